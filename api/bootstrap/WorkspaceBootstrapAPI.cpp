@@ -1,5 +1,6 @@
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 
+#include "api/client/APIClient.h"
 #include "base/json/DescribedRecord.h"
 #include "base/json/JSONError.h"
 #include "base/json/Reader.h"
@@ -28,6 +29,19 @@ QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key
 }
 
 } // namespace
+
+APIRequestSpec workspaceBootstrapSpec()
+{
+    return {.path = QStringLiteral("/auth/workspace-bootstrap"), .method = HTTPMethod::get,
+        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<QByteArray> fetchWorkspaceBootstrap(QString userId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = workspaceBootstrapSpec();
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
+    co_return co_await client.requestData(std::move(spec), std::move(options), std::move(token));
+}
 
 HubSummary HubSummary::fromJson(const json::Reader &r) { return json::readFields<HubSummary>(r); }
 QJsonObject HubSummary::toJson() const { return json::writeFields(*this); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 #include "base/json/Fields.h"
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/chat/ChatMessage.h"
@@ -11,21 +13,29 @@
 #include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QString>
+#include <QCoro/QCoroTask>
 
 #include <optional>
 
 namespace quorell {
 
+class APIClient;
 namespace json { class Reader; }
 
 // The signed-in user's whole workspace in one reply of GET
 // "/auth/workspace-bootstrap" (auth required; the account key goes along
-// when it can be had, strict decoding). The store builds that request itself.
+// when it can be had, strict decoding).
 namespace WorkspaceBootstrapAPI {
+
+APIRequestSpec workspaceBootstrapSpec();
+// The reply undecoded, sent only while userId is signed in: the store reads
+// it off the main thread.
+QCoro::Task<QByteArray> fetchWorkspaceBootstrap(QString userId, APIClient &client, CancellationToken token = {});
 
 // Per-wyrle counters; the store and the disk snapshot hold the same record.
 struct HubSummary

@@ -1,6 +1,7 @@
 #include "app/root/ConnectedAppsPaneAssembly.h"
 
 #include "app/root/WorkspaceMCPKeysAssembly.h"
+#include "services/mcpservers/MCPServerManager.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "ui/connectedapps/ConnectedAppsView.h"
 #include "ui/connectedapps/FigmaTokenSheet.h"
@@ -10,11 +11,11 @@
 
 namespace quorell {
 
-ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(APIClient &api,
+ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(ConnectedAppAccounts &accounts,
     AnalyticsService &analytics, NotificationBus &notifications, AccessibilityAnnouncer &announcer)
 {
     const FigmaTokenSheetModel::Dependencies tokenSheet{
-        .api = api, .analytics = analytics, .notifications = notifications, .announcer = announcer};
+        .accounts = accounts, .analytics = analytics, .notifications = notifications, .announcer = announcer};
     return [tokenSheet](const ConnectedAppSignInProblem::NeedsToken &problem, QWidget *parent) -> QDialog * {
         const ConnectedAppTokenRequest request{.provider = problem.provider,
             .wyrleId = problem.wyrleId,
@@ -29,7 +30,9 @@ QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
     WorkspaceStore &workspace = services.workspace;
     auto *view = new ConnectedAppsView(
         {
-            .api = services.api,
+            .accounts = services.accounts,
+            .mcpServers = services.mcpServers,
+            .workspaceMCP = services.workspaceMCP,
             .appState = services.appState,
             .analytics = services.analytics,
             .bus = services.notifications,
@@ -39,17 +42,17 @@ QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
             .openURL = services.openURL,
         },
         {
-            .detail = {.api = services.api,
+            .detail = {.accounts = services.accounts,
                 .analytics = services.analytics,
                 .announcer = services.announcer,
                 .clock = services.clock,
                 .slackAnswers = services.slackAnswers},
             .makeTokenSheet = connectedAppTokenSheetMaker(
-                services.api, services.analytics, services.notifications, services.announcer),
+                services.accounts, services.analytics, services.notifications, services.announcer),
         },
         {
-            .mcpServers = [&api = services.api, &workspace, &clock = services.clock]() -> QWidget * {
-                return new MCPServerManagementView({.api = api, .workspace = workspace, .clock = clock});
+            .mcpServers = [&servers = services.mcpServers, &workspace, &clock = services.clock]() -> QWidget * {
+                return new MCPServerManagementView({.servers = servers, .workspace = workspace, .clock = clock});
             },
             .workspaceMCPKeys = [keys = services.workspaceMCPKeys] { return makeWorkspaceMCPKeysPage(keys); },
         });

@@ -12,20 +12,24 @@ class QWidget;
 
 namespace quorell {
 
-class APIClient;
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
 class ApplicationActivity;
 class Clock;
+class ConnectedAppAccounts;
+class MCPServerManager;
 class NotificationBus;
 class SlackAnswersStore;
+class WorkspaceMCPManaging;
 class WorkspaceStore;
 
 // What the Apps pane of Settings and the pages below it reach.
 struct ConnectedAppsPaneServices
 {
-    APIClient &api;
+    ConnectedAppAccounts &accounts;
+    MCPServerManager &mcpServers;
+    WorkspaceMCPManaging &workspaceMCP;
     AppState &appState;
     AnalyticsService &analytics;
     NotificationBus &notifications;
@@ -42,7 +46,7 @@ struct ConnectedAppsPaneServices
 };
 
 // The Figma token sheet a sign-in problem asks for, settling its attempt.
-ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(APIClient &api,
+ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(ConnectedAppAccounts &accounts,
     AnalyticsService &analytics, NotificationBus &notifications, AccessibilityAnnouncer &announcer);
 
 // The Apps pane, following the store's wyrles; its Figma token sheet and

@@ -12,7 +12,7 @@ QWidget *makeCloudGooglePickerPage(const QString &accountId, const QString &wyrl
 {
     const SignedInAccount &signedIn = services.signedIn;
     auto *model = new CloudGooglePickerSheetModel(accountId, wyrleId, std::move(callbacks),
-        {.api = services.api,
+        {.accounts = services.accounts,
             .web = services.web,
             .currentUserId = [&signedIn] { return signedIn.currentFirebaseUserID(); },
             .googleSignInHost = services.info.value(InfoKey::googleSignInHost).value_or(QString())});

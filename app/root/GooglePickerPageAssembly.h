@@ -8,15 +8,15 @@ class QWidget;
 
 namespace quorell {
 
-class APIClient;
 class AuthService;
+class ConnectedAppAccounts;
 class InfoDictionary;
 class SignedInAccount;
 class SystemBrowserAuthenticationSession;
 
 struct GooglePickerServices
 {
-    APIClient &api;
+    ConnectedAppAccounts &accounts;
     // The picker's own browser session (AppRoot::googlePickerWebAuthentication).
     SystemBrowserAuthenticationSession &web;
     const SignedInAccount &signedIn;

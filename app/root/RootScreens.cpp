@@ -289,7 +289,7 @@ OnboardingServices RootScreens::onboardingServices()
         .appState = chats.appState,
         .analytics = platform.analytics,
         .announcer = platform.announcer,
-        .api = session.api,
+        .roles = session.roles,
         .readiness = session.readiness,
         .providerAccounts = session.providerAccounts,
         .makeLegalPage = legalPagesMaker(platform.analytics),
@@ -637,6 +637,12 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
         return makeWyrleConnectionsPage(
             {
                 .api = session.api,
+                .pickers = session.resourcePickers,
+                .accounts = session.connectedAppAccounts,
+                .mcpServers = session.mcpServers,
+                .wyrleMCPServers = session.wyrleMCPServers,
+                .workspaceMCP = session.workspaceMCP,
+                .savedDocuments = session.savedDocuments,
                 .appState = chats.appState,
                 .analytics = platform.analytics,
                 .notifications = platform.notifications,
@@ -647,7 +653,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .providerAccounts = session.providerAccounts,
                 .accountThreads = [this] { return session.accountThreads; },
                 .accountId = contentAccountId(),
-                .googlePicker = {.api = session.api,
+                .googlePicker = {.accounts = session.connectedAppAccounts,
                     .web = platform.googlePickerWebAuthentication,
                     .signedIn = session.signedIn,
                     .auth = session.auth,
@@ -934,7 +940,9 @@ SettingsPaneBuilders RootScreens::settingsPaneBuilders()
     return {
         .aiConnections = [make = providerKeysPageMaker()](const SettingsPaneArguments &) { return make(nullptr); },
         .connectedApps = [this](const SettingsPaneArguments &) {
-            return makeConnectedAppsPane({.api = session.api,
+            return makeConnectedAppsPane({.accounts = session.connectedAppAccounts,
+                .mcpServers = session.mcpServers,
+                .workspaceMCP = session.workspaceMCP,
                 .appState = chats.appState,
                 .analytics = platform.analytics,
                 .notifications = platform.notifications,

@@ -15,6 +15,7 @@
 #include "services/workspace/SourceLabelLookup.h"
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/streaming/TurnAnswerer.h"
+#include "services/threads/PullRequestChecks.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
 #include "ui/assets/handoff/AssetFanoutStatusSheet.h"
 
@@ -494,7 +495,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
     });
     session.expose(accountUploads, uploads);
-    MemoryPagesModel &memoryPages = session.make<MemoryPagesModel>(memory, SavedDocumentsClient::live(accountApi));
+    SavedDocuments &savedDocuments = session.make<SavedDocuments>(accountApi);
+    MemoryPagesModel &memoryPages = session.make<MemoryPagesModel>(memory, SavedDocumentsClient::live(savedDocuments));
     session.expose(accountMemoryPages, memoryPages);
     ProviderAccountService &providerAccounts = session.make<ProviderAccountService>(
         ProviderAccountService::Dependencies{
@@ -567,7 +569,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .openWebLink = &openWebLinkInBrowser,
         .media = {.services = liveMessageMediaServices(accountApi, chatFileDownloads, root.chats.appState, platform.folders.temporary),
             .caches = platform.messageMediaCaches},
-        .pullRequestChecks = {.client = accountApi, .clock = platform.clock},
+        .pullRequestChecks = {.checks = session.make<PullRequestChecks>(accountApi), .clock = platform.clock},
         .threadLinks = liveThreadLinkCardsContext(workspace, threads, root.chats.appState, platform.clock),
         .clipboard = platform.clipboard,
         .analytics = platform.analytics,

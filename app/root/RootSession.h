@@ -30,16 +30,19 @@
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/activity/ActivityService.h"
 #include "services/attention/KeyQuestionStore.h"
+#include "services/mcpservers/MCPServerManager.h"
 #include "services/mcpservers/WorkspaceMCPManager.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
 #include "services/changefeed/ChangeFeedLive.h"
+#include "services/connectedapps/ConnectedAppAccounts.h"
 #include "services/drafts/DraftSync.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyTransfer.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/memory/MemoryService.h"
+#include "services/memory/SavedDocuments.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
@@ -60,6 +63,8 @@
 #include "services/workspace/WorkspaceStore.h"
 #include "services/wyrles/WyrleCollaborationService.h"
 #include "services/wyrles/WyrleInviteAcceptFlow.h"
+#include "services/wyrles/WyrleMCPServerUse.h"
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "services/wyrles/WyrleService.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/tray/LocalAgentServiceState.h"
@@ -223,6 +228,14 @@ struct RootSession final
     // A wyrle's members and invitations, and the wyrle an accepted one joined.
     WyrleCollaborationService collaboration;
     WyrleInviteAcceptFlow inviteAcceptFlow;
+    // What the apps bound to a wyrle offer to choose.
+    WyrleResourcePickers resourcePickers{api};
+    // The member's MCP servers, and which of them each wyrle may use.
+    MCPServerManager mcpServers{api};
+    WyrleMCPServerUse wyrleMCPServers{api};
+    // The member's connected-app accounts.
+    ConnectedAppAccounts connectedAppAccounts{api};
+    SavedDocuments savedDocuments{api};
     // The turns that wait for the user; each applied bootstrap refreshes it.
     // Reads the streaming manager's sessions only once it was made.
     WaitingWork waitingWork;

@@ -1,6 +1,8 @@
 #include "app/root/WyrleConnectionsPageAssembly.h"
 
+#include "api/wyrles/WyrleConnectedAppsAPI.h"
 #include "app/root/ConnectedAppsPaneAssembly.h"
+#include "app/root/LiveClaudeToolsBackend.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/info/InfoDictionary.h"
@@ -13,7 +15,6 @@
 #include "ui/connections/WyrleConnectedAppsView.h"
 #include "ui/connections/WyrleMCPServersView.h"
 #include "ui/settings/SettingsSheet.h"
-#include "viewmodels/connections/LiveClaudeToolsBackend.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QDialog>
@@ -27,12 +28,14 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
 {
     const auto openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); };
     const ConnectedAppSignInProblemPresenter::MakeTokenSheet makeTokenSheet = connectedAppTokenSheetMaker(
-        services.api, services.analytics, services.notifications, services.announcer);
+        services.accounts, services.analytics, services.notifications, services.announcer);
     APIClient &api = services.api;
     NotificationBus &notifications = services.notifications;
     SignedInProviderAccounts &providerAccounts = services.providerAccounts;
     const WyrleAppDetailServices detail{
         .api = services.api,
+        .pickers = services.pickers,
+        .documents = services.savedDocuments,
         .analytics = services.analytics,
         .slackAnswers = services.slackAnswers,
         .notifications = services.notifications,
@@ -47,12 +50,15 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
         .openURL = openURL,
         .gitHubWebHost = services.googlePicker.info.value(InfoKey::gitHubWebHost),
     };
-    const WyrleMCPServersView::Services servers{.api = services.api, .clock = services.clock};
+    const WyrleMCPServersView::Services servers{
+        .wyrleServers = services.wyrleMCPServers, .servers = services.mcpServers, .clock = services.clock};
     AccessibilityAnnouncer &announcer = services.announcer;
     const auto accountThreads = services.accountThreads;
     return new WyrleConnectedAppsView(wyrle,
         {
-            .page = {.api = services.api,
+            .page = {.accounts = services.accounts,
+                .wyrleServers = services.wyrleMCPServers,
+                .workspaceMCP = services.workspaceMCP,
                 .appState = services.appState,
                 .analytics = services.analytics,
                 .notifications = services.notifications,
@@ -60,6 +66,10 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
                 .clock = services.clock,
                 .listProviderAccounts = [&providerAccounts](CancellationToken token) {
                     return providerAccounts.listAccounts(std::move(token));
+                },
+                .claudeTools = [&api](QString wyrleId, QString accountId, CancellationToken token) {
+                    return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId), api,
+                        std::move(token));
                 },
                 .openURL = openURL},
             .makeConnectedApps = [&api, &notifications, &providerAccounts, &analytics = services.analytics](

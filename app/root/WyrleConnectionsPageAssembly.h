@@ -20,16 +20,28 @@ class AnalyticsService;
 class AppState;
 class ApplicationActivity;
 class Clock;
+class ConnectedAppAccounts;
+class MCPServerManager;
 class NotificationBus;
+class SavedDocuments;
 class SignedInProviderAccounts;
 class SlackAnswersStore;
 class ThreadService;
+class WorkspaceMCPManaging;
+class WyrleMCPServerUse;
+class WyrleResourcePickers;
 struct Wyrle;
 
 // What a wyrle's Connections page and the pages it opens reach.
 struct WyrleConnectionsPageAssemblyServices
 {
     APIClient &api;
+    WyrleResourcePickers &pickers;
+    ConnectedAppAccounts &accounts;
+    MCPServerManager &mcpServers;
+    WyrleMCPServerUse &wyrleMCPServers;
+    WorkspaceMCPManaging &workspaceMCP;
+    SavedDocuments &savedDocuments;
     AppState &appState;
     AnalyticsService &analytics;
     NotificationBus &notifications;

@@ -14,6 +14,11 @@ QCoro::Task<MCPTestResult> MCPServerManager::test(QString serverId, Cancellation
     return testMCPServer(std::move(serverId), m_client, std::move(token));
 }
 
+QCoro::Task<MCPServer> MCPServerManager::create(QJsonObject body, CancellationToken token)
+{
+    return createMCPServer(std::move(body), m_client, std::move(token));
+}
+
 QCoro::Task<void> MCPServerManager::remove(QString serverId, CancellationToken token)
 {
     return deleteMCPServer(std::move(serverId), m_client, std::move(token));

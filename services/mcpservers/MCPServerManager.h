@@ -2,6 +2,8 @@
 
 #include "services/mcpservers/MCPServerManaging.h"
 
+#include <QtCore/QJsonObject>
+
 namespace quorell {
 
 class APIClient;
@@ -15,6 +17,8 @@ public:
     QCoro::Task<QList<MCPServer>> list(CancellationToken token) override;
     QCoro::Task<MCPTestResult> test(QString serverId, CancellationToken token) override;
     QCoro::Task<void> remove(QString serverId, CancellationToken token) override;
+    // Registers a server from the add form's body.
+    QCoro::Task<MCPServer> create(QJsonObject body, CancellationToken token = {});
 
 private:
     APIClient &m_client;

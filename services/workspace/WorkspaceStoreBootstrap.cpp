@@ -1,6 +1,6 @@
 #include "services/workspace/WorkspaceStore.h"
 
-#include "api/client/APIClient.h"
+#include "api/bootstrap/WorkspaceBootstrapAPI.h"
 #include "api/client/ReplyDecoding.h"
 #include "base/async/BackgroundWork.h"
 #include "base/async/CancellationError.h"
@@ -28,19 +28,6 @@
 namespace quorell {
 
 namespace {
-
-// GET "/auth/workspace-bootstrap": the account key goes along when it can be
-// had, and the reply is read strictly.
-APIRequestSpec workspaceBootstrapRequest()
-{
-    APIRequestSpec spec;
-    spec.path = QStringLiteral("/auth/workspace-bootstrap");
-    spec.method = HTTPMethod::get;
-    spec.policy.requiresAuth = true;
-    spec.policy.includeEncryptionKey = true;
-    spec.policy.decodeMode = APIDecodeMode::strict;
-    return spec;
-}
 
 QList<ChatMessage> allMessages(const QMap<QString, QList<ChatMessage>> &byThreadId)
 {
@@ -122,9 +109,8 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
     bool applied = false;
     std::exception_ptr failure;
     try {
-        APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
         const QByteArray body =
-            co_await m_dependencies.api.requestData(workspaceBootstrapRequest(), std::move(options), token);
+            co_await WorkspaceBootstrapAPI::fetchWorkspaceBootstrap(firebaseUserId, m_dependencies.api, token);
         if (!self)
             co_return false;
         WorkspaceBootstrapAPI::Response reply = co_await m_dependencies.decodeBootstrap(body);

@@ -81,7 +81,7 @@ FigmaChoices::FigmaChoices(Inputs inputs, WyrleConnectedAppsModel &model, Servic
     , m_inputs(std::move(inputs))
     , m_apps(model)
     , m_model(FigmaChoicesModel::make(m_inputs.wyrle.id, m_inputs.binding, model,
-          {.api = services.api, .clock = services.clock, .announcer = services.announcer}))
+          {.pickers = services.pickers, .clock = services.clock, .announcer = services.announcer}))
     , m_link(new QLineEdit)
     , m_add(new QPushButton)
     , m_addLabel(new ActionPhaseLabel(new QLabel(QStringLiteral("Add"))))

@@ -14,13 +14,13 @@ class QPushButton;
 
 namespace quorell {
 
-class APIClient;
 class AccessibilityAnnouncer;
 class ActionPhaseLabel;
 class Clock;
 class FigmaChoicesModel;
 class SettingsFormSection;
 class WyrleConnectedAppsModel;
+class WyrleResourcePickers;
 
 // The Figma part of an app's detail page: the files and projects a wyrle's
 // agents may open, added by pasting a link and removed one by one, saved
@@ -33,7 +33,7 @@ class FigmaChoices final : public QWidget
 public:
     struct Services
     {
-        APIClient &api;
+        WyrleResourcePickers &pickers;
         Clock &clock;
         AccessibilityAnnouncer &announcer;
     };

@@ -3,14 +3,14 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
-class APIClient;
 class Clock;
+class WyrleResourcePickers;
 
-// What the Notion page and database pickers reach: the backend as whoever is
-// signed in, the clock their search waits on, and the announcer.
+// What the Notion page and database pickers reach: the listings as whoever
+// is signed in, the clock their search waits on, and the announcer.
 struct NotionPickerServices
 {
-    APIClient &client;
+    WyrleResourcePickers &pickers;
     Clock &clock;
     AccessibilityAnnouncer &announcer;
 };

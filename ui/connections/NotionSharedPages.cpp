@@ -44,12 +44,12 @@ QWidget *notionSharedPageRow(const NotionPageTree::Row &row, QWidget *accessory,
 } // namespace
 
 NotionSharedPages::NotionSharedPages(QString wyrleId, QString accountId, LoadFailed onLoadFailed,
-    Accessory accessory, APIClient &client, QWidget *parent)
+    Accessory accessory, WyrleResourcePickers &pickers, QWidget *parent)
     : QWidget(parent)
     , m_accessory(std::move(accessory))
     , m_model(new NotionSharedPagesModel(
           NotionSharedPagesModel::Dependencies{
-              .fetch = liveNotionLookups(client).pages, .onLoadFailed = std::move(onLoadFailed)},
+              .fetch = notionLookups(pickers).pages, .onLoadFailed = std::move(onLoadFailed)},
           std::move(wyrleId), std::move(accountId), this))
     , m_rows(new QVBoxLayout(this))
 {

@@ -9,8 +9,8 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class APIClient;
 class NotionSharedPagesModel;
+class WyrleResourcePickers;
 struct NotionPageChoice;
 
 // The pages a wyrle's Notion account shares, as an indented tree, for a
@@ -28,7 +28,7 @@ public:
     using Accessory = std::function<QWidget *(const NotionPageChoice &page)>;
 
     NotionSharedPages(QString wyrleId, QString accountId, LoadFailed onLoadFailed, Accessory accessory,
-        APIClient &client, QWidget *parent = nullptr);
+        WyrleResourcePickers &pickers, QWidget *parent = nullptr);
     ~NotionSharedPages() override;
 
     // Drops the list shown and loads the new account's.

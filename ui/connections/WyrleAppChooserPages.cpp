@@ -61,13 +61,13 @@ QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &p
                 if (model)
                     model->saveRepositories(std::move(repositories));
             },
-            services.api);
+            services.pickers);
     }
     if (!binding)
         return wyrleAppEmptyChooserPage(chooser);
     const QString account = binding->connectedAccountId;
     const WyrleAppResources &resources = binding->resourceConfig;
-    const NotionPickerServices notion{.client = services.api, .clock = services.clock, .announcer = services.announcer};
+    const NotionPickerServices notion{.pickers = services.pickers, .clock = services.clock, .announcer = services.announcer};
     switch (chooser) {
     case WyrleAppChooser::pages:
         return new WyrlePageChooser(
@@ -96,7 +96,7 @@ QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &p
                 if (model)
                     model->saveTeams(account, std::move(teams));
             },
-            services.api);
+            services.pickers);
     case WyrleAppChooser::channels:
     case WyrleAppChooser::replyChannels:
     case WyrleAppChooser::summaryChannels: {
@@ -110,7 +110,7 @@ QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &p
                 if (model)
                     model->saveChannels(chooser, account, std::move(channels));
             },
-            services.api);
+            services.pickers);
     }
     case WyrleAppChooser::repositories:
         break;

@@ -19,12 +19,16 @@ class AccessibilityAnnouncer;
 class AnalyticsService;
 class Clock;
 class NotificationBus;
+class SavedDocuments;
 class SlackAnswersStore;
+class WyrleResourcePickers;
 
 // What the app detail page, its sections and the pages it pushes reach.
 struct WyrleAppDetailServices
 {
     APIClient &api;
+    WyrleResourcePickers &pickers;
+    SavedDocuments &documents;
     AnalyticsService &analytics;
     // The run's one store of Slack answer settings.
     SlackAnswersStore &slackAnswers;

@@ -80,7 +80,7 @@ WyrleAppDetailView::WyrleAppDetailView(Wyrle wyrle, AppMetadata app, std::shared
     setObjectName(QStringLiteral("WyrleAppDetailView"));
     setWindowTitle(m_app.name);
     m_model = new WyrleAppDetailModel(m_wyrle, m_app,
-        {.apps = std::move(model), .api = m_services.api, .analytics = m_services.analytics,
+        {.apps = std::move(model), .documents = m_services.documents, .analytics = m_services.analytics,
             .slackAnswers = m_services.slackAnswers, .notifications = m_services.notifications,
             .clock = m_services.clock, .accountId = m_services.accountId,
             .startSignIn = std::move(startSignIn)},
@@ -252,7 +252,7 @@ void WyrleAppDetailView::buildAppSections(const WyrleAppSectionContext &context)
                 if (model)
                     model->savedDocumentRemoved(document);
             },
-            SavedDocumentsServices{.client = m_services.api, .currentUserId = fixedUser(m_services.accountId),
+            SavedDocumentsServices{.documents = m_services.documents, .currentUserId = fixedUser(m_services.accountId),
                 .notifications = m_services.notifications, .announcer = m_services.announcer});
         form.addPart(m_savedDocuments);
     };
@@ -416,7 +416,7 @@ void WyrleAppDetailView::pushSaveToMemory(const SavedDocumentSource &source)
     // Closing it returns to this page.
     auto shown = std::make_shared<QPointer<QWidget>>();
     auto *page = new SaveToMemoryView(m_wyrle.id, source,
-        SavedDocumentsServices{.client = m_services.api, .currentUserId = fixedUser(m_services.accountId),
+        SavedDocumentsServices{.documents = m_services.documents, .currentUserId = fixedUser(m_services.accountId),
             .notifications = m_services.notifications, .announcer = m_services.announcer},
         [host = QPointer(host), shown] {
             if (host && *shown && host->currentPage() == *shown)

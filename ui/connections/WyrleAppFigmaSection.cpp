@@ -31,7 +31,7 @@ void addFigmaSection(SettingsForm &form, const WyrleAppSectionContext &context)
                         page->signInWithTokenForBoundAccount();
                 }},
         context.apps(),
-        {.api = context.services.api, .clock = context.services.clock, .announcer = context.services.announcer},
+        {.pickers = context.services.pickers, .clock = context.services.clock, .announcer = context.services.announcer},
         section));
 }
 

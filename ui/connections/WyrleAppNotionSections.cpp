@@ -105,7 +105,7 @@ void addNotionPagesRows(SettingsFormSection &rows, const WyrleAppSectionContext 
                 line->addWidget(wyrleAppSaveToMemoryButton(notionPageSource(page.id, page.title), context, *holder));
                 return holder;
             },
-            context.services.api);
+            context.services.pickers);
         shared->setObjectName(QStringLiteral("wyrle-app-notion-shared-pages"));
         *sharedPages = shared;
     } else {

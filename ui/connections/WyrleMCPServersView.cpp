@@ -1,6 +1,7 @@
 #include "ui/connections/WyrleMCPServersView.h"
 
 #include "models/workspace/MCPServer.h"
+#include "services/mcpservers/MCPServerManager.h"
 #include "ui/connectedapps/ConnectedAppPhaseButton.h"
 #include "ui/connections/WyrleMCPServerSection.h"
 #include "ui/design/SmallSpinner.h"
@@ -23,7 +24,7 @@ WyrleMCPServersView::WyrleMCPServersView(Wyrle wyrle, Services services, QWidget
     : QWidget(parent)
     , m_wyrle(std::move(wyrle))
     , m_services(services)
-    , m_model(WyrleMCPServersModel::make(m_wyrle.id, m_wyrle.name, {.api = services.api}))
+    , m_model(WyrleMCPServersModel::make(m_wyrle.id, m_wyrle.name, {.wyrleServers = services.wyrleServers, .servers = services.servers}))
 {
     setObjectName(QStringLiteral("WyrleMCPServersView"));
     setWindowTitle(tr("MCP Servers"));
@@ -153,7 +154,7 @@ void WyrleMCPServersView::openAddForm()
     if (!sheet)
         return;
     // The new server is turned on here even when this page went meanwhile.
-    sheet->push(new AddMCPServerForm({.api = m_services.api, .clock = m_services.clock},
+    sheet->push(new AddMCPServerForm({.servers = m_services.servers, .clock = m_services.clock},
         [model = m_model](const MCPServer &server) { model->serverAdded(server); }));
 }
 

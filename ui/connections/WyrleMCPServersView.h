@@ -14,10 +14,11 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class APIClient;
 class Clock;
+class MCPServerManager;
 class SettingsFormSection;
 class WyrleMCPServerSection;
+class WyrleMCPServerUse;
 class WyrleMCPServersModel;
 
 // Which of the member's MCP servers one wyrle's agents may use, and how far;
@@ -30,7 +31,8 @@ class WyrleMCPServersView final : public QWidget
 public:
     struct Services
     {
-        APIClient &api;
+        WyrleMCPServerUse &wyrleServers;
+        MCPServerManager &servers;
         Clock &clock;
     };
 

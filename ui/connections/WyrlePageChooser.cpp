@@ -41,7 +41,7 @@ WyrlePageChooser::WyrlePageChooser(Inputs inputs, NotionPickerServices services,
     : QWidget(parent)
     , m_onDone(std::move(inputs.onDone))
     , m_model(new WyrlePageChooserModel(
-          WyrlePageChooserModel::Dependencies{.fetch = liveNotionLookups(services.client).pages,
+          WyrlePageChooserModel::Dependencies{.fetch = notionLookups(services.pickers).pages,
               .onLoadFailed = std::move(inputs.onLoadFailed),
               .clock = services.clock},
           WyrlePageChooserModel::Inputs{

@@ -25,10 +25,10 @@ QFont repositoryChooserNameFont(const QWidget *context)
 } // namespace
 
 WyrleRepositoryChooser::WyrleRepositoryChooser(QString wyrleId, std::optional<QStringList> allowedRepositories,
-    OnDone onDone, APIClient &api, QWidget *parent)
+    OnDone onDone, WyrleResourcePickers &pickers, QWidget *parent)
     : QWidget(parent)
     , m_onDone(std::move(onDone))
-    , m_model(new RepositoryChooserModel(std::move(wyrleId), allowedRepositories, api, this))
+    , m_model(new RepositoryChooserModel(std::move(wyrleId), allowedRepositories, pickers, this))
     , m_form(new ResourceChooserForm(QStringLiteral("Repositories"),
           QStringLiteral("GitHub didn't list the repositories."), this))
     , m_search(new QLineEdit)

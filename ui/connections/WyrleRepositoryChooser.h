@@ -12,11 +12,11 @@ class QLineEdit;
 
 namespace quorell {
 
-class APIClient;
 class ChosenRowButton;
 class RepositoryChooserModel;
 class ResourceChooserForm;
 class SettingsFormSection;
+class WyrleResourcePickers;
 
 // Which GitHub repositories a wyrle's agents may use: every repository the
 // wyrle's GitHub connection can open (no list) or only those listed. Loads
@@ -31,7 +31,7 @@ public:
 
     // allowedRepositories: the wyrle's current allowance; none for every one.
     WyrleRepositoryChooser(QString wyrleId, std::optional<QStringList> allowedRepositories, OnDone onDone,
-        APIClient &api, QWidget *parent = nullptr);
+        WyrleResourcePickers &pickers, QWidget *parent = nullptr);
     ~WyrleRepositoryChooser() override;
 
 private:

@@ -13,10 +13,10 @@
 namespace quorell {
 
 WyrleSlackChannelChooser::WyrleSlackChannelChooser(QString wyrleId, QString accountId, QString title,
-    QList<WyrleAppResources::SlackChannel> chosenChannels, OnDone onDone, APIClient &api, QWidget *parent)
+    QList<WyrleAppResources::SlackChannel> chosenChannels, OnDone onDone, WyrleResourcePickers &pickers, QWidget *parent)
     : QWidget(parent)
     , m_onDone(std::move(onDone))
-    , m_model(new SlackChannelChooserModel(std::move(wyrleId), std::move(accountId), std::move(chosenChannels), api,
+    , m_model(new SlackChannelChooserModel(std::move(wyrleId), std::move(accountId), std::move(chosenChannels), pickers,
           this))
     , m_form(new ResourceChooserForm(title, QStringLiteral("Slack didn't list the channels."), this))
 {

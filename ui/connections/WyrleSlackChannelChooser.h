@@ -13,11 +13,11 @@ class QLineEdit;
 
 namespace quorell {
 
-class APIClient;
 class ChosenRowButton;
 class ResourceChooserForm;
 class SettingsFormSection;
 class SlackChannelChooserModel;
+class WyrleResourcePickers;
 
 // Slack channels of one connected account for one of a wyrle's channel
 // lists, titled by the list ("Channels", "Reply Channels" ...). Loads the
@@ -31,7 +31,7 @@ public:
     using OnDone = std::function<void(QList<WyrleAppResources::SlackChannel> channels)>;
 
     WyrleSlackChannelChooser(QString wyrleId, QString accountId, QString title,
-        QList<WyrleAppResources::SlackChannel> chosenChannels, OnDone onDone, APIClient &api,
+        QList<WyrleAppResources::SlackChannel> chosenChannels, OnDone onDone, WyrleResourcePickers &pickers,
         QWidget *parent = nullptr);
     ~WyrleSlackChannelChooser() override;
 

@@ -69,7 +69,7 @@ WyrleTaskDatabaseChooser::WyrleTaskDatabaseChooser(Inputs inputs, NotionPickerSe
     : QWidget(parent)
     , m_onDone(std::move(inputs.onDone))
     , m_model(new WyrleTaskDatabaseChooserModel(
-          WyrleTaskDatabaseChooserModel::Dependencies{.fetch = liveNotionLookups(services.client).databases,
+          WyrleTaskDatabaseChooserModel::Dependencies{.fetch = notionLookups(services.pickers).databases,
               .clock = services.clock,
               .announcer = services.announcer},
           WyrleTaskDatabaseChooserModel::Inputs{.wyrleId = std::move(inputs.wyrleId),

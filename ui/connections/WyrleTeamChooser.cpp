@@ -11,10 +11,10 @@
 namespace quorell {
 
 WyrleTeamChooser::WyrleTeamChooser(QString wyrleId, QString accountId,
-    QList<WyrleAppResources::LinearTeam> chosenTeams, OnDone onDone, APIClient &api, QWidget *parent)
+    QList<WyrleAppResources::LinearTeam> chosenTeams, OnDone onDone, WyrleResourcePickers &pickers, QWidget *parent)
     : QWidget(parent)
     , m_onDone(std::move(onDone))
-    , m_model(new TeamChooserModel(std::move(wyrleId), std::move(accountId), chosenTeams, api, this))
+    , m_model(new TeamChooserModel(std::move(wyrleId), std::move(accountId), chosenTeams, pickers, this))
     , m_form(new ResourceChooserForm(QStringLiteral("Teams"), QStringLiteral("Linear didn't list the teams."), this))
 {
     setObjectName(QStringLiteral("WyrleTeamChooser"));

@@ -11,10 +11,10 @@
 
 namespace quorell {
 
-class APIClient;
 class ChosenRowButton;
 class ResourceChooserForm;
 class TeamChooserModel;
+class WyrleResourcePickers;
 
 // Which Linear teams of one connected account a wyrle's agents may use.
 // Loads the account's teams when shown; Done hands the ticked teams, as
@@ -27,7 +27,7 @@ public:
     using OnDone = std::function<void(QList<WyrleAppResources::LinearTeam> teams)>;
 
     WyrleTeamChooser(QString wyrleId, QString accountId, QList<WyrleAppResources::LinearTeam> chosenTeams,
-        OnDone onDone, APIClient &api, QWidget *parent = nullptr);
+        OnDone onDone, WyrleResourcePickers &pickers, QWidget *parent = nullptr);
     ~WyrleTeamChooser() override;
 
 private:

@@ -54,7 +54,7 @@ void mcpSelectWireValue(QComboBox &picker, const QString &wireValue)
 
 AddMCPServerForm::AddMCPServerForm(Services services, std::function<void(const MCPServer &)> onAdded, QWidget *parent)
     : QWidget(parent)
-    , m_model(AddMCPServerFormModel::make({.api = services.api, .clock = services.clock}, std::move(onAdded)))
+    , m_model(AddMCPServerFormModel::make({.servers = services.servers, .clock = services.clock}, std::move(onAdded)))
     , m_address(new FormTextField(tr("Address"), QStringLiteral("https://…"), FormTextField::Axis::horizontal))
     , m_name(new FormTextField(tr("Name"), QStringLiteral("Zapier"), FormTextField::Axis::horizontal))
     , m_authType(mcpOptionPicker(AddMCPServerFormModel::authTypes()))

@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace quorell {
 
-class APIClient;
 class AddMCPServerFormModel;
 class Clock;
 class FormTextField;
+class MCPServerManager;
 class SecureFieldWithPaste;
 class SettingsFormSection;
 struct MCPServer;
@@ -30,7 +30,7 @@ class AddMCPServerForm final : public QWidget
 public:
     struct Services
     {
-        APIClient &api;
+        MCPServerManager &servers;
         Clock &clock;
     };
 

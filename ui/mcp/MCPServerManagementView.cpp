@@ -1,5 +1,6 @@
 #include "ui/mcp/MCPServerManagementView.h"
 
+#include "services/mcpservers/MCPServerManager.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "ui/connectedapps/ConnectedAppPhaseButton.h"
 #include "ui/design/SmallSpinner.h"
@@ -24,7 +25,7 @@ namespace quorell {
 MCPServerManagementView::MCPServerManagementView(Services services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
-    , m_model(MCPServerListModel::make({.api = services.api, .clock = services.clock}))
+    , m_model(MCPServerListModel::make({.servers = services.servers, .clock = services.clock}))
 {
     setObjectName(QStringLiteral("MCPServerManagementView"));
     setWindowTitle(tr("MCP Servers"));
@@ -125,7 +126,7 @@ void MCPServerManagementView::openAddForm()
     if (!sheet)
         return;
     const std::weak_ptr<MCPServerListModel> model = m_model;
-    sheet->push(new AddMCPServerForm({.api = m_services.api, .clock = m_services.clock}, [model](const MCPServer &server) {
+    sheet->push(new AddMCPServerForm({.servers = m_services.servers, .clock = m_services.clock}, [model](const MCPServer &server) {
         if (const std::shared_ptr<MCPServerListModel> alive = model.lock())
             alive->added(server);
     }));

@@ -12,9 +12,9 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class APIClient;
 class Clock;
 class MCPServerListModel;
+class MCPServerManager;
 class MCPServerRow;
 class SettingsFormSection;
 class WorkspaceStore;
@@ -30,7 +30,7 @@ class MCPServerManagementView final : public QWidget
 public:
     struct Services
     {
-        APIClient &api;
+        MCPServerManager &servers;
         // Its wyrles name the ones that use a server.
         WorkspaceStore &workspace;
         Clock &clock;

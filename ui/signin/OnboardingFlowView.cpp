@@ -124,7 +124,7 @@ QWidget *OnboardingFlowView::makeContent(ContentKind kind)
         return m_services.makeAddProviderKeySheet(std::move(arguments), this);
     }
     case ContentKind::check:
-        return new FirstConnectionReadyView({.api = m_services.api, .announcer = m_services.announcer,
+        return new FirstConnectionReadyView({.roles = m_services.roles, .announcer = m_services.announcer,
                                                 .initializeAccount = FirstConnectionReadyModel::initializingThrough(m_services.providerAccounts.slot())},
             m_model->connected()->accountId,
             [flow] {

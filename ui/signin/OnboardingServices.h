@@ -7,10 +7,10 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
-class APIClient;
 class AppState;
 class AuthService;
 class ProviderReadinessStore;
+class RoleService;
 class SignedInProviderAccounts;
 
 // What the onboarding of a new account reaches; the root fills it.
@@ -20,7 +20,8 @@ struct OnboardingServices
     AppState &appState;
     AnalyticsService &analytics;
     AccessibilityAnnouncer &announcer;
-    APIClient &api;
+    // Ombry, for the check that the first connection answers.
+    RoleService &roles;
     ProviderReadinessStore &readiness;
     SignedInProviderAccounts &providerAccounts;
     MakeLegalPage makeLegalPage;

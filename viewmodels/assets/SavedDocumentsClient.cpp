@@ -1,29 +1,28 @@
 #include "viewmodels/assets/SavedDocumentsClient.h"
 
-#include "api/documents/SavedDocumentsAPI.h"
+#include "services/memory/SavedDocuments.h"
 
 namespace quorell {
 
-SavedDocumentsClient SavedDocumentsClient::live(APIClient &client)
+SavedDocumentsClient SavedDocumentsClient::live(SavedDocuments &documents)
 {
-    SavedDocumentsClient documents;
-    documents.list = [&client](QString wyrleId, CancellationToken token) {
-        return SavedDocumentsAPI::listDocuments(std::move(wyrleId), std::nullopt, client, std::move(token));
+    SavedDocumentsClient client;
+    client.list = [&documents](QString wyrleId, CancellationToken token) {
+        return documents.list(std::move(wyrleId), std::nullopt, std::move(token));
     };
-    documents.refresh = [&client](QString wyrleId, CancellationToken token) {
-        return SavedDocumentsAPI::refreshDocuments(std::move(wyrleId), std::nullopt, client, std::move(token));
+    client.refresh = [&documents](QString wyrleId, CancellationToken token) {
+        return documents.refresh(std::move(wyrleId), std::nullopt, std::move(token));
     };
-    documents.remove = [&client](QString wyrleId, QString documentId, CancellationToken token) {
-        return SavedDocumentsAPI::deleteDocument(std::move(wyrleId), std::move(documentId), std::nullopt, client,
-            std::move(token));
+    client.remove = [&documents](QString wyrleId, QString documentId, CancellationToken token) {
+        return documents.remove(std::move(wyrleId), std::move(documentId), std::nullopt, std::move(token));
     };
-    documents.editSection = [&client](QString memoryId, QString content, QString baseContent,
-                                CancellationToken token) {
-        return MemoryAPI::editDocument(std::move(memoryId),
-            MemoryAPI::DocumentEditRequest{.content = std::move(content), .baseContent = std::move(baseContent)}, std::nullopt,
-            client, std::move(token));
+    client.editSection = [&documents](QString memoryId, QString content, QString baseContent,
+                             CancellationToken token) {
+        return documents.editSection(std::move(memoryId),
+            MemoryAPI::DocumentEditRequest{.content = std::move(content), .baseContent = std::move(baseContent)},
+            std::nullopt, std::move(token));
     };
-    return documents;
+    return client;
 }
 
 } // namespace quorell

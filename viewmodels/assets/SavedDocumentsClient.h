@@ -12,7 +12,7 @@
 
 namespace quorell {
 
-class APIClient;
+class SavedDocuments;
 
 // The saved-document operations the memory pages use; each fails with the
 // API client's error. The memory pages call them, and so may their views.
@@ -28,9 +28,9 @@ struct SavedDocumentsClient
         CancellationToken token)>
         editSection;
 
-    // Through the client, for whoever is signed in; the edit is never sent
-    // without the account key.
-    static SavedDocumentsClient live(APIClient &client);
+    // Through the documents, for whoever is signed in; the edit is never
+    // sent without the account key.
+    static SavedDocumentsClient live(SavedDocuments &documents);
 };
 
 } // namespace quorell

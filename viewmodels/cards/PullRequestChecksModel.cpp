@@ -1,10 +1,9 @@
 #include "viewmodels/cards/PullRequestChecksModel.h"
 
-#include "api/client/APIClient.h"
-#include "api/threads/PullRequestChecksAPI.h"
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
+#include "services/threads/PullRequestChecks.h"
 
 #include <QtCore/QPointer>
 
@@ -47,7 +46,7 @@ QCoro::Task<void> PullRequestChecksModel::poll(QString repo, qint64 pullNumber, 
     for (int sent = 1;; ++sent) {
         try {
             PullRequestChecksSummary answer =
-                co_await guarded(self, fetchPullRequestChecks(repo, pullNumber, wyrleId, m_deps.client, token));
+                co_await guarded(self, m_deps.checks.summary(repo, pullNumber, wyrleId, token));
             if (token.isCancelled())
                 co_return;
             m_notifier.assign(m_summary, std::optional(std::move(answer)), Field::summary);

@@ -13,8 +13,8 @@
 
 namespace quorell {
 
-class APIClient;
 class Clock;
+class PullRequestChecks;
 
 // The CI checks summary of one pull request, polled: asks when a load
 // starts, and again 10 s after each "running" or "none" answer, 6 requests
@@ -28,7 +28,7 @@ class PullRequestChecksModel final : public QObject
 public:
     struct Dependencies
     {
-        APIClient &client;
+        PullRequestChecks &checks;
         Clock &clock;
     };
 

@@ -2,8 +2,8 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
-#include "api/connectedapps/ConnectedAppsAPI.h"
 #include "models/connectedapps/GooglePickerFile.h"
+#include "services/connectedapps/ConnectedAppAccounts.h"
 #include "viewmodels/connectedapps/GooglePickerCallback.h"
 #include "viewmodels/connectedapps/GooglePickerSession.h"
 
@@ -100,9 +100,9 @@ QCoro::Task<void> CloudGooglePickerSheetModel::runPicker(CancellationToken token
     try {
         QString accountId = m_accountId;
         QString wyrleId = m_wyrleId;
-        APIClient &api = m_deps.api;
+        ConnectedAppAccounts &accounts = m_deps.accounts;
         const ConnectedAppsAPI::PickerStartResponse start =
-            co_await ConnectedAppsAPI::googleDrivePickerStart(std::move(accountId), std::move(wyrleId), *uid, api, token);
+            co_await accounts.startDrivePicker(std::move(accountId), std::move(wyrleId), *uid, token);
         if (!live())
             co_return;
         const std::optional<QUrl> page = start.authorizationPage(m_deps.googleSignInHost);
@@ -132,7 +132,7 @@ QCoro::Task<void> CloudGooglePickerSheetModel::runPicker(CancellationToken token
         ConnectedAppsAPI::PickerResultRequest request{
             .accountId = m_accountId, .state = start.state, .resultState = *callback->resultState};
         const ConnectedAppsAPI::PickerResultResponse result =
-            co_await ConnectedAppsAPI::googleDrivePickerResult(std::move(request), *uid, api, token);
+            co_await accounts.drivePickerResult(std::move(request), *uid, token);
         if (!live())
             co_return;
         if (result.accountId != m_accountId || result.files.isEmpty())

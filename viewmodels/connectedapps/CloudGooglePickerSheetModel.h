@@ -13,7 +13,7 @@
 
 namespace quorell {
 
-class APIClient;
+class ConnectedAppAccounts;
 class GooglePickerSession;
 class SystemBrowserAuthenticationSession;
 struct GooglePickerFile;
@@ -32,7 +32,7 @@ class CloudGooglePickerSheetModel final : public QObject
 public:
     struct Dependencies
     {
-        APIClient &api;
+        ConnectedAppAccounts &accounts;
         // The picker's own browser session.
         SystemBrowserAuthenticationSession &web;
         // The identity client's signed-in user, read at each check.

@@ -1,12 +1,11 @@
 #include "viewmodels/connectedapps/ConnectedAccountDetailModel.h"
 
-#include "api/client/APIClient.h"
-#include "api/connectedapps/ConnectedAppsAPI.h"
 #include "base/async/TaskHandle.h"
 #include "models/connectedapps/GooglePickerFile.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/connectedapps/ConnectedAppAccounts.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "viewmodels/connectedapps/ConnectedAppSignInFlow.h"
 #include "viewmodels/connectedapps/ConnectedAppTexts.h"
@@ -139,7 +138,7 @@ QCoro::Task<void> ConnectedAccountDetailModel::saveTaskReminders(bool on)
     try {
         QString accountId = m_inputs.account.id;
         CancellationToken token = m_lifetime.token();
-        saved = co_await ConnectedAppsAPI::setSlackTaskReminders(std::move(accountId), on, m_deps.api, std::move(token));
+        saved = co_await m_deps.accounts.setSlackTaskReminders(std::move(accountId), on, std::move(token));
     } catch (...) {
     }
     if (!self)

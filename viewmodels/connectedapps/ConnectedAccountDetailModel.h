@@ -17,10 +17,10 @@
 
 namespace quorell {
 
-class APIClient;
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class Clock;
+class ConnectedAppAccounts;
 class ConnectedAppSignInFlow;
 class SlackAnswersStore;
 struct ConnectedAppSignInProblem;
@@ -37,7 +37,7 @@ class ConnectedAccountDetailModel final : public QObject
 public:
     struct Dependencies
     {
-        APIClient &api;
+        ConnectedAppAccounts &accounts;
         AnalyticsService &analytics;
         AccessibilityAnnouncer &announcer;
         Clock &clock;

@@ -1,12 +1,11 @@
 #include "viewmodels/connectedapps/ConnectedAppSignIn.h"
 
-#include "api/client/APIClient.h"
-#include "api/connectedapps/ConnectedAppsAPI.h"
 #include "models/connectedapps/GooglePickerFile.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/FlowValues.h"
+#include "services/connectedapps/ConnectedAppAccounts.h"
 
 #include <QtCore/QUrl>
 
@@ -53,7 +52,7 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> startConnectedAppSignIn(QS
     std::optional<QUrl> page;
     try {
         const ConnectedAppsAPI::OAuthStartResponse reply =
-            co_await ConnectedAppsAPI::startOAuth(provider, wyrleId, expectedAccountId, services.api);
+            co_await services.accounts.startSignIn(provider, wyrleId, expectedAccountId);
         page = reply.authorizationPage();
     } catch (...) {
         connectedAppSignInFailed(services, attempt, analyticsFailureCategory(std::current_exception()));

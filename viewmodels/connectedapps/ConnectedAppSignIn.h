@@ -15,9 +15,9 @@ class QUrl;
 
 namespace quorell {
 
-class APIClient;
 class AnalyticsService;
 class AppState;
+class ConnectedAppAccounts;
 
 // What a connected-app sign-in start hands back when the user still has
 // something to do. Compared by value.
@@ -51,7 +51,7 @@ struct ConnectedAppSignInProblem
 // What every sign-in start of the connection screens goes through.
 struct ConnectedAppSignInServices
 {
-    APIClient &api;
+    ConnectedAppAccounts &accounts;
     AppState &appState;
     AnalyticsService &analytics;
     // The desktop's opener of the authorization page.

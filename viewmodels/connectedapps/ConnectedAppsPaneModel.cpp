@@ -1,10 +1,6 @@
 #include "viewmodels/connectedapps/ConnectedAppsPaneModel.h"
 
-#include "api/client/APIClient.h"
-#include "api/connectedapps/ConnectedAppsAPI.h"
 #include "api/connectedapps/ConnectedAppsNotifications.h"
-#include "api/mcpservers/MCPServerEndpoints.h"
-#include "api/workspacemcp/WorkspaceMCPAPI.h"
 #include "base/async/CancellationError.h"
 #include "base/notify/NotificationBus.h"
 #include "models/connectedapps/GooglePickerFile.h"
@@ -16,6 +12,9 @@
 #include "services/analytics/FailureCategory.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/FlowValues.h"
+#include "services/connectedapps/ConnectedAppAccounts.h"
+#include "services/mcpservers/MCPServerManaging.h"
+#include "services/mcpservers/WorkspaceMCPManaging.h"
 #include "viewmodels/connectedapps/ConnectedAppSignInFlow.h"
 
 #include <QtCore/QPointer>
@@ -129,7 +128,7 @@ QCoro::Task<void> ConnectedAppsPaneModel::load(CancellationToken token)
     QList<ConnectedApp> loaded;
     std::exception_ptr failure;
     try {
-        loaded = co_await ConnectedAppsAPI::listAccounts(m_deps.api, token);
+        loaded = co_await m_deps.accounts.list(token);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -174,7 +173,7 @@ QCoro::Task<void> ConnectedAppsPaneModel::loadCounts()
     std::optional<int> servers;
     try {
         CancellationToken none;
-        const QList<MCPServer> listed = co_await listMCPServers(m_deps.api, std::move(none));
+        const QList<MCPServer> listed = co_await m_deps.mcpServers.list(std::move(none));
         servers = static_cast<int>(listed.size());
     } catch (...) {
     }
@@ -183,7 +182,7 @@ QCoro::Task<void> ConnectedAppsPaneModel::loadCounts()
     std::optional<int> keys;
     try {
         CancellationToken none;
-        const QList<WorkspaceMCPTokenMetadata> tokens = co_await WorkspaceMCPAPI::listTokens(m_deps.api, std::move(none));
+        const QList<WorkspaceMCPTokenMetadata> tokens = co_await m_deps.workspaceMCP.listTokens(std::move(none));
         keys = static_cast<int>(std::count_if(tokens.cbegin(), tokens.cend(),
             [](const WorkspaceMCPTokenMetadata &t) { return t.status == QLatin1String("active"); }));
     } catch (...) {
@@ -217,7 +216,7 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> ConnectedAppsPaneModel::st
         return self ? std::optional(self->usableAccountIds(appId)) : std::nullopt;
     };
     ConnectedAppSignInServices services{
-        .api = m_deps.api, .appState = m_deps.appState, .analytics = m_deps.analytics, .openURL = m_deps.openURL};
+        .accounts = m_deps.accounts, .appState = m_deps.appState, .analytics = m_deps.analytics, .openURL = m_deps.openURL};
     std::optional<QString> forAccount;
     co_return co_await startConnectedAppSignIn(app.id, std::move(forAccount), std::move(expectedAccountId), useToken,
         std::move(usableBefore), std::move(services));
@@ -231,7 +230,7 @@ QCoro::Task<bool> ConnectedAppsPaneModel::disconnect(ConnectedApp account, std::
     NotificationBus &bus = m_deps.bus;
     std::exception_ptr failure;
     try {
-        co_await ConnectedAppsAPI::disconnect(account.id, m_deps.api);
+        co_await m_deps.accounts.disconnect(account.id);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -18,13 +18,15 @@ class QUrl;
 
 namespace quorell {
 
-class APIClient;
 class AnalyticsService;
 class AppState;
 class ApplicationActivity;
 class Clock;
+class ConnectedAppAccounts;
 class ConnectedAppSignInFlow;
+class MCPServerManaging;
 class NotificationBus;
+class WorkspaceMCPManaging;
 struct Wyrle;
 
 // Behind the connected apps pane of Settings: the account-wide list of app
@@ -41,7 +43,10 @@ class ConnectedAppsPaneModel final : public QObject
 public:
     struct Dependencies
     {
-        APIClient &api;
+        ConnectedAppAccounts &accounts;
+        // The counts of the MCP servers and of the active workspace keys.
+        MCPServerManaging &mcpServers;
+        WorkspaceMCPManaging &workspaceMCP;
         AppState &appState;
         AnalyticsService &analytics;
         NotificationBus &bus;

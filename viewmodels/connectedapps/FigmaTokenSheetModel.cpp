@@ -1,7 +1,6 @@
 #include "viewmodels/connectedapps/FigmaTokenSheetModel.h"
 
 #include "api/client/APIError.h"
-#include "api/connectedapps/ConnectedAppsAPI.h"
 #include "api/connectedapps/ConnectedAppsNotifications.h"
 #include "base/async/TaskHandle.h"
 #include "base/error/Error.h"
@@ -10,6 +9,7 @@
 #include "models/connectedapps/ConnectedApp.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/connectedapps/ConnectedAppAccounts.h"
 #include "viewmodels/connectedapps/ConnectedAppTokenRequest.h"
 
 namespace quorell {
@@ -116,8 +116,7 @@ QCoro::Task<void> FigmaTokenSheetModel::performSave(FeatureAttempt committed, QS
     std::optional<QString> expectedAccountId = m_expectedAccountId;
     std::exception_ptr failure;
     try {
-        co_await ConnectedAppsAPI::submitFigmaToken(
-            std::move(token), std::move(wyrleId), std::move(expectedAccountId), m_deps.api);
+        co_await m_deps.accounts.submitFigmaToken(std::move(token), std::move(wyrleId), std::move(expectedAccountId));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -14,9 +14,9 @@
 
 namespace quorell {
 
-class APIClient;
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class ConnectedAppAccounts;
 class NotificationBus;
 struct ConnectedAppTokenRequest;
 
@@ -32,7 +32,7 @@ class FigmaTokenSheetModel final : public QObject, public std::enable_shared_fro
 public:
     struct Dependencies
     {
-        APIClient &api;
+        ConnectedAppAccounts &accounts;
         AnalyticsService &analytics;
         NotificationBus &notifications;
         AccessibilityAnnouncer &announcer;

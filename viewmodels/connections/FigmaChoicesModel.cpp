@@ -4,6 +4,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "viewmodels/connections/FigmaChoiceTexts.h"
 #include "viewmodels/connections/WyrleConnectedAppsModel.h"
 
@@ -109,11 +110,8 @@ QCoro::Task<void> FigmaChoicesModel::runAdd(QString expectedAccountId, QString l
 
 QCoro::Task<bool> FigmaChoicesModel::saveLink(QString expectedAccountId, QString link)
 {
-    WyrleConnectedAppsAPI::FigmaLinkBody body{};
-    body.expectedAccountId = expectedAccountId;
-    body.link = std::move(link);
     QCoro::Task<WyrleConnectedAppsAPI::FigmaLinkChoice> resolving =
-        WyrleConnectedAppsAPI::resolveFigmaLink(m_wyrleId, std::move(body), m_deps.api);
+        m_deps.pickers.resolveFigmaLink(m_wyrleId, expectedAccountId, std::move(link));
     const Settled<WyrleConnectedAppsAPI::FigmaLinkChoice> resolved = co_await settled(std::move(resolving));
     if (!m_model) {
         co_return false;

@@ -16,10 +16,10 @@
 
 namespace quorell {
 
-class APIClient;
 class AccessibilityAnnouncer;
 class Clock;
 class WyrleConnectedAppsModel;
+class WyrleResourcePickers;
 
 // Behind the Figma choices of a wyrle: a pasted link is resolved by the
 // backend and added to the files or the projects of the Figma binding,
@@ -33,7 +33,7 @@ class FigmaChoicesModel final : public QObject, public std::enable_shared_from_t
 public:
     struct Dependencies
     {
-        APIClient &api;
+        WyrleResourcePickers &pickers;
         Clock &clock;
         AccessibilityAnnouncer &announcer;
     };

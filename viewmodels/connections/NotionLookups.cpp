@@ -1,22 +1,19 @@
 #include "viewmodels/connections/NotionLookups.h"
 
-#include "api/wyrles/WyrleResourcePickersAPI.h"
 #include "base/time/Clock.h"
-#include "models/workspace/NotionDatabaseChoice.h"
-#include "models/workspace/NotionPageList.h"
+#include "services/wyrles/WyrleResourcePickers.h"
 
 namespace quorell {
 
-NotionLookups liveNotionLookups(APIClient &client)
+NotionLookups notionLookups(WyrleResourcePickers &pickers)
 {
     return NotionLookups{
-        .pages = [&client](QString wyrleId, QString accountId, QString query, CancellationToken token) {
-            return WyrleConnectedAppsAPI::fetchNotionPages(std::move(wyrleId), std::move(accountId), std::move(query),
-                client, std::move(token));
+        .pages = [&pickers](QString wyrleId, QString accountId, QString query, CancellationToken token) {
+            return pickers.notionPages(std::move(wyrleId), std::move(accountId), std::move(query), std::move(token));
         },
-        .databases = [&client](QString wyrleId, QString accountId, QString query, CancellationToken token) {
-            return WyrleConnectedAppsAPI::fetchNotionDatabases(std::move(wyrleId), std::move(accountId),
-                std::move(query), client, std::move(token));
+        .databases = [&pickers](QString wyrleId, QString accountId, QString query, CancellationToken token) {
+            return pickers.notionDatabases(std::move(wyrleId), std::move(accountId), std::move(query),
+                std::move(token));
         },
     };
 }

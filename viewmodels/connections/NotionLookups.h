@@ -11,8 +11,8 @@
 
 namespace quorell {
 
-class APIClient;
 class Clock;
+class WyrleResourcePickers;
 struct NotionDatabaseChoice;
 struct NotionPageList;
 
@@ -29,8 +29,8 @@ struct NotionLookups
     Databases databases{};
 };
 
-// As whoever is signed in to client.
-NotionLookups liveNotionLookups(APIClient &client);
+// Through the pickers, as whoever is signed in.
+NotionLookups notionLookups(WyrleResourcePickers &pickers);
 
 // How long a picker waits after a keystroke before it searches.
 inline constexpr std::chrono::milliseconds notionSearchTypingPause{300};

@@ -1,16 +1,16 @@
 #include "viewmodels/connections/RepositoryChooserModel.h"
 
-#include "api/wyrles/WyrleResourcePickersAPI.h"
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "base/async/GuardedAwait.h"
 #include "viewmodels/connections/ChosenNames.h"
 
 namespace quorell {
 
 RepositoryChooserModel::RepositoryChooserModel(QString wyrleId, const std::optional<QStringList> &allowed,
-    APIClient &api, QObject *parent)
+    WyrleResourcePickers &pickers, QObject *parent)
     : ResourceChooserModel(parent)
     , m_wyrleId(std::move(wyrleId))
-    , m_api(api)
+    , m_pickers(pickers)
 {
     if (allowed)
         m_chosen = QSet<QString>(allowed->cbegin(), allowed->cend());
@@ -62,7 +62,7 @@ std::optional<QStringList> RepositoryChooserModel::answer() const
 
 QCoro::Task<void> RepositoryChooserModel::fetchList(CancellationToken token)
 {
-    QCoro::Task<QStringList> fetch = WyrleConnectedAppsAPI::fetchGitHubRepositories(m_wyrleId, m_api, token);
+    QCoro::Task<QStringList> fetch = m_pickers.gitHubRepositories(m_wyrleId, token);
     QStringList names = co_await guarded(this, std::move(fetch));
     m_notifier.assign(m_repositories, std::move(names), Field::list);
 }

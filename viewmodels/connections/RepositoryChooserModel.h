@@ -10,7 +10,7 @@
 
 namespace quorell {
 
-class APIClient;
+class WyrleResourcePickers;
 
 // Behind the GitHub repository chooser: every repository the wyrle's
 // connection can open (no chosen set) or a set of full names, kept even for
@@ -23,7 +23,7 @@ class RepositoryChooserModel final : public ResourceChooserModel
 
 public:
     // allowed: the wyrle's current allowance; none for every repository.
-    RepositoryChooserModel(QString wyrleId, const std::optional<QStringList> &allowed, APIClient &api,
+    RepositoryChooserModel(QString wyrleId, const std::optional<QStringList> &allowed, WyrleResourcePickers &pickers,
         QObject *parent = nullptr);
 
     bool isLoaded() const override { return m_repositories.has_value(); }
@@ -47,7 +47,7 @@ protected:
 
 private:
     QString m_wyrleId;
-    APIClient &m_api;
+    WyrleResourcePickers &m_pickers;
     std::optional<QStringList> m_repositories;
     std::optional<QSet<QString>> m_chosen;
     QString m_search;

@@ -1,6 +1,6 @@
 #include "viewmodels/connections/SlackChannelChooserModel.h"
 
-#include "api/wyrles/WyrleResourcePickersAPI.h"
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "base/async/GuardedAwait.h"
 
 namespace quorell {
@@ -27,11 +27,11 @@ QString slackFilterNeedle(const QString &filter)
 } // namespace
 
 SlackChannelChooserModel::SlackChannelChooserModel(QString wyrleId, QString accountId,
-    QList<WyrleAppResources::SlackChannel> chosen, APIClient &api, QObject *parent)
+    QList<WyrleAppResources::SlackChannel> chosen, WyrleResourcePickers &pickers, QObject *parent)
     : ResourceChooserModel(parent)
     , m_wyrleId(std::move(wyrleId))
     , m_accountId(std::move(accountId))
-    , m_api(api)
+    , m_pickers(pickers)
     , m_previouslyChosen(std::move(chosen))
 {
     for (const WyrleAppResources::SlackChannel &channel : m_previouslyChosen)
@@ -111,8 +111,7 @@ QList<WyrleAppResources::SlackChannel> SlackChannelChooserModel::answer() const
 
 QCoro::Task<void> SlackChannelChooserModel::fetchList(CancellationToken token)
 {
-    QCoro::Task<SlackChannelList> fetch = WyrleConnectedAppsAPI::fetchSlackChannels(m_wyrleId, m_accountId, m_api,
-        token);
+    QCoro::Task<SlackChannelList> fetch = m_pickers.slackChannels(m_wyrleId, m_accountId, token);
     SlackChannelList list = co_await guarded(this, std::move(fetch));
     m_notifier.assign(m_list, std::move(list), Field::list);
 }

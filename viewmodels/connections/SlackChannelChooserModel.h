@@ -12,7 +12,7 @@
 
 namespace quorell {
 
-class APIClient;
+class WyrleResourcePickers;
 
 // Behind a Slack channel chooser of one account. Slack may list only part
 // of the channels (`more`); then the channels chosen before that the list
@@ -24,7 +24,7 @@ class SlackChannelChooserModel final : public ResourceChooserModel
 
 public:
     SlackChannelChooserModel(QString wyrleId, QString accountId, QList<WyrleAppResources::SlackChannel> chosen,
-        APIClient &api, QObject *parent = nullptr);
+        WyrleResourcePickers &pickers, QObject *parent = nullptr);
 
     bool isLoaded() const override { return m_list.has_value(); }
     const std::optional<SlackChannelList> &list() const { return m_list; }
@@ -50,7 +50,7 @@ protected:
 private:
     QString m_wyrleId;
     QString m_accountId;
-    APIClient &m_api;
+    WyrleResourcePickers &m_pickers;
     QList<WyrleAppResources::SlackChannel> m_previouslyChosen;
     std::optional<SlackChannelList> m_list;
     QSet<QString> m_chosen;

@@ -1,16 +1,16 @@
 #include "viewmodels/connections/TeamChooserModel.h"
 
-#include "api/wyrles/WyrleResourcePickersAPI.h"
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "base/async/GuardedAwait.h"
 
 namespace quorell {
 
 TeamChooserModel::TeamChooserModel(QString wyrleId, QString accountId,
-    const QList<WyrleAppResources::LinearTeam> &chosen, APIClient &api, QObject *parent)
+    const QList<WyrleAppResources::LinearTeam> &chosen, WyrleResourcePickers &pickers, QObject *parent)
     : ResourceChooserModel(parent)
     , m_wyrleId(std::move(wyrleId))
     , m_accountId(std::move(accountId))
-    , m_api(api)
+    , m_pickers(pickers)
 {
     for (const WyrleAppResources::LinearTeam &team : chosen)
         m_chosen.insert(team.id);
@@ -35,8 +35,7 @@ QList<WyrleAppResources::LinearTeam> TeamChooserModel::answer() const
 
 QCoro::Task<void> TeamChooserModel::fetchList(CancellationToken token)
 {
-    QCoro::Task<QList<WyrleAppResources::LinearTeam>> fetch =
-        WyrleConnectedAppsAPI::fetchLinearTeams(m_wyrleId, m_accountId, m_api, token);
+    QCoro::Task<QList<WyrleAppResources::LinearTeam>> fetch = m_pickers.linearTeams(m_wyrleId, m_accountId, token);
     QList<WyrleAppResources::LinearTeam> teams = co_await guarded(this, std::move(fetch));
     m_notifier.assign(m_teams, std::move(teams), Field::list);
 }

@@ -11,7 +11,7 @@
 
 namespace quorell {
 
-class APIClient;
+class WyrleResourcePickers;
 
 // Behind the Linear team chooser of one account: the ids ticked, the teams
 // as Linear lists them. The answer holds the ticked teams Linear still
@@ -22,7 +22,7 @@ class TeamChooserModel final : public ResourceChooserModel
 
 public:
     TeamChooserModel(QString wyrleId, QString accountId, const QList<WyrleAppResources::LinearTeam> &chosen,
-        APIClient &api, QObject *parent = nullptr);
+        WyrleResourcePickers &pickers, QObject *parent = nullptr);
 
     bool isLoaded() const override { return m_teams.has_value(); }
     const std::optional<QList<WyrleAppResources::LinearTeam>> &teams() const { return m_teams; }
@@ -37,7 +37,7 @@ protected:
 private:
     QString m_wyrleId;
     QString m_accountId;
-    APIClient &m_api;
+    WyrleResourcePickers &m_pickers;
     std::optional<QList<WyrleAppResources::LinearTeam>> m_teams;
     QSet<QString> m_chosen;
 };

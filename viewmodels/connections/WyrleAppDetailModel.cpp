@@ -1,10 +1,10 @@
 #include "viewmodels/connections/WyrleAppDetailModel.h"
 
-#include "api/documents/SavedDocumentsAPI.h"
 #include "api/documents/SavedDocumentsDidChange.h"
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/memory/SavedDocuments.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "viewmodels/connections/WyrleConnectedAppsModel.h"
 
@@ -258,7 +258,7 @@ QCoro::Task<void> WyrleAppDetailModel::loadSavedDocumentsTask(CancellationToken 
 {
     const quint64 generation = ++m_savedDocumentsGeneration;
     const Settled<QList<SavedDocument>> loaded = co_await guarded(this, settled([&] {
-        return SavedDocumentsAPI::listDocuments(m_wyrle.id, m_deps.accountId, m_deps.api, token);
+        return m_deps.documents.list(m_wyrle.id, m_deps.accountId, token);
     }));
     // A failed load keeps the list shown; a newer load or a removal wins.
     if (loaded.failure || generation != m_savedDocumentsGeneration)

@@ -23,10 +23,10 @@
 
 namespace quorell {
 
-class APIClient;
 class AnalyticsService;
 class Clock;
 class NotificationBus;
+class SavedDocuments;
 class SlackAnswersStore;
 class WyrleConnectedAppsModel;
 
@@ -55,7 +55,7 @@ public:
     struct Dependencies
     {
         std::shared_ptr<WyrleConnectedAppsModel> apps;
-        APIClient &api;
+        SavedDocuments &documents;
         AnalyticsService &analytics;
         // The run's one store of Slack answer settings.
         SlackAnswersStore &slackAnswers;

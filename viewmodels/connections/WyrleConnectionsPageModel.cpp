@@ -1,12 +1,9 @@
 #include "viewmodels/connections/WyrleConnectionsPageModel.h"
 
-#include "api/client/APIClient.h"
 #include "api/connectedapps/ConnectedAppsNotifications.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "api/wyrles/AIConnectionUseChanged.h"
-#include "api/wyrles/WyrleAppBindingsAPI.h"
 #include "api/wyrles/WyrleConnectedAppsAPI.h"
-#include "api/workspacemcp/WorkspaceMCPAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/WorkspaceMCPTokenMetadata.h"
@@ -15,6 +12,8 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/FlowValues.h"
+#include "services/mcpservers/WorkspaceMCPManaging.h"
+#include "services/wyrles/WyrleMCPServerUse.h"
 #include "viewmodels/connectedapps/ConnectedAppSignInFlow.h"
 #include "viewmodels/connections/WyrleConnectionsTexts.h"
 
@@ -240,16 +239,15 @@ QCoro::Task<void> WyrleConnectionsPageModel::refreshApps()
 QCoro::Task<void> WyrleConnectionsPageModel::loadCounts()
 {
     const quint64 generation = ++m_countsGeneration;
-    APIClient &api = m_deps.api;
     std::optional<int> servers;
     std::optional<int> keys;
-    QCoro::Task<WyrleMCPServers> listingServers = WyrleConnectedAppsAPI::fetchMCPServers(m_wyrle.id, api);
+    QCoro::Task<WyrleMCPServers> listingServers = m_deps.wyrleServers.servers(m_wyrle.id);
     const auto serversRead = co_await guarded(this, settled(std::move(listingServers)));
     if (serversRead.value) {
         const QList<WyrleMCPServer> &listed = serversRead.value->servers;
         servers = static_cast<int>(std::count_if(listed.cbegin(), listed.cend(), [](const WyrleMCPServer &s) { return s.on; }));
     }
-    QCoro::Task<QList<WorkspaceMCPTokenMetadata>> listingTokens = WorkspaceMCPAPI::listTokens(api);
+    QCoro::Task<QList<WorkspaceMCPTokenMetadata>> listingTokens = m_deps.workspaceMCP.listTokens(CancellationToken());
     const auto tokensRead = co_await guarded(this, settled(std::move(listingTokens)));
     if (tokensRead.value) {
         keys = static_cast<int>(std::count_if(tokensRead.value->cbegin(), tokensRead.value->cend(),
@@ -269,7 +267,7 @@ QCoro::Task<void> WyrleConnectionsPageModel::loadClaudeTools(CancellationToken t
     QHash<QString, ClaudeToolsAllowance> result;
     for (const QString &accountId : ids) {
         QCoro::Task<ClaudeToolsAllowance> reading =
-            WyrleConnectedAppsAPI::fetchClaudeTools(m_wyrle.id, accountId, m_deps.api, CancellationToken(token));
+            m_deps.claudeTools(m_wyrle.id, accountId, CancellationToken(token));
         const auto read = co_await guarded(this, settled(std::move(reading)));
         if (read.value)
             result.insert(accountId, *read.value);
@@ -368,7 +366,7 @@ void WyrleConnectionsPageModel::dismissKeyReplacement()
 ConnectedAppStartSignIn WyrleConnectionsPageModel::startSignInFor(const AppMetadata &app)
 {
     ConnectedAppSignInServices services{
-        .api = m_deps.api, .appState = m_deps.appState, .analytics = m_deps.analytics, .openURL = m_deps.openURL};
+        .accounts = m_deps.accounts, .appState = m_deps.appState, .analytics = m_deps.analytics, .openURL = m_deps.openURL};
     return [self = QPointer(this), appId = app.id, wyrleId = m_wyrle.id, services](
                std::optional<QString> expectedAccountId,
                bool useToken) -> QCoro::Task<std::optional<ConnectedAppSignInProblem>> {

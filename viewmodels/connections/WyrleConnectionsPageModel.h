@@ -22,13 +22,15 @@ class QUrl;
 
 namespace quorell {
 
-class APIClient;
 class AnalyticsService;
 class AppState;
 class ApplicationActivity;
 class Clock;
+class ConnectedAppAccounts;
 class ConnectedAppSignInFlow;
 class NotificationBus;
+class WorkspaceMCPManaging;
+class WyrleMCPServerUse;
 
 // Behind one wyrle's Connections page: the wyrle's connected-apps model,
 // which it owns and hands to the rows and the app detail, the counts of
@@ -46,7 +48,10 @@ class WyrleConnectionsPageModel final : public QObject
 public:
     struct Dependencies
     {
-        APIClient &api;
+        ConnectedAppAccounts &accounts;
+        // The counts of the MCP servers the wyrle uses and of its active keys.
+        WyrleMCPServerUse &wyrleServers;
+        WorkspaceMCPManaging &workspaceMCP;
         AppState &appState;
         AnalyticsService &analytics;
         NotificationBus &notifications;
@@ -55,6 +60,9 @@ public:
         Clock &clock;
         // The signed-in person's AI connections, in full.
         std::function<QCoro::Task<QList<ProviderAccount>>(CancellationToken)> listProviderAccounts;
+        // What the Claude helper of an AI connection may do in the wyrle.
+        std::function<QCoro::Task<ClaudeToolsAllowance>(QString wyrleId, QString accountId, CancellationToken)>
+            claudeTools;
         std::function<void(const QUrl &)> openURL;
     };
 

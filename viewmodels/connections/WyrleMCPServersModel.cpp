@@ -1,10 +1,10 @@
 #include "viewmodels/connections/WyrleMCPServersModel.h"
 
-#include "api/mcpservers/MCPServerEndpoints.h"
-#include "api/wyrles/WyrleAppBindingsAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "models/workspace/MCPServer.h"
+#include "services/mcpservers/MCPServerManaging.h"
+#include "services/wyrles/WyrleMCPServerUse.h"
 
 #include <QtCore/QPointer>
 
@@ -68,7 +68,7 @@ QCoro::Task<void> WyrleMCPServersModel::performLoad()
     std::optional<WyrleMCPServers> read;
     try {
         QString wyrleId = m_wyrleId;
-        read = co_await WyrleConnectedAppsAPI::fetchMCPServers(std::move(wyrleId), m_deps.api);
+        read = co_await m_deps.wyrleServers.servers(std::move(wyrleId));
     } catch (...) {
     }
     if (!self || generation != m_generation)
@@ -83,28 +83,28 @@ QCoro::Task<void> WyrleMCPServersModel::performLoad()
 
 WyrleMCPServersModel::Write WyrleMCPServersModel::turnOnWrite(const QString &serverId) const
 {
-    return [api = &m_deps.api, wyrleId = m_wyrleId, serverId]() -> QCoro::Task<void> {
+    return [use = &m_deps.wyrleServers, wyrleId = m_wyrleId, serverId]() -> QCoro::Task<void> {
         QString wyrle = wyrleId;
         QString server = serverId;
-        co_await WyrleConnectedAppsAPI::turnOnMCPServer(std::move(wyrle), std::move(server), *api);
+        co_await use->turnOn(std::move(wyrle), std::move(server));
     };
 }
 
 WyrleMCPServersModel::Write WyrleMCPServersModel::turnOffWrite(const QString &serverId) const
 {
-    return [api = &m_deps.api, wyrleId = m_wyrleId, serverId]() -> QCoro::Task<void> {
+    return [use = &m_deps.wyrleServers, wyrleId = m_wyrleId, serverId]() -> QCoro::Task<void> {
         QString wyrle = wyrleId;
         QString server = serverId;
-        co_await WyrleConnectedAppsAPI::turnOffMCPServer(std::move(wyrle), std::move(server), *api);
+        co_await use->turnOff(std::move(wyrle), std::move(server));
     };
 }
 
 WyrleMCPServersModel::Write WyrleMCPServersModel::accessWrite(const QString &serverId, WyrleAppAccessMode mode) const
 {
-    return [api = &m_deps.api, wyrleId = m_wyrleId, serverId, mode]() -> QCoro::Task<void> {
+    return [use = &m_deps.wyrleServers, wyrleId = m_wyrleId, serverId, mode]() -> QCoro::Task<void> {
         QString wyrle = wyrleId;
         QString server = serverId;
-        co_await WyrleConnectedAppsAPI::setMCPServerAccess(std::move(wyrle), std::move(server), mode, *api);
+        co_await use->setAccess(std::move(wyrle), std::move(server), mode);
     };
 }
 
@@ -194,7 +194,7 @@ QCoro::Task<void> WyrleMCPServersModel::performServerAdded(QString serverId, QSt
     bool tested = true;
     try {
         QString id = serverId;
-        co_await testMCPServer(std::move(id), m_deps.api);
+        co_await m_deps.servers.test(std::move(id), {});
     } catch (...) {
         tested = false;
     }

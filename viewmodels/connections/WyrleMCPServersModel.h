@@ -14,7 +14,8 @@
 
 namespace quorell {
 
-class APIClient;
+class MCPServerManaging;
+class WyrleMCPServerUse;
 struct MCPServer;
 
 // Behind one wyrle's MCP servers page: which of the member's servers its
@@ -30,7 +31,9 @@ class WyrleMCPServersModel final : public QObject, public std::enable_shared_fro
 public:
     struct Dependencies
     {
-        APIClient &api;
+        WyrleMCPServerUse &wyrleServers;
+        // Tests a server once it was added and turned on.
+        MCPServerManaging &servers;
     };
 
     enum class Field { list, loadFailed, errorMessage, saving };

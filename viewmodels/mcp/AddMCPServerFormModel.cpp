@@ -1,11 +1,11 @@
 #include "viewmodels/mcp/AddMCPServerFormModel.h"
 
 #include "api/client/APIError.h"
-#include "api/mcpservers/MCPServerEndpoints.h"
 #include "base/async/TaskHandle.h"
 #include "base/error/Error.h"
 #include "base/text/Whitespace.h"
 #include "models/workspace/MCPServer.h"
+#include "services/mcpservers/MCPServerManager.h"
 
 #include <QtCore/QUrl>
 
@@ -159,7 +159,7 @@ QCoro::Task<void> AddMCPServerFormModel::performAdd(QJsonObject body, QString se
     std::optional<MCPServer> created;
     std::exception_ptr failure;
     try {
-        created = co_await createMCPServer(std::move(body), m_deps.api);
+        created = co_await m_deps.servers.create(std::move(body));
     } catch (...) {
         failure = std::current_exception();
     }

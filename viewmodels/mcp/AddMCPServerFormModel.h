@@ -17,8 +17,8 @@
 
 namespace quorell {
 
-class APIClient;
 class Clock;
+class MCPServerManager;
 struct MCPServer;
 
 // Behind the form that registers a new MCP server for the account. An add
@@ -32,7 +32,7 @@ class AddMCPServerFormModel final : public QObject, public std::enable_shared_fr
 public:
     struct Dependencies
     {
-        APIClient &api;
+        MCPServerManager &servers;
         Clock &clock;
     };
 

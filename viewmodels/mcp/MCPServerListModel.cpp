@@ -2,7 +2,6 @@
 
 #include "base/async/TaskHandle.h"
 #include "models/workspace/MCPServer.h"
-#include "services/mcpservers/MCPServerManager.h"
 #include "viewmodels/mcpservers/MCPServerManagementViewModel.h"
 
 #include <QtCore/QPointer>
@@ -16,16 +15,11 @@ std::shared_ptr<MCPServerListModel> MCPServerListModel::make(Dependencies depend
 
 MCPServerListModel::MCPServerListModel(Dependencies dependencies)
     : m_deps(dependencies)
-    , m_manager(std::make_unique<MCPServerManager>(dependencies.api))
-    , m_servers(std::make_unique<MCPServerManagementViewModel>(*m_manager))
+    , m_servers(std::make_unique<MCPServerManagementViewModel>(dependencies.servers))
 {
 }
 
-// The view model goes first: it cancels its requests on the manager.
-MCPServerListModel::~MCPServerListModel()
-{
-    m_servers.reset();
-}
+MCPServerListModel::~MCPServerListModel() = default;
 
 void MCPServerListModel::shown()
 {

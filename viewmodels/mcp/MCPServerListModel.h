@@ -12,10 +12,9 @@
 
 namespace quorell {
 
-class APIClient;
 class Clock;
 class MCPServerManagementViewModel;
-class MCPServerManager;
+class MCPServerManaging;
 struct MCPServer;
 
 // Behind the MCP servers page and the detail pages it pushes: the one list
@@ -29,7 +28,7 @@ class MCPServerListModel final : public QObject, public std::enable_shared_from_
 public:
     struct Dependencies
     {
-        APIClient &api;
+        MCPServerManaging &servers;
         Clock &clock;
     };
 
@@ -66,7 +65,6 @@ private:
     QCoro::Task<void> performRemove(MCPServer server, std::function<bool()> dismissIfShown);
 
     Dependencies m_deps;
-    std::unique_ptr<MCPServerManager> m_manager;
     std::unique_ptr<MCPServerManagementViewModel> m_servers;
     QHash<QString, ActionPhase> m_testPhases;
     QHash<QString, ActionPhase> m_removePhases;

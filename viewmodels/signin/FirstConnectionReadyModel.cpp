@@ -1,13 +1,12 @@
 #include "viewmodels/signin/FirstConnectionReadyModel.h"
 
-#include "api/client/APIClient.h"
-#include "api/roles/RolesAPI.h"
 #include "models/providers/ProviderCatalog.h"
 #include "models/workspace/ProviderInitializationStatus.h"
 #include "models/workspace/Role.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/account/SignedInObject.h"
 #include "services/provideraccounts/ProviderAccountService.h"
+#include "services/roles/RoleService.h"
 
 #include <QtCore/QPointer>
 
@@ -81,7 +80,6 @@ void FirstConnectionReadyModel::retry()
 QCoro::Task<void> FirstConnectionReadyModel::checkConnection(bool refresh, CancellationToken token)
 {
     const QPointer<FirstConnectionReadyModel> self(this);
-    APIClient &api = m_deps.api;
     setState(State::checking());
     if (refresh && m_accountId) {
         const QString accountId = *m_accountId;
@@ -95,7 +93,7 @@ QCoro::Task<void> FirstConnectionReadyModel::checkConnection(bool refresh, Cance
     }
     State result = State::checkFailed();
     try {
-        const Role ombry = co_await RolesAPI::fetchPersonalOmbry(std::nullopt, api, token);
+        const Role ombry = co_await m_deps.roles.fetchPersonalOmbry(std::nullopt, token);
         result = stateFor(ombry);
     } catch (...) {
         // Any failure, our own cancellation included, is a failed check.

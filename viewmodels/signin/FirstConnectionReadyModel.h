@@ -15,8 +15,8 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
-class APIClient;
 class ProviderAccountService;
+class RoleService;
 struct Role;
 
 // Whether the personal assistant Ombry can answer after the first AI
@@ -48,8 +48,8 @@ public:
 
     struct Dependencies
     {
-        // Sends as whoever is signed in.
-        APIClient &api;
+        // Ombry, read as whoever is signed in.
+        RoleService &roles;
         AccessibilityAnnouncer &announcer;
         // The provider account service's initialisation of an account, so
         // that its cached list follows.

@@ -1,11 +1,11 @@
 #include "viewmodels/wyrlesettings/SaveToMemoryModel.h"
 
 #include "api/client/APIError.h"
-#include "api/documents/SavedDocumentsAPI.h"
 #include "api/documents/SavedDocumentsDidChange.h"
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/memory/SavedDocuments.h"
 #include "viewmodels/wyrlesettings/SavedDocumentTexts.h"
 
 namespace quorell {
@@ -106,7 +106,7 @@ QCoro::Task<bool> SaveToMemoryModel::load(CancellationToken token)
     m_notifier.assign(m_loadError, std::optional<QString>(), Field::loadError);
     m_notifier.assign(m_preview, std::optional<SavedDocumentPreview>(), Field::preview);
     const Settled<SavedDocumentPreview> outcome = co_await guarded(self,
-        settled(SavedDocumentsAPI::previewDocument(m_wyrleId, m_source, m_userId, m_services.client, token)));
+        settled(m_services.documents.preview(m_wyrleId, m_source, m_userId, token)));
     if (generation != m_generation || !isSameUser())
         co_return false;
     if (outcome.value) {
@@ -145,7 +145,7 @@ QCoro::Task<void> SaveToMemoryModel::performSave(QPointer<SaveToMemoryModel> sel
 {
     // Runs on after the page went: the person asked for the save.
     const Settled<SavedDocument> outcome = co_await settled(
-        SavedDocumentsAPI::saveDocument(wyrleId, source, expectedMemories, userId, services.client));
+        services.documents.save(wyrleId, source, expectedMemories, userId));
     if (services.currentUserId() != userId)
         co_return;
     if (outcome.value) {

@@ -1,10 +1,10 @@
 #include "viewmodels/wyrlesettings/SavedDocumentsSectionModel.h"
 
-#include "api/documents/SavedDocumentsAPI.h"
 #include "api/documents/SavedDocumentsDidChange.h"
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "base/notify/NotificationBus.h"
+#include "services/memory/SavedDocuments.h"
 
 #include <QtCore/QPointer>
 
@@ -58,7 +58,7 @@ QCoro::Task<void> SavedDocumentsSectionModel::remove(QPointer<SavedDocumentsSect
     // the await: GCC 12 destroys a converted argument of a co_await twice.
     const std::optional<QString> expectedUserId = userId;
     const Settled<void> outcome =
-        co_await settled(SavedDocumentsAPI::deleteDocument(wyrleId, document.id, expectedUserId, services.client));
+        co_await settled(services.documents.remove(wyrleId, document.id, expectedUserId));
     const bool sameUser = services.currentUserId() == userId;
     if (self)
         self->finishRemoval(document, !outcome.failure, sameUser);

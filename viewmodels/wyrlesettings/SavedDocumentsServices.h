@@ -7,17 +7,17 @@
 
 namespace quorell {
 
-class APIClient;
 class AccessibilityAnnouncer;
 class NotificationBus;
+class SavedDocuments;
 
 // What the saved-documents views of a wyrle's connected app reach: the
-// client their requests go through, who is signed in (a write is sent only
+// saved documents of the wyrle, who is signed in (a write is sent only
 // for the user who started it), where "savedDocumentsDidChange" is posted
 // and the screen reader.
 struct SavedDocumentsServices
 {
-    APIClient &client;
+    SavedDocuments &documents;
     std::function<std::optional<QString>()> currentUserId;
     NotificationBus &notifications;
     AccessibilityAnnouncer &announcer;

@@ -1,11 +1,14 @@
 // The workspace bootstrap reply: the version and the user are strict, the
-// rest degrades element by element; and the demo backend's reply reads.
+// rest degrades element by element; the demo backend's reply reads; and the
+// request goes only for the user it was made for.
 
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 
 #include "base/json/Document.h"
 #include "base/json/JSONError.h"
 #include "platform/net/HTTPTransport.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -47,6 +50,8 @@ QStringList threadIds(const QList<Thread> &threads)
         ids.append(thread.id);
     return ids;
 }
+
+using WorkspaceBootstrapAPIWire = test::APIClientFixture;
 
 } // namespace
 
@@ -206,4 +211,20 @@ TEST(WorkspaceBootstrapAPI, TheDemoBackendsReplyReadsWhole)
     EXPECT_EQ(reply.changesCursor, 0);
     EXPECT_EQ(reply.epoch, QLatin1String("demo"));
     EXPECT_EQ(reply.changesEnabled, false);
+}
+
+TEST_F(WorkspaceBootstrapAPIWire, TheRawReplyComesOnlyForItsUser)
+{
+    test::expectSpecCases({{WorkspaceBootstrapAPI::workspaceBootstrapSpec(), "/auth/workspace-bootstrap",
+        HTTPMethod::get, EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true}}});
+
+    const QByteArray body = bootstrapJson({});
+    backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(fake::Reply::json(QJsonDocument::fromJson(body).object()));
+    EXPECT_TRUE(test::apiErrorOf(WorkspaceBootstrapAPI::fetchWorkspaceBootstrap(QStringLiteral("uid-2"), *client)));
+    EXPECT_TRUE(backend.requests().isEmpty()) << "never sent while another user is signed in";
+
+    const QByteArray raw = test::runTask(WorkspaceBootstrapAPI::fetchWorkspaceBootstrap(QStringLiteral("uid-1"), *client));
+    EXPECT_EQ(json::decode<Response>(raw).user.id, QStringLiteral("p1")) << "handed back undecoded, whole";
+    EXPECT_EQ(sent().header("Authorization"), "Bearer id-token-1");
+    EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
 }

@@ -64,7 +64,7 @@ protected:
     {
         delete card;
         card = new ArtifactCard(std::move(model), u"w1"_qs,
-            {.media = services(), .checks = {.client = *client, .clock = clock}, .clipboard = clipboard},
+            {.media = services(), .checks = {.checks = pullRequestChecks(), .clock = clock}, .clipboard = clipboard},
             std::move(open), std::move(copy));
         layout->insertWidget(0, card);
         window.show();

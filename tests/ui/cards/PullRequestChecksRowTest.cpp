@@ -1,6 +1,6 @@
 #include "ui/cards/PullRequestChecksRow.h"
 
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/support/Async.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -53,14 +53,14 @@ TEST(PullRequestChecksRowStates, EachStateHasItsSymbolColourAndText)
     EXPECT_EQ(unavailable, (PullRequestChecksSummary{.state = u"unavailable"_qs}));
 }
 
-class PullRequestChecksRowTest : public test::APIClientFixture
+class PullRequestChecksRowTest : public test::ClientServicesFixture
 {
 protected:
     PullRequestChecksRow &place(const QString &repo = u"owner/name"_qs, qint64 number = 17)
     {
         window.setAutoFillBackground(true);
         auto *column = new QVBoxLayout(&window);
-        row = new PullRequestChecksRow(repo, number, u"w 1"_qs, {.client = *client, .clock = clock});
+        row = new PullRequestChecksRow(repo, number, u"w 1"_qs, {.checks = pullRequestChecks(), .clock = clock});
         column->addWidget(row);
         column->addStretch();
         window.resize(420, 60);

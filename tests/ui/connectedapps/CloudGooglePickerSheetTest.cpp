@@ -2,7 +2,7 @@
 
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "tests/support/TestText.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/support/Async.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -24,7 +24,7 @@ namespace {
 const QByteArray kSheetPickerStartPath = QByteArrayLiteral("/api/v1/connected-apps/google_drive/picker/start");
 
 // The page in a settings sheet over a window, as a wyrle's app page opens it.
-class CloudGooglePickerSheetTest : public APIClientFixture
+class CloudGooglePickerSheetTest : public ClientServicesFixture
 {
 protected:
     void SetUp() override
@@ -48,7 +48,7 @@ protected:
         sheet = openSettingsSheet(window, [this] {
             auto *model = new CloudGooglePickerSheetModel(u8("acc-1"), u8("w-1"),
                 {.onFilesPicked = {}, .onCancel = [this] { ++cancels; }},
-                {.api = *client, .web = web, .currentUserId = [this] { return signedIn; },
+                {.accounts = appAccounts(), .web = web, .currentUserId = [this] { return signedIn; },
                     .googleSignInHost = u8("accounts.google.com")});
             page = new CloudGooglePickerSheet(model);
             return page;

@@ -58,7 +58,9 @@ protected:
         layout->setContentsMargins(0, 0, 0, 0);
         view = new ConnectedAppsView(
             {
-                .api = *client,
+                .accounts = appAccounts(),
+                .mcpServers = mcpServers(),
+                .workspaceMCP = workspaceMCP(),
                 .appState = appState,
                 .analytics = analytics.service(),
                 .bus = bus,
@@ -67,7 +69,7 @@ protected:
                 .wyrles = [] { return QList<Wyrle>{appsViewWyrle("w1", "Launch"), appsViewWyrle("w2", "Research")}; },
                 .openURL = [this](const QUrl &page) { opened.append(page); },
             },
-            {.detail = {.api = *client, .analytics = analytics.service(), .announcer = announcer, .clock = clock},
+            {.detail = {.accounts = appAccounts(), .analytics = analytics.service(), .announcer = announcer, .clock = clock},
                 .makeTokenSheet =
                     [this](const ConnectedAppSignInProblem::NeedsToken &problem, QWidget *parent) -> QDialog * {
                         tokenAsked.append(problem);

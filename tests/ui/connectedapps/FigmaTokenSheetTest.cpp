@@ -2,7 +2,7 @@
 
 #include "base/notify/NotificationBus.h"
 #include "tests/support/TestText.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -30,7 +30,7 @@ namespace {
 
 const QByteArray kFigmaSheetTokenPath = QByteArrayLiteral("/api/v1/connected-apps/figma/token");
 
-class FigmaTokenSheetTest : public APIClientFixture
+class FigmaTokenSheetTest : public ClientServicesFixture
 {
 protected:
     void SetUp() override
@@ -54,7 +54,7 @@ protected:
             .attempt = analytics.service.startFeatureAttempt(
                 FeatureAction::connectionsConnect, AnalyticsEntryPoint::settingsPane, std::nullopt)};
         sheet = new FigmaTokenSheet(FigmaTokenSheetModel::make(request,
-                                        {.api = *client, .analytics = analytics.service, .notifications = bus,
+                                        {.accounts = appAccounts(), .analytics = analytics.service, .notifications = bus,
                                             .announcer = announcer}),
             &window);
         sheet->open();

@@ -1,5 +1,6 @@
 #include "ui/connections/FigmaChoices.h"
 
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -17,6 +18,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,7 @@ protected:
     {
         manager.appLoads.autoReply = [apps](const QString &) { return std::optional<WyrleConnectedApps>(apps); };
         runTask(connections.load());
+        pickers = std::make_unique<WyrleResourcePickers>(*client);
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         auto *form = new SettingsForm;
@@ -55,7 +59,7 @@ protected:
                                            .binding = *connections.binding(u8("figma")),
                                            .onFailure = [this] { ++failures; },
                                            .useToken = [this] { ++tokenAsks; }},
-            connections, {.api = *client, .clock = clock, .announcer = announcer}));
+            connections, {.pickers = *pickers, .clock = clock, .announcer = announcer}));
         window.resize(640, 760);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -80,6 +84,7 @@ protected:
         return nullptr;
     }
 
+    std::unique_ptr<WyrleResourcePickers> pickers;
     DeferredConnectionsManager manager;
     RecordedSurfaceViews analytics;
     WyrleConnectedAppsModel connections{u8("w1"), {.manager = manager, .analytics = analytics.service()}};

@@ -6,6 +6,7 @@
 #include "ui/connections/WyrlePageChooser.h"
 #include "ui/connections/WyrleTaskDatabaseChooser.h"
 
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -27,6 +28,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace quorell::test {
@@ -42,6 +45,7 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
+        pickers = std::make_unique<WyrleResourcePickers>(*client);
         fake::serveDemo(backend);
         signInSeededDemoUser();
         window.resize(900, 760);
@@ -63,7 +67,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     }
 
-    NotionPickerServices services() { return NotionPickerServices{.client = *client, .clock = clock, .announcer = announcer}; }
+    NotionPickerServices services() { return NotionPickerServices{.pickers = *pickers, .clock = clock, .announcer = announcer}; }
 
     template <typename Row>
     QList<Row *> visibleRows(const char *name) const
@@ -95,6 +99,7 @@ protected:
 
     QPushButton *button(const char *name) const { return sheet->findChild<QPushButton *>(u8(name)); }
 
+    std::unique_ptr<WyrleResourcePickers> pickers;
     AppTheme theme;
     RecordingAnnouncer announcer;
     QWidget window;
@@ -236,7 +241,7 @@ TEST_F(NotionPickersTest, SharedPagesShowTheTreeWithTheCallersAccessory)
                 save->setObjectName(u8("accessory-") + page.id);
                 return save;
             },
-            *client);
+            *pickers);
         return pages.data();
     });
     ASSERT_TRUE(pumpUntil([&] { return visibleRows<QWidget>("notion-shared-page").size() == 7; }));

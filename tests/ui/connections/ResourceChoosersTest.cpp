@@ -3,6 +3,7 @@
 #include "ui/connections/WyrleSlackChannelChooser.h"
 #include "ui/connections/WyrleTeamChooser.h"
 
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
@@ -21,6 +22,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace quorell::test {
@@ -38,6 +41,7 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
+        pickers = std::make_unique<WyrleResourcePickers>(*client);
         window.resize(900, 700);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -90,6 +94,7 @@ protected:
         pumpEvents();
     }
 
+    std::unique_ptr<WyrleResourcePickers> pickers;
     AppTheme theme;
     QWidget window;
     QPointer<SettingsSheet> sheet;
@@ -101,7 +106,7 @@ TEST_F(ResourceChoosersTest, RepositoriesLoadBehindASpinnerAndDoneAnswersTheTick
     const std::shared_ptr<fake::Gate> held = backend.on("GET", kChoosersReposPath).hold();
     std::optional<std::optional<QStringList>> answered;
     push(new WyrleRepositoryChooser(u8("w1"), std::nullopt,
-        [&answered](std::optional<QStringList> names) { answered = std::move(names); }, *client));
+        [&answered](std::optional<QStringList> names) { answered = std::move(names); }, *pickers));
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
     EXPECT_TRUE(page->findChild<SmallSpinner *>()->isVisible());
     EXPECT_FALSE(done()->isEnabled());
@@ -135,7 +140,7 @@ TEST_F(ResourceChoosersTest, AFailedListOffersTryAgainAndCancelAnswersNothing)
         .always(fake::Reply::json(QJsonArray{}));
     bool answered = false;
     push(new WyrleRepositoryChooser(u8("w1"), QStringList{u8("a/b")}, [&answered](auto) { answered = true; },
-        *client));
+        *pickers));
     ASSERT_TRUE(pumpUntil([&] { return named("resource-chooser-retry") && named("resource-chooser-retry")->isVisible(); }));
     EXPECT_EQ(named<QLabel>("resource-chooser-failure")->text(), u8("GitHub didn't list the repositories."));
     EXPECT_FALSE(done()->isEnabled());
@@ -156,7 +161,7 @@ TEST_F(ResourceChoosersTest, ASheetClosedMidLoadTakesTheLoadWithIt)
 {
     const std::shared_ptr<fake::Gate> held = backend.on("GET", kChoosersTeamsPath).hold();
     bool answered = false;
-    push(new WyrleTeamChooser(u8("w1"), u8("acc-1"), {}, [&answered](auto) { answered = true; }, *client));
+    push(new WyrleTeamChooser(u8("w1"), u8("acc-1"), {}, [&answered](auto) { answered = true; }, *pickers));
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
     sheet->reject();
     delete sheet;
@@ -173,7 +178,7 @@ TEST_F(ResourceChoosersTest, TeamsShowTheirTicksAndAnswerInLinearsOrder)
             QJsonObject{{u8("id"), u8("t2")}, {u8("name"), u8("Design")}}}));
     QList<WyrleAppResources::LinearTeam> answered;
     push(new WyrleTeamChooser(u8("w1"), u8("acc-1"), {{.id = u8("t2"), .name = u8("Design")}},
-        [&answered](QList<WyrleAppResources::LinearTeam> teams) { answered = std::move(teams); }, *client));
+        [&answered](QList<WyrleAppResources::LinearTeam> teams) { answered = std::move(teams); }, *pickers));
     pumpUntilListed();
     EXPECT_EQ(page->windowTitle(), u8("Teams"));
     EXPECT_TRUE(row(u8("Design"))->isChosen());
@@ -196,7 +201,7 @@ TEST_F(ResourceChoosersTest, SlackChannelsFilterAndKeepThoseBeyondAPartialList)
     QList<WyrleAppResources::SlackChannel> answered;
     push(new WyrleSlackChannelChooser(u8("w1"), u8("acc-1"), u8("Reply Channels"),
         {{.id = u8("X9"), .name = u8("far-away")}},
-        [&answered](QList<WyrleAppResources::SlackChannel> channels) { answered = std::move(channels); }, *client));
+        [&answered](QList<WyrleAppResources::SlackChannel> channels) { answered = std::move(channels); }, *pickers));
     pumpUntilListed();
     EXPECT_EQ(page->windowTitle(), u8("Reply Channels"));
     EXPECT_EQ(row(u8("leads"))->accessibleName(), u8("leads, private"));

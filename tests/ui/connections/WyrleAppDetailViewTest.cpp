@@ -7,6 +7,7 @@
 
 #include "ui/connections/WyrleAppDetailView.h"
 
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
@@ -24,6 +25,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <memory>
+
 using namespace quorell;
 using namespace quorell::test;
 
@@ -35,6 +38,7 @@ protected:
     void SetUp() override
     {
         WyrleAppDetailFixture::SetUp();
+        pickers = std::make_unique<WyrleResourcePickers>(*client);
         window.resize(760, 760);
         window.show();
     }
@@ -58,7 +62,7 @@ protected:
                     signIns.append({expected, useToken});
                     co_return std::nullopt;
                 },
-                {.api = *client, .analytics = analytics.service(), .slackAnswers = *slackAnswers,
+                {.api = *client, .pickers = *pickers, .documents = savedDocuments(), .analytics = analytics.service(), .slackAnswers = *slackAnswers,
                     .notifications = bus, .clock = clock, .announcer = announcer,
                     .accountId = signedIn.value_or(QString()),
                     .makeTokenSheet = [](const ConnectedAppSignInProblem::NeedsToken &, QWidget *parent) -> QDialog * {
@@ -129,6 +133,7 @@ protected:
 
     void settle() { ASSERT_TRUE(pumpUntil([this] { return view->model().runningTasks() == 0; })); }
 
+    std::unique_ptr<WyrleResourcePickers> pickers;
     const AppTheme theme;
     QWidget window;
     QPointer<SettingsSheet> sheet;

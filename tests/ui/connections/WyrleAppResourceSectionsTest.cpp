@@ -2,7 +2,8 @@
 
 #include "services/account/AccountSession.h"
 #include "services/slack/SlackAnswersStore.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "services/wyrles/WyrleResourcePickers.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/TestText.h"
@@ -42,7 +43,7 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> appSectionsSignInStarted(Q
 
 // The sections of one app over the page model and the connections model of
 // wyrle "w1", whose manager's calls the test answers.
-class WyrleAppResourceSectionsTest : public APIClientFixture
+class WyrleAppResourceSectionsTest : public ClientServicesFixture
 {
 protected:
     void TearDown() override
@@ -60,7 +61,10 @@ protected:
         slack = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
             .session = account, .transport = SlackAnswersStore::apiTransport(*client),
             .clock = clock, .announcer = announcer});
+        pickers = std::make_unique<WyrleResourcePickers>(*client);
         services = std::make_unique<WyrleAppDetailServices>(WyrleAppDetailServices{.api = *client,
+            .pickers = *pickers,
+            .documents = savedDocuments(),
             .analytics = analytics.service(), .slackAnswers = *slack, .notifications = bus, .clock = clock,
             .announcer = announcer, .accountId = signedIn.value_or(QString()), .makeTokenSheet = {},
             .makeDrivePicker = {}, .openURL = [this](const QUrl &url) { opened << url; },
@@ -69,7 +73,7 @@ protected:
         app.id = provider;
         app.name = provider;
         page = std::make_unique<WyrleAppDetailModel>(wyrle, app,
-            WyrleAppDetailModel::Dependencies{.apps = apps, .api = *client, .analytics = analytics.service(),
+            WyrleAppDetailModel::Dependencies{.apps = apps, .documents = savedDocuments(), .analytics = analytics.service(),
                 .slackAnswers = *slack, .notifications = bus, .clock = clock,
                 .accountId = signedIn.value_or(QString()),
                 .startSignIn = [this](std::optional<QString> expected, bool useToken) {
@@ -132,6 +136,7 @@ protected:
     AccountSession account{u8("uid-1")};
     std::unique_ptr<SlackAnswersStore> slack;
     QList<QUrl> opened;
+    std::unique_ptr<WyrleResourcePickers> pickers;
     std::unique_ptr<WyrleAppDetailServices> services;
     Wyrle wyrle{.id = u8("w1"), .name = u8("Home")};
     AppMetadata app;

@@ -5,6 +5,7 @@
 
 #include "ui/connections/WyrleConnectedAppsView.h"
 
+#include "api/wyrles/WyrleConnectedAppsAPI.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
@@ -67,13 +68,19 @@ protected:
         layout->setContentsMargins(0, 0, 0, 0);
         view = new WyrleConnectedAppsView(Wyrle{.id = u8("w-1"), .name = u8("Studio"), .wyrleType = WyrleType::shared},
             {
-                .page = {.api = *client,
+                .page = {.accounts = appAccounts(),
+                    .wyrleServers = wyrleMCPServers(),
+                    .workspaceMCP = workspaceMCP(),
                     .appState = appState,
                     .analytics = analytics.service(),
                     .notifications = bus,
                     .activity = activity,
                     .clock = clock,
                     .listProviderAccounts = [](CancellationToken) -> QCoro::Task<QList<ProviderAccount>> { co_return {}; },
+                    .claudeTools = [this](QString wyrleId, QString accountId, CancellationToken token) {
+                        return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId),
+                            *client, std::move(token));
+                    },
                     .openURL = [this](const QUrl &page) { opened.append(page); }},
                 .makeConnectedApps = [this](const QString &wyrleId) {
                     return std::make_shared<WyrleConnectedAppsModel>(wyrleId,

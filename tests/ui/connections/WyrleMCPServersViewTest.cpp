@@ -5,7 +5,7 @@
 
 #include "ui/connections/WyrleMCPServersView.h"
 
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/support/Async.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -44,7 +44,7 @@ QJsonObject wyrleMCPViewServer(const char *id, const char *name, bool on, const 
     return server;
 }
 
-class WyrleMCPServersViewTest : public APIClientFixture
+class WyrleMCPServersViewTest : public ClientServicesFixture
 {
 protected:
     void SetUp() override
@@ -74,7 +74,7 @@ protected:
         wyrle.id = QStringLiteral("w1");
         wyrle.name = QStringLiteral("Studio");
         sheet = openSettingsSheet(window, [this, wyrle]() -> QWidget * {
-            page = new WyrleMCPServersView(wyrle, {.api = *client, .clock = clock});
+            page = new WyrleMCPServersView(wyrle, {.wyrleServers = wyrleMCPServers(), .servers = mcpServers(), .clock = clock});
             return page;
         });
         EXPECT_TRUE(pumpUntil([this] { return page && page->model().list().has_value(); }));
@@ -136,7 +136,7 @@ TEST_F(WyrleMCPServersViewTest, AFailedFirstLoadOffersTryAgain)
     wyrle.id = QStringLiteral("w1");
     wyrle.name = QStringLiteral("Studio");
     sheet = openSettingsSheet(window, [this, wyrle]() -> QWidget * {
-        page = new WyrleMCPServersView(wyrle, {.api = *client, .clock = clock});
+        page = new WyrleMCPServersView(wyrle, {.wyrleServers = wyrleMCPServers(), .servers = mcpServers(), .clock = clock});
         return page;
     });
     ASSERT_TRUE(pumpUntil([this] { return page && page->model().loadFailed(); }));

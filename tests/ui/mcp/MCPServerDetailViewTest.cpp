@@ -5,7 +5,7 @@
 
 #include "ui/mcp/MCPServerDetailView.h"
 
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/support/Async.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -38,7 +38,7 @@ QJsonObject mcpDetailServer(const char *status, int tools, QJsonArray usedIn)
         {QStringLiteral("used_in"), usedIn}};
 }
 
-class MCPServerDetailViewTest : public APIClientFixture
+class MCPServerDetailViewTest : public ClientServicesFixture
 {
 protected:
     void TearDown() override
@@ -54,7 +54,7 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         backend.on("GET", "/api/v1/mcp-servers").always(fake::Reply::json(QJsonArray{server}));
-        model = MCPServerListModel::make({.api = *client, .clock = clock});
+        model = MCPServerListModel::make({.servers = mcpServers(), .clock = clock});
         model->shown();
         EXPECT_TRUE(pumpUntil([this] { return !model->servers().servers().isEmpty(); }));
         window.resize(720, 700);

@@ -9,6 +9,7 @@
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 #include "services/providers/ProviderReadinessStore.h"
+#include "services/threads/PullRequestChecks.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -31,9 +32,8 @@ namespace quorell::test {
 // real analytics service over a recording client, a bus, a link loader whose
 // fetcher may reach only this machine (the fake backend), chat files that
 // fail unless a test serves them, no linked threads, and pull request checks
-// through a signed-out client (each request fails at once) unless a test
-// points checksClient at its own. Tests change the public parts before
-// asking for services().
+// through a signed-out client (each request fails at once). Tests change the
+// public parts before asking for services().
 class MessageBubbleTestServices
 {
 public:
@@ -44,7 +44,7 @@ public:
             .linkPreviews = loader,
             .openWebLink = [this](const QUrl &url) { openedLinks.append(url); },
             .media = *media,
-            .pullRequestChecks = {.client = *checksClient, .clock = clock},
+            .pullRequestChecks = {.checks = signedOutChecks, .clock = clock},
             .threadLinks = threadLinks,
             .clipboard = clipboard,
             .analytics = analytics.service,
@@ -98,7 +98,7 @@ public:
         .userKeyBase64 = [](std::optional<QString>) -> QCoro::Task<QString> { co_return QString(); },
         .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
     }};
-    APIClient *checksClient = &signedOutClient;
+    PullRequestChecks signedOutChecks{signedOutClient};
     std::optional<QString> currentUserId;
     // No account read lands unless a test answers one: the setup cards keep
     // what the test put into the store.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tools/fakebackend/ChatFileRoutes.h"
 #include "tools/fakebackend/Gate.h"
 #include "ui/message/MessageMedia.h"
@@ -38,12 +38,12 @@ inline QByteArray encodedPicture(const QImage &image, const char *format,
 
 // The client against the fake backend serving chat files, a sign-in epoch the
 // test moves, a private temporary folder, and empty display caches.
-class MessageMediaFixture : public APIClientFixture
+class MessageMediaFixture : public ClientServicesFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
+        ClientServicesFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
     }
 

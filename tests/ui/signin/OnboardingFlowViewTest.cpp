@@ -9,6 +9,7 @@
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "services/providers/ProviderReadinessStore.h"
+#include "services/roles/RoleService.h"
 #include "tests/services/AuthTestFixture.h"
 #include "tests/services/appstate/QuietAppState.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -64,7 +65,7 @@ protected:
     OnboardingFlowView &show()
     {
         view = std::make_unique<OnboardingFlowView>(OnboardingServices{.auth = service(), .appState = *appState,
-            .analytics = analytics, .announcer = announcer, .api = api, .readiness = readiness,
+            .analytics = analytics, .announcer = announcer, .roles = roles, .readiness = readiness,
             .providerAccounts = providerAccounts, .makeLegalPage = test::namedLegalPages(),
             .makeAddProviderKeySheet = test::namedAddProviderKeySheet()});
         view->resize(720, 760);
@@ -120,6 +121,7 @@ protected:
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
     NotificationBus bus;
+    RoleService roles{{.api = api, .clock = clock, .signedIn = signedIn, .notifications = bus}};
     std::unique_ptr<AppState> appState;
     ProviderReadinessStore readiness{{
         .loadAccounts = [this](bool) -> QCoro::Task<ProviderReadinessStore::AccountRead> {

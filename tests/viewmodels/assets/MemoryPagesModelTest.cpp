@@ -9,7 +9,7 @@
 #include "api/client/APIError.h"
 #include "base/async/SharedCompletion.h"
 #include "services/memory/MemoryPagesManaging.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/TaskOutcome.h"
 
@@ -501,7 +501,7 @@ TEST_F(MemoryPagesModelTest, DroppingADocumentsEntriesKeepsTheOthers)
     EXPECT_EQ(memoryIds(model->memories(u"w1"_qs)), (QStringList{u"m2"_qs, u"m3"_qs}));
 }
 
-class SavedDocumentsClientLiveTest : public APIClientFixture
+class SavedDocumentsClientLiveTest : public ClientServicesFixture
 {
 };
 
@@ -509,7 +509,7 @@ TEST_F(SavedDocumentsClientLiveTest, TheSectionEditNeedsTheKeyAndEncodesTheEntry
 {
     backend.on("POST", "/api/v1/memory/{id}/document-edit")
         .always(fake::Reply::json(QJsonDocument::fromJson(R"({"changed":true,"current":"now"})").object()));
-    const SavedDocumentsClient documents = SavedDocumentsClient::live(*client);
+    const SavedDocumentsClient documents = SavedDocumentsClient::live(savedDocuments());
 
     const MemoryAPI::DocumentEditResult result =
         runTask(documents.editSection(u"m/1 ?"_qs, u"new"_qs, u"old"_qs, CancellationToken{}));
@@ -537,7 +537,7 @@ TEST_F(SavedDocumentsClientLiveTest, ListRefreshAndRemoveGoToTheWyrlesDocuments)
     backend.on("DELETE", "/api/v1/wyrles/{id}/saved-documents/{doc}")
         .once(fake::Reply::empty(204))
         .once(fake::Reply::json(QJsonObject{{u"detail"_qs, u"gone"_qs}}, 404));
-    const SavedDocumentsClient documents = SavedDocumentsClient::live(*client);
+    const SavedDocumentsClient documents = SavedDocumentsClient::live(savedDocuments());
 
     EXPECT_TRUE(runTask(documents.list(u"w 1"_qs, CancellationToken{})).isEmpty());
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%201/saved-documents");

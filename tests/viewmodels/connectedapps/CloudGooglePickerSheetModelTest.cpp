@@ -3,7 +3,7 @@
 #include "models/connectedapps/GooglePickerFile.h"
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "tests/support/TestText.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/Gate.h"
 #include "viewmodels/connectedapps/GooglePickerSession.h"
@@ -45,7 +45,7 @@ const char *const kPickerSuccess = "state=s1&account_id=acc-1&status=success&res
 
 // The sheet's model over the real client against the fake backend and a
 // real browser session whose browser only records what it was asked to open.
-class CloudGooglePickerSheetModelTest : public APIClientFixture
+class CloudGooglePickerSheetModelTest : public ClientServicesFixture
 {
 protected:
     void SetUp() override
@@ -60,7 +60,7 @@ protected:
                 .onFilesPicked = [this](const QList<GooglePickerFile> &files) { picked.append(files); },
                 .onCancel = [this] { ++cancels; },
             },
-            CloudGooglePickerSheetModel::Dependencies{.api = *client,
+            CloudGooglePickerSheetModel::Dependencies{.accounts = appAccounts(),
                 .web = web,
                 .currentUserId = [this] { return signedIn; },
                 .googleSignInHost = u8("accounts.google.com")});

@@ -38,7 +38,7 @@ protected:
                 .dismiss = [this] { ++dismissed; },
             },
             ConnectedAccountDetailModel::Dependencies{
-                .api = *client, .analytics = analytics.service(), .announcer = announcer, .clock = clock});
+                .accounts = appAccounts(), .analytics = analytics.service(), .announcer = announcer, .clock = clock});
     }
 
     static ConnectedApp slackAccount(const char *status, bool taskReminders)

@@ -5,7 +5,7 @@
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingSignposter.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
@@ -23,7 +23,7 @@ namespace quorell::test {
 // backend on loopback: replies the test scripts or holds and releases in any
 // order, the app state, recorded analytics and announcements, and the
 // pages the browser was asked to open.
-class ConnectedAppsFixture : public APIClientFixture
+class ConnectedAppsFixture : public ClientServicesFixture
 {
 protected:
     static QJsonObject connectedAccount(const char *id, const char *provider, const char *status = "connected",
@@ -50,7 +50,7 @@ protected:
 
     ConnectedAppSignInServices signInServices()
     {
-        return {.api = *client, .appState = appState, .analytics = analytics.service(),
+        return {.accounts = appAccounts(), .appState = appState, .analytics = analytics.service(),
             .openURL = [this](const QUrl &page) { opened.append(page); }};
     }
 

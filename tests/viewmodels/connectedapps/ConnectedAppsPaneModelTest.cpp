@@ -23,7 +23,9 @@ protected:
     {
         ConnectedAppsFixture::SetUp();
         model = std::make_unique<ConnectedAppsPaneModel>(ConnectedAppsPaneModel::Dependencies{
-            .api = *client,
+            .accounts = appAccounts(),
+            .mcpServers = mcpServers(),
+            .workspaceMCP = workspaceMCP(),
             .appState = appState,
             .analytics = analytics.service(),
             .bus = bus,

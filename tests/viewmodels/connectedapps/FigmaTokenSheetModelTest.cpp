@@ -3,7 +3,7 @@
 #include "api/connectedapps/ConnectedAppsNotifications.h"
 #include "base/notify/NotificationBus.h"
 #include "tests/support/TestText.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -37,7 +37,7 @@ fake::Reply figmaRefusal(int status, const std::optional<QString> &detail)
 
 // The model over the real client against the fake backend, the real
 // analytics service and the bus; the sheet's closing is closed().
-class FigmaTokenSheetModelTest : public APIClientFixture
+class FigmaTokenSheetModelTest : public ClientServicesFixture
 {
 protected:
     void SetUp() override
@@ -60,7 +60,7 @@ protected:
         const ConnectedAppTokenRequest request{.provider = QStringLiteral("figma"), .wyrleId = std::move(wyrleId),
             .expectedAccountId = std::move(expectedAccountId), .attempt = attempt};
         model = FigmaTokenSheetModel::make(request,
-            {.api = *client, .analytics = analytics.service, .notifications = bus, .announcer = announcer});
+            {.accounts = appAccounts(), .analytics = analytics.service, .notifications = bus, .announcer = announcer});
         QObject::connect(model.get(), &FigmaTokenSheetModel::saved, [this] { ++saves; });
         return *model;
     }

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "platform/net/TransportError.h"
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -11,6 +12,8 @@
 #include "viewmodels/connections/FigmaChoiceTexts.h"
 
 #include <QtCore/QJsonDocument>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,7 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
+        pickers = std::make_unique<WyrleResourcePickers>(*client);
         seed(figmaChoicesApps(u8("acc-1"), {}));
     }
 
@@ -116,7 +120,7 @@ protected:
     std::shared_ptr<FigmaChoicesModel> make()
     {
         return FigmaChoicesModel::make(u8("w1"), *connections.binding(u8("figma")), connections,
-            {.api = *client, .clock = clock, .announcer = announcer});
+            {.pickers = *pickers, .clock = clock, .announcer = announcer});
     }
 
     void resolveTo(const char *kind, const char *id, const char *name)
@@ -140,6 +144,7 @@ protected:
         return body.value(u8("resource_config")).toObject();
     }
 
+    std::unique_ptr<WyrleResourcePickers> pickers;
     DeferredConnectionsManager manager;
     RecordedSurfaceViews analytics;
     WyrleConnectedAppsModel connections{u8("w1"), {.manager = manager, .analytics = analytics.service()}};

@@ -2,12 +2,15 @@
 #include "viewmodels/connections/SlackChannelChooserModel.h"
 #include "viewmodels/connections/TeamChooserModel.h"
 
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +21,17 @@ const QByteArray kChooserReposPath = QByteArrayLiteral("/api/v1/wyrles/{id}/conn
 const QByteArray kChooserTeamsPath = QByteArrayLiteral("/api/v1/wyrles/{id}/connected-apps/linear/teams");
 const QByteArray kChooserChannelsPath = QByteArrayLiteral("/api/v1/wyrles/{id}/connected-apps/slack/channels");
 
-using ResourceChooserModels = APIClientFixture;
+class ResourceChooserModels : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        pickers = std::make_unique<WyrleResourcePickers>(*client);
+    }
+
+    std::unique_ptr<WyrleResourcePickers> pickers;
+};
 
 void loadChooser(ResourceChooserModel &model)
 {
@@ -40,7 +53,7 @@ QJsonObject chooserChannelList(QJsonArray channels, bool more)
 TEST_F(ResourceChooserModels, EveryRepositoryUntilOneIsTickedAndAnEmptyChoiceStaysEmpty)
 {
     backend.on("GET", kChooserReposPath).always(fake::Reply::json(QJsonArray{u8("acme/web"), u8("acme/api")}));
-    RepositoryChooserModel model(u8("w/1"), std::nullopt, *client);
+    RepositoryChooserModel model(u8("w/1"), std::nullopt, *pickers);
     EXPECT_FALSE(model.isLoaded());
     loadChooser(model);
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w%2F1/connected-apps/github/repositories");
@@ -61,7 +74,7 @@ TEST_F(ResourceChooserModels, EveryRepositoryUntilOneIsTickedAndAnEmptyChoiceSta
 TEST_F(ResourceChooserModels, TheAnswerIsSortedCaseAsideAndKeepsNamesNoLongerListed)
 {
     backend.on("GET", kChooserReposPath).always(fake::Reply::json(QJsonArray{u8("Bravo/b"), u8("alpha/a")}));
-    RepositoryChooserModel model(u8("w1"), QStringList{u8("gone/old")}, *client);
+    RepositoryChooserModel model(u8("w1"), QStringList{u8("gone/old")}, *pickers);
     loadChooser(model);
     model.toggle(u8("Bravo/b"));
     model.toggle(u8("alpha/a"));
@@ -72,7 +85,7 @@ TEST_F(ResourceChooserModels, TheRepositorySearchIgnoresCaseButNotSpaces)
 {
     backend.on("GET", kChooserReposPath)
         .always(fake::Reply::json(QJsonArray{u8("acme/Web"), u8("octo/api"), u8("web team/site")}));
-    RepositoryChooserModel model(u8("w1"), std::nullopt, *client);
+    RepositoryChooserModel model(u8("w1"), std::nullopt, *pickers);
     loadChooser(model);
     const struct
     {
@@ -95,7 +108,7 @@ TEST_F(ResourceChooserModels, TheRepositorySearchIgnoresCaseButNotSpaces)
 TEST_F(ResourceChooserModels, AFailedLoadKeepsTheChoiceAndTryAgainClearsTheFailureAtOnce)
 {
     const std::shared_ptr<fake::Gate> first = backend.on("GET", kChooserReposPath).hold();
-    RepositoryChooserModel model(u8("w1"), QStringList{u8("a/b")}, *client);
+    RepositoryChooserModel model(u8("w1"), QStringList{u8("a/b")}, *pickers);
     model.load();
     ASSERT_TRUE(pumpUntil([&] { return first->hasArrived(); }));
     EXPECT_FALSE(model.loadFailed());
@@ -116,7 +129,7 @@ TEST_F(ResourceChooserModels, AFailedLoadKeepsTheChoiceAndTryAgainClearsTheFailu
 TEST_F(ResourceChooserModels, ACancelledLoadIsNoFailure)
 {
     const std::shared_ptr<fake::Gate> held = backend.on("GET", kChooserReposPath).hold();
-    RepositoryChooserModel model(u8("w1"), std::nullopt, *client);
+    RepositoryChooserModel model(u8("w1"), std::nullopt, *pickers);
     model.load();
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
     model.cancel();
@@ -133,7 +146,7 @@ TEST_F(ResourceChooserModels, TeamsAreAnsweredInLinearsOrderUnderTheirNewNames)
             QJsonObject{{u8("id"), u8("t1")}, {u8("name"), u8("Engineering (renamed)")}},
             QJsonObject{{u8("id"), u8("t3")}, {u8("name"), u8("Ops")}}}));
     TeamChooserModel model(u8("w1"), u8("acc/1"),
-        {{.id = u8("t1"), .name = u8("Engineering")}, {.id = u8("gone"), .name = u8("Old")}}, *client);
+        {{.id = u8("t1"), .name = u8("Engineering")}, {.id = u8("gone"), .name = u8("Old")}}, *pickers);
     loadChooser(model);
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%2F1");
     EXPECT_TRUE(model.isChosen(u8("t1")));
@@ -152,7 +165,7 @@ TEST_F(ResourceChooserModels, TheSlackFilterTrimsOnlySpacesAndTabsAndMatchesName
         .always(fake::Reply::json(chooserChannelList(
             {chooserChannel(u8("C1"), u8("general")), chooserChannel(u8("C2"), u8("design-team")), chooserChannel(u8("gen"), u8("random"))},
             false)));
-    SlackChannelChooserModel model(u8("w1"), u8("acc"), {}, *client);
+    SlackChannelChooserModel model(u8("w1"), u8("acc"), {}, *pickers);
     loadChooser(model);
     const struct
     {
@@ -184,7 +197,7 @@ TEST_F(ResourceChooserModels, ChannelsBeyondAPartialListStayChosenUntilUnticked)
     SlackChannelChooserModel model(u8("w1"), u8("acc"),
         {{.id = u8("X9"), .name = u8("beyond")}, {.id = u8("C5"), .name = u8("old name")},
             {.id = u8("X1"), .name = u8("also beyond")}},
-        *client);
+        *pickers);
     loadChooser(model);
     model.setFilter(u8("ch-7"));
     EXPECT_EQ(model.channelsFooter(),
@@ -207,14 +220,14 @@ TEST_F(ResourceChooserModels, AWholeSlackListDropsChannelsItNoLongerHas)
     backend.on("GET", kChooserChannelsPath)
         .once(fake::Reply::json(chooserChannelList({chooserChannel(u8("C1"), u8("general"))}, false)));
     SlackChannelChooserModel model(u8("w1"), u8("acc"),
-        {{.id = u8("C1"), .name = u8("general")}, {.id = u8("X9"), .name = u8("beyond")}}, *client);
+        {{.id = u8("C1"), .name = u8("general")}, {.id = u8("X9"), .name = u8("beyond")}}, *pickers);
     loadChooser(model);
     EXPECT_TRUE(model.unlisted().isEmpty());
     EXPECT_EQ(model.channelsFooter(), QString());
     EXPECT_EQ(model.answer(), (QList<WyrleAppResources::SlackChannel>{{.id = u8("C1"), .name = u8("general")}}));
 
     backend.on("GET", kChooserChannelsPath).always(fake::Reply::json(chooserChannelList({}, true)));
-    SlackChannelChooserModel empty(u8("w1"), u8("acc"), {}, *client);
+    SlackChannelChooserModel empty(u8("w1"), u8("acc"), {}, *pickers);
     loadChooser(empty);
     EXPECT_EQ(empty.channelsFooter(), u8("This account can't see any channels."));
 }

@@ -123,7 +123,7 @@ protected:
 
     WyrleAppDetailModel::Dependencies detailDependencies()
     {
-        return {.apps = apps, .api = *client, .analytics = analytics.service(), .slackAnswers = *slackAnswers,
+        return {.apps = apps, .documents = savedDocuments(), .analytics = analytics.service(), .slackAnswers = *slackAnswers,
             .notifications = bus, .clock = clock, .accountId = signedIn.value_or(QString()),
             .startSignIn = [this](std::optional<QString> expected,
                                bool useToken) -> QCoro::Task<std::optional<ConnectedAppSignInProblem>> {

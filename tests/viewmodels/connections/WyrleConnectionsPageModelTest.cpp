@@ -9,6 +9,7 @@
 #include "api/connectedapps/ConnectedAppsNotifications.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "api/wyrles/AIConnectionUseChanged.h"
+#include "api/wyrles/WyrleConnectedAppsAPI.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/connectedapps/ConnectedAppsFixture.h"
@@ -67,7 +68,9 @@ protected:
         page = std::make_unique<WyrleConnectionsPageModel>(
             Wyrle{.id = u8("w-1"), .name = u8("Studio"), .wyrleType = WyrleType::shared}, apps,
             WyrleConnectionsPageModel::Dependencies{
-                .api = *client,
+                .accounts = appAccounts(),
+                .wyrleServers = wyrleMCPServers(),
+                .workspaceMCP = workspaceMCP(),
                 .appState = appState,
                 .analytics = analytics.service(),
                 .notifications = bus,
@@ -77,6 +80,10 @@ protected:
                     if (!fullAccounts)
                         throw std::runtime_error("no list");
                     co_return *fullAccounts;
+                },
+                .claudeTools = [this](QString wyrleId, QString accountId, CancellationToken token) {
+                    return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId), *client,
+                        std::move(token));
                 },
                 .openURL = [this](const QUrl &url) { opened.append(url); },
             });
@@ -333,8 +340,9 @@ TEST_F(WyrleConnectionsPageModelTest, AChoiceOutlivesThePageThatStartedIt)
     // The model the choice holds finishes it, reload and all.
     ASSERT_TRUE(pumpUntil([&] { return apps->changingProviders().isEmpty() && calls("GET", "/connected-apps") == 2; }));
     page = std::make_unique<WyrleConnectionsPageModel>(Wyrle{.id = u8("w-1")}, apps,
-        WyrleConnectionsPageModel::Dependencies{.api = *client, .appState = appState, .analytics = analytics.service(),
-            .notifications = bus, .activity = activity, .clock = clock, .listProviderAccounts = {}, .openURL = {}});
+        WyrleConnectionsPageModel::Dependencies{.accounts = appAccounts(), .wyrleServers = wyrleMCPServers(),
+            .workspaceMCP = workspaceMCP(), .appState = appState, .analytics = analytics.service(), .notifications = bus,
+            .activity = activity, .clock = clock, .listProviderAccounts = {}, .claudeTools = {}, .openURL = {}});
 }
 
 TEST_F(WyrleConnectionsPageModelTest, ASignInBegunDuringARefreshOnlyWidensItsBaseline)

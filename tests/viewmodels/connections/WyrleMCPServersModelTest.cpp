@@ -1,12 +1,16 @@
 #include "viewmodels/connections/WyrleMCPServersModel.h"
 
 #include "models/workspace/MCPServer.h"
+#include "services/mcpservers/MCPServerManager.h"
+#include "services/wyrles/WyrleMCPServerUse.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +43,10 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        model = WyrleMCPServersModel::make(QStringLiteral("w/1"), QStringLiteral("Studio"), {.api = *client});
+        wyrleServers = std::make_unique<WyrleMCPServerUse>(*client);
+        servers = std::make_unique<MCPServerManager>(*client);
+        model = WyrleMCPServersModel::make(
+            QStringLiteral("w/1"), QStringLiteral("Studio"), {.wyrleServers = *wyrleServers, .servers = *servers});
     }
 
     void TearDown() override
@@ -61,6 +68,8 @@ protected:
 
     const WyrleMCPServer &shown(const QString &id) const { return *model->server(id); }
 
+    std::unique_ptr<WyrleMCPServerUse> wyrleServers;
+    std::unique_ptr<MCPServerManager> servers;
     std::shared_ptr<WyrleMCPServersModel> model;
 };
 

@@ -1,11 +1,14 @@
 #include "viewmodels/mcp/AddMCPServerFormModel.h"
 
 #include "models/workspace/MCPServer.h"
+#include "services/mcpservers/MCPServerManager.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonDocument>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +40,8 @@ protected:
 
     AddMCPServerFormModel &make()
     {
-        model = AddMCPServerFormModel::make({.api = *client, .clock = clock}, [this](const MCPServer &server) {
+        servers = std::make_unique<MCPServerManager>(*client);
+        model = AddMCPServerFormModel::make({.servers = *servers, .clock = clock}, [this](const MCPServer &server) {
             added.append(server.id);
         });
         return *model;
@@ -58,6 +62,7 @@ protected:
 
     QJsonObject sentBody() const { return QJsonDocument::fromJson(backend.requests().last().body).object(); }
 
+    std::unique_ptr<MCPServerManager> servers;
     std::shared_ptr<AddMCPServerFormModel> model;
     QStringList added;
 };

@@ -1,12 +1,15 @@
 #include "viewmodels/mcp/MCPServerListModel.h"
 
 #include "models/workspace/MCPServer.h"
+#include "services/mcpservers/MCPServerManager.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/Gate.h"
 #include "viewmodels/mcpservers/MCPServerManagementViewModel.h"
 
 #include <QtCore/QJsonArray>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +31,8 @@ protected:
     {
         APIClientFixture::SetUp();
         backend.on("GET", "/api/v1/mcp-servers").always(fake::Reply::json(QJsonArray{mcpListServer("s1")}));
-        model = MCPServerListModel::make({.api = *client, .clock = clock});
+        servers = std::make_unique<MCPServerManager>(*client);
+        model = MCPServerListModel::make({.servers = *servers, .clock = clock});
         model->shown();
         ASSERT_TRUE(pumpUntil([this] { return !model->servers().isLoading(); }));
     }
@@ -43,6 +47,7 @@ protected:
 
     MCPServer server() const { return model->servers().servers().value(0); }
 
+    std::unique_ptr<MCPServerManager> servers;
     std::shared_ptr<MCPServerListModel> model;
 };
 

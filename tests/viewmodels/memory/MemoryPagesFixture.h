@@ -5,7 +5,7 @@
 #include "base/notify/NotificationBus.h"
 #include "services/memory/MemoryService.h"
 #include "services/threads/ThreadNotifications.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/services/auth/SignedInAs.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -43,7 +43,7 @@ inline QJsonObject memoryStateDemoWyrle(int index)
 //                           u1 (the account key can't open it)
 //   About me:               a1, a2 (from "doc-n", not listed for "about-me")
 // Each of those tests scripts the writes it makes and ends the work it starts.
-class MemoryPagesFixture : public APIClientFixture
+class MemoryPagesFixture : public ClientServicesFixture
 {
 protected:
     // The pages the backend serves: the demo's, signed in as its user, or
@@ -57,7 +57,7 @@ protected:
 
     void SetUp() override
     {
-        APIClientFixture::SetUp();
+        ClientServicesFixture::SetUp();
         if (m_served == ServedPages::demo) {
             fake::serveDemo(backend);
             signInSeededDemoUser();
@@ -66,7 +66,7 @@ protected:
         }
         memory = std::make_unique<MemoryService>(MemoryService::Dependencies{
             .api = *client, .signedIn = signedInAs.account(), .analytics = analytics.service});
-        pages = std::make_unique<MemoryPagesModel>(*memory, SavedDocumentsClient::live(*client));
+        pages = std::make_unique<MemoryPagesModel>(*memory, SavedDocumentsClient::live(savedDocuments()));
         bus.observe<DidUpdateWyrle>(&observer, [this](const DidUpdateWyrle &) { ++wyrleUpdates; });
         bus.observe<SavedDocumentsDidChange>(&observer,
             [this](const SavedDocumentsDidChange &posted) { documentChanges.append(posted.wyrleId.value_or(u8("-"))); });

@@ -3,7 +3,9 @@
 #include "base/notify/NotificationBus.h"
 #include "services/account/AccountSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"
+#include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "viewmodels/signin/FirstConnectionReadyModel.h"
 
@@ -22,11 +24,16 @@ protected:
         accountSession->expose(accounts, accountSession->make<ProviderAccountService>(
             ProviderAccountService::Dependencies{
                 .api = *client, .session = *accountSession, .notifications = bus, .clock = clock}));
-        return {.api = *client, .announcer = announcer,
+        if (!roles)
+            roles = std::make_unique<RoleService>(RoleService::Dependencies{
+                .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
+        return {.roles = *roles, .announcer = announcer,
             .initializeAccount = FirstConnectionReadyModel::initializingThrough(accounts)};
     }
 
     NotificationBus bus;
+    SignedInAs signedInAs{signedIn};
+    std::unique_ptr<RoleService> roles;
     OptionalRef<ProviderAccountService> accounts;
     std::unique_ptr<AccountSession> accountSession;
     RecordingAnnouncer announcer;

@@ -3,7 +3,7 @@
 #include "api/documents/SavedDocumentsDidChange.h"
 #include "base/notify/NotificationBus.h"
 #include "models/memory/SavedDocument.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/TestText.h"
 #include "viewmodels/wyrlesettings/SavedDocumentsServices.h"
@@ -16,19 +16,19 @@ namespace quorell::test {
 
 // The saved-documents views' services over the real client against the fake
 // backend; the posts of "savedDocumentsDidChange" are kept in order.
-class SavedDocumentsFixture : public APIClientFixture
+class SavedDocumentsFixture : public ClientServicesFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
+        ClientServicesFixture::SetUp();
         bus.observe<SavedDocumentsDidChange>(&bus, [this](const SavedDocumentsDidChange &n) { changes.append(n.wyrleId); });
     }
 
     SavedDocumentsServices services()
     {
         return SavedDocumentsServices{
-            .client = *client,
+            .documents = savedDocuments(),
             // A save that outlives its test finds nobody signed in, never the gone fixture.
             .currentUserId = [this, alive = std::weak_ptr<const int>(lifetime)]() -> std::optional<QString> {
                 if (alive.expired())

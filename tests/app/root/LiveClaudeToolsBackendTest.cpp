@@ -1,4 +1,4 @@
-#include "viewmodels/connections/LiveClaudeToolsBackend.h"
+#include "app/root/LiveClaudeToolsBackend.h"
 
 #include "services/account/AccountSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"

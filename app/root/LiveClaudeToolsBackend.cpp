@@ -1,4 +1,4 @@
-#include "viewmodels/connections/LiveClaudeToolsBackend.h"
+#include "app/root/LiveClaudeToolsBackend.h"
 
 #include "api/localagents/LocalAgentEndpoints.h"
 #include "api/localagents/LocalAgentRecords.h"
