@@ -284,6 +284,7 @@ public:
             std::nullopt);
         m_session->adoptTurnId(benchId("turn", 999999));
         m_manager.registry().storeSession(m_session);
+        m_messages = backend.messages;
     }
 
     // One text fact of the turn: the live answer grows by a word (and, to
@@ -297,10 +298,37 @@ public:
         m_session->setTurnSessionStore(store);
     }
 
+    // The thread as it was loaded, before any message arrived.
+    void showLoadedThread()
+    {
+        setMessages(m_messages);
+        benchmark::DoNotOptimize(timeline());
+    }
+    // One more message at the end of the thread, as a page or the live
+    // session brings it, that the server has not reported yet.
+    void receiveMessage()
+    {
+        ChatMessage message;
+        message.id = QStringLiteral("user-message-arrived");
+        message.threadId = QStringLiteral("thread-1");
+        message.role = QStringLiteral("user");
+        message.content = QStringLiteral("And what about the one after?");
+        message.createdAt = benchTime(int(m_messages.size()));
+        ChatContext &chat = ChatContext::get(*m_viewModel);
+        setMessages(chat.messageList().messages() + QList<ChatMessage>{message});
+    }
+
     // What the thread view lays out after each change.
     QList<ChatTimelineEntry> timeline() const { return m_viewModel->timelineEntries({}); }
 
 private:
+    void setMessages(QList<ChatMessage> messages)
+    {
+        ChatContext &chat = ChatContext::get(*m_viewModel);
+        chat.messageList().setMessages(std::move(messages));
+        chat.messagesDidChange();
+    }
+
     ChatViewModelDependencies dependencies(QList<ThreadsAPI::ThreadEvent> events)
     {
         ChatViewModelDependencies d = bench::QuietChatServices::dependencies();
@@ -320,6 +348,7 @@ private:
     ChatStreamingManager &m_manager = m_chatServices.streaming.manager;
     std::unique_ptr<ChatViewModel> m_viewModel;
     std::shared_ptr<StreamingSession> m_session;
+    QList<ChatMessage> m_messages;
     int m_facts = 0;
 };
 
@@ -343,6 +372,22 @@ void ChatTimeline_update(benchmark::State &state)
     }
 }
 
+// The thread view's layout after a message arrives at the end of the thread,
+// from the screen's message list through the view model to the builder.
+void ChatTimeline_messageArrives(benchmark::State &state)
+{
+    StreamingChatScreen screen(int(state.range(0)));
+    screen.streamFact();
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.showLoadedThread();
+        state.ResumeTiming();
+        screen.receiveMessage();
+        const QList<ChatTimelineEntry> shown = screen.timeline();
+        benchmark::DoNotOptimize(shown);
+    }
+}
+
 } // namespace
 
 BENCHMARK(ChatTimeline_floor)
@@ -360,6 +405,13 @@ BENCHMARK(ChatTimeline_streamedRebuild)
     // its own keeps the run short once the timed part costs little.
     ->Iterations(3000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(ChatTimeline_messageArrives)
+    ->Name("ChatTimeline/messageArrives")
+    ->Arg(1000)
+    ->Arg(10000)
+    // Each round first lays the loaded thread out again, untimed.
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ChatTimeline_update)
     ->Name("ChatTimeline/update")
     ->Arg(1000)
@@ -376,6 +428,9 @@ const quorell::bench::Targets chatTimelineTargets{
     quorell::bench::atMostTimes("ChatTimeline/streamedRebuild/10000/iterations:3000", 1.5,
                                 "ChatTimeline/streamedRebuild/1000/iterations:3000"),
     quorell::bench::atMostTimes("ChatTimeline/update/10000", 1.5, "ChatTimeline/update/1000"),
+    // And so does a message arriving, all the way from the screen's list.
+    quorell::bench::atMostTimes("ChatTimeline/messageArrives/10000/iterations:300", 1.5,
+                                "ChatTimeline/messageArrives/1000/iterations:300"),
 };
 
 } // namespace

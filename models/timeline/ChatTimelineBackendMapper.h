@@ -9,6 +9,7 @@
 #include "models/timeline/ChatTimelineTurnInput.h"
 #include "models/timeline/DispatchRows.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -62,11 +63,23 @@ struct ChatTimelineBackendMapper
     static QList<HandoffDispatchTimelineViewModel> handoffsFromThreadEvents(
         const QList<ThreadsAPI::ThreadEvent> &events);
     static QList<FanoutDispatchTimelineViewModel> fanoutsFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events);
-    // The content keys ("message:", "asset:", "handoff:", "fanout:") in the
-    // server's order, each once, with messages that have no event merged in
-    // beside their neighbours (a newest one after the content recorded before
-    // it was made). messages as messagesInCreationOrder gives them,
-    // assets as assetCardsFromThreadEvents gives them for the same events.
+    // The content keys ("message:", "asset:", "handoff:", "fanout:") the
+    // events name, in the server's order, each once, with when the server
+    // recorded each; assets as assetCardsFromThreadEvents gives them for the
+    // same events.
+    struct EventContentOrder
+    {
+        QStringList keys{};
+        QHash<QString, QDateTime> recordedAt{};
+    };
+    static EventContentOrder eventContentOrder(const QList<ThreadsAPI::ThreadEvent> &events,
+                                               const QList<AssetTimelineCardViewModel> &assets);
+    // Those keys with the messages that have no event merged in beside their
+    // neighbours (a newest one after the content recorded before it was
+    // made). messages as messagesInCreationOrder gives them.
+    static QStringList contentOrderWithMessages(const EventContentOrder &eventOrder,
+                                                const QList<EnhancedChatMessage> &messages);
+    // Both at once.
     static QStringList contentOrderFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events,
                                                     const QList<EnhancedChatMessage> &messages,
                                                     const QList<AssetTimelineCardViewModel> &assets);

@@ -536,31 +536,43 @@ QList<FanoutDispatchTimelineViewModel> ChatTimelineBackendMapper::fanoutsFromThr
     return dispatchRows(events, &fanoutFromThreadEvent);
 }
 
-QStringList ChatTimelineBackendMapper::contentOrderFromThreadEvents(
-    const QList<ThreadsAPI::ThreadEvent> &events, const QList<EnhancedChatMessage> &messages,
-    const QList<AssetTimelineCardViewModel> &assets)
+ChatTimelineBackendMapper::EventContentOrder ChatTimelineBackendMapper::eventContentOrder(
+    const QList<ThreadsAPI::ThreadEvent> &events, const QList<AssetTimelineCardViewModel> &assets)
 {
     ContentKeyMaker keys(assets);
-    QStringList order;
+    EventContentOrder order;
     QSet<QString> listed;
-    QHash<QString, QDateTime> recordedAt;
     for (const ThreadsAPI::ThreadEvent &event : events) {
         // Two asset events with one event key would name one card twice.
         const std::optional<QString> key = keys.canonicalContentKey(event);
         if (key && !listed.contains(*key)) {
             listed.insert(*key);
-            order.append(*key);
+            order.keys.append(*key);
             if (event.createdAt)
-                recordedAt.insert(*key, *event.createdAt);
+                order.recordedAt.insert(*key, *event.createdAt);
         }
     }
+    return order;
+}
+
+QStringList ChatTimelineBackendMapper::contentOrderWithMessages(const EventContentOrder &eventOrder,
+    const QList<EnhancedChatMessage> &messages)
+{
     QList<UnplacedMessage> messageKeys;
     for (const EnhancedChatMessage &message : messages) {
         if (const std::optional<QString> id = text::trimmedNonEmpty(message.id))
             messageKeys.append({messageKeyPrefix + *id, message.createdAt});
     }
-    mergeMessageKeys(order, messageKeys, recordedAt);
+    QStringList order = eventOrder.keys;
+    mergeMessageKeys(order, messageKeys, eventOrder.recordedAt);
     return order;
+}
+
+QStringList ChatTimelineBackendMapper::contentOrderFromThreadEvents(
+    const QList<ThreadsAPI::ThreadEvent> &events, const QList<EnhancedChatMessage> &messages,
+    const QList<AssetTimelineCardViewModel> &assets)
+{
+    return contentOrderWithMessages(eventContentOrder(events, assets), messages);
 }
 
 } // namespace quorell

@@ -22,11 +22,12 @@ void ChatTimelineContent::update(const QString &threadId, const QList<ThreadsAPI
         m_assets = ChatTimelineBackendMapper::assetCardsFromThreadEvents(m_events);
         m_handoffs = ChatTimelineBackendMapper::handoffsFromThreadEvents(m_events);
         m_fanouts = ChatTimelineBackendMapper::fanoutsFromThreadEvents(m_events);
+        m_eventOrder = ChatTimelineBackendMapper::eventContentOrder(m_events, m_assets);
     }
     if (eventsChanged || shownMessages != m_shownMessages) {
         m_shownMessages = std::move(shownMessages);
         m_messages = ChatTimelineBackendMapper::messagesInCreationOrder(m_shownMessages, m_events);
-        m_contentOrder = ChatTimelineBackendMapper::contentOrderFromThreadEvents(m_events, m_messages.list(), m_assets);
+        m_contentOrder = ChatTimelineBackendMapper::contentOrderWithMessages(m_eventOrder, m_messages.list());
     }
     m_isMade = true;
 }

@@ -4,6 +4,7 @@
 #include "models/chat/MessageDetails.h"
 #include "models/chat/ThreadEvent.h"
 #include "models/timeline/AssetTimelineCardViewModel.h"
+#include "models/timeline/ChatTimelineBackendMapper.h"
 #include "models/timeline/ChatTimelineTurnInput.h"
 #include "models/timeline/DispatchRows.h"
 #include "models/timeline/MessageHistory.h"
@@ -50,6 +51,8 @@ private:
     QList<AssetTimelineCardViewModel> m_assets;
     QList<HandoffDispatchTimelineViewModel> m_handoffs;
     QList<FanoutDispatchTimelineViewModel> m_fanouts;
+    // The events' part of the content order, kept while only the messages change.
+    ChatTimelineBackendMapper::EventContentOrder m_eventOrder;
     QStringList m_contentOrder;
 };
 
