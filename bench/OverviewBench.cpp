@@ -160,8 +160,7 @@ private:
         .notifications = notifications,
         .drafts = {.serverDraftThreadIds = [] { return QSet<QString>(); },
             .returnedDraftThreadIds = [] { return QList<QString>(); },
-            .observe = [](const QObject *, std::function<void()>) {},
-            .resetAll = [] {}},
+            .observe = [](const QObject *, std::function<void()>) {}},
         .defaults = api.defaults,
     }};
     AnalyticsService analytics{{

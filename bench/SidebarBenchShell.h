@@ -78,8 +78,7 @@ struct SidebarBenchShell
         .notifications = notifications,
         .drafts = {.serverDraftThreadIds = [] { return QSet<QString>(); },
             .returnedDraftThreadIds = [] { return QList<QString>(); },
-            .observe = [](const QObject *, std::function<void()>) {},
-            .resetAll = [] {}},
+            .observe = [](const QObject *, std::function<void()>) {}},
         .defaults = api.defaults,
     }};
     WorkspaceStore store{{

@@ -115,8 +115,6 @@ RootChat::RootChat(RootObjects &objects)
                                     onChange();
                             });
                     },
-                // The account's drafts go with its session.
-                .resetAll = [] {},
             },
         .defaults = *platform.userDefaults,
         .keyVerificationOperation = AccountKeyCheck::defaultKeyVerificationOperation(session.encryption),

@@ -145,8 +145,6 @@ public:
         std::function<QList<QString>()> returnedDraftThreadIds;
         // Calls onChange after every change of either, until context goes.
         std::function<void(const QObject *context, std::function<void()> onChange)> observe;
-        // Drops the draft sync's state of every key.
-        std::function<void()> resetAll;
     };
 
     struct Dependencies

@@ -36,7 +36,6 @@ void AppState::dropComposerDrafts()
 {
     m_composerDrafts.clear();
     ++m_composerDraftGeneration;
-    m_dependencies.drafts.resetAll();
     m_notifier.notify(Field::draftThreadIds);
 }
 

@@ -54,7 +54,6 @@ protected:
     QSet<QString> serverDraftThreadIds;
     QList<QString> returnedDraftThreadIds;
     std::function<void()> draftsChanged;
-    int draftResets = 0;
 
     // Each key action waits until the test finishes its call's result; a
     // cancelled token does not end it, as the real flow's answer may still come.
@@ -72,7 +71,6 @@ protected:
                 .serverDraftThreadIds = [this] { return serverDraftThreadIds; },
                 .returnedDraftThreadIds = [this] { return returnedDraftThreadIds; },
                 .observe = [this](const QObject *, std::function<void()> onChange) { draftsChanged = std::move(onChange); },
-                .resetAll = [this] { ++draftResets; },
             },
         .defaults = defaults,
         .keyVerificationOperation =

@@ -31,7 +31,6 @@ TEST_F(AppStateKeyVerificationTest, ANewIdentityDropsTheDraftsAndIsCheckedOnceAf
     EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyNotChecked);
     EXPECT_TRUE(state.composerDrafts().isEmpty());
     EXPECT_EQ(state.composerDraftGeneration(), 1);
-    EXPECT_EQ(draftResets, 1);
     // The check waits for the session reset, which runs after this call.
     EXPECT_EQ(keySessionResets, 0);
     EXPECT_TRUE(keyCalls.isEmpty());
@@ -74,7 +73,6 @@ TEST_F(AppStateKeyVerificationTest, LeavingAnIdentityResetsTheKeyServiceAndNever
     EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyNotChecked);
     EXPECT_TRUE(state.composerDrafts().isEmpty());
     EXPECT_EQ(state.composerDraftGeneration(), 4);
-    EXPECT_EQ(draftResets, 4);
     // The first bind's reset, then one for each sign-out: the bind in
     // between was cancelled before its task ran.
     EXPECT_EQ(keySessionResets, 3);

@@ -67,7 +67,6 @@ TEST_F(AppStateSignOutTest, SignOutLeavesNothingOfTheAccountAndOutdatesItsWork)
     const AppState::NotificationNavigation ticket = state.beginNotificationNavigation();
     const quint64 generationBefore = state.navigationGeneration();
     const int draftGenerationBefore = state.composerDraftGeneration();
-    const int draftResetsBefore = draftResets;
 
     state.resetForSignOut();
 
@@ -76,7 +75,6 @@ TEST_F(AppStateSignOutTest, SignOutLeavesNothingOfTheAccountAndOutdatesItsWork)
     EXPECT_EQ(state.navigationGeneration(), generationBefore);
     EXPECT_TRUE(state.composerDrafts().isEmpty());
     EXPECT_EQ(state.composerDraftGeneration(), draftGenerationBefore + 1);
-    EXPECT_EQ(draftResets, draftResetsBefore + 1);
     EXPECT_TRUE(state.threads().isEmpty());
     EXPECT_TRUE(state.wyrles().isEmpty());
     EXPECT_EQ(state.selectedThread(), std::nullopt);

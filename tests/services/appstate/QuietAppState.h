@@ -17,8 +17,7 @@ inline std::unique_ptr<AppState> makeQuietAppState(Journeys &journeys, Notificat
         .notifications = notifications,
         .drafts = {.serverDraftThreadIds = [] { return QSet<QString>(); },
             .returnedDraftThreadIds = [] { return QList<QString>(); },
-            .observe = [](const QObject *, std::function<void()>) {},
-            .resetAll = [] {}},
+            .observe = [](const QObject *, std::function<void()>) {}},
         .defaults = defaults,
         .links = std::move(links),
     });

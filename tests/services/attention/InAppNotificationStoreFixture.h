@@ -122,8 +122,7 @@ protected:
         .notifications = notifications,
         .drafts = {.serverDraftThreadIds = [] { return QSet<QString>(); },
             .returnedDraftThreadIds = [] { return QList<QString>(); },
-            .observe = [](const QObject *, std::function<void()>) {},
-            .resetAll = [] {}},
+            .observe = [](const QObject *, std::function<void()>) {}},
         .defaults = defaults,
     }};
     HeldBannerCalls<Thread> threads;

@@ -69,7 +69,6 @@ protected:
                 .serverDraftThreadIds = [] { return QSet<QString>(); },
                 .returnedDraftThreadIds = [] { return QList<QString>(); },
                 .observe = [](const QObject *, std::function<void()>) {},
-                .resetAll = [] {},
             },
         .defaults = defaults,
     }};

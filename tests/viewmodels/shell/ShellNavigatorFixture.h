@@ -60,7 +60,6 @@ protected:
                     .serverDraftThreadIds = [] { return QSet<QString>(); },
                     .returnedDraftThreadIds = [] { return QList<QString>(); },
                     .observe = [](const QObject *, std::function<void()>) {},
-                    .resetAll = [] {},
                 },
             .defaults = defaults,
             .links = appStateLinks,

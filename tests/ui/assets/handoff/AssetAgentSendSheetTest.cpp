@@ -138,7 +138,6 @@ protected:
                 .serverDraftThreadIds = [] { return QSet<QString>(); },
                 .returnedDraftThreadIds = [] { return QList<QString>(); },
                 .observe = [](const QObject *, std::function<void()>) {},
-                .resetAll = [] {},
             },
         .defaults = defaults,
     }};
