@@ -7,6 +7,7 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/LogAnnouncer.h"
+#include "services/account/AccountSession.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
@@ -200,8 +201,10 @@ private:
         .pendingSessions = [] { return QList<WaitingWork::PendingSession>(); },
         .reconcile = [](QString, QString, CancellationToken) -> QCoro::Task<bool> { co_return true; },
     }};
+    // The stores belong to a signed-in account's session; nothing is loaded.
+    AccountSession m_account{QStringLiteral("bench-user")};
     MemoryProposalStore m_memory{MemoryProposalStore::Dependencies{
-        .currentAccount = [] { return std::optional<QString>(); },
+        .session = m_account,
         .loader = [](QString) -> QCoro::Task<QList<MemoryProposal>> { co_return {}; },
         .reviewer = [](QString, bool, QString) -> QCoro::Task<MemoryProposal> { throw std::runtime_error("no"); },
         .threadLoader = [](QString, QString) -> QCoro::Task<Thread> { throw std::runtime_error("no backend"); },
@@ -211,7 +214,7 @@ private:
         .announcer = m_announcer,
     }};
     SlackDraftStore m_slack{SlackDraftStore::Dependencies{
-        .currentAccount = [] { return std::optional<QString>(); },
+        .session = m_account,
         .loader = [](QString) -> QCoro::Task<QList<SlackDraft>> { co_return {}; },
         .answerer = [](QString, bool, QString) -> QCoro::Task<SlackDraftResult> { throw std::runtime_error("no"); },
         .listedThread = [](const QString &) { return std::optional<Thread>(); },
