@@ -482,8 +482,9 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .clock = platform.clock,
         .signedIn = signedIn,
         // Listed for the session's user, whose drafts these are.
-        .applyServerDraftFlags = [&drafts](const QList<Thread> &listed, const QDateTime &startedAt,
-                                     const QString &) { drafts.applyServerDraftFlags(listed, startedAt); },
+        .applyServerDraftFlags = [&drafts](const QList<Thread> &listed, const QDateTime &startedAt) {
+            drafts.applyServerDraftFlags(listed, startedAt);
+        },
         .logEvent = [this](const QString &name, const AnalyticsParameters &parameters,
                         bool includeSessionId) { platform.analytics.logEvent(name, parameters, includeSessionId); },
     });

@@ -82,7 +82,7 @@ QCoro::Task<QList<Thread>> ThreadService::loadListedThreads(QString wyrleId, boo
     const QDateTime started = m_deps.clock.now();
     const QList<Thread> threads = co_await guarded(alive, m_deps.loadThreadList(wyrleId, includeArchived,
         firebaseUserId, token));
-    m_deps.applyServerDraftFlags(threads, started, firebaseUserId);
+    m_deps.applyServerDraftFlags(threads, started);
     const auto withAgentInfo = std::count_if(threads.cbegin(), threads.cend(),
         [](const Thread &thread) { return thread.agentName.has_value(); });
     qCDebug(lcThreadService).noquote()

@@ -78,8 +78,8 @@ public:
         ThreadListLoader loadThreadList{};
         // Takes the listed threads' draft flags over for threads whose draft
         // this device has not touched since the list's load began.
-        std::function<void(const QList<Thread> &threads, const QDateTime &startedAt, const QString &firebaseUserId)>
-            applyServerDraftFlags = [](const QList<Thread> &, const QDateTime &, const QString &) {};
+        std::function<void(const QList<Thread> &threads, const QDateTime &startedAt)> applyServerDraftFlags =
+            [](const QList<Thread> &, const QDateTime &) {};
         // Records an analytics event.
         std::function<void(const QString &name, const AnalyticsParameters &parameters, bool includeSessionId)>
             logEvent = [](const QString &, const AnalyticsParameters &, bool) {};

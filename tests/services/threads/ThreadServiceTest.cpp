@@ -88,8 +88,8 @@ protected:
             .clock = clock,
             .signedIn = signedInAs.account(),
             .applyServerDraftFlags =
-                [this](const QList<Thread> &threads, const QDateTime &startedAt, const QString &uid) {
-                    draftFlags.append({threads.size(), startedAt, uid});
+                [this](const QList<Thread> &threads, const QDateTime &startedAt) {
+                    draftFlags.append({threads.size(), startedAt});
                 },
             .logEvent =
                 [this](const QString &name, const AnalyticsParameters &parameters, bool includeSessionId) {
@@ -139,7 +139,6 @@ protected:
     {
         qsizetype count;
         QDateTime startedAt;
-        QString uid;
     };
     struct Event
     {
@@ -170,7 +169,6 @@ TEST_F(ThreadServiceTest, ListsAreSharedWhileRunningServedForASecondAndKeyedByTh
     EXPECT_EQ(lists().calls(), 1);
     ASSERT_EQ(draftFlags.size(), 1);
     EXPECT_EQ(draftFlags.first().count, 2);
-    EXPECT_EQ(draftFlags.first().uid, QStringLiteral("uid-1"));
     EXPECT_EQ(draftFlags.first().startedAt, clock.now());
 
     clock.advance(999ms);
