@@ -520,7 +520,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .reviewer = MemoryProposalStore::apiReviewer(accountApi),
         .threadLoader = MemoryProposalStore::threadServiceLoader(threads),
         .listedThread = listedThreadLookup(workspace),
-        .wyrles = MemoryProposalStore::wyrlesOf(workspace),
+        .wyrles = wyrlesLookup(workspace),
         .analytics = platform.analytics,
         .announcer = platform.announcer,
     });
@@ -530,7 +530,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .loader = SlackDraftStore::apiLoader(accountApi),
         .answerer = SlackDraftStore::apiAnswerer(accountApi),
         .listedThread = listedThreadLookup(workspace),
-        .wyrles = MemoryProposalStore::wyrlesOf(workspace),
+        .wyrles = wyrlesLookup(workspace),
         .analytics = platform.analytics,
         .announcer = platform.announcer,
     });

@@ -9,7 +9,6 @@
 #include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threads/ThreadService.h"
-#include "services/workspace/WorkspaceStore.h"
 
 #include <algorithm>
 
@@ -30,11 +29,6 @@ MemoryProposalStore::Reviewer MemoryProposalStore::apiReviewer(APIClient &client
 MemoryProposalStore::ThreadLoader MemoryProposalStore::threadServiceLoader(ThreadService &threads)
 {
     return [&threads](QString threadId, QString accountId) { return threads.fetchThread(std::move(threadId), std::move(accountId)); };
-}
-
-std::function<QList<Wyrle>()> MemoryProposalStore::wyrlesOf(const WorkspaceStore &store)
-{
-    return [&store] { return store.wyrles(); };
 }
 
 MemoryProposalStore::MemoryProposalStore(Dependencies dependencies, QObject *parent)

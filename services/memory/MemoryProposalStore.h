@@ -23,7 +23,6 @@ class AccountSession;
 class AnalyticsService;
 class APIClient;
 class ThreadService;
-class WorkspaceStore;
 struct FeatureAttempt;
 struct Wyrle;
 
@@ -59,8 +58,6 @@ public:
     static Loader apiLoader(APIClient &client);
     static Reviewer apiReviewer(APIClient &client);
     static ThreadLoader threadServiceLoader(ThreadService &threads);
-    // wyrles read from the workspace store; listedThread comes from listedThreadLookup.
-    static std::function<QList<Wyrle>()> wyrlesOf(const WorkspaceStore &store);
 
     // list: the proposals, the answers in flight or failed and loadFailed;
     // fetchedThreads: the threads fetched for the proposals' labels.

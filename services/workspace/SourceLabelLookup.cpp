@@ -11,6 +11,11 @@ ListedThreadLookup listedThreadLookup(const WorkspaceStore &store)
     return [&store](const QString &threadId) { return store.contents().listedThread(threadId); };
 }
 
+std::function<QList<Wyrle>()> wyrlesLookup(const WorkspaceStore &store)
+{
+    return [&store] { return store.wyrles(); };
+}
+
 QString wyrleNameOrPlaceholder(const QList<Wyrle> &wyrles, const std::optional<QString> &wyrleId)
 {
     if (wyrleId) {

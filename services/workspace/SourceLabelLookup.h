@@ -27,6 +27,8 @@ struct SourceLabels
 // recent threads, then each wyrle's cached list in wyrle order.
 using ListedThreadLookup = std::function<std::optional<Thread>(const QString &threadId)>;
 ListedThreadLookup listedThreadLookup(const WorkspaceStore &store);
+// The wyrles the workspace store holds, read at each call.
+std::function<QList<Wyrle>()> wyrlesLookup(const WorkspaceStore &store);
 // The name of the first wyrle with this id; "a wyrle" without an id or match.
 QString wyrleNameOrPlaceholder(const QList<Wyrle> &wyrles, const std::optional<QString> &wyrleId);
 
