@@ -386,6 +386,9 @@ private:
     // Grows at every stage and clear, so a slow read of the store is not
     // mistaken for the token staged now.
     int m_stagedInviteGeneration = 0;
+    // Grows as each acceptance is answered, so an attempt that read the store
+    // meanwhile does not send the same invitation again.
+    quint64 m_inviteAnswers = 0;
     // Ends with the state: thread loads and token writes.
     TaskGroup m_linkTasks;
 };

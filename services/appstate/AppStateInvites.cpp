@@ -93,8 +93,9 @@ QCoro::Task<bool> AppState::acceptStagedWyrleInvite(bool isAuthenticated, Invite
 {
     if (!isAuthenticated || !m_keyCheck.keyVerificationStatus().caseAs<keyverification::Verified>() || !m_hasCompletedOnboarding)
         co_return false;
+    const quint64 answers = m_inviteAnswers;
     const std::optional<QString> token = co_await guarded(this, stagedWyrleInviteToken(true));
-    if (!token)
+    if (!token || answers != m_inviteAnswers)
         co_return false;
     if (m_confirmedInviteToken != token) {
         // Ask first; a question about another link keeps its place.
@@ -134,6 +135,7 @@ QCoro::Task<bool> AppState::acceptConfirmedInvite(QString token, InviteAcceptor 
     }
     if (!self)
         co_return invite.has_value();
+    ++m_inviteAnswers;
     finishLinkAttempt(attempt, invite ? FeatureAttemptOutcome::success : FeatureAttemptOutcome::failure,
         invite ? std::nullopt : std::optional(analyticsFailureCategory(failure)));
     // Signed out meanwhile: the reset already cleared the invitation, and

@@ -316,6 +316,55 @@ public:
     QCoro::Task<void> clearToken() override { co_return; }
 };
 
+// Attempts are asked for whenever a readiness input changes, so two can be on
+// their way at once: the one that reads the stored token while the other is
+// answered must not send the same invitation again.
+TEST_F(AppStateInvitesTest, AnAttemptWaitingOnTheStoreWhileAnotherIsAnsweredSendsNothingMore)
+{
+    const struct
+    {
+        const char *name;
+        std::exception_ptr error;
+    } cases[] = {
+        {"the other failed", httpFailure(410)},
+        {"the other was accepted", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedCompletion<WyrleInvite> answer;
+        int sent = 0;
+        dependencies.links.acceptInvite = [&answer, &sent](QString) {
+            ++sent;
+            return answer.wait();
+        };
+        auto store = std::make_shared<HeldTokenStore>();
+        SharedCompletion<std::optional<QString>> load = store->answer;
+        dependencies.links.stagedInviteTokens = store;
+        AppState &appState = readyState();
+        appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
+
+        test::TaskOutcome<bool> first;
+        test::collect(appState.acceptStagedWyrleInvite(true), first);
+        ASSERT_TRUE(test::pumpUntil([&] { return appState.flows().isAcceptingWyrleInvite(); }));
+        // The first took the pending link, so the second reads the store.
+        test::TaskOutcome<bool> second;
+        test::collect(appState.acceptStagedWyrleInvite(true), second);
+        ASSERT_TRUE(test::pumpUntil([&] { return load.waiters() == 1; }));
+
+        if (c.error)
+            answer.fail(c.error);
+        else
+            answer.finish(WyrleInvite{.id = QStringLiteral("i"), .wyrleId = QStringLiteral("w")});
+        ASSERT_TRUE(test::pumpUntil([&] { return first.done; }));
+        load.finish(std::optional(QStringLiteral("tok-1")));
+        ASSERT_TRUE(test::pumpUntil([&] { return second.done; }));
+        EXPECT_EQ(second.value, false);
+        EXPECT_EQ(sent, 1);
+        EXPECT_FALSE(appState.flows().isAcceptingWyrleInvite());
+        state.reset();
+    }
+}
+
 TEST_F(AppStateInvitesTest, ALoadOnItsWayKeepsNoShareOfTheTokenStoreOnceTheAppGoes)
 {
     auto store = std::make_shared<HeldTokenStore>();
