@@ -11,11 +11,13 @@
 #include "platform/analytics/LogCrashReportClient.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/signposts/LogSignposter.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
+#include "services/threadchanges/ThreadChanges.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -23,6 +25,7 @@
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/sidebar/ShellSidebarModel.h"
+#include "viewmodels/threadsearch/LiveThreadSearch.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
@@ -35,7 +38,8 @@ namespace quorell::bench {
 
 // The real objects of one signed-in session behind the sidebar's model, made
 // in the order the root makes them: app state, workspace store, places and
-// navigator, thread service, analytics, the model. Signed in as
+// navigator, the account's session with its thread service and thread
+// changes, analytics, the model. Signed in as
 // kBenchFirebaseUserId.
 struct SidebarBenchShell
 {
@@ -118,6 +122,7 @@ struct SidebarBenchShell
         .destinationChanged = [] {},
         .discardThreadState = [](const QString &) {},
     }};
+    AccountSession session{kBenchFirebaseUserId};
     ThreadService threads{{
         .api = api.client,
         .store = store,
@@ -125,6 +130,7 @@ struct SidebarBenchShell
         .clock = api.clock,
         .signedIn = signedIn.account(),
     }};
+    ThreadChanges threadChanges{{.session = session, .api = api.client, .threads = threads, .store = store}};
     AnalyticsService analytics{{
         .client = analyticsClient,
         .crashReports = crashReports,
@@ -149,7 +155,8 @@ struct SidebarBenchShell
         .navigator = navigator,
         .store = store,
         .threads = threads,
-        .api = api.client,
+        .threadChanges = threadChanges,
+        .threadSearch = liveThreadSearch(api.client),
         .analytics = analytics,
         .appState = appState,
         .journeys = journeys,
@@ -157,7 +164,7 @@ struct SidebarBenchShell
         .announcer = announcer,
         .markdownExporter = exporter,
         .clock = api.clock,
-        .currentFirebaseUserId = [] { return std::optional<QString>(kBenchFirebaseUserId); },
+        .accountId = kBenchFirebaseUserId,
         .cancelQueuedMessages = [](const QString &) {},
         .stopTurnIfSending = [](const QString &) {},
         .discardThreadState = [](const QString &) {},

@@ -59,7 +59,7 @@ MobileChatsViewModel::Dependencies mobileChatsViewModelDependencies(HomeControll
             .announcer = deps.announcer,
             .search = liveThreadSearch(services.api),
             .account = deps.accountIdReader()},
-        .currentFirebaseUserId = deps.accountIdReader(),
+        .accountId = deps.accountId,
         .currentSignIn = [&appState] { return appState.signInEpoch(); },
         .listWyrleThreads =
             [&threads](QString wyrleId, bool includeArchived, bool force, CancellationToken token) {
@@ -389,7 +389,7 @@ MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChats
             .notifications = deps.notifications,
             .threadMarkdownExporter = home.threadExporter(),
             .isIdentityConfigured = deps.isIdentityConfigured,
-            .signedInUserId = deps.accountIdReader(),
+            .accountId = deps.accountId,
             .currentUser = services.currentUser,
             .isAuthenticated = deps.isAuthenticated,
             .loadRoles = deps.loadRoles,

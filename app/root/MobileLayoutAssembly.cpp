@@ -6,6 +6,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/TurnStopper.h"
+#include "services/threadchanges/ThreadChanges.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "services/wyrles/WyrleService.h"
@@ -68,17 +69,14 @@ MobileRootModel::Dependencies mobileRootDependencies(HomeController &home, const
 QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c, QWidget *parent)
 {
     const OptionalRef<ThreadService> threads = c.accountThreads();
-    if (!threads)
+    const OptionalRef<ThreadChanges> threadChanges = c.accountThreadChanges();
+    if (!threads || !threadChanges)
         return new QWidget(parent);
-    const HomeController::Dependencies &deps = home.dependencies();
     ChatStreamingManager &streaming = c.streaming;
     SendQueue &sendQueue = c.sendQueue;
     auto *holder = new MobileChatsManagerHolder(
         {
-            .api = c.api,
-            .threads = *threads,
-            .store = deps.workspace,
-            .currentFirebaseUserId = deps.accountIdReader(),
+            .changes = *threadChanges,
             .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
             .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopper().stopTurnIfSending(threadId); },
         },

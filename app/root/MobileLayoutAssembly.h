@@ -31,6 +31,7 @@ class AuthService;
 class ChatStreamingManager;
 class HomeController;
 class SendQueue;
+class ThreadChanges;
 class ThreadService;
 class WyrleService;
 struct Wyrle;
@@ -47,10 +48,12 @@ struct MobileLayoutCollaborators
     SendQueue &sendQueue;
     // The signed-in user's name for the wyrle switcher.
     AuthService &auth;
-    // Binds each request to the user it was built for.
+    // The chats tab's search and asset links.
     APIClient &api;
-    // The signed-in account's thread service; none while signed out.
+    // The signed-in account's thread service and thread changes; none while
+    // signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
+    std::function<OptionalRef<ThreadChanges>()> accountThreadChanges;
     // The chats tab's overview, its ask area, the thread screen, the memory
     // pages and a wyrle's people page, as the desktop layout makes them.
     DraftThreadPaneServices composer;

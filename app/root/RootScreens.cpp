@@ -463,6 +463,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 {
     return {.activityBadges = session.activityBadges, .streaming = chats.streaming, .sendQueue = sendQueue,
         .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; },
+        .accountThreadChanges = [this] { return session.accountThreadChanges; },
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
         .makePeoplePage = peoplePageMaker(), .wyrleSettings = wyrleSettingsPageServices(),
@@ -550,7 +551,9 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .overview = overviewPaneServices(),
         .memoryPages = memoryPagesPaneServices(),
         .sidebar = {.streaming = chats.streaming, .sendQueue = sendQueue, .auth = session.auth, .api = session.api,
-            .accountThreads = [this] { return session.accountThreads; }, .activityBadges = session.activityBadges,
+            .accountThreads = [this] { return session.accountThreads; },
+            .accountThreadChanges = [this] { return session.accountThreadChanges; },
+            .activityBadges = session.activityBadges,
             .sharedProposals = session.sharedProposals},
         .activity = activityPaneServices(),
         .makePeoplePage = peoplePageMaker(),

@@ -489,6 +489,9 @@ void RootSession::makeAccountObjects(AccountSession &session)
                         bool includeSessionId) { platform.analytics.logEvent(name, parameters, includeSessionId); },
     });
     session.expose(accountThreads, threads);
+    ThreadChanges &threadChanges = session.make<ThreadChanges>(
+        ThreadChanges::Dependencies{.session = session, .api = accountApi, .threads = threads, .store = workspace});
+    session.expose(accountThreadChanges, threadChanges);
     UploadService &uploads = session.make<UploadService>(UploadService::Dependencies{
         .transport = platform.transport,
         .info = *platform.info,

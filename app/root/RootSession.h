@@ -57,6 +57,7 @@
 #include "services/roles/RoleService.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/slack/SlackDraftStore.h"
+#include "services/threadchanges/ThreadChanges.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WaitingWork.h"
@@ -138,6 +139,8 @@ struct RootSession final
     // The signed-in account's thread service and thread-screen view models;
     // none while signed out.
     OptionalRef<ThreadService> accountThreads;
+    // The renames and archive changes the thread lists send.
+    OptionalRef<ThreadChanges> accountThreadChanges;
     OptionalRef<ChatViewModelFactory> accountChatViewModels;
     OptionalRef<MessageBubbleServices> accountBubbles;
     OptionalRef<UploadService> accountUploads;

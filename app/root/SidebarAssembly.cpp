@@ -7,10 +7,12 @@
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/TurnStopper.h"
+#include "services/threadchanges/ThreadChanges.h"
 #include "ui/sidebar/ShellSidebar.h"
 #include "viewmodels/shell/DesktopLayoutModel.h"
 #include "viewmodels/shell/HomeController.h"
 #include "viewmodels/sidebar/ShellSidebarModel.h"
+#include "viewmodels/threadsearch/LiveThreadSearch.h"
 
 #include <QtGui/QGuiApplication>
 
@@ -21,7 +23,7 @@ namespace quorell {
 namespace {
 
 ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices &services,
-    const DesktopSidebarContext &context, ThreadService &threads)
+    const DesktopSidebarContext &context, ThreadService &threads, ThreadChanges &threadChanges)
 {
     const HomeController::Dependencies &deps = home.dependencies();
     ChatStreamingManager &streaming = services.streaming;
@@ -35,7 +37,8 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
         .navigator = context.navigator,
         .store = deps.workspace,
         .threads = threads,
-        .api = services.api,
+        .threadChanges = threadChanges,
+        .threadSearch = liveThreadSearch(services.api),
         .analytics = deps.analytics,
         .appState = deps.appState,
         .journeys = deps.journeys,
@@ -43,7 +46,7 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
         .announcer = deps.announcer,
         .markdownExporter = context.exporter,
         .clock = deps.clock,
-        .currentFirebaseUserId = deps.accountIdReader(),
+        .accountId = deps.accountId,
         .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
         .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopper().stopTurnIfSending(threadId); },
         .discardThreadState = deps.discardThreadState,
@@ -95,12 +98,13 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
 {
     return [&home, services = std::move(services)](const DesktopSidebarContext &context, QWidget *parent) -> QWidget * {
         const OptionalRef<ThreadService> threads = services.accountThreads();
-        if (!threads) {
+        const OptionalRef<ThreadChanges> threadChanges = services.accountThreadChanges();
+        if (!threads || !threadChanges) {
             auto *empty = new QWidget(parent);
             empty->setObjectName(QStringLiteral("ShellSidebar"));
             return empty;
         }
-        ShellSidebarModel *const model = makeSidebarModel(home, services, context, *threads);
+        ShellSidebarModel *const model = makeSidebarModel(home, services, context, *threads, *threadChanges);
         ActivityBadgeStore &badges = services.activityBadges;
         auto *sidebar = new ShellSidebar({.model = *model, .clock = home.dependencies().clock,
             .hasUnreadActivity = [&badges] { return badges.hasUnreadActivity(); }}, parent);

@@ -14,6 +14,7 @@ class ChatStreamingManager;
 class HomeController;
 class SendQueue;
 class SharedProposalStore;
+class ThreadChanges;
 class ThreadService;
 
 // What the sidebar reaches of the root beyond the session's controller; all
@@ -23,10 +24,12 @@ struct SidebarServices
     ChatStreamingManager &streaming;
     SendQueue &sendQueue;
     AuthService &auth;
-    // Binds each request to the user it was built for.
+    // The search field's backend search.
     APIClient &api;
-    // The signed-in account's thread service; none while signed out.
+    // The signed-in account's thread service and thread changes; none while
+    // signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
+    std::function<OptionalRef<ThreadChanges>()> accountThreadChanges;
     // The Activity badge: its dot, the threads of unread replies, and where
     // opening Activity marks it seen. The layout's Activity tab uses it too.
     ActivityBadgeStore &activityBadges;

@@ -75,10 +75,9 @@ bool MobileChatsRootModel::takeDeepLink(const DeepLinkTarget &target, AnalyticsE
         });
     } else if (const auto *link = std::get_if<T::EditAgent>(&value)) {
         const qint64 changes = m_screenChanges;
-        const std::optional<QString> userId = m_deps.isIdentityConfigured() ? m_deps.signedInUserId() : std::nullopt;
         m_editAgentTask = m_tasks.startLater(
-            [this, wyrleId = link->wyrleId, roleId = link->roleId, changes, userId, entryPoint](CancellationToken token) {
-                return followEditAgentLink(wyrleId, roleId, changes, userId, entryPoint, std::move(token));
+            [this, wyrleId = link->wyrleId, roleId = link->roleId, changes, entryPoint](CancellationToken token) {
+                return followEditAgentLink(wyrleId, roleId, changes, entryPoint, std::move(token));
             });
     } else if (const auto *link = std::get_if<T::Thread>(&value)) {
         const quint64 generation = m_viewModel->navigation().wyrleNavigationGeneration();

@@ -72,7 +72,7 @@ QCoro::Task<void> MobileChatsRootModel::followTaskLink(QString taskId, QString w
 }
 
 QCoro::Task<void> MobileChatsRootModel::followEditAgentLink(QString wyrleId, QString roleId, qint64 screenChanges,
-    std::optional<QString> signedInUserId, AnalyticsEntryPoint entryPoint, CancellationToken token)
+    AnalyticsEntryPoint entryPoint, CancellationToken token)
 {
     const QPointer<MobileChatsRootModel> self(this);
     const auto fetch = [this, &roleId, &token] { return m_deps.fetchRole(roleId, token); };
@@ -83,9 +83,6 @@ QCoro::Task<void> MobileChatsRootModel::followEditAgentLink(QString wyrleId, QSt
     if (role.wyrleId != wyrleId || !mobileLinkWyrle(m_viewModel->wyrles(), role.wyrleId))
         co_return;
     if (m_screenChanges != screenChanges)
-        co_return;
-    const std::optional<QString> userNow = m_deps.isIdentityConfigured() ? m_deps.signedInUserId() : std::nullopt;
-    if (userNow != signedInUserId)
         co_return;
     const MobileChatsEditAgentRequest request{.wyrleId = role.wyrleId, .roleId = role.id, .entryPoint = entryPoint};
     m_sheets->openFromLink(request);

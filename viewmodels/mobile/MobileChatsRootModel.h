@@ -90,9 +90,11 @@ public:
         NotificationBus &notifications;
         // The tab root's Markdown copy, stopped at every change of screen.
         ThreadMarkdownExportCoordinator &threadMarkdownExporter;
-        // The identity client: set up at all, and its signed-in user.
+        // Whether the identity client is set up at all.
         std::function<bool()> isIdentityConfigured;
-        std::function<std::optional<QString>()> signedInUserId;
+        // The identity-service user whose content this is: the tab lives
+        // inside one account's content, which goes with the account.
+        QString accountId;
         std::function<std::optional<User>()> currentUser;
         // The auth service's session: a staged invitation waits for it.
         std::function<bool()> isAuthenticated;
@@ -287,7 +289,7 @@ private:
     QCoro::Task<void> followTaskLink(QString taskId, QString wyrleId, quint64 navigationGeneration, quint64 signIn,
         AnalyticsEntryPoint entryPoint);
     QCoro::Task<void> followEditAgentLink(QString wyrleId, QString roleId, qint64 screenChanges,
-        std::optional<QString> signedInUserId, AnalyticsEntryPoint entryPoint, CancellationToken token);
+        AnalyticsEntryPoint entryPoint, CancellationToken token);
     QCoro::Task<void> followEditProviderKeyLink(QString accountId, AnalyticsEntryPoint entryPoint,
         CancellationToken token);
     QCoro::Task<void> followNewOmbryThreadLink(std::optional<QString> action, AnalyticsEntryPoint entryPoint,

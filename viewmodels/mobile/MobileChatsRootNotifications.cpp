@@ -66,7 +66,7 @@ void MobileChatsRootModel::connectNotifications()
 
 bool MobileChatsRootModel::concernsThisAccount(const QString &firebaseUserId) const
 {
-    return concernsSignedInUser(firebaseUserId, m_deps.isIdentityConfigured(), m_deps.signedInUserId());
+    return concernsSignedInUser(firebaseUserId, m_deps.isIdentityConfigured(), m_deps.accountId);
 }
 
 } // namespace quorell

@@ -5,29 +5,20 @@
 #include <QtCore/QString>
 
 #include <functional>
-#include <optional>
 
 namespace quorell {
 
-class APIClient;
-class ThreadService;
-class WorkspaceStore;
+class ThreadChanges;
 
-// The chats tab's thread changes over the thread update endpoint: one PUT of
-// only the changed field, bound to the user signed in when it began, then
-// the returned thread is published through the thread service with the
-// store's bootstrap generation read before the request. Holds no state; one
-// serves every chats tab of the account.
+// The chats tab's thread changes through the account's ThreadChanges, which
+// sends only the changed field and publishes the returned thread. Holds no
+// state; one serves every chats tab of the account.
 class LiveMobileChatsManager final : public MobileChatsManaging
 {
 public:
     struct Dependencies
     {
-        APIClient &api;
-        ThreadService &threads;
-        const WorkspaceStore &store;
-        // The identity service's signed-in user, read at each call.
-        std::function<std::optional<QString>()> currentFirebaseUserId;
+        ThreadChanges &changes;
         // The streaming manager's steps before an archive.
         std::function<void(const QString &threadId)> cancelQueuedMessages;
         // Stops the thread's turn when its live session is sending.
@@ -40,9 +31,6 @@ public:
     QCoro::Task<Thread> setArchived(QString threadId, bool archived, CancellationToken token) override;
 
 private:
-    QCoro::Task<Thread> sendUpdate(QString threadId, std::optional<QString> title, std::optional<bool> archived,
-        CancellationToken token);
-
     Dependencies m_deps;
 };
 

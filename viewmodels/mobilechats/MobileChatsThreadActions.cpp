@@ -1,5 +1,6 @@
 #include "viewmodels/mobilechats/MobileChatsThreadActions.h"
 
+#include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
@@ -32,12 +33,15 @@ void MobileChatsThreadActions::dismissThreadActionFailure()
 
 MobileChatsThreadActions::ActionStart MobileChatsThreadActions::captureAction() const
 {
-    return ActionStart{.userId = m_deps.currentFirebaseUserId(), .bootstrapGeneration = m_deps.store.bootstrapGeneration()};
+    return ActionStart{.bootstrapGeneration = m_deps.store.bootstrapGeneration()};
 }
 
-bool MobileChatsThreadActions::isStillCurrent(const ActionStart &start, const QString &threadId) const
+bool MobileChatsThreadActions::isStillCurrent(const ActionStart &start, const QString &threadId,
+    const std::exception_ptr &failure) const
 {
-    return m_deps.currentFirebaseUserId() == start.userId
+    // Cancelled: the account's session ended under the request, and what the
+    // tab shows is no longer that account's to roll back.
+    return !(failure && isCancellationError(failure))
         && m_deps.store.bootstrapGeneration() == start.bootstrapGeneration
         && !m_deps.store.contents().deletedMessageThreadIds().contains(threadId);
 }
@@ -123,7 +127,7 @@ QCoro::Task<void> MobileChatsThreadActions::renameThread(Thread thread, QString 
     const auto send = [this, &thread, &trimmed, &token] { return m_deps.manager.rename(thread.id, trimmed, token); };
     const Settled<Thread> outcome = co_await guarded(self, settled(send));
     finishAttempt(attempt, outcome.failure);
-    if (isStillCurrent(start, thread.id)) {
+    if (isStillCurrent(start, thread.id, outcome.failure)) {
         if (outcome.value) {
             m_deps.chats.adoptThread(*outcome.value);
         } else {
@@ -157,7 +161,7 @@ QCoro::Task<void> MobileChatsThreadActions::setThreadArchived(Thread thread, boo
     };
     const Settled<Thread> outcome = co_await guarded(self, settled(send));
     finishAttempt(attempt, outcome.failure);
-    if (isStillCurrent(start, thread.id)) {
+    if (isStillCurrent(start, thread.id, outcome.failure)) {
         if (outcome.value) {
             if (m_deps.chats.adoptThread(*outcome.value) && outcome.value->isArchived == archived)
                 m_deps.announcer.announce((archived ? QStringLiteral("Archived ") : QStringLiteral("Unarchived "))

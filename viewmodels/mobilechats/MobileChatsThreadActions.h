@@ -26,8 +26,9 @@ class WorkspaceStore;
 // at a time per thread and action, each shown in the tab's lists at once.
 // They never fail: a failure ends in deleteFailed or
 // threadActionFailureTitle, whose alerts' dismissals clear them. A rename's
-// or an archive's answer is dropped once the account or the store's
-// bootstrap generation changed, or the thread was deleted here. The chats
+// or an archive's answer is dropped once the account's session ended under
+// it, the store's bootstrap generation changed, or the thread was deleted
+// here. The chats
 // view model owns them and works on its lists for them. Main thread only.
 class MobileChatsThreadActions final : public QObject
 {
@@ -42,8 +43,6 @@ public:
         MobileChatsManaging &manager;
         AnalyticsService &analytics;
         AccessibilityAnnouncer &announcer;
-        // The identity service's signed-in user, read at each call.
-        std::function<std::optional<QString>()> currentFirebaseUserId;
         // The thread service's delete.
         std::function<QCoro::Task<void>(QString threadId, QString wyrleId, CancellationToken token)> deleteThread;
         // Forgets the thread's live streaming state, queued messages and drafts.
@@ -81,11 +80,12 @@ Q_SIGNALS:
 private:
     struct ActionStart
     {
-        std::optional<QString> userId;
         qint64 bootstrapGeneration = 0;
     };
     ActionStart captureAction() const;
-    bool isStillCurrent(const ActionStart &start, const QString &threadId) const;
+    // The answer may still change the lists: it was not cut off by the
+    // account's end, and the bootstrap and the thread are as they were.
+    bool isStillCurrent(const ActionStart &start, const QString &threadId, const std::exception_ptr &failure) const;
     void refuse(const std::optional<FeatureAttempt> &attempt);
     void commitAttempt(const std::optional<FeatureAttempt> &attempt);
     void finishAttempt(const std::optional<FeatureAttempt> &attempt, const std::exception_ptr &failure);

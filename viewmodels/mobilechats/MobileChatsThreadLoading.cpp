@@ -55,7 +55,7 @@ QCoro::Task<void> MobileChatsViewModel::runThreadLoad(bool force, bool quiet, bo
     std::optional<QList<Thread>> fetched;
     std::exception_ptr failure;
     if (force) {
-        const std::optional<QString> userId = m_deps.currentFirebaseUserId();
+        const std::optional<QString> userId = m_deps.accountId;
         const MobileChatsThreadListing listing = m_deps.listWyrleThreads;
         Settled<FencedThreadFetch> outcome =
             co_await guarded(self, settled(fetchWyrleThreadsFenced(m_deps.store, userId, listing, wyrleId, token)));

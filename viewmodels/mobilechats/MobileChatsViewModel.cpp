@@ -24,7 +24,6 @@ MobileChatsViewModel::MobileChatsViewModel(Dependencies dependencies, std::optio
               .manager = m_deps.manager,
               .analytics = m_deps.analytics,
               .announcer = m_deps.announcer,
-              .currentFirebaseUserId = m_deps.currentFirebaseUserId,
               .deleteThread = m_deps.deleteThread,
               .discardThreadState = m_deps.discardThreadState,
               .printLine = m_deps.printLine,

@@ -79,8 +79,9 @@ public:
         Clock &clock;
         // The tab's thread search.
         ThreadSearchModel::Dependencies search;
-        // The identity service's signed-in user, read at each call.
-        std::function<std::optional<QString>()> currentFirebaseUserId;
+        // The identity-service user whose content this is: the tab lives
+        // inside one account's content, which goes with the account.
+        QString accountId;
         // The app state's sign-in epoch.
         std::function<quint64()> currentSignIn;
         // The thread service's list read and delete.

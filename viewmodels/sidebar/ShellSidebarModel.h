@@ -14,6 +14,7 @@
 #include "viewmodels/sidebar/ConversationActivity.h"
 #include "viewmodels/sidebar/ShellSidebarThreadRows.h"
 #include "viewmodels/sidebar/ShellSidebarUnfilteredRows.h"
+#include "viewmodels/threadsearch/ThreadSearchModel.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -29,7 +30,6 @@
 
 namespace quorell {
 
-class APIClient;
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
@@ -42,6 +42,7 @@ class ShellSidebarSearch;
 class ShellSidebarThreadActions;
 class ShellSidebarThreadLoading;
 class ThreadMarkdownExportCoordinator;
+class ThreadChanges;
 class ThreadService;
 class WorkspaceStore;
 class WyrleSwitcher;
@@ -62,7 +63,7 @@ enum class AnalyticsEntryPoint;
 // list and whose it is, empties the thread action it is handed and sets the
 // failure title. The view reads the fields and derived values at every
 // changed(field) and calls the operations. Main thread only; one per
-// signed-in session, made by the desktop layout.
+// account's content, made by the desktop layout.
 class ShellSidebarModel final : public QObject
 {
     Q_OBJECT
@@ -76,8 +77,10 @@ public:
         ShellNavigator &navigator;
         WorkspaceStore &store;
         ThreadService &threads;
-        // Sends the thread updates, bound to the user who asked.
-        APIClient &api;
+        // Sends the renames and archive changes as the account's user.
+        ThreadChanges &threadChanges;
+        // The backend search of the search field (liveThreadSearch in the app).
+        ThreadSearchModel::SearchOperation threadSearch;
         AnalyticsService &analytics;
         AppState &appState;
         Journeys &journeys;
@@ -86,8 +89,9 @@ public:
         ThreadMarkdownExportCoordinator &markdownExporter;
         // Sets `now`, and its 30-second tick.
         Clock &clock;
-        // The identity service's signed-in user, read at each call.
-        std::function<std::optional<QString>()> currentFirebaseUserId;
+        // The identity-service user whose content this is: the sidebar lives
+        // inside one account's content, which goes with the account.
+        QString accountId;
 
         // The streaming state of a thread.
         std::function<void(const QString &threadId)> cancelQueuedMessages;
@@ -262,7 +266,7 @@ public:
     QCoro::Task<void> loadWyrleThreads(QString wyrleId, CancellationToken token = {});
     // Replaces the one background refresh.
     void startBackgroundThreadRefresh(const QString &wyrleId);
-    // A fenced refresh of the active list; nothing without a signed-in user.
+    // A fenced refresh of the active list.
     QCoro::Task<void> refreshThreads(QString wyrleId, bool forceRefresh, CancellationToken token = {});
     QCoro::Task<void> refreshThreadsAndArchive(QString wyrleId, CancellationToken token = {});
     QCoro::Task<void> loadArchivedThreads(QString wyrleId, bool forceRefresh, CancellationToken token = {});

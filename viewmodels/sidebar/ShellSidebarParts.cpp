@@ -6,7 +6,6 @@
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/sidebar/ShellSidebarSearch.h"
 #include "viewmodels/sidebar/WyrleSwitcher.h"
-#include "viewmodels/threadsearch/LiveThreadSearch.h"
 
 // The search and the switcher: what the facade hands them, and when it tells
 // them their inputs changed.
@@ -18,8 +17,8 @@ std::unique_ptr<ShellSidebarSearch> ShellSidebarModel::makeSearch()
         .summarySearch = {
             .clock = m_deps.clock,
             .announcer = m_deps.announcer,
-            .search = liveThreadSearch(m_deps.api),
-            .account = m_deps.currentFirebaseUserId,
+            .search = m_deps.threadSearch,
+            .account = [id = m_deps.accountId] { return std::optional(id); },
         },
         .analytics = m_deps.analytics,
         .selectedWyrleId = [this] { return m_deps.navigator.selectedWyrleId(); },

@@ -1,14 +1,12 @@
 #include "viewmodels/sidebar/ShellSidebarThreadActions.h"
 
-#include "api/client/APIClient.h"
-#include "api/client/APIError.h"
-#include "api/threads/ThreadRequests.h"
-#include "api/threads/ThreadsAPI.h"
+#include "base/async/CancellationError.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/appstate/AppState.h"
+#include "services/threadchanges/ThreadChanges.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -63,12 +61,14 @@ void ShellSidebarThreadActions::release(QSet<QString> ShellSidebarModel::*set, c
 ShellSidebarThreadActions::Start ShellSidebarThreadActions::capture(const Thread &thread,
     const FeatureAttempt &attempt) const
 {
-    return Start{thread, attempt, m.m_deps.currentFirebaseUserId(), m.m_deps.store.bootstrapGeneration()};
+    return Start{thread, attempt, m.m_deps.store.bootstrapGeneration()};
 }
 
-bool ShellSidebarThreadActions::isStillCurrent(const Start &start) const
+bool ShellSidebarThreadActions::isStillCurrent(const Start &start, const std::exception_ptr &failure) const
 {
-    return m.m_deps.currentFirebaseUserId() == start.userId
+    // Cancelled: the account's session ended under the request, and what
+    // the sidebar shows is no longer that account's to roll back.
+    return !(failure && isCancellationError(failure))
         && m.m_deps.store.bootstrapGeneration() == start.bootstrapGeneration
         && !m.m_deps.store.contents().deletedMessageThreadIds().contains(start.thread.id);
 }
@@ -153,24 +153,6 @@ void ShellSidebarThreadActions::commitDelete(const ThreadActionTarget &target)
 
 // --- Completions ---------------------------------------------------------------------
 
-QCoro::Task<Thread> ShellSidebarThreadActions::sendUpdate(Start start, std::optional<QString> title,
-    std::optional<bool> archived, CancellationToken token)
-{
-    const std::optional<QString> userId = m.m_deps.currentFirebaseUserId();
-    if (!userId)
-        throw APIError(apierror::NoAuthToken{});
-    ThreadService &threads = m.m_deps.threads;
-    APIClient &api = m.m_deps.api;
-    const qint64 generation = m.m_deps.store.bootstrapGeneration();
-    ThreadsAPI::UpdateThreadRequest body;
-    body.title = std::move(title);
-    body.isArchived = archived;
-    const Thread updated = co_await ThreadsAPI::updateThread(start.thread.id, std::move(body), userId, api, token);
-    // The request ends with the sidebar (its task's token), so the service is still there.
-    threads.publishThreadUpdate(updated, *userId, generation);
-    co_return updated;
-}
-
 QCoro::Task<void> ShellSidebarThreadActions::sendRename(Start start, QString title, CancellationToken token)
 {
     const QPointer<ShellSidebarModel> self(&m);
@@ -178,17 +160,14 @@ QCoro::Task<void> ShellSidebarThreadActions::sendRename(Start start, QString tit
     std::optional<Thread> updated;
     std::exception_ptr failure;
     try {
-        // Named: GCC 12 destroys twice what a conversion makes inside co_await.
-        const std::optional<QString> newTitle = title;
-        const std::optional<bool> sameFlag;
-        updated = co_await sendUpdate(start, newTitle, sameFlag, token);
+        updated = co_await m.m_deps.threadChanges.rename(start.thread.id, title, token);
     } catch (...) {
         failure = std::current_exception();
     }
     shellSidebarFinish(analytics, start.attempt, failure);
     if (!self)
         co_return;
-    if (isStillCurrent(start)) {
+    if (isStillCurrent(start, failure)) {
         if (updated) {
             m.upsertUpdatedThread(*updated);
         } else {
@@ -214,9 +193,7 @@ QCoro::Task<void> ShellSidebarThreadActions::sendArchiveChange(Start start, bool
     std::optional<Thread> updated;
     std::exception_ptr failure;
     try {
-        const std::optional<QString> sameTitle;
-        const std::optional<bool> newFlag = archive;
-        updated = co_await sendUpdate(start, sameTitle, newFlag, token);
+        updated = co_await m.m_deps.threadChanges.setArchived(start.thread.id, archive, token);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -224,7 +201,7 @@ QCoro::Task<void> ShellSidebarThreadActions::sendArchiveChange(Start start, bool
     if (!self)
         co_return;
     const QString verb = archive ? QStringLiteral("archive") : QStringLiteral("unarchive");
-    if (isStillCurrent(start)) {
+    if (isStillCurrent(start, failure)) {
         if (updated) {
             if (m.upsertUpdatedThread(*updated) && updated->isArchived == archive)
                 m.m_deps.announcer.announce((archive ? QStringLiteral("Archived ") : QStringLiteral("Unarchived "))

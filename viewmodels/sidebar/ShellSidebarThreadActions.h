@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <optional>
 
 namespace quorell {
@@ -17,9 +18,9 @@ class ShellSidebarModel;
 // The sidebar's thread actions: each start checks its input, refuses a second
 // request of its kind for the same thread (a notReady failure, no message),
 // commits the attempt and applies its local effects; the completion sends the
-// request, finishes the attempt, and, while the user, the bootstrap
-// generation and the thread are still what they were (not for a delete),
-// applies the reply or rolls back and sets the failure title. The thread id
+// request, finishes the attempt, and, while the bootstrap generation and the
+// thread are still what they were (not for a delete), applies the reply or
+// rolls back and sets the failure title. The thread id
 // is released in every case. Part of ShellSidebarModel.
 class ShellSidebarThreadActions
 {
@@ -37,16 +38,15 @@ private:
     {
         Thread thread;
         FeatureAttempt attempt;
-        std::optional<QString> userId;
         qint64 bootstrapGeneration = 0;
     };
 
     void refuse(const FeatureAttempt &attempt);
     Start capture(const Thread &thread, const FeatureAttempt &attempt) const;
-    bool isStillCurrent(const Start &start) const;
+    // The reply may still change the lists: the request was not cut off by
+    // the account's end, and the bootstrap and the thread are as they were.
+    bool isStillCurrent(const Start &start, const std::exception_ptr &failure) const;
     // Each ends with Cancelled once the sidebar goes (the token of its task).
-    QCoro::Task<Thread> sendUpdate(Start start, std::optional<QString> title, std::optional<bool> archived,
-        CancellationToken token);
     QCoro::Task<void> sendRename(Start start, QString title, CancellationToken token);
     QCoro::Task<void> sendArchiveChange(Start start, bool archive, CancellationToken token);
     QCoro::Task<void> sendDelete(Thread thread, QString wyrleId, FeatureAttempt attempt, CancellationToken token);

@@ -86,9 +86,7 @@ void ShellSidebarThreadLoading::startBackgroundThreadRefresh(const QString &wyrl
 
 QCoro::Task<void> ShellSidebarThreadLoading::refreshThreads(QString wyrleId, bool forceRefresh, CancellationToken token)
 {
-    const std::optional<QString> userId = m.m_deps.currentFirebaseUserId();
-    if (!userId)
-        co_return;
+    const QString userId = m.m_deps.accountId;
     WorkspaceStore &store = m.m_deps.store;
     const qint64 bootstrapGeneration = store.bootstrapGeneration();
     const qint64 fenceGeneration = store.beginThreadLoad(wyrleId);
@@ -107,7 +105,7 @@ QCoro::Task<void> ShellSidebarThreadLoading::refreshThreads(QString wyrleId, boo
     // The store refuses a result of another user, an earlier bootstrap, a
     // wyrle deleted here or one fenced out by a newer load of the wyrle.
     std::optional<QList<Thread>> stored =
-        store.applyLoadedThreads(loaded, wyrleId, *userId, bootstrapGeneration, fenceGeneration);
+        store.applyLoadedThreads(loaded, wyrleId, userId, bootstrapGeneration, fenceGeneration);
     if (!stored)
         co_return;
     showList(wyrleId, *stored);

@@ -177,18 +177,14 @@ TEST_F(MobileChatsRootDeepLinksTest, AnEditFollowUpOvertakenWhileItWaitsPresents
     const QList<Move> moves{
         {"agent, screen changed", DeepLinkTarget{DeepLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r1")}},
             otherScreen},
-        {"agent, another user", DeepLinkTarget{DeepLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r1")}},
-            [this](MobileChatsRootModel &) { signedIn = QStringLiteral("someone-else"); }},
         {"connection, screen changed", DeepLinkTarget{DeepLinkTarget::EditProviderKey{QStringLiteral("a1")}},
             otherScreen},
     };
     MobileChatsRootModel &root = shownAfterFirstLoad();
-    const std::optional<QString> user = signedIn;
     ProviderAccount account;
     account.id = QStringLiteral("a1");
     for (const Move &move : moves) {
         root.dismissPlace();
-        signedIn = user;
         const qsizetype roles = fetchedRoles.calls.size();
         const qsizetype lists = providerAccounts.calls.size();
         ASSERT_TRUE(follow(move.target)) << move.name;

@@ -70,7 +70,7 @@ protected:
             .notifications = notifications,
             .threadMarkdownExporter = *exporter,
             .isIdentityConfigured = [] { return true; },
-            .signedInUserId = [this] { return signedIn; },
+            .accountId = QStringLiteral("uid-1"),
             .currentUser = [] { return std::optional<User>(); },
             .isAuthenticated = [] { return true; },
             .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },

@@ -108,7 +108,7 @@ protected:
             .notifications = notifications,
             .threadMarkdownExporter = *exporter,
             .isIdentityConfigured = [] { return true; },
-            .signedInUserId = [this] { return signedIn; },
+            .accountId = QStringLiteral("uid-1"),
             .currentUser = [] { return std::optional(User{.id = QStringLiteral("p1")}); },
             .isAuthenticated = [this] { return authenticated; },
             .loadRoles = [this](QString wyrleId, CancellationToken token) {

@@ -1,7 +1,7 @@
 #include "viewmodels/mobilechats/LiveMobileChatsManager.h"
 
-#include "base/async/GuardedAwait.h"
-#include "services/threads/ThreadNotifications.h"
+#include "services/account/AccountSession.h"
+#include "services/threadchanges/ThreadChanges.h"
 #include "tests/support/Async.h"
 #include "tests/viewmodels/mobilechats/MobileChatsFixture.h"
 
@@ -13,8 +13,8 @@
 namespace quorell::test {
 namespace {
 
-// The live manager and the chats tab over the real thread service, whose
-// requests go to the fake backend.
+// The live manager and the chats tab over the real thread service and the
+// thread changes of uid-1's session, whose requests go to the fake backend.
 class LiveMobileChatsManagerTest : public MobileChatsFixture
 {
 protected:
@@ -22,11 +22,10 @@ protected:
     {
         MobileChatsFixture::SetUp();
         makeLiveThreadService();
+        changes = std::make_unique<ThreadChanges>(ThreadChanges::Dependencies{
+            .session = session, .api = *client, .threads = *threadService, .store = *workspace});
         liveManager = std::make_unique<LiveMobileChatsManager>(LiveMobileChatsManager::Dependencies{
-            .api = *client,
-            .threads = *threadService,
-            .store = *workspace,
-            .currentFirebaseUserId = [this] { return signedIn; },
+            .changes = *changes,
             .cancelQueuedMessages = [this](const QString &id) { streaming << QStringLiteral("cancel queue ") + id; },
             .stopTurnIfSending = [this](const QString &id) {
                 streaming << QStringLiteral("stop if sending ") + id + QStringLiteral(" after %1 requests")
@@ -62,26 +61,18 @@ protected:
         return bodies;
     }
 
+    void TearDown() override
+    {
+        model.reset();
+        liveManager.reset();
+        changes.reset();
+        MobileChatsFixture::TearDown();
+    }
+
+    AccountSession session{QStringLiteral("uid-1")};
+    std::unique_ptr<ThreadChanges> changes;
     QStringList streaming;
 };
-
-TEST_F(LiveMobileChatsManagerTest, ARenameSendsOnlyTheTitleAndPublishesTheThread)
-{
-    readyWorkspace({chatsWyrle(chatsW1)}, {{chatsW1, {chatsThread(QStringLiteral("t/1"), chatsW1, 1)}}});
-    QStringList announced;
-    QObject observer;
-    notifications.observe<DidUpdateThread>(&observer, [&](const DidUpdateThread &n) { announced << n.thread.id; });
-
-    const Thread renamed = runTask(liveManager->rename(QStringLiteral("t/1"), QStringLiteral("Plan"), {}));
-    EXPECT_EQ(renamed.title, QStringLiteral("Plan"));
-    const fake::Request &sent = backend.requests().last();
-    EXPECT_EQ(sent.target, "/api/v1/threads/t%2F1");
-    EXPECT_EQ(sentBodies(), (QList<QJsonObject>{QJsonObject{{QStringLiteral("title"), QStringLiteral("Plan")}}}));
-    EXPECT_TRUE(sent.header("X-Wyrle-Key").isEmpty()) << "a title is no sealed content";
-    EXPECT_EQ(announced, texts({"t/1"}));
-    EXPECT_EQ(workspace->contents().threadsByWyrleId().value(chatsW1).value(0).title, QStringLiteral("Plan"));
-    EXPECT_TRUE(streaming.isEmpty());
-}
 
 TEST_F(LiveMobileChatsManagerTest, ArchivingHandsBackTheQueueAndStopsTheTurnBeforeItSends)
 {
@@ -91,28 +82,6 @@ TEST_F(LiveMobileChatsManagerTest, ArchivingHandsBackTheQueueAndStopsTheTurnBefo
     EXPECT_EQ(streaming.size(), 2) << "unarchiving touches neither";
     EXPECT_EQ(sentBodies(), (QList<QJsonObject>{QJsonObject{{QStringLiteral("is_archived"), true}},
                                 QJsonObject{{QStringLiteral("is_archived"), false}}}));
-}
-
-TEST_F(LiveMobileChatsManagerTest, SignedOutArchivingDropsTheQueueAndSendsNothing)
-{
-    signedIn.reset();
-    const Settled<Thread> outcome = runTask(quorell::settled(liveManager->setArchived(QStringLiteral("t1"), true, {})));
-    EXPECT_TRUE(isNoAuthToken(outcome.failure));
-    EXPECT_EQ(streaming.value(0), QStringLiteral("cancel queue t1"));
-    EXPECT_TRUE(sentUpdates().isEmpty());
-}
-
-TEST_F(LiveMobileChatsManagerTest, AnHttpFailurePassesOnUnpublished)
-{
-    for (const int status : {404, 409}) {
-        backend.on("PUT", "/api/v1/threads/{id}").once(fake::Reply::json(QJsonObject(), status));
-        const Settled<Thread> outcome =
-            runTask(quorell::settled(liveManager->rename(QStringLiteral("t1"), QStringLiteral("Plan"), {})));
-        EXPECT_EQ(readError<std::optional<int>>(outcome.failure, [](const Error &e) { return e.httpStatus(); },
-                      std::nullopt),
-            status);
-    }
-    EXPECT_TRUE(workspace->metadataThreadById().isEmpty());
 }
 
 // Against the backend: the tab loads w1's threads, renames and archives one,

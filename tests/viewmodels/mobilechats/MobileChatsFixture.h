@@ -156,7 +156,7 @@ protected:
                 .announcer = announcer,
                 .search = searches.operation(),
                 .account = [this] { return signedIn; }},
-            .currentFirebaseUserId = [this] { return signedIn; },
+            .accountId = QStringLiteral("uid-1"),
             .currentSignIn = [this] { return static_cast<quint64>(signInEpoch); },
             .listWyrleThreads =
                 [this](QString wyrleId, bool includeArchived, bool force, CancellationToken token) {

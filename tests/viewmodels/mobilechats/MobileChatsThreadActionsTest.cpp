@@ -91,19 +91,19 @@ TEST_F(MobileChatsThreadActionsTest, AFailedRenameRollsBackUnlessANewerCopyArriv
     EXPECT_EQ(model->threadActions().threadActionFailureTitle(), QStringLiteral("Couldn't rename the thread"));
 }
 
-// The account changed while the answer was out: nothing is shown, but the
-// attempt ends and the thread is free again.
-TEST_F(MobileChatsThreadActionsTest, AnAnswerForAnotherAccountChangesNothing)
+// The account's session ended while the answers were out, so the thread
+// changes ended them Cancelled: nothing is shown or rolled back, but the
+// attempts end and the threads are free again.
+TEST_F(MobileChatsThreadActionsTest, AnAnswerCutOffByTheAccountsEndChangesNothing)
 {
     const FeatureAttempt archive = attempt(FeatureAction::threadArchive);
     QCoro::Task<void> archiving = model->threadActions().setThreadArchived(shown(QStringLiteral("t2")), true, archive);
     QCoro::Task<void> renaming = model->threadActions().renameThread(shown(QStringLiteral("t4")), QStringLiteral("Plan"), std::nullopt);
-    signedIn = QStringLiteral("uid-2");
     const QList<Thread> before = model->threads();
 
-    manager.updates.calls[1].reply.fail(chatsHttpFailure());
+    manager.updates.calls[1].reply.fail(chatsCancellation());
     runTask(std::move(renaming));
-    manager.updates.calls[0].reply.finish(chatsThread(QStringLiteral("t2"), chatsW1, 2, QStringLiteral("T2"), true));
+    manager.updates.calls[0].reply.fail(chatsCancellation());
     runTask(std::move(archiving));
     EXPECT_EQ(chatsIds(model->threads()), chatsIds(before));
     EXPECT_TRUE(model->archivedThreads().isEmpty());
@@ -111,7 +111,9 @@ TEST_F(MobileChatsThreadActionsTest, AnAnswerForAnotherAccountChangesNothing)
     EXPECT_TRUE(announcer.announcements().isEmpty());
     EXPECT_TRUE(model->threadActions().archiveRequestIds().isEmpty());
     EXPECT_TRUE(model->threadActions().renameRequestIds().isEmpty());
-    EXPECT_EQ(resultsOf(archive), texts({"success"}));
+    ASSERT_EQ(resultsOf(archive).size(), 1);
+    EXPECT_TRUE(resultsOf(archive).first().startsWith(QStringLiteral("failure")));
+    EXPECT_TRUE(printed.isEmpty());
 }
 
 TEST_F(MobileChatsThreadActionsTest, ArchivingMovesTheThreadAndAnnouncesIt)

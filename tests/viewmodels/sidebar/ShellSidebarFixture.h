@@ -4,7 +4,9 @@
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/Members.h"
 #include "platform/analytics/ApplicationActivity.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/threadchanges/ThreadChanges.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
@@ -18,6 +20,7 @@
 #include "tools/fakebackend/Gate.h"
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/sidebar/ShellSidebarModel.h"
+#include "viewmodels/threadsearch/LiveThreadSearch.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -77,9 +80,9 @@ inline QStringList sidebarIds(const QList<SharedThread> &threads)
     return ids;
 }
 
-// A sidebar over the real shell objects of one session (navigator, app
-// state, home state), a real workspace store and thread service whose
-// requests go to the fake backend, and an analytics service whose events
+// A sidebar of uid-1's content over the real shell objects of one session
+// (navigator, app state, home state), a real workspace store, thread service
+// and uid-1's thread changes whose requests go to the fake backend, and an analytics service whose events
 // are recorded. The streaming manager's steps, the printed lines and the
 // announcements are recorded too; a row's activity comes from `activities`.
 class ShellSidebarFixture : public ShellNavigatorFixture
@@ -110,6 +113,9 @@ protected:
             .clock = clock,
             .signedIn = signedInAs.account(),
         });
+        session = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
+        threadChanges = &session->make<ThreadChanges>(ThreadChanges::Dependencies{
+            .session = *session, .api = *client, .threads = *threads, .store = *workspace});
         analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
             .client = analyticsClient,
             .crashReports = crashReports,
@@ -136,6 +142,7 @@ protected:
         model.reset();
         exporter.reset();
         analytics.reset();
+        endSession();
         threads.reset();
         workspace->waitForPendingWrites();
         workspace.reset();
@@ -156,7 +163,8 @@ protected:
             .navigator = *navigator,
             .store = *workspace,
             .threads = *threads,
-            .api = *client,
+            .threadChanges = *threadChanges,
+            .threadSearch = liveThreadSearch(*client),
             .analytics = *analytics,
             .appState = *appState,
             .journeys = journeys,
@@ -164,7 +172,7 @@ protected:
             .announcer = announcer,
             .markdownExporter = *exporter,
             .clock = clock,
-            .currentFirebaseUserId = [this] { return signedIn; },
+            .accountId = QStringLiteral("uid-1"),
             .cancelQueuedMessages = [this](const QString &id) { streaming << QStringLiteral("cancel queue ") + id; },
             .stopTurnIfSending = [this](const QString &id) { streaming << QStringLiteral("stop ") + id; },
             .discardThreadState = [this](const QString &id) { streaming << QStringLiteral("discard ") + id; },
@@ -196,6 +204,13 @@ protected:
         });
         made->setWyrles(std::move(wyrles));
         return made;
+    }
+
+    // uid-1's session ends, as at a sign-out or a switch, with its thread changes.
+    void endSession()
+    {
+        session.reset();
+        threadChanges = nullptr;
     }
 
     // The store ready for "uid-1", with these cached lists.
@@ -291,6 +306,8 @@ protected:
     SignedInAs signedInAs{signedIn};
     std::unique_ptr<WorkspaceStore> workspace;
     std::unique_ptr<ThreadService> threads;
+    std::unique_ptr<AccountSession> session;
+    ThreadChanges *threadChanges = nullptr;
     RecordingAnalyticsClient analyticsClient;
     RecordingCrashReportClient crashReports;
     ApplicationActivity activity;

@@ -144,16 +144,16 @@ TEST_F(ShellSidebarThreadActionsTest, ACompletionThatOutlivedItsAccountOrWorkspa
         std::function<void()> meanwhile;
     };
     const QList<Case> cases{
-        {"the user signed out", [this] { signedIn.reset(); }},
         {"a new workspace was applied",
             [this] {
                 workspace->resetForSignOut();
                 workspace->switchAccount(QStringLiteral("uid-1"));
             }},
+        // Last: the sidebar keeps the ended session's thread changes.
+        {"the account's session ended", [this] { endSession(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        signedIn = QStringLiteral("uid-1");
         home.setWyrleThreads({thread});
         const std::shared_ptr<fake::Gate> put = updates().hold();
         const FeatureAttempt rename = attempt(FeatureAction::threadRename);
@@ -167,6 +167,22 @@ TEST_F(ShellSidebarThreadActionsTest, ACompletionThatOutlivedItsAccountOrWorkspa
         ASSERT_EQ(resultsOf(rename).size(), 1);
         EXPECT_TRUE(resultsOf(rename).first().startsWith(QStringLiteral("failure")));
     }
+    EXPECT_TRUE(printed.isEmpty());
+}
+
+TEST_F(ShellSidebarThreadActionsTest, AnArchiveAnsweredAfterTheSessionEndedIsNeitherShownNorPublished)
+{
+    const std::shared_ptr<fake::Gate> put = updates().hold();
+    model->beginArchiveChange(thread, true);
+    ASSERT_TRUE(arrived(put));
+    endSession();
+    put->release(echoUpdate(put->request(), thread));
+    ASSERT_TRUE(released(model->archiveRequestIds()));
+    EXPECT_TRUE(model->archivedRows().isEmpty());
+    EXPECT_TRUE(announcer.announcements().isEmpty());
+    EXPECT_FALSE(home.threadActionFailureTitle());
+    EXPECT_FALSE(workspace->metadataThreadById().contains(thread.id)) << "the thread service was not told";
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/threads/").size(), 1);
     EXPECT_TRUE(printed.isEmpty());
 }
 

@@ -135,16 +135,6 @@ TEST_F(ShellSidebarThreadLoadingTest, ARefreshIsDroppedWhenItsWorldMovedDuringTh
     }
 }
 
-TEST_F(ShellSidebarThreadLoadingTest, ARefreshWithoutASignedInUserSendsNothing)
-{
-    navigator->selectWyrle(navW1);
-    ShellSidebarModel &sidebar = makeModel();
-    signedIn.reset();
-    test::runTask(sidebar.refreshThreads(navW1, true));
-    EXPECT_TRUE(listRequests().isEmpty());
-    EXPECT_TRUE(printed.isEmpty());
-}
-
 TEST_F(ShellSidebarThreadLoadingTest, NewThreadsInTheStoreStartOneQuietRefresh)
 {
     readyWorkspace({{navW1, {t1}}});
