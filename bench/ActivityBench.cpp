@@ -223,7 +223,7 @@ private:
         .announcer = m_announcer,
     }};
     KeyQuestionStore m_keyQuestions{KeyQuestionStore::Dependencies{
-        .currentAccount = [] { return std::optional<QString>(); },
+        .session = m_account,
         .loader = [](QString) -> QCoro::Task<QList<KeyQuestion>> { co_return {}; },
         .answerer = [](QString, KeyQuestionAnswer, QString) -> QCoro::Task<KeyQuestionAnswerResult> {
             throw std::runtime_error("no");

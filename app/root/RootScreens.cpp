@@ -337,7 +337,7 @@ void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
     // approvals outlive it.
     auto *host = new AlongsideApprovalsHost(
         AlongsideApprovalsHost::live(chats.streaming, *session.accountAlongsideAnswers, session.workspace,
-            chats.appState, *session.accountMemoryProposals, *session.accountSlackDrafts, session.keyQuestions, platform.runLoop,
+            chats.appState, *session.accountMemoryProposals, *session.accountSlackDrafts, *session.accountKeyQuestions, platform.runLoop,
             platform.clock),
         &home);
     setEnvironmentValue<AlongsideApprovalsKey>(home, QPointer<AlongsideApprovals>(&host->approvals()));
@@ -723,7 +723,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .makeModel = [this](QObject *parent) {
             ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
                 .memoryProposals = *session.accountMemoryProposals, .slackDrafts = *session.accountSlackDrafts,
-                .sharedProposals = session.sharedProposals, .keyQuestions = session.keyQuestions,
+                .sharedProposals = session.sharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
                 .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
@@ -763,7 +763,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
             chats.appState.handleDeepLink(url, entryPoint);
         },
         .deviceAhead = [this] { return session.serverClock.deviceAhead(); },
-        .keyQuestions = session.keyQuestions,
+        .keyQuestions = *session.accountKeyQuestions,
         .memoryProposals = *session.accountMemoryProposals,
         .slackDrafts = *session.accountSlackDrafts,
         .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },
