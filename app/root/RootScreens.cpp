@@ -677,10 +677,11 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::a
 TasksPageMaker RootScreens::tasksPageMaker()
 {
     return quorell::tasksPageMaker({
-        .tasks = {.api = session.api, .signedIn = session.signedIn, .roles = session.roles,
+        .tasks = {.tasks = session.taskService, .signedIn = session.signedIn, .roles = session.roles,
             .accountThreads = [this] { return session.accountThreads; }, .streaming = chats.streaming,
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
             .defaults = *platform.userDefaults, .clock = platform.clock},
+        .api = session.api,
         .accountId = contentAccountId(),
         .bus = platform.notifications,
         .openRequests = chats.taskOpenRequests,

@@ -57,6 +57,7 @@
 #include "services/roles/RoleService.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/slack/SlackDraftStore.h"
+#include "services/tasks/TaskService.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WaitingWork.h"
@@ -237,6 +238,8 @@ struct RootSession final
     // The member's connected-app accounts.
     ConnectedAppAccounts connectedAppAccounts{api};
     SavedDocuments savedDocuments{api};
+    // The task lists and their changes, for every tasks page.
+    TaskService taskService{api};
     // The turns that wait for the user; each applied bootstrap refreshes it.
     // Reads the streaming manager's sessions only once it was made.
     WaitingWork waitingWork;
