@@ -729,6 +729,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
                 .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
+                .accountId = contentAccountId(),
                 .currentUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
                 .fetchThread = [this](QString threadId, QString userId) {
                     return session.fetchAccountThread(std::move(threadId), std::move(userId));
@@ -748,7 +749,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .analytics = platform.analytics,
         .announcer = platform.announcer,
         .clock = platform.clock,
-        .currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .accountId = contentAccountId(),
         .sessionUserId = [this] { return session.signedIn.backendUserId(); },
         .markShownActivitySeen = [this](const ActivityResponse &shown) {
             session.activityBadges.markShownActivitySeen(shown);
