@@ -143,15 +143,15 @@ public:
     ThemeManager &theme();
     TypographyManager &typography();
     LastVisits &lastVisits();
-    KeyQuestionStore &keyQuestions();
     SharedProposalStore &sharedProposals();
     // Whether each wyrle answers Slack for the signed-in person, none while
     // signed out; the memory pages' service.
     OptionalRef<SlackAnswersStore> slackAnswers();
-    // The signed-in person's memory proposals and Slack reply drafts, none
-    // while signed out.
+    // The signed-in person's memory proposals, Slack reply drafts and key
+    // questions, none while signed out.
     OptionalRef<MemoryProposalStore> memoryProposals();
     OptionalRef<SlackDraftStore> slackDrafts();
+    OptionalRef<KeyQuestionStore> keyQuestions();
     // The signed-in account's unsent composer texts, none while signed out.
     OptionalRef<DraftSync> drafts();
     MemoryService &memory();

@@ -101,7 +101,7 @@ public:
             .analytics = m_streaming.analytics,
             .announcer = m_announcer,
             .clock = m_streaming.clock,
-            .currentUserId = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+            .accountId = QStringLiteral("uid-1"),
             .sessionUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
             .markShownActivitySeen = [](const ActivityResponse &) {},
             .fetchThread = [](QString, std::optional<QString>) -> QCoro::Task<Thread> {
@@ -173,7 +173,7 @@ private:
                 // A copy: the task moves what it returns.
                 co_return ActivityResponse(m_feed);
             },
-            .currentUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+            .accountId = QStringLiteral("uid-1"),
             .sessionUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
             .accountContext = [] { return std::optional<WorkspaceAccountMutationContext>(); },
             .knownThreads = [this] { return m_threads; },
@@ -223,7 +223,7 @@ private:
         .announcer = m_announcer,
     }};
     KeyQuestionStore m_keyQuestions{KeyQuestionStore::Dependencies{
-        .currentAccount = [] { return std::optional<QString>(); },
+        .session = m_account,
         .loader = [](QString) -> QCoro::Task<QList<KeyQuestion>> { co_return {}; },
         .answerer = [](QString, KeyQuestionAnswer, QString) -> QCoro::Task<KeyQuestionAnswerResult> {
             throw std::runtime_error("no");

@@ -106,7 +106,7 @@ struct TasksBenchPage
                 },
             .slackMentions = [this](std::optional<QString> wyrleId) {
                 return SlackMentionsStore::Dependencies{.wyrleId = std::move(wyrleId),
-                    .currentAccount = [] { return std::optional<QString>(tasksBenchAccount); },
+                    .accountId = tasksBenchAccount,
                     .loader = [this](std::optional<QString>, QString) -> QCoro::Task<SlackMentions> {
                         co_return SlackMentions{.mentions = servedMentions, .complete = true};
                     },
@@ -117,7 +117,7 @@ struct TasksBenchPage
             },
             .taskMentions = [this](std::optional<QString> wyrleId) {
                 return TaskMentionsStore::Dependencies{.wyrleId = std::move(wyrleId),
-                    .currentAccount = [] { return std::optional<QString>(tasksBenchAccount); },
+                    .accountId = tasksBenchAccount,
                     .loader = [](std::optional<QString>, QString) -> QCoro::Task<TaskMentions> { co_return {}; },
                     .answerer = [](TaskMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
                         co_return std::nullopt;

@@ -337,7 +337,7 @@ void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
     // approvals outlive it.
     auto *host = new AlongsideApprovalsHost(
         AlongsideApprovalsHost::live(chats.streaming, *session.accountAlongsideAnswers, session.workspace,
-            chats.appState, *session.accountMemoryProposals, *session.accountSlackDrafts, session.keyQuestions, platform.runLoop,
+            chats.appState, *session.accountMemoryProposals, *session.accountSlackDrafts, *session.accountKeyQuestions, platform.runLoop,
             platform.clock),
         &home);
     setEnvironmentValue<AlongsideApprovalsKey>(home, QPointer<AlongsideApprovals>(&host->approvals()));
@@ -680,10 +680,11 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::a
 TasksPageMaker RootScreens::tasksPageMaker()
 {
     return quorell::tasksPageMaker({
-        .tasks = {.api = session.api, .signedIn = session.signedIn, .roles = session.roles,
+        .tasks = {.tasks = session.taskService, .signedIn = session.signedIn, .roles = session.roles,
             .accountThreads = [this] { return session.accountThreads; }, .streaming = chats.streaming,
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
             .defaults = *platform.userDefaults, .clock = platform.clock},
+        .api = session.api,
         .accountId = contentAccountId(),
         .bus = platform.notifications,
         .openRequests = chats.taskOpenRequests,
@@ -726,11 +727,12 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .makeModel = [this](QObject *parent) {
             ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
                 .memoryProposals = *session.accountMemoryProposals, .slackDrafts = *session.accountSlackDrafts,
-                .sharedProposals = session.sharedProposals, .keyQuestions = session.keyQuestions,
+                .sharedProposals = session.sharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
                 .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
+                .accountId = contentAccountId(),
                 .currentUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
                 .fetchThread = [this](QString threadId, QString userId) {
                     return session.fetchAccountThread(std::move(threadId), std::move(userId));
@@ -750,7 +752,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .analytics = platform.analytics,
         .announcer = platform.announcer,
         .clock = platform.clock,
-        .currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .accountId = contentAccountId(),
         .sessionUserId = [this] { return session.signedIn.backendUserId(); },
         .markShownActivitySeen = [this](const ActivityResponse &shown) {
             session.activityBadges.markShownActivitySeen(shown);
@@ -766,7 +768,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
             chats.appState.handleDeepLink(url, entryPoint);
         },
         .deviceAhead = [this] { return session.serverClock.deviceAhead(); },
-        .keyQuestions = session.keyQuestions,
+        .keyQuestions = *session.accountKeyQuestions,
         .memoryProposals = *session.accountMemoryProposals,
         .slackDrafts = *session.accountSlackDrafts,
         .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },

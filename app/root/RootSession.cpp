@@ -254,15 +254,6 @@ RootSession::RootSession(RootObjects &objects)
     , waitingWork{WaitingWork::liveDependencies(
         api, signedIn,
         [this] { return workspace.bootstrapGeneration(); }, streamingSessionsRecord(root.chats.streaming))}
-    , keyQuestions{{
-        .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
-        .loader = KeyQuestionStore::apiLoader(api),
-        .answerer = KeyQuestionStore::apiAnswerer(api),
-        .afterAnswer =
-            [this] { root.screens.reactionTasks.startLater([this](CancellationToken token) { return changeFeed.pollNow(token); }); },
-        .analytics = platform.analytics,
-        .announcer = platform.announcer,
-    }}
     , workspaceMCP{{
         .api = api,
         .wyrles = [this](CancellationToken token) { return workspace.refreshWyrles(false, {}, std::move(token)); },
@@ -304,8 +295,7 @@ RootSession::RootSession(RootObjects &objects)
                 .slackDrafts = {.refresh = [this] { return refreshSignedIn(accountSlackDrafts); }},
                 .sharedProposals = {.refresh = [this] { return sharedProposals.refreshPending(); },
                     .reset = [this] { sharedProposals.reset(); }},
-                .keyQuestions = {.refresh = [this] { return keyQuestions.refresh(); },
-                    .reset = [this] { keyQuestions.reset(); }},
+                .keyQuestions = {.refresh = [this] { return refreshSignedIn(accountKeyQuestions); }},
             },
     }}
     , sessionCollaborators{
@@ -538,6 +528,18 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .announcer = platform.announcer,
     });
     session.expose(accountSlackDrafts, slackDrafts);
+    // Loaded as the activity summary's fingerprint of them changes; an answer
+    // lets the change feed poll at once.
+    KeyQuestionStore &keyQuestions = session.make<KeyQuestionStore>(KeyQuestionStore::Dependencies{
+        .session = session,
+        .loader = KeyQuestionStore::apiLoader(accountApi),
+        .answerer = KeyQuestionStore::apiAnswerer(accountApi),
+        .afterAnswer =
+            [this] { root.screens.reactionTasks.startLater([this](CancellationToken token) { return changeFeed.pollNow(token); }); },
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+    });
+    session.expose(accountKeyQuestions, keyQuestions);
     // What waits for the person's answer, loaded once; the approvals host
     // reloads it as turns finish.
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });

@@ -57,6 +57,7 @@
 #include "services/roles/RoleService.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/slack/SlackDraftStore.h"
+#include "services/tasks/TaskService.h"
 #include "services/threadchanges/ThreadChanges.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
@@ -155,11 +156,12 @@ struct RootSession final
     // Whether each wyrle answers Slack for the signed-in person, renewed at
     // most once a day while the app is in front.
     OptionalRef<SlackAnswersStore> accountSlackAnswers;
-    // The signed-in person's memory proposals and Slack reply drafts; how
-    // every approval beside a conversation is answered, and what its card
-    // says of a failed answer.
+    // The signed-in person's memory proposals, Slack reply drafts and key
+    // questions; how every approval beside a conversation is answered, and
+    // what its card says of a failed answer.
     OptionalRef<MemoryProposalStore> accountMemoryProposals;
     OptionalRef<SlackDraftStore> accountSlackDrafts;
+    OptionalRef<KeyQuestionStore> accountKeyQuestions;
     OptionalRef<AlongsideApprovalAnswers> accountAlongsideAnswers;
     OptionalRef<AlongsideApprovalsSlotModel> accountAlongsideSlot;
     // What every thread screen of this run shares: the threads closed as
@@ -239,12 +241,11 @@ struct RootSession final
     // The member's connected-app accounts.
     ConnectedAppAccounts connectedAppAccounts{api};
     SavedDocuments savedDocuments{api};
+    // The task lists and their changes, for every tasks page.
+    TaskService taskService{api};
     // The turns that wait for the user; each applied bootstrap refreshes it.
     // Reads the streaming manager's sessions only once it was made.
     WaitingWork waitingWork;
-    // The key questions pending for the signed-in account; an answer lets
-    // the change feed poll at once.
-    KeyQuestionStore keyQuestions;
     // The workspace MCP keys and their tool calls, for every keys page.
     WorkspaceMCPManager workspaceMCP;
     // The shared proposal cards the screens loaded and the proposals waiting

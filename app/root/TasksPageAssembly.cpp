@@ -1,7 +1,6 @@
 #include "app/root/TasksPageAssembly.h"
 
 #include "models/navigation/DeepLinkTarget.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "ui/tasks/TaskBoardContent.h"
 #include "ui/tasks/TaskListContent.h"
@@ -15,25 +14,23 @@ namespace quorell {
 TasksPageMaker tasksPageMaker(TasksPageServices services)
 {
     return [s = std::move(services)](TasksPageInputs inputs, QWidget *parent) -> TasksView * {
-        const SignedInAccount &signedIn = s.tasks.signedIn;
-        auto currentAccount = [&signedIn] { return signedIn.currentFirebaseUserID(); };
-        APIClient &api = s.tasks.api;
+        APIClient &api = s.api;
         AccessibilityAnnouncer &announcer = s.announcer;
         auto *model = new TasksPageModel(std::move(inputs),
             {
                 .tasks = TasksViewModel::liveDependencies(s.tasks),
                 .slackMentions =
-                    [&api, &announcer, currentAccount](std::optional<QString> wyrleId) {
+                    [&api, &announcer, accountId = s.accountId](std::optional<QString> wyrleId) {
                         return SlackMentionsStore::Dependencies{.wyrleId = std::move(wyrleId),
-                            .currentAccount = currentAccount,
+                            .accountId = accountId,
                             .loader = SlackMentionsStore::apiLoader(api),
                             .answerer = SlackMentionsStore::apiAnswerer(api),
                             .announcer = announcer};
                     },
                 .taskMentions =
-                    [&api, &announcer, currentAccount](std::optional<QString> wyrleId) {
+                    [&api, &announcer, accountId = s.accountId](std::optional<QString> wyrleId) {
                         return TaskMentionsStore::Dependencies{.wyrleId = std::move(wyrleId),
-                            .currentAccount = currentAccount,
+                            .accountId = accountId,
                             .loader = TaskMentionsStore::apiLoader(api),
                             .answerer = TaskMentionsStore::apiAnswerer(api),
                             .announcer = announcer};
@@ -65,7 +62,7 @@ TasksPageMaker tasksPageMaker(TasksPageServices services)
                 .makeBoard = [&clock](TasksPageModel &page, QWidget *in) -> QWidget * {
                     return new TaskBoardContent(page, clock, in);
                 },
-                .slackMessage = SlackTaskMessageModel::live(api, s.accountId),
+                .slackMessage = SlackTaskMessageModel::live(s.tasks.tasks, s.accountId),
             },
             parent);
     };

@@ -14,18 +14,21 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class APIClient;
 class NotificationBus;
 class TaskOpenRequests;
 class TaskSortPreference;
 class TasksView;
 enum class AnalyticsEntryPoint;
 
-// What every tasks page reaches: the list's live services, the app's bus,
-// open requests and shared sort, analytics, announcements and the app's
-// link handling. Made inside one account's content, for accountId.
+// What every tasks page reaches: the list's live services, the client its
+// mention stores ask, the app's bus, open requests and shared sort, analytics,
+// announcements and the app's link handling. Made inside one account's
+// content, for accountId.
 struct TasksPageServices
 {
     TasksViewModel::LiveServices tasks;
+    APIClient &api;
     QString accountId;
     NotificationBus &bus;
     TaskOpenRequests &openRequests;

@@ -9,7 +9,9 @@ namespace quorell {
 
 WorkspaceMCPKeysServices workspaceMCPKeysServices(RootPlatform &platform, RootSession &session, AppState &appState)
 {
-    KeyQuestionStore &questions = session.keyQuestions;
+    // Made with the wyrle's connections page, inside the content of the
+    // session whose questions these are.
+    KeyQuestionStore &questions = *session.accountKeyQuestions;
     return {
         .model =
             {

@@ -14,23 +14,22 @@
 
 namespace quorell {
 
-// What every store of items waiting for the signed-in account's answer keeps
-// and how it loads them: the last applied list, the ids being answered and
-// those whose answer failed, whether the last load failed, the load
-// generation (only the newest load applies; an applied answer moves it too)
-// and the session (a reset voids what is in flight). The owning store tells
-// its listeners through `changed`, which a load and the start and failure of
-// an answer call; after answerApplied() and reset() the store tells once its
-// own state is set too. Main thread only.
+// What every store of items waiting for one account's answer keeps and how it
+// loads them: the last applied list, the ids being answered and those whose
+// answer failed, whether the last load failed and the load generation (only
+// the newest load applies; an applied answer moves it too). The owning store
+// lives in that account's session, which ends its work in flight. It tells its
+// listeners through `changed`, which a load and the start and failure of an
+// answer call; after answerApplied() the store tells once its own state is set
+// too. Main thread only.
 template<typename Item>
 class PendingAnswerList
 {
 public:
-    using CurrentAccount = std::function<std::optional<QString>()>;
     using Loader = std::function<QCoro::Task<QList<Item>>(QString accountId)>;
 
-    PendingAnswerList(CurrentAccount currentAccount, Loader loader, std::function<void()> changed)
-        : m_currentAccount(std::move(currentAccount))
+    PendingAnswerList(QString accountId, Loader loader, std::function<void()> changed)
+        : m_accountId(std::move(accountId))
         , m_loader(std::move(loader))
         , m_changed(std::move(changed))
     {
@@ -42,16 +41,8 @@ public:
     const QSet<QString> &failedIds() const { return m_failedIds; }
     bool loadFailed() const { return m_loadFailed; }
     qint64 generation() const { return m_generation; }
-    qint64 session() const { return m_session; }
-    std::optional<QString> currentAccount() const { return m_currentAccount(); }
 
-    // Whether work begun in session for accountId still counts.
-    bool isCurrent(qint64 session, const QString &accountId) const
-    {
-        return m_session == session && m_currentAccount() == accountId;
-    }
-
-    // Loads the current account's list; true only when it was applied. A
+    // Loads the account's list; true only when it was applied. A
     // failed load keeps the list and sets loadFailed; one that no longer
     // counts changes nothing. apply(list) stores a load that counts in
     // items() and returns the ids still shown, to which the failed ids shrink.
@@ -59,7 +50,8 @@ public:
     QCoro::Task<bool> refresh(Apply apply)
     {
         QCoro::Task<AccountLoad<QList<Item>>> loading =
-            loadNewestForAccount<QList<Item>>(m_currentAccount, m_loader, m_generation, m_lifetime);
+            loadNewestForAccount<QList<Item>>([account = m_accountId] { return std::optional<QString>(account); },
+                m_loader, m_generation, m_lifetime);
         AccountLoad<QList<Item>> loaded = co_await std::move(loading);
         if (!loaded.current)
             co_return false;
@@ -100,19 +92,8 @@ public:
     void noteFailure(const QString &id) { m_failedIds.insert(id); }
     void forgetFailure(const QString &id) { m_failedIds.remove(id); }
 
-    // Forgets the list and the answers and voids work in flight.
-    void reset()
-    {
-        ++m_generation;
-        ++m_session;
-        m_items.clear();
-        m_answeringIds.clear();
-        m_failedIds.clear();
-        m_loadFailed = false;
-    }
-
 private:
-    CurrentAccount m_currentAccount;
+    QString m_accountId;
     Loader m_loader;
     std::function<void()> m_changed;
     QList<Item> m_items;
@@ -120,7 +101,6 @@ private:
     QSet<QString> m_failedIds;
     bool m_loadFailed = false;
     qint64 m_generation = 0;
-    qint64 m_session = 0;
     std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 

@@ -4,6 +4,8 @@
 #include "api/workspacemcp/WorkspaceMCPAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/AccountHandle.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 
@@ -27,7 +29,7 @@ KeyQuestionStore::Answerer KeyQuestionStore::apiAnswerer(APIClient &client)
 KeyQuestionStore::KeyQuestionStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    , m_list(m_deps.currentAccount, m_deps.loader, [this] { m_notifier.notify(Field::list); })
+    , m_list(m_deps.session.userId(), m_deps.loader, [this] { m_notifier.notify(Field::list); })
 {
 }
 
@@ -48,19 +50,19 @@ void KeyQuestionStore::announce(const QString &text)
 
 QCoro::Task<bool> KeyQuestionStore::refresh()
 {
+    const AccountHandle account = m_deps.session.handle();
     QCoro::Task<bool> loading = m_list.refresh([this](QList<KeyQuestion> questions) {
         m_list.items() = std::move(questions);
         m_answered.clear();
         return pendingAnswerIds(m_list.items());
     });
-    co_return co_await std::move(loading);
+    co_return co_await guarded(account, std::move(loading));
 }
 
 QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QString> choice, std::optional<QString> text,
     AnalyticsEntryPoint entryPoint)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account || m_list.answeringIds().contains(questionId))
+    if (m_list.answeringIds().contains(questionId))
         co_return false;
     std::optional<KeyQuestion> question;
     for (const KeyQuestion &pending : unansweredQuestions()) {
@@ -72,29 +74,29 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     if (!question)
         co_return false;
 
-    const qint64 session = m_list.session();
+    const AccountHandle account = m_deps.session.handle();
     AnalyticsService &analytics = m_deps.analytics;
     const FeatureAttempt attempt = analytics.startFeatureAttempt(FeatureAction::questionsAnswer, entryPoint, std::nullopt);
     m_list.answerStarted(questionId);
 
-    const QPointer<KeyQuestionStore> self(this);
     std::exception_ptr failure;
     try {
         // Named before the await: a braced temporary inside it is destroyed twice.
         KeyQuestionAnswer reply{.choice = choice, .text = text};
-        QCoro::Task<KeyQuestionAnswerResult> answering = m_deps.answerer(questionId, std::move(reply), *account);
+        QCoro::Task<KeyQuestionAnswerResult> answering =
+            m_deps.answerer(questionId, std::move(reply), account.accountId());
         co_await std::move(answering);
     } catch (...) {
         failure = std::current_exception();
     }
-    // The attempt is settled even when the result no longer counts here.
+    // The attempt is settled even when the store went with its session
+    // meanwhile: the analytics service outlives it.
     if (!failure)
         analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
     else
         analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
             analyticsFailureCategory(failure));
-    if (!self || !m_list.isCurrent(session, *account))
-        co_return false;
+    account.throwIfEnded();
 
     if (!failure) {
         m_list.answerApplied(questionId);
@@ -111,9 +113,7 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     }
 
     m_list.answerFailed(questionId);
-    co_await guarded(self, refresh());
-    if (!m_list.isCurrent(session, *account))
-        co_return false;
+    co_await refresh();
     m_list.answerEnded(questionId);
     m_notifier.notify(Field::list);
     bool stillWaiting = false;
@@ -121,13 +121,6 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
         stillWaiting = stillWaiting || pending.id == questionId;
     announce(stillWaiting ? QStringLiteral("Couldn't confirm your answer. Try again.") : QStringLiteral("No longer waiting"));
     co_return false;
-}
-
-void KeyQuestionStore::reset()
-{
-    m_list.reset();
-    m_answered.clear();
-    m_notifier.notify(Field::list);
 }
 
 } // namespace quorell

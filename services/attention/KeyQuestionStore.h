@@ -18,15 +18,16 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class AccountSession;
 class AnalyticsService;
 class APIClient;
 enum class AnalyticsEntryPoint;
 
-// The key questions pending for the signed-in account, the answers sent from
+// The key questions pending for the session's user, the answers sent from
 // here and how each was answered until the next successful load. Nothing is
-// kept on disk. A load generation keeps only the newest load, a session
-// voids everything in flight at a reset, and every resume checks the
-// account. Not per account: the root makes one. Main thread only.
+// kept on disk. A load generation keeps only the newest load. The account's
+// session makes one, so a reply that lands after the session ended changes
+// nothing. Main thread only.
 class KeyQuestionStore final : public QObject
 {
     Q_OBJECT
@@ -38,7 +39,7 @@ public:
 
     struct Dependencies
     {
-        std::function<std::optional<QString>()> currentAccount;
+        const AccountSession &session;
         Loader loader;
         Answerer answerer;
         // Runs after every recorded answer; the root lets the change feed
@@ -54,8 +55,7 @@ public:
     static Answerer apiAnswerer(APIClient &client);
 
     // list: the questions, the answers in flight or failed and loadFailed
-    // (a load and a reset clear answered with it); answered: how each was
-    // answered here.
+    // (a load clears answered with it); answered: how each was answered here.
     enum class Field { list, answered };
 
     explicit KeyQuestionStore(Dependencies dependencies, QObject *parent = nullptr);
@@ -67,11 +67,10 @@ public:
     const QSet<QString> &failedIds() const { return m_list.failedIds(); }
     bool loadFailed() const { return m_list.loadFailed(); }
     qint64 generation() const { return m_list.generation(); }
-    qint64 session() const { return m_list.session(); }
     // The questions not answered here, in the order of questions().
     QList<KeyQuestion> unansweredQuestions() const;
 
-    // Reloads the current account's questions; true only when the result was
+    // Reloads the questions; true only when the result was
     // applied. A failure keeps the last list and sets loadFailed.
     QCoro::Task<bool> refresh();
     // Sends one answer to a pending question; true only when the backend
@@ -79,8 +78,6 @@ public:
     // reloads and tells whether the question still waits.
     QCoro::Task<bool> answer(QString questionId, std::optional<QString> choice, std::optional<QString> text,
         AnalyticsEntryPoint entryPoint);
-    // Forgets everything of the previous account and voids work in flight.
-    void reset();
 
 Q_SIGNALS:
     void changed(quorell::KeyQuestionStore::Field field);

@@ -34,10 +34,7 @@ MemoryProposalStore::ThreadLoader MemoryProposalStore::threadServiceLoader(Threa
 MemoryProposalStore::MemoryProposalStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    // The list is shared with stores that outlive an account; this one's is
-    // its session's for good.
-    , m_list([this] { return std::optional<QString>(m_deps.session.userId()); }, m_deps.loader,
-          [this] { m_notifier.notify(Field::list); })
+    , m_list(m_deps.session.userId(), m_deps.loader, [this] { m_notifier.notify(Field::list); })
 {
 }
 

@@ -24,12 +24,13 @@ namespace quorell {
 // What the stores of mentions answered one by one on the tasks page share:
 // the list shown, its failed-load flag, the answers in flight, the marker of
 // the last failed answer and the identities answered during the store's
-// life (never cleared, so an answered mention never comes back). A load
-// applies only while it is the newest and the account it began with is still
-// signed in; an answer applies only for the account it began with. The
-// owning store merges loads and reports answer failures its own way, and
-// turns each Change into its own field notice. Identity gives a mention's
-// identity (a member or a data member). Main thread only.
+// life (never cleared, so an answered mention never comes back). The stores
+// belong to a tasks page, made inside one account's content, so they load and
+// answer for that account's user alone and go with the content; a load
+// applies only while it is the newest. The owning store merges loads and
+// reports answer failures its own way, and turns each Change into its own
+// field notice. Identity gives a mention's identity (a member or a data
+// member). Main thread only.
 template <typename Mention, typename List, auto Identity>
 class MentionsStoreCore
 {
@@ -43,7 +44,9 @@ public:
     {
         // None lists the mentions of every wyrle.
         std::optional<QString> wyrleId;
-        std::function<std::optional<QString>()> currentAccount;
+        // The user whose content shows the page; empty loads and answers
+        // nothing.
+        QString accountId;
         Loader loader;
         Answerer answerer;
         AccessibilityAnnouncer &announcer;
@@ -86,16 +89,14 @@ public:
     bool isAnswered(const QString &id) const { return m_answered.contains(id); }
     AccessibilityAnnouncer &announcer() const { return m_deps.announcer; }
 
-    // Loads for the signed-in account; does nothing while nobody is.
     QCoro::Task<Loaded> load()
     {
-        const std::optional<QString> account = m_deps.currentAccount();
-        if (!account)
+        if (m_deps.accountId.isEmpty())
             co_return Loaded{};
         const qint64 generation = ++m_generation;
         Settled<List> loaded =
-            co_await guarded(m_owner, settled([&] { return m_deps.loader(m_deps.wyrleId, *account); }));
-        if (m_generation != generation || m_deps.currentAccount() != account)
+            co_await guarded(m_owner, settled([&] { return m_deps.loader(m_deps.wyrleId, m_deps.accountId); }));
+        if (m_generation != generation)
             co_return Loaded{};
         if (!loaded.value)
             co_return Loaded{.list = std::nullopt, .failed = !isCancellationError(loaded.failure)};
@@ -106,30 +107,27 @@ public:
     void setMentions(QList<Mention> mentions) { assign(m_mentions, std::move(mentions), Change::mentions); }
     void setLoadFailed(bool failed) { assign(m_loadFailed, failed, Change::loadFailed); }
 
-    // Sends one answer unless nobody is signed in or the mention's answer is
-    // already in flight. On success the mention is settled and "Added to
-    // tasks" or "Dismissed" is announced; on failure (for the same account)
-    // failed runs while the answer still counts as in flight. True only for
-    // an applied success.
+    // Sends one answer unless the mention's answer is already in flight. On
+    // success the mention is settled and "Added to tasks" or "Dismissed" is
+    // announced; on failure failed runs while the answer still counts as in
+    // flight. True only for a success.
     template <typename OnFailure>
     QCoro::Task<bool> answer(Mention mention, bool mine, OnFailure failed)
     {
-        const std::optional<QString> account = m_deps.currentAccount();
         const QString id = identity(mention);
-        if (!account || m_answering.contains(id))
+        if (m_deps.accountId.isEmpty() || m_answering.contains(id))
             co_return false;
         setAnswering(id, true);
-        const Settled<std::optional<QString>> answered =
-            co_await guarded(m_owner, settled([&] { return m_deps.answerer(std::move(mention), mine, *account); }));
-        const bool applies = m_deps.currentAccount() == account;
-        if (applies && answered.value) {
+        const Settled<std::optional<QString>> answered = co_await guarded(m_owner,
+            settled([&] { return m_deps.answerer(std::move(mention), mine, m_deps.accountId); }));
+        if (answered.value) {
             settle(id);
             m_deps.announcer.announce(mine ? QStringLiteral("Added to tasks") : QStringLiteral("Dismissed"));
-        } else if (applies) {
+        } else {
             failed(id, answered.failure);
         }
         setAnswering(id, false);
-        co_return applies && answered.value;
+        co_return answered.value.has_value();
     }
 
     // Remembers id as answered for good, takes it off the list and clears the

@@ -16,11 +16,10 @@ namespace quorell {
 
 class APIClient;
 
-// The Slack mentions of the signed-in user that wait for "Mine" or "Not
+// The Slack mentions of the content's user that wait for "Mine" or "Not
 // Mine" on the tasks page, for one wyrle or for all. A mention answered here
-// never comes back while the store lives. Only the newest load applies, and
-// only for the account it began with. The tasks page keeps one. Main thread
-// only.
+// never comes back while the store lives. Only the newest load applies. The
+// tasks page keeps one. Main thread only.
 class SlackMentionsStore final : public QObject
 {
     Q_OBJECT

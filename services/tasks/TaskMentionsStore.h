@@ -17,12 +17,11 @@ namespace quorell {
 
 class APIClient;
 
-// The mentions of the signed-in user in connected apps (GitHub, Linear,
+// The mentions of the content's user in connected apps (GitHub, Linear,
 // Notion, Google Drive...) that wait for "Mine" or "Not Mine" on the tasks
 // page, for one wyrle or for all. A mention answered here, or found no longer
 // open, never comes back while the store lives. Only the newest load
-// applies, and only for the account it began with. The tasks page keeps one.
-// Main thread only.
+// applies. The tasks page keeps one. Main thread only.
 class TaskMentionsStore final : public QObject
 {
     Q_OBJECT

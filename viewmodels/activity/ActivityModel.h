@@ -130,9 +130,12 @@ public:
         Clock &clock;
         // The signed-in user's activity summary, not forced.
         std::function<QCoro::Task<ActivityResponse>()> fetchActivity;
-        // The identity client's current user id; none when nobody is signed in.
-        std::function<std::optional<QString>()> currentUserID;
-        // The id of the session service's current user.
+        // The user whose content shows the model: every load, fetch and
+        // resend is for them, and the model goes with that content. Empty
+        // loads nothing.
+        QString accountId;
+        // The id of the session service's current user, known once the
+        // account's bootstrap was adopted.
         std::function<std::optional<QString>()> sessionUserId;
         // The workspace store's account context while it holds the signed-in
         // account's data.
@@ -181,7 +184,10 @@ public:
         const ChangeFeedClient &changeFeed;
         // This computer's agent switch, for the turn cards' hint.
         LocalAgentService &localAgent;
-        // The identity client's current user id.
+        // The user of the content the model is made in.
+        QString accountId;
+        // The identity client's current user id, for the streaming manager's
+        // rehydration, which asks it after each of its own waits.
         std::function<std::optional<QString>()> currentUserID;
         // The signed-in account's thread service's fetch, for that user.
         std::function<QCoro::Task<Thread>(QString threadId, QString userId)> fetchThread;
@@ -283,7 +289,7 @@ public:
         const std::optional<QDateTime> &ombryMovedAt);
     // A resend of it is under way, or the thread's session is sending.
     bool isRetryingProviderFailure(const FailedTurnRetryIdentity &identity) const;
-    bool isAccountContextCurrent(const QString &identityUserId, const WorkspaceAccountMutationContext &context) const;
+    bool isAccountContextCurrent(const WorkspaceAccountMutationContext &context) const;
 
     // --- retry bookkeeping (ActivityModelRetries.cpp)
 
@@ -317,7 +323,7 @@ private:
     void subscribe();
     // Runs body on a later pass of the main loop, while the model lives.
     void later(std::function<void(ActivityModel &)> body);
-    bool isLoadCurrent(qint64 generation, const QString &userId) const;
+    bool isLoadCurrent(qint64 generation) const;
     // The threads of the turns: the workspace's or the last load's copy, the
     // others fetched all at once (absent when that failed).
     QCoro::Task<QMap<QString, Thread>> resolveTurnThreads(QStringList neededIds, QString userId);

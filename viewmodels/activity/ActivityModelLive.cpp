@@ -1,7 +1,6 @@
 // The model's dependencies bound to the app's services.
 #include "viewmodels/activity/ActivityModel.h"
 
-#include "base/async/Cancellation.h"
 #include "services/activity/ActivityService.h"
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedClient.h"
@@ -16,14 +15,6 @@
 
 namespace quorell {
 namespace {
-
-QCoro::Task<ChatMessage> activityLiveLoadMessage(ChatService &chat, std::optional<QString> userId,
-    QString messageId)
-{
-    if (!userId)
-        throw Cancelled();
-    co_return co_await chat.loadMessage(std::move(messageId), *userId);
-}
 
 QList<Thread> activityKnownThreads(const WorkspaceStore &workspace)
 {
@@ -46,7 +37,7 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
     ProviderReadinessStore &readiness = services.readiness;
     const ChangeFeedClient &changeFeed = services.changeFeed;
     LocalAgentService &localAgent = services.localAgent;
-    const std::function<std::optional<QString>()> currentUserID = services.currentUserID;
+    const QString accountId = services.accountId;
 
     return Dependencies{
         .streaming = streaming,
@@ -54,7 +45,7 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
             [&streaming](QString turnId, QString userId) {
                 return streaming.rehydrator().loadTurnState(std::move(turnId), std::move(userId));
             },
-            currentUserID),
+            services.currentUserID),
         .waiting = services.waiting,
         .memoryProposals = services.memoryProposals,
         .slackDrafts = services.slackDrafts,
@@ -64,7 +55,7 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
         .announcer = services.announcer,
         .clock = services.clock,
         .fetchActivity = [&activity] { return activity.fetchActivity(false); },
-        .currentUserID = currentUserID,
+        .accountId = accountId,
         .sessionUserId = [&auth] {
             const std::optional<User> &user = auth.currentUser();
             return user ? std::optional<QString>(user->id) : std::nullopt;
@@ -75,9 +66,7 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
         .loadThreadEvents = [&chat](QString threadId, qint64 afterSequence) {
             return chat.loadThreadEvents(std::move(threadId), afterSequence);
         },
-        .loadMessage = [&chat, currentUserID](QString messageId) {
-            return activityLiveLoadMessage(chat, currentUserID(), std::move(messageId));
-        },
+        .loadMessage = [&chat, accountId](QString messageId) { return chat.loadMessage(std::move(messageId), accountId); },
         .loadMessages = [&chat](QString threadId, int limit, std::optional<QString> before) {
             return chat.loadMessages(std::move(threadId), limit, std::move(before));
         },

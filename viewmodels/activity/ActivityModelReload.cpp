@@ -69,9 +69,9 @@ QCoro::Task<void> refreshSharedProposals(QPointer<SharedProposalStore> store)
 
 } // namespace
 
-bool ActivityModel::isLoadCurrent(qint64 generation, const QString &userId) const
+bool ActivityModel::isLoadCurrent(qint64 generation) const
 {
-    return m_loadGeneration == generation && m_deps.currentUserID() == userId;
+    return m_loadGeneration == generation;
 }
 
 void ActivityModel::startStoreRefreshes()
@@ -107,8 +107,8 @@ QCoro::Task<void> ActivityModel::reload()
 {
     const QPointer<ActivityModel> self(this);
     const qint64 generation = ++m_loadGeneration;
-    const std::optional<QString> userId = m_deps.currentUserID();
-    if (!userId) {
+    const QString userId = m_deps.accountId;
+    if (userId.isEmpty()) {
         m_notifier.assign(m_loadFailed, true, Field::loadFailed);
         co_return;
     }
@@ -157,13 +157,13 @@ QCoro::Task<void> ActivityModel::reload()
     if (!self)
         co_return;
     if (failure) {
-        if (isLoadCurrent(generation, *userId) && !isCancellationError(failure))
+        if (isLoadCurrent(generation) && !isCancellationError(failure))
             m_notifier.assign(m_loadFailed, true, Field::loadFailed);
         co_return;
     }
     refreshKeyQuestionsIfNeeded(*activity);
     if (!fetched) {
-        if (isLoadCurrent(generation, *userId))
+        if (isLoadCurrent(generation))
             m_notifier.assign(m_loadFailed, true, Field::loadFailed);
         co_return;
     }
@@ -184,8 +184,8 @@ QCoro::Task<void> ActivityModel::reload()
         if (!neededIds.contains(threadId))
             neededIds.append(threadId);
     }
-    QMap<QString, Thread> threads = co_await guarded(self, resolveTurnThreads(neededIds, *userId));
-    if (!isLoadCurrent(generation, *userId))
+    QMap<QString, Thread> threads = co_await guarded(self, resolveTurnThreads(neededIds, userId));
+    if (!isLoadCurrent(generation))
         co_return;
 
     m_notifier.assign(m_activity, std::move(activity), Field::activity);
@@ -202,7 +202,7 @@ QCoro::Task<void> ActivityModel::reload()
     pruneSettledProviderRetries();
 
     for (const auto &[threadId, turnId] : shownTurnPairs(m_activeTurns, m_waitingTurns)) {
-        if (!isLoadCurrent(generation, *userId))
+        if (!isLoadCurrent(generation))
             co_return;
         co_await guarded(self, rehydrateTurn(threadId, turnId));
     }
@@ -253,8 +253,8 @@ QCoro::Task<void> ActivityModel::rehydrateTurn(QString threadId, QString turnId)
     const QPointer<ActivityModel> self(this);
     if (session(threadId, turnId))
         co_return;
-    const std::optional<QString> userId = m_deps.currentUserID();
-    if (!userId)
+    const QString userId = m_deps.accountId;
+    if (userId.isEmpty())
         co_return;
     const StreamingOperations operations = m_deps.streamingOperations;
     std::optional<AgentContext> agent;
@@ -264,7 +264,7 @@ QCoro::Task<void> ActivityModel::rehydrateTurn(QString threadId, QString turnId)
         agent = operations.roleContext(*active, fallbackWyrleId);
     }
     try {
-        co_await operations.rehydrateTurnFromState(threadId, turnId, *userId, agent);
+        co_await operations.rehydrateTurnFromState(threadId, turnId, userId, agent);
     } catch (...) {
         // The turn stays as the server listed it; the next load tries again.
     }

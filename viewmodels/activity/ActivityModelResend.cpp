@@ -22,7 +22,6 @@ struct ActivityModel::RetryAttempt
     // The user id the page passed.
     std::optional<QString> invokerUserId;
     // The account context captured at the start.
-    QString identityUserId;
     WorkspaceAccountMutationContext context;
     ActivityAgentReply reply;
     std::optional<QDateTime> movedAt;
@@ -59,9 +58,8 @@ void ActivityModel::retryProviderFailure(const ActivityAgentReply &reply, const 
     const QString key = identity->sourceTurnId;
     if (m_retryingProviderFailures.contains(key))
         return;
-    const std::optional<QString> identityUserId = m_deps.currentUserID();
     const std::optional<WorkspaceAccountMutationContext> context = m_deps.accountContext();
-    if (!identityUserId || !context)
+    if (m_deps.accountId.isEmpty() || !context)
         return;
 
     QSet<QString> retrying = m_retryingProviderFailures;
@@ -75,7 +73,6 @@ void ActivityModel::retryProviderFailure(const ActivityAgentReply &reply, const 
     auto attempt = std::make_shared<RetryAttempt>();
     attempt->identity = *identity;
     attempt->invokerUserId = currentUserId;
-    attempt->identityUserId = *identityUserId;
     attempt->context = *context;
     attempt->reply = reply;
     attempt->movedAt = ombryMovedAt;
@@ -97,10 +94,9 @@ bool ActivityModel::isRetryingProviderFailure(const FailedTurnRetryIdentity &ide
     return current && current->isSending;
 }
 
-bool ActivityModel::isAccountContextCurrent(const QString &identityUserId,
-    const WorkspaceAccountMutationContext &context) const
+bool ActivityModel::isAccountContextCurrent(const WorkspaceAccountMutationContext &context) const
 {
-    return m_deps.currentUserID() == identityUserId && m_deps.accountContext() == context;
+    return m_deps.accountContext() == context;
 }
 
 QCoro::Task<void> ActivityModel::runResend(QPointer<ActivityModel> model, std::shared_ptr<const RetryAttempt> attempt)
@@ -115,7 +111,7 @@ QCoro::Task<void> ActivityModel::runResend(QPointer<ActivityModel> model, std::s
     const std::function<QCoro::Task<ChatMessage>(QString)> loadMessage = model->m_deps.loadMessage;
     const NewestMessagesLoader loadMessages = model->m_deps.loadMessages;
     const std::function<bool()> isCurrent = [model, attempt] {
-        return model && model->isAccountContextCurrent(attempt->identityUserId, attempt->context);
+        return model && model->isAccountContextCurrent(attempt->context);
     };
 
     ResendEnding ending = ResendEnding::cancelled;
@@ -195,7 +191,7 @@ QCoro::Task<void> ActivityModel::runResend(QPointer<ActivityModel> model, std::s
 
 bool ActivityModel::arePreSendChecksMet(const RetryAttempt &attempt, bool checkSessionUser) const
 {
-    if (!isAccountContextCurrent(attempt.identityUserId, attempt.context))
+    if (!isAccountContextCurrent(attempt.context))
         return false;
     const QString &threadId = attempt.identity.threadId;
     if (attempt.movedAt && (!m_deps.isOmbryMoveSettled(*attempt.movedAt) || m_deps.isThreadOpen(threadId)))

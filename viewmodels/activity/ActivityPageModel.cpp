@@ -171,13 +171,11 @@ void ActivityPageModel::bumpOpenRequest()
 QCoro::Task<void> ActivityPageModel::reloadAndMarkSeen()
 {
     const QPointer<ActivityPageModel> self(this);
-    const std::optional<QString> userId = m_services.currentUserId();
     co_await guarded(self, m_model->reload());
-    // Only a load that applied for the account still signed in, while the
-    // page was seen, marks the feed seen: a failed one leaves the old
-    // summary in place, which the person may not have seen.
-    if (!m_model->isVisible || !userId || m_services.currentUserId() != userId || !m_model->activity()
-        || m_model->loadFailed())
+    // Only a load that applied while the page was seen marks the feed seen:
+    // a failed one leaves the old summary in place, which the person may not
+    // have seen.
+    if (!m_model->isVisible || m_services.accountId.isEmpty() || !m_model->activity() || m_model->loadFailed())
         co_return;
     m_services.markShownActivitySeen(*m_model->activity());
 }
@@ -200,9 +198,9 @@ void ActivityPageModel::openReplyThread(const ActivityAgentReply &reply)
     m_model->insertOpenedThreadId(threadId);
     updateState([](ActivityPageState &state) { state.unopenedThreadId.reset(); });
 
-    const std::optional<QString> userId = m_services.currentUserId();
-    if (userId) {
-        startTaskNow([markRead = m_services.markThreadRead, threadId, userId = *userId](
+    const QString userId = m_services.accountId;
+    if (!userId.isEmpty()) {
+        startTaskNow([markRead = m_services.markThreadRead, threadId, userId](
                          CancellationToken) -> QCoro::Task<void> {
             try {
                 co_await markRead(threadId, userId);
@@ -218,8 +216,7 @@ void ActivityPageModel::openReplyThread(const ActivityAgentReply &reply)
         m_onOpenTab(WorkspaceTabType::thread(*known), AnalyticsEntryPoint::inlineContent);
         return;
     }
-    // Without a signed-in user the answer would be dropped anyway.
-    if (!userId)
+    if (userId.isEmpty())
         return;
     startTaskNow([self = QPointer<ActivityPageModel>(this), request = m_model->openRequest, threadId,
                      userId](CancellationToken) -> QCoro::Task<void> {
@@ -229,10 +226,9 @@ void ActivityPageModel::openReplyThread(const ActivityAgentReply &reply)
             fetched = co_await fetch(threadId, userId);
         } catch (...) {
         }
-        // Another open, a hidden page or another account makes the answer
-        // stale: it is dropped without a trace.
-        if (!self || self->m_model->openRequest != request || !self->m_model->isVisible
-            || self->m_services.currentUserId() != userId)
+        // Another open or a hidden page makes the answer stale: it is dropped
+        // without a trace.
+        if (!self || self->m_model->openRequest != request || !self->m_model->isVisible)
             co_return;
         if (fetched) {
             self->m_onOpenTab(WorkspaceTabType::thread(*fetched), AnalyticsEntryPoint::inlineContent);

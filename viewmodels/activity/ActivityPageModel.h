@@ -53,10 +53,11 @@ struct ActivityPageServices
     AnalyticsService &analytics;
     AccessibilityAnnouncer &announcer;
     Clock &clock;
-    // The identity client's signed-in user id; none when nobody is signed in
-    // or the client is not configured.
-    std::function<std::optional<QString>()> currentUserId;
-    // The session service's signed-in user id (a resend names its invoker).
+    // The user whose content shows the page, which goes with that content;
+    // empty marks nothing seen and fetches nothing.
+    QString accountId;
+    // The session service's signed-in user id (a resend names its invoker),
+    // known once the account's bootstrap was adopted.
     std::function<std::optional<QString>()> sessionUserId;
 
     // The activity badge store's marking of a shown feed as seen.

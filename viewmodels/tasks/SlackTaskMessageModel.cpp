@@ -1,8 +1,8 @@
 #include "viewmodels/tasks/SlackTaskMessageModel.h"
 
-#include "api/slack/SlackMentionsAPI.h"
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
+#include "services/tasks/TaskService.h"
 
 #include <QtCore/QPointer>
 
@@ -19,11 +19,11 @@ SlackTaskMessageModel::~SlackTaskMessageModel()
     m_retry.cancel();
 }
 
-SlackTaskMessageModel::Dependencies SlackTaskMessageModel::live(APIClient &client, QString userId)
+SlackTaskMessageModel::Dependencies SlackTaskMessageModel::live(TaskService &tasks, QString userId)
 {
     return Dependencies{
-        .read = [&client](QString taskId, QString userId, CancellationToken token) {
-            return SlackMentionsAPI::taskMessage(std::move(taskId), std::move(userId), client, std::move(token));
+        .read = [&tasks](QString taskId, QString userId, CancellationToken token) {
+            return tasks.slackMessage(std::move(taskId), std::move(userId), std::move(token));
         },
         .userId = std::move(userId),
     };

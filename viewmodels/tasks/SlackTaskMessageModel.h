@@ -14,7 +14,7 @@
 
 namespace quorell {
 
-class APIClient;
+class TaskService;
 
 // The Slack message a task gathered from Slack stands for: read when shown,
 // again on "Try Again". Only the newest read may set the message or the
@@ -33,8 +33,8 @@ public:
         QString userId;
     };
 
-    // Over the shared API client, for userId.
-    static Dependencies live(APIClient &client, QString userId);
+    // Through the task service, for userId.
+    static Dependencies live(TaskService &tasks, QString userId);
 
     SlackTaskMessageModel(QString taskId, Dependencies dependencies, QObject *parent = nullptr);
     ~SlackTaskMessageModel() override;

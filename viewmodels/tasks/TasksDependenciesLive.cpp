@@ -1,8 +1,6 @@
 #include "viewmodels/tasks/TasksDependenciesLive.h"
 
 #include "api/client/APIError.h"
-#include "api/tasks/TaskEndpoints.h"
-#include "api/turns/TurnsAPI.h"
 #include "base/time/Clock.h"
 #include "models/tasks/TaskRequests.h"
 #include "models/workspace/ThreadRules.h"
@@ -12,13 +10,13 @@
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/ThreadTurnSender.h"
 #include "services/streaming/TurnSend.h"
+#include "services/tasks/TaskService.h"
 #include "services/threads/ThreadService.h"
 #include "viewmodels/tasks/TaskHandoffDerivation.h"
 #include "viewmodels/tasks/TasksViewModel.h"
 #include "viewmodels/thread/NewThreadComposerRoles.h"
 
 #include <QtCore/QLocale>
-#include <QtCore/QSet>
 #include <QtCore/QTimeZone>
 
 #include <chrono>
@@ -26,19 +24,6 @@
 
 namespace quorell {
 namespace taskslive {
-
-QCoro::Task<TurnStateSnapshot> lastTurnState(QString turnId, std::optional<QString> account, APIClient &api,
-    CancellationToken token)
-{
-    TurnStateSnapshot snapshot = co_await TurnsAPI::fetchTurnState(turnId, account, api, token);
-    QSet<QString> seen{turnId};
-    while (snapshot.continuedByTurnId && !seen.contains(*snapshot.continuedByTurnId)) {
-        const QString next = *snapshot.continuedByTurnId;
-        seen.insert(next);
-        snapshot = co_await TurnsAPI::fetchTurnState(next, account, api, token);
-    }
-    co_return snapshot;
-}
 
 QCoro::Task<Thread> createTaskThread(ThreadCreation services, QString text, QString wyrleId,
     std::optional<QString> agentId, std::optional<QString> account, CancellationToken token)
@@ -83,10 +68,9 @@ QCoro::Task<std::optional<QString>> startTaskTurn(ChatStreamingManager &streamin
 namespace {
 
 QCoro::Task<std::optional<TaskHandoff>> liveTurnHandoff(QString turnId, std::optional<QString> account,
-    APIClient &api, CancellationToken token)
+    TaskService &tasks, CancellationToken token)
 {
-    co_return handoffOfTurnState(co_await taskslive::lastTurnState(std::move(turnId), std::move(account), api,
-        std::move(token)));
+    co_return handoffOfTurnState(co_await tasks.lastTurnState(std::move(turnId), std::move(account), std::move(token)));
 }
 
 QCoro::Task<Thread> liveTaskThread(std::function<OptionalRef<ThreadService>()> accountThreads, QString threadId,
@@ -102,7 +86,7 @@ QCoro::Task<Thread> liveTaskThread(std::function<OptionalRef<ThreadService>()> a
 
 TasksViewModel::Dependencies TasksViewModel::liveDependencies(const LiveServices &services)
 {
-    APIClient &api = services.api;
+    TaskService &tasks = services.tasks;
     const SignedInAccount &signedIn = services.signedIn;
     RoleService &roles = services.roles;
     ChatStreamingManager &streaming = services.streaming;
@@ -111,43 +95,42 @@ TasksViewModel::Dependencies TasksViewModel::liveDependencies(const LiveServices
         .roles = roles, .threads = services.accountThreads, .defaults = services.defaults};
 
     return Dependencies{
-        .loadTasks = [&api](Scope scope, QString account, CancellationToken token) {
-            return scope.wyrleId() ? fetchWyrleTasks(*scope.wyrleId(), std::move(account), api, std::move(token))
-                                   : fetchMyTasks(std::move(account), api, std::move(token));
+        .loadTasks = [&tasks](Scope scope, QString account, CancellationToken token) {
+            return tasks.tasks(scope.wyrleId(), std::move(account), std::move(token));
         },
-        .gatherTasks = [&api](Scope scope, QString account, CancellationToken token) {
-            return requestTaskGathering(scope.wyrleId(), std::move(account), api, std::move(token));
+        .gatherTasks = [&tasks](Scope scope, QString account, CancellationToken token) {
+            return tasks.gather(scope.wyrleId(), std::move(account), std::move(token));
         },
-        .createTask = [&api](NewTask task, QString idempotencyKey, QString account, CancellationToken token) {
-            return createTask(std::move(task), std::move(idempotencyKey), std::move(account), api, std::move(token));
+        .createTask = [&tasks](NewTask task, QString idempotencyKey, QString account, CancellationToken token) {
+            return tasks.create(std::move(task), std::move(idempotencyKey), std::move(account), std::move(token));
         },
-        .updateTask = [&api](QString taskId, TaskChange change, QString account, CancellationToken token) {
-            return updateTask(std::move(taskId), std::move(change), std::move(account), api, std::move(token));
+        .updateTask = [&tasks](QString taskId, TaskChange change, QString account, CancellationToken token) {
+            return tasks.update(std::move(taskId), std::move(change), std::move(account), std::move(token));
         },
-        .putPin = [&api](QString taskId, TaskPinRequest pin, QString account, CancellationToken token) {
-            return pinTask(std::move(taskId), std::move(pin), std::move(account), api, std::move(token));
+        .putPin = [&tasks](QString taskId, TaskPinRequest pin, QString account, CancellationToken token) {
+            return tasks.pin(std::move(taskId), std::move(pin), std::move(account), std::move(token));
         },
-        .setDue = [&api](QString taskId, TaskDueChange change, QString account, CancellationToken token) {
-            return setTaskDue(std::move(taskId), std::move(change), std::move(account), api, std::move(token));
+        .setDue = [&tasks](QString taskId, TaskDueChange change, QString account, CancellationToken token) {
+            return tasks.setDue(std::move(taskId), std::move(change), std::move(account), std::move(token));
         },
-        .putReminder = [&api](QString taskId, TaskReminderRequest reminder, QString account, CancellationToken token) {
-            return setTaskReminder(std::move(taskId), std::move(reminder), std::move(account), api, std::move(token));
+        .putReminder = [&tasks](QString taskId, TaskReminderRequest reminder, QString account, CancellationToken token) {
+            return tasks.setReminder(std::move(taskId), std::move(reminder), std::move(account), std::move(token));
         },
-        .deleteReminder = [&api](QString taskId, QString account, CancellationToken token) {
-            return deleteTaskReminder(std::move(taskId), std::move(account), api, std::move(token));
+        .deleteReminder = [&tasks](QString taskId, QString account, CancellationToken token) {
+            return tasks.deleteReminder(std::move(taskId), std::move(account), std::move(token));
         },
-        .deletePin = [&api](QString taskId, QString account, CancellationToken token) {
-            return deleteTaskPin(std::move(taskId), std::move(account), api, std::move(token));
+        .deletePin = [&tasks](QString taskId, QString account, CancellationToken token) {
+            return tasks.unpin(std::move(taskId), std::move(account), std::move(token));
         },
-        .reviewPins = [&api](TaskPinReviewRequest review, QString account, CancellationToken token) {
-            return reviewTaskPins(std::move(review), std::move(account), api, std::move(token));
+        .reviewPins = [&tasks](TaskPinReviewRequest review, QString account, CancellationToken token) {
+            return tasks.reviewPins(std::move(review), std::move(account), std::move(token));
         },
         .now = [&clock] { return clock.now(); },
         .calendar = [] {
             return TaskCalendar{.zone = QTimeZone::systemTimeZone(), .firstWeekday = QLocale::system().firstDayOfWeek()};
         },
-        .turnHandoff = [&api](QString turnId, std::optional<QString> account, CancellationToken token) {
-            return liveTurnHandoff(std::move(turnId), std::move(account), api, std::move(token));
+        .turnHandoff = [&tasks](QString turnId, std::optional<QString> account, CancellationToken token) {
+            return liveTurnHandoff(std::move(turnId), std::move(account), tasks, std::move(token));
         },
         .liveHandoff = [&streaming](const QString &turnId, const QString &threadId) -> std::optional<Handoff> {
             const ChatStreamingManager::SessionPtr session = streaming.session(threadId);

@@ -2,7 +2,6 @@
 
 #include "base/async/Cancellation.h"
 #include "base/ref/OptionalRef.h"
-#include "models/chat/TurnStateSnapshot.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 
@@ -14,25 +13,16 @@
 
 namespace quorell {
 
-class APIClient;
 class ChatStreamingManager;
 class Clock;
 class RoleService;
 class ThreadService;
 class UserDefaults;
 
-// The task list's live work that is more than one request: following a
-// hand-off turn to the turn it ended in, opening a task's thread with the
-// agent a new thread would start with, and starting an agent's turn there.
-// Main thread only; nothing is kept between calls.
+// The task list's live work that is more than one request: opening a task's
+// thread with the agent a new thread would start with, and starting an
+// agent's turn there. Main thread only; nothing is kept between calls.
 namespace taskslive {
-
-// The state of the last turn of the chain that starts at turnId, each turn
-// fetched for account and the next one named by continuedByTurnId. A turn
-// met again ends the walk at the one in hand, so a chain that loops back
-// still ends. The first failed fetch fails the walk.
-QCoro::Task<TurnStateSnapshot> lastTurnState(QString turnId, std::optional<QString> account, APIClient &api,
-    CancellationToken token = {});
 
 struct ThreadCreation
 {

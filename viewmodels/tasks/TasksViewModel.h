@@ -31,12 +31,12 @@
 
 namespace quorell {
 
-class APIClient;
 class ChatStreamingManager;
 class Clock;
 class NotificationBus;
 class RoleService;
 class SignedInAccount;
+class TaskService;
 class TasksViewModel;
 class ThreadService;
 class UserDefaults;
@@ -272,7 +272,7 @@ public:
     // TasksDependenciesLive.cpp: the record over the app's services.
     struct LiveServices
     {
-        APIClient &api;
+        TaskService &tasks;
         const SignedInAccount &signedIn;
         RoleService &roles;
         // The signed-in account's thread service; none while signed out.

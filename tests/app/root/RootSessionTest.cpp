@@ -3,6 +3,7 @@
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
 #include "services/encryption/KeyVerificationStatus.h"
+#include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/memory/MemoryService.h"
 #include "services/slack/SlackAnswersStore.h"
@@ -60,8 +61,8 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
 }
 
 // What waits for the signed-in account's answer (its memory proposals and
-// Slack reply drafts) is loaded once, at sign-in, and goes with its session:
-// after sign-out nothing is asked for it.
+// Slack reply drafts) is loaded once, at sign-in, and goes with its session,
+// as its key questions do: after sign-out nothing is asked for it.
 TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
 {
     fake::FakeBackend backend;
@@ -71,9 +72,11 @@ TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
     const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
     EXPECT_FALSE(root->slackDrafts());
     EXPECT_FALSE(root->memoryProposals());
+    EXPECT_FALSE(root->keyQuestions());
     test::signInDemoUser(*root);
     ASSERT_TRUE(root->slackDrafts());
     ASSERT_TRUE(root->memoryProposals());
+    ASSERT_TRUE(root->keyQuestions());
     const QByteArray paths[] = {"/api/v1/slack/drafts", "/api/v1/memory/proposals"};
     const auto loads = [&](const QByteArray &path) { return backend.requests("GET", path).size(); };
     ASSERT_TRUE(test::pumpUntil([&] { return loads(paths[0]) > 0 && loads(paths[1]) > 0; }));
@@ -86,6 +89,7 @@ TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->slackDrafts()) << "the account's drafts went with its session";
     EXPECT_FALSE(root->memoryProposals()) << "the account's proposals went with its session";
+    EXPECT_FALSE(root->keyQuestions()) << "the account's key questions went with its session";
     backend.clearRequests();
     test::pumpEvents();
     for (const QByteArray &path : paths)

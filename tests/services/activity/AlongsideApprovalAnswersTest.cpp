@@ -66,7 +66,7 @@ protected:
             .announcer = announcer,
         });
         keys = std::make_unique<KeyQuestionStore>(KeyQuestionStore::Dependencies{
-            .currentAccount = [this] { return account; },
+            .session = accountSession,
             .loader = [this](QString) -> QCoro::Task<QList<KeyQuestion>> { co_return QList<KeyQuestion>(questions); },
             .answerer = [this](QString id, KeyQuestionAnswer answer, QString) -> QCoro::Task<KeyQuestionAnswerResult> {
                 sent << QStringLiteral("key %1 %2").arg(id, answer.choice.value_or(QStringLiteral("-")));

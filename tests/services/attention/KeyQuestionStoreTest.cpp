@@ -3,14 +3,16 @@
 
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/attention/KeyQuestionPlaceLabels.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 
+#include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace quorell;
@@ -58,11 +60,15 @@ const QStringList approveDeny{QStringLiteral("Approve"), QStringLiteral("Deny")}
 class KeyQuestionStoreTest : public AnalyticsTest
 {
 protected:
-    KeyQuestionStoreTest()
+    KeyQuestionStoreTest() { signIn(QStringLiteral("user-a")); }
+
+    // A new session for userId, with its store.
+    void signIn(const QString &userId)
     {
-        account = QStringLiteral("user-a");
-        store = std::make_unique<KeyQuestionStore>(KeyQuestionStore::Dependencies{
-            .currentAccount = [this] { return account; },
+        session.reset();
+        session.emplace(userId);
+        store = &session->make<KeyQuestionStore>(KeyQuestionStore::Dependencies{
+            .session = *session,
             .loader =
                 [this](QString accountId) {
                     loadAccounts.append(accountId);
@@ -112,12 +118,13 @@ protected:
     QList<SentAnswer> sentAnswers;
     int afterAnswerRuns = 0;
     RecordingAnnouncer announcer;
-    std::unique_ptr<KeyQuestionStore> store;
+    std::optional<AccountSession> session;
+    KeyQuestionStore *store = nullptr;
 };
 
 } // namespace
 
-TEST_F(KeyQuestionStoreTest, AFailedLoadKeepsTheListAndNoAccountChangesNothing)
+TEST_F(KeyQuestionStoreTest, AFailedLoadKeepsTheListUntilTheNextLoad)
 {
     ASSERT_TRUE(load({keyQuestion("q1")}));
     QCoro::Task<bool> failing = store->refresh();
@@ -126,18 +133,12 @@ TEST_F(KeyQuestionStoreTest, AFailedLoadKeepsTheListAndNoAccountChangesNothing)
     EXPECT_TRUE(store->loadFailed());
     EXPECT_EQ(store->questions(), QList<KeyQuestion>{keyQuestion("q1")});
 
-    account.reset();
-    EXPECT_FALSE(runTask(store->refresh()));
-    EXPECT_EQ(loads.count(), 2) << "nothing is loaded without an account";
-    EXPECT_TRUE(store->loadFailed());
-
-    account = QStringLiteral("user-a");
     ASSERT_TRUE(load({}));
     EXPECT_FALSE(store->loadFailed());
     EXPECT_EQ(loadAccounts, QStringList(3, QStringLiteral("user-a")));
 }
 
-TEST_F(KeyQuestionStoreTest, OnlyTheNewestLoadForTheSameAccountApplies)
+TEST_F(KeyQuestionStoreTest, OnlyTheNewestLoadApplies)
 {
     QCoro::Task<bool> first = store->refresh();
     QCoro::Task<bool> second = store->refresh();
@@ -146,12 +147,6 @@ TEST_F(KeyQuestionStoreTest, OnlyTheNewestLoadForTheSameAccountApplies)
     EXPECT_FALSE(runTask(std::move(first))) << "superseded even though its load succeeded";
     EXPECT_TRUE(runTask(std::move(second)));
     EXPECT_EQ(store->questions(), QList<KeyQuestion>{keyQuestion("new")});
-
-    QCoro::Task<bool> switched = store->refresh();
-    account = QStringLiteral("user-b");
-    loads.succeed(2, {keyQuestion("of-a")});
-    EXPECT_FALSE(runTask(std::move(switched)));
-    EXPECT_EQ(store->questions(), QList<KeyQuestion>{keyQuestion("new")}) << "another account's list never lands";
 }
 
 TEST_F(KeyQuestionStoreTest, ALoadStartedBeforeARecordedAnswerDoesNotBringTheQuestionBack)
@@ -211,7 +206,7 @@ TEST_F(KeyQuestionStoreTest, TheOutcomeFollowsTheChoicesAndIsAnnounced)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.announcement);
-        store->reset();
+        signIn(QStringLiteral("user-a"));
         ASSERT_TRUE(load({keyQuestion("q", c.choices)}));
         QCoro::Task<bool> answering = answer("q", c.choice, c.text);
         answers.succeed(answers.count() - 1, {QStringLiteral("ok")});
@@ -236,7 +231,7 @@ TEST_F(KeyQuestionStoreTest, AFailedAnswerReloadsAndSaysWhetherTheQuestionStillW
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.announcement);
-        store->reset();
+        signIn(QStringLiteral("user-a"));
         ASSERT_TRUE(load({keyQuestion("q1")}));
         QCoro::Task<bool> answering = answer("q1", QStringLiteral("Yes"));
         answers.fail(answers.count() - 1);
@@ -258,30 +253,46 @@ TEST_F(KeyQuestionStoreTest, AFailedAnswerReloadsAndSaysWhetherTheQuestionStillW
     EXPECT_TRUE(runTask(std::move(retry)));
 }
 
-TEST_F(KeyQuestionStoreTest, AResetVoidsAnswersInFlight)
+TEST_F(KeyQuestionStoreTest, RepliesAfterTheSessionEndedChangeNothingAnnounceNothingAndAskNoMore)
 {
     for (const bool succeeds : {true, false}) {
         SCOPED_TRACE(succeeds);
+        signIn(QStringLiteral("user-a"));
         ASSERT_TRUE(load({keyQuestion("q1")}));
+        QCoro::Task<bool> loading = store->refresh();
+        QCoro::Task<bool> answering = answer("q1", QStringLiteral("Yes"));
         const qsizetype loadsBefore = loads.count();
         const qsizetype announcementsBefore = announcer.announcements().size();
-        QCoro::Task<bool> answering = answer("q1", QStringLiteral("Yes"));
-        store->reset();
+
+        // Signing out or switching ends the session and its store.
+        session.reset();
+        store = nullptr;
+        loads.succeed(loadsBefore - 1, {keyQuestion("q1"), keyQuestion("q2")});
         if (succeeds)
             answers.succeed(answers.count() - 1, {QStringLiteral("ok")});
         else
             answers.fail(answers.count() - 1);
-        EXPECT_FALSE(runTask(std::move(answering)));
-        EXPECT_TRUE(store->questions().isEmpty());
-        EXPECT_TRUE(store->answered().isEmpty());
-        EXPECT_TRUE(store->failedIds().isEmpty());
-        EXPECT_TRUE(store->answeringIds().isEmpty());
-        EXPECT_EQ(loads.count(), loadsBefore) << "a voided failure does not reload";
+        EXPECT_TRUE(endsCancelled(std::move(loading)));
+        EXPECT_TRUE(endsCancelled(std::move(answering)));
+        EXPECT_EQ(loads.count(), loadsBefore) << "a failure after the session ended does not reload";
         EXPECT_EQ(announcer.announcements().size(), announcementsBefore);
     }
-    EXPECT_EQ(afterAnswerRuns, 0);
+    EXPECT_EQ(afterAnswerRuns, 0) << "no change-feed poll for an account that is gone";
     EXPECT_EQ(events("action_result"), 2) << "the attempts are still finished";
-    EXPECT_EQ(store->session(), 2);
+
+    // The next account's store starts empty and asks for its own user only.
+    signIn(QStringLiteral("user-b"));
+    EXPECT_TRUE(store->questions().isEmpty());
+    EXPECT_TRUE(store->answered().isEmpty());
+    EXPECT_TRUE(store->answeringIds().isEmpty());
+    EXPECT_TRUE(store->failedIds().isEmpty());
+    const qsizetype loadsAsked = loadAccounts.size();
+    ASSERT_TRUE(load({keyQuestion("q1")}));
+    QCoro::Task<bool> next = answer("q1", QStringLiteral("Yes"));
+    answers.succeed(answers.count() - 1, {QStringLiteral("ok")});
+    EXPECT_TRUE(runTask(std::move(next)));
+    EXPECT_EQ(loadAccounts.mid(loadsAsked), QStringList{QStringLiteral("user-b")});
+    EXPECT_EQ(sentAnswers.constLast().accountId, QStringLiteral("user-b"));
 }
 
 TEST(KeyQuestionPlaceLabels, FirstMatchingThreadDecidesAndUnknownPlacesFallBack)

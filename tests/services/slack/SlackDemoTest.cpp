@@ -13,6 +13,8 @@
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Gate.h"
 
+#include <gtest/gtest.h>
+
 #include <QtCore/QJsonArray>
 
 using namespace quorell;
@@ -30,7 +32,7 @@ protected:
     {
         return std::make_unique<SlackMentionsStore>(SlackMentionsStore::Dependencies{
             .wyrleId = std::move(wyrleId),
-            .currentAccount = [this] { return signedIn; },
+            .accountId = signedIn.value_or(QString()),
             .loader = SlackMentionsStore::apiLoader(*client),
             .answerer = SlackMentionsStore::apiAnswerer(*client),
             .announcer = announcer,

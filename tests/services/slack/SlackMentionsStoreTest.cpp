@@ -5,6 +5,8 @@
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 using namespace quorell;
@@ -26,13 +28,15 @@ protected:
     {
         store = std::make_unique<SlackMentionsStore>(SlackMentionsStore::Dependencies{
             .wyrleId = QStringLiteral("w1"),
-            .currentAccount = [this] { return account; },
-            .loader = [this](std::optional<QString> wyrleId, QString) {
+            .accountId = QStringLiteral("user-a"),
+            .loader = [this](std::optional<QString> wyrleId, QString accountId) {
                 loadedFor.append(wyrleId);
+                accounts.append(accountId);
                 return loads.next();
             },
-            .answerer = [this](SlackMention answered, bool mine, QString) {
+            .answerer = [this](SlackMention answered, bool mine, QString accountId) {
                 sent.append({answered.key, mine});
+                accounts.append(accountId);
                 return answers.next();
             },
             .announcer = announcer,
@@ -62,8 +66,9 @@ protected:
         return shown.join(u' ');
     }
 
-    std::optional<QString> account = QStringLiteral("user-a");
     QList<std::optional<QString>> loadedFor;
+    // Whom each load and answer was for.
+    QStringList accounts;
     QList<std::pair<QString, bool>> sent;
     HeldReplies<SlackMentions> loads;
     HeldReplies<std::optional<QString>> answers;
@@ -87,7 +92,7 @@ TEST_F(SlackMentionsStoreTest, APartialLoadKeepsTheMentionsItLacks)
     EXPECT_TRUE(announcer.texts().isEmpty()) << "loads say nothing";
 }
 
-TEST_F(SlackMentionsStoreTest, OnlyTheNewestLoadForTheSameAccountApplies)
+TEST_F(SlackMentionsStoreTest, OnlyTheNewestLoadApplies)
 {
     QCoro::Task<void> older = store->refresh();
     QCoro::Task<void> newer = store->refresh();
@@ -98,26 +103,16 @@ TEST_F(SlackMentionsStoreTest, OnlyTheNewestLoadForTheSameAccountApplies)
     EXPECT_EQ(keys(), QStringLiteral("new"));
     EXPECT_FALSE(store->loadFailed()) << "an older load's failure is dropped";
 
-    QCoro::Task<void> switched = store->refresh();
-    account = QStringLiteral("user-b");
-    loads.succeed(2, {.mentions = {mention("theirs")}, .complete = true});
-    runTask(std::move(switched));
-    EXPECT_EQ(keys(), QStringLiteral("new"));
-
     QCoro::Task<void> cancelled = store->refresh();
-    loads.fail(3, std::make_exception_ptr(Cancelled()));
+    loads.fail(2, std::make_exception_ptr(Cancelled()));
     runTask(std::move(cancelled));
     EXPECT_FALSE(store->loadFailed());
     QCoro::Task<void> failing = store->refresh();
-    loads.fail(4);
+    loads.fail(3);
     runTask(std::move(failing));
     EXPECT_TRUE(store->loadFailed());
     EXPECT_EQ(keys(), QStringLiteral("new")) << "a failure keeps the list";
-
-    account.reset();
-    runTask(store->refresh());
-    EXPECT_EQ(loads.count(), 5) << "nothing is sent while signed out";
-    EXPECT_TRUE(store->loadFailed());
+    EXPECT_EQ(accounts, QStringList(4, QStringLiteral("user-a")));
 }
 
 TEST_F(SlackMentionsStoreTest, AnAnsweredMentionNeverComesBack)
@@ -136,7 +131,7 @@ TEST_F(SlackMentionsStoreTest, AnAnsweredMentionNeverComesBack)
     EXPECT_TRUE(store->mentions().isEmpty()) << "nor does a partial load keep it";
 }
 
-TEST_F(SlackMentionsStoreTest, AnswersInFlightFailuresAndAccountChanges)
+TEST_F(SlackMentionsStoreTest, AnswersInFlightAndFailures)
 {
     load({mention("a"), mention("b")}, true);
     QCoro::Task<bool> first = store->answer(mention("a"), true);
@@ -154,17 +149,27 @@ TEST_F(SlackMentionsStoreTest, AnswersInFlightFailuresAndAccountChanges)
     EXPECT_EQ(store->answerFailedKey(), QStringLiteral("a")) << "another mention's success leaves the marker";
     EXPECT_TRUE(answer(mention("a"), true));
     EXPECT_EQ(store->answerFailedKey(), std::nullopt);
+    EXPECT_EQ(accounts.filter(QStringLiteral("user-a")).size(), accounts.size());
+}
 
-    load({mention("c")}, true);
-    QCoro::Task<bool> switched = store->answer(mention("c"), true);
-    account = QStringLiteral("user-b");
-    answers.succeed(3, std::nullopt);
-    EXPECT_FALSE(runTask(std::move(switched)));
-    EXPECT_EQ(keys(), QStringLiteral("c")) << "an answer that lands for another account changes nothing";
-    EXPECT_TRUE(store->answeringKeys().isEmpty());
-    EXPECT_EQ(announcer.texts().size(), 3);
+// The page that keeps the store goes with its account's content: what lands
+// afterwards announces nothing and asks nothing again.
+TEST_F(SlackMentionsStoreTest, RepliesAfterTheStoreWentChangeNothing)
+{
+    load({mention("a"), mention("b")}, true);
+    QCoro::Task<void> loading = store->refresh();
+    QCoro::Task<bool> added = store->answer(mention("a"), true);
+    QCoro::Task<bool> refused = store->answer(mention("b"), false);
+    const qsizetype loadsBefore = loads.count();
+    const qsizetype announcedBefore = announcer.texts().size();
 
-    account.reset();
-    EXPECT_FALSE(runTask(store->answer(mention("c"), true)));
-    EXPECT_EQ(answers.count(), 4);
+    store.reset();
+    loads.succeed(loadsBefore - 1, {.mentions = {mention("c")}, .complete = true});
+    answers.succeed(0, QStringLiteral("task-1"));
+    answers.fail(1);
+    EXPECT_TRUE(endsCancelled(std::move(loading)));
+    EXPECT_TRUE(endsCancelled(std::move(added)));
+    EXPECT_TRUE(endsCancelled(std::move(refused)));
+    EXPECT_EQ(announcer.texts().size(), announcedBefore);
+    EXPECT_EQ(loads.count(), loadsBefore);
 }

@@ -11,6 +11,8 @@
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Gate.h"
 
+#include <gtest/gtest.h>
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QTimeZone>
 
@@ -43,7 +45,7 @@ protected:
     {
         return std::make_unique<TaskMentionsStore>(TaskMentionsStore::Dependencies{
             .wyrleId = std::move(wyrleId),
-            .currentAccount = [this] { return signedIn; },
+            .accountId = signedIn.value_or(QString()),
             .loader = TaskMentionsStore::apiLoader(*client),
             .answerer = TaskMentionsStore::apiAnswerer(*client),
             .announcer = announcer,
@@ -82,20 +84,25 @@ TEST_F(TaskMentionsDemoTest, OnlyTheNewestOfOverlappingLoadsApplies)
     EXPECT_TRUE(announcer.texts().isEmpty());
 }
 
+// The store goes with the tasks page, and the page with its account's
+// content at a switch; the next account's page asks for its own user.
 TEST_F(TaskMentionsDemoTest, ALoadHeldAcrossAnAccountSwitchIsDropped)
 {
     const std::shared_ptr<fake::Gate> held = backend.on("GET", kTaskMentionsPath).hold();
     backend.on("GET", kTaskMentionsPath).always(fake::Reply::json(QJsonObject{{u8("detail"), u8("down")}}, 503));
-    const auto store = mentionsStore(kTaskDemoStudio);
+    auto store = mentionsStore(kTaskDemoStudio);
     QCoro::Task<void> loading = store->refresh();
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
+    store.reset();
     signedIn = u8("uid-2");
     held->release(taskMentionsReply({u8("github:theirs")}));
-    runTask(std::move(loading));
-    EXPECT_TRUE(store->mentions().isEmpty());
+    EXPECT_TRUE(endsCancelled(std::move(loading)));
+    EXPECT_TRUE(announcer.texts().isEmpty());
 
-    runTask(store->refresh());
-    EXPECT_TRUE(store->loadFailed()) << "a load of the new account fails as usual";
+    const auto next = mentionsStore(kTaskDemoStudio);
+    EXPECT_TRUE(next->mentions().isEmpty());
+    runTask(next->refresh());
+    EXPECT_TRUE(next->loadFailed()) << "a load of the new account fails as usual";
     EXPECT_EQ(announcer.texts(), QStringList{u8("Couldn't check your connected apps for mentions.")});
 }
 

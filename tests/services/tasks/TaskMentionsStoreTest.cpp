@@ -42,13 +42,14 @@ protected:
     {
         store = std::make_unique<TaskMentionsStore>(TaskMentionsStore::Dependencies{
             .wyrleId = u8("w1"),
-            .currentAccount = [this] { return account; },
+            .accountId = u8("user-a"),
             .loader = [this](std::optional<QString> wyrleId, QString accountId) {
                 loadedFor.append({wyrleId, accountId});
                 return loads.next();
             },
-            .answerer = [this](TaskMention answered, bool mine, QString) {
+            .answerer = [this](TaskMention answered, bool mine, QString accountId) {
                 sent.append({answered.id(), mine});
+                answeredFor.append(accountId);
                 return answers.next();
             },
             .announcer = announcer,
@@ -89,8 +90,8 @@ protected:
         return shown.join(u' ');
     }
 
-    std::optional<QString> account = u8("user-a");
     QList<std::pair<std::optional<QString>, QString>> loadedFor;
+    QStringList answeredFor;
     QList<std::pair<QString, bool>> sent;
     HeldReplies<TaskMentions> loads;
     HeldReplies<std::optional<QString>> answers;
@@ -176,14 +177,9 @@ TEST_F(TaskMentionsStoreTest, AFailedLoadIsSaidOnceUntilALoadApplies)
     loads.fail(loads.count() - 1, std::make_exception_ptr(Cancelled()));
     runTask(std::move(cancelled));
     EXPECT_EQ(announcer.texts().size(), 3);
-
-    account.reset();
-    runTask(store->refresh());
-    EXPECT_EQ(loads.count(), 6) << "nothing is sent while signed out";
-    EXPECT_TRUE(store->loadFailed());
 }
 
-TEST_F(TaskMentionsStoreTest, OverlappingLoadsApplyOnlyTheNewestForTheSameAccount)
+TEST_F(TaskMentionsStoreTest, OverlappingLoadsApplyOnlyTheNewest)
 {
     QCoro::Task<void> older = store->refresh();
     QCoro::Task<void> newer = store->refresh();
@@ -194,14 +190,31 @@ TEST_F(TaskMentionsStoreTest, OverlappingLoadsApplyOnlyTheNewestForTheSameAccoun
     EXPECT_EQ(ids(), u8("github:new"));
     EXPECT_FALSE(store->loadFailed()) << "an older load's failure is dropped";
     EXPECT_TRUE(announcer.texts().isEmpty());
+}
 
-    QCoro::Task<void> switched = store->refresh();
-    account = u8("user-b");
-    loads.succeed(2, {.mentions = {taskMention("github:theirs")}, .incomplete = {incompleteApp("github", "failed")}});
-    runTask(std::move(switched));
-    EXPECT_EQ(ids(), u8("github:new"));
-    EXPECT_TRUE(store->incomplete().isEmpty());
-    EXPECT_TRUE(announcer.texts().isEmpty());
+// The page that keeps the store goes with its account's content: what lands
+// afterwards announces nothing and asks nothing again.
+TEST_F(TaskMentionsStoreTest, RepliesAfterTheStoreWentChangeNothing)
+{
+    load({taskMention("github:1"), taskMention("github:2")});
+    QCoro::Task<void> loading = store->refresh();
+    QCoro::Task<bool> added = store->answer(taskMention("github:1"), true);
+    QCoro::Task<bool> refused = store->answer(taskMention("github:2"), false);
+    const qsizetype loadsBefore = loads.count();
+    const qsizetype saidBefore = announcer.texts().size();
+
+    store.reset();
+    loads.succeed(loadsBefore - 1, {.mentions = {}, .incomplete = {incompleteApp("github", "failed")}});
+    answers.succeed(0, u8("task-1"));
+    answers.fail(1, taskAnswerStatus(500));
+    EXPECT_TRUE(endsCancelled(std::move(loading)));
+    EXPECT_TRUE(endsCancelled(std::move(added)));
+    EXPECT_TRUE(endsCancelled(std::move(refused)));
+    EXPECT_EQ(announcer.texts().size(), saidBefore);
+    EXPECT_EQ(loads.count(), loadsBefore);
+    for (const auto &[wyrleId, accountId] : loadedFor)
+        EXPECT_EQ(accountId, u8("user-a"));
+    EXPECT_EQ(answeredFor, QStringList(2, u8("user-a")));
 }
 
 TEST_F(TaskMentionsStoreTest, AnAnsweredMentionNeverComesBack)
@@ -239,7 +252,7 @@ TEST_F(TaskMentionsStoreTest, AnItemNoLongerOpenLeavesTheListForGood)
     EXPECT_EQ(store->answerFailedId(), std::nullopt) << "a 409 never sets the marker";
 }
 
-TEST_F(TaskMentionsStoreTest, AnswersInFlightFailuresAndAccountChanges)
+TEST_F(TaskMentionsStoreTest, AnswersInFlightAndFailures)
 {
     load({taskMention("github:1"), taskMention("github:2"), taskMention("github:3")});
     QList<TaskMentionsStore::Field> told;
@@ -264,19 +277,4 @@ TEST_F(TaskMentionsStoreTest, AnswersInFlightFailuresAndAccountChanges)
     EXPECT_EQ(store->answerFailedId(), u8("github:3")) << "a cancelled answer is a failure too";
     EXPECT_TRUE(answer("github:3", true));
     EXPECT_EQ(store->answerFailedId(), std::nullopt);
-
-    load({taskMention("github:4")});
-    const qsizetype said = announcer.texts().size();
-    QCoro::Task<bool> switched = store->answer(taskMention("github:4"), true);
-    account = u8("user-b");
-    answers.fail(answers.count() - 1, taskAnswerStatus(409));
-    EXPECT_FALSE(runTask(std::move(switched)));
-    EXPECT_EQ(ids(), u8("github:4")) << "an answer that ends for another account changes nothing";
-    EXPECT_TRUE(store->answeringIds().isEmpty());
-    EXPECT_EQ(announcer.texts().size(), said);
-
-    account.reset();
-    const qsizetype asked = answers.count();
-    EXPECT_FALSE(runTask(store->answer(taskMention("github:4"), true)));
-    EXPECT_EQ(answers.count(), asked);
 }

@@ -81,16 +81,16 @@ protected:
     std::unique_ptr<ActivityView> view;
 };
 
-TEST_F(ActivityViewTest, SignedOutShowsTheFailureRowAndTryAgainLoads)
+TEST_F(ActivityViewTest, AFailedLoadShowsTheFailureRowAndTryAgainLoads)
 {
-    currentUser.reset();
+    summary.reset();
     showView();
     auto *tryAgain = named<QAbstractButton>(u"activity-try-again"_qs);
     ASSERT_TRUE(tryAgain);
     EXPECT_TRUE(tryAgain->isVisible());
     test::saveGrab(*view, u"ActivityViewFailed"_qs);
 
-    currentUser = test::activityUser;
+    summary = ActivityResponse();
     const int loads = summaryLoads();
     QTest::mouseClick(tryAgain, Qt::LeftButton);
     settle();

@@ -85,7 +85,7 @@ protected:
             .analytics = service(),
             .announcer = announcer,
             .clock = clock,
-            .currentUserId = [this] { return currentUser; },
+            .accountId = currentUser.value_or(QString()),
             .sessionUserId = [this] { return sessionUser; },
             .proposalTitle = [](const QString &) { return std::optional<QString>(); },
             .keyQuestions = *stores.keys,

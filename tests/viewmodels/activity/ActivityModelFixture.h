@@ -161,7 +161,7 @@ protected:
                     throw std::runtime_error("no summary");
                 co_return ActivityResponse(*summary);
             },
-            .currentUserID = [this] { return currentUser; },
+            .accountId = currentUser.value_or(QString()),
             .sessionUserId = [this] { return sessionUser; },
             .accountContext = [this] { return context; },
             .knownThreads = [this] { return knownThreads; },

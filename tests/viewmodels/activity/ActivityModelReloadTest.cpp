@@ -136,11 +136,12 @@ TEST_F(ActivityModelReloadTest, FailedLoadsLeaveTheShownState)
     runTask(thrown.reload());
     EXPECT_TRUE(thrown.loadFailed());
 
-    // Nobody signed in: failed at once, nothing asked.
+    // Made for no account: failed at once, nothing asked.
     calls.clear();
     currentUser.reset();
-    reload();
-    EXPECT_TRUE(model->loadFailed());
+    ActivityModel nobody(modelDependencies());
+    runTask(nobody.reload());
+    EXPECT_TRUE(nobody.loadFailed());
     EXPECT_TRUE(calls.isEmpty());
 }
 
@@ -180,20 +181,21 @@ TEST_F(ActivityModelReloadTest, OnlyTheNewestOfTwoLoadsApplies)
     EXPECT_TRUE(calls.filter(QStringLiteral("rehydrate ") + activityThread(1)).isEmpty());
 }
 
-TEST_F(ActivityModelReloadTest, SignOutDuringLoadAppliesNothing)
+// The model goes with its account's content at a sign-out or a switch: the
+// load it left behind fetches, rehydrates and asks nothing more.
+TEST_F(ActivityModelReloadTest, SignOutDuringLoadAsksNothingMore)
 {
-    ActivityModel &activity = makeModel();
+    makeModel();
     running = {runningTurn(activityTurn(1), activityThread(1))};
     SharedCompletion<void> held;
     holdRunning = held;
-    QCoro::Task<void> loading = activity.reload();
-    currentUser = QStringLiteral("user-2");
+    QCoro::Task<void> loading = model->reload();
+    model.reset();
+    calls.clear();
     held.finish();
     runTask(std::move(loading));
-    EXPECT_EQ(activity.activity(), std::nullopt);
-    EXPECT_TRUE(activity.activeTurns().isEmpty());
-    EXPECT_FALSE(activity.loadFailed());
-    EXPECT_TRUE(calls.filter(QStringLiteral("rehydrate ") + activityThread(1)).isEmpty());
+    EXPECT_TRUE(calls.filter(QStringLiteral("rehydrate ")).isEmpty());
+    EXPECT_TRUE(calls.filter(QStringLiteral("fetch thread")).isEmpty());
 }
 
 TEST_F(ActivityModelReloadTest, KeyQuestionsAreRefreshedOnlyWhenTheyMayHaveChanged)

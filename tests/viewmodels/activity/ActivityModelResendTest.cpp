@@ -150,9 +150,10 @@ TEST_F(ActivityModelResendTest, RepliesThatGiveNoIdentityDoNothing)
 
 TEST_F(ActivityModelResendTest, SignOutWhilePagingEndsQuietly)
 {
+    // The workspace lets go of the account's data as it signs out.
     onEventPage = [this](qint64 after) {
         if (after == 5)
-            currentUser = QStringLiteral("user-2");
+            context.reset();
     };
     retry();
     EXPECT_TRUE(sends().isEmpty());

@@ -35,7 +35,7 @@ protected:
             .analytics = service(),
             .announcer = announcer,
             .clock = clock,
-            .currentUserId = [this] { return currentUser; },
+            .accountId = currentUser.value_or(QString()),
             .sessionUserId = [this] { return sessionUser; },
             // Writes the badge store's three steps, the shown feed's signature
             // standing as "sig-" and its count of unread replies.

@@ -67,19 +67,20 @@ TEST_F(ActivityPageModelTest, AFailedReloadKeepsTheSectionsAndMarksNothingSeen)
     EXPECT_TRUE(badge.isEmpty()) << badge.join(u", ").toStdString();
 }
 
-TEST_F(ActivityPageModelTest, SignedOutShowsTheFailureAndTryAgainLoadsAgain)
+TEST_F(ActivityPageModelTest, APageMadeForNobodyShowsTheFailureAndAsksNothing)
 {
     currentUser.reset();
     ActivityPageModel &model = makePage();
     show();
     EXPECT_EQ(model.display(), Display::failed);
-    EXPECT_TRUE(badge.isEmpty());
-
-    currentUser = test::activityUser;
     model.tryAgain();
     test::pumpEvents();
-    EXPECT_EQ(model.display(), Display::sections);
-    EXPECT_EQ(badge.size(), 3);
+    EXPECT_EQ(model.display(), Display::failed);
+    pageCalls.clear();
+    model.openReplyThread(test::activityReply(u"t2"_qs, "Two"));
+    EXPECT_TRUE(pageCalls.isEmpty());
+    EXPECT_EQ(summaryLoads(), 0);
+    EXPECT_TRUE(badge.isEmpty());
 }
 
 TEST_F(ActivityPageModelTest, BadgeSignalsReloadByVisibility)
@@ -115,22 +116,11 @@ TEST_F(ActivityPageModelTest, BadgeSignalsReloadByVisibility)
     EXPECT_EQ(badge.size(), 3);
 }
 
-TEST_F(ActivityPageModelTest, AReloadThatEndsForAnotherAccountOrHiddenMarksNothingSeen)
+TEST_F(ActivityPageModelTest, AReloadThatEndsHiddenMarksNothingSeen)
 {
-    SharedCompletion<void> held;
-    summaryScript = [&held]() -> QCoro::Task<ActivityResponse> {
-        co_await held.wait();
-        co_return ActivityResponse();
-    };
     ActivityPageModel &model = makePage();
     show();
-    currentUser = QStringLiteral("someone-else");
-    held.finish();
-    test::pumpEvents();
-    EXPECT_TRUE(badge.isEmpty());
-
-    // The same user, but the page left the screen meanwhile.
-    currentUser = test::activityUser;
+    badge.clear();
     SharedCompletion<void> second;
     summaryScript = [&second]() -> QCoro::Task<ActivityResponse> {
         co_await second.wait();
@@ -240,7 +230,7 @@ TEST_F(ActivityPageModelTest, AFailedFetchShowsTheNoticeOnlyForTheLatestOpen)
     EXPECT_EQ(model.state().unopenedThreadId, std::nullopt);
 }
 
-TEST_F(ActivityPageModelTest, AFetchThatEndsHiddenOrForAnotherUserIsDropped)
+TEST_F(ActivityPageModelTest, AFetchThatEndsHiddenIsDropped)
 {
     ActivityPageModel &model = makePage();
     show();
@@ -250,17 +240,6 @@ TEST_F(ActivityPageModelTest, AFetchThatEndsHiddenOrForAnotherUserIsDropped)
     model.setExplicitlyVisible(true);
     finishFetch(u"t1"_qs);
     EXPECT_TRUE(opened.isEmpty()) << "visibility moved the open request";
-
-    model.openReplyThread(test::activityReply(u"t1"_qs, "One"));
-    currentUser = QStringLiteral("someone-else");
-    finishFetch(u"t1"_qs);
-    EXPECT_TRUE(opened.isEmpty());
-
-    // Nobody signed in: nothing is fetched at all.
-    currentUser.reset();
-    pageCalls.clear();
-    model.openReplyThread(test::activityReply(u"t2"_qs, "Two"));
-    EXPECT_TRUE(pageCalls.isEmpty());
 }
 
 TEST_F(ActivityPageModelTest, APageGoneDuringAFetchIsLeftAlone)

@@ -71,7 +71,7 @@ struct ApprovalSourceStores
             .announcer = announcer,
         });
         keys = std::make_unique<KeyQuestionStore>(KeyQuestionStore::Dependencies{
-            .currentAccount = [] { return std::optional<QString>(QStringLiteral("user-a")); },
+            .session = accountSession,
             .loader = [this](QString) -> QCoro::Task<QList<KeyQuestion>> { co_return QList<KeyQuestion>(questions); },
             .answerer = [this](QString, KeyQuestionAnswer, QString) -> QCoro::Task<KeyQuestionAnswerResult> {
                 if (!accept)

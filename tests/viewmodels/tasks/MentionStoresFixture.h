@@ -22,13 +22,13 @@ struct MentionStoresFixture
     explicit MentionStoresFixture(std::optional<QString> wyrleId = QStringLiteral("w1"))
         : slack(std::make_unique<SlackMentionsStore>(SlackMentionsStore::Dependencies{
               .wyrleId = wyrleId,
-              .currentAccount = [this] { return account; },
+              .accountId = QStringLiteral("u1"),
               .loader = [this](std::optional<QString>, QString) { return slackLoads.next(); },
               .answerer = [this](SlackMention, bool, QString) { return slackAnswers.next(); },
               .announcer = announcer}))
         , apps(std::make_unique<TaskMentionsStore>(TaskMentionsStore::Dependencies{
               .wyrleId = wyrleId,
-              .currentAccount = [this] { return account; },
+              .accountId = QStringLiteral("u1"),
               .loader = [this](std::optional<QString>, QString) { return appLoads.next(); },
               .answerer = [this](TaskMention, bool, QString) { return appAnswers.next(); },
               .announcer = announcer}))
@@ -80,7 +80,6 @@ struct MentionStoresFixture
         runTask(std::move(refresh));
     }
 
-    std::optional<QString> account = QStringLiteral("u1");
     RecordingAnnouncer announcer;
     // Declared before the stores: a reply still held is cancelled after the
     // stores went.

@@ -234,7 +234,7 @@ TEST_F(TasksDependenciesLiveTest, TheWalkFetchesEachContinuingTurnEncodedAndTheL
         {u8("t/2"), fake::Reply::json(liveTurnStateJson(u8("t/2"), u8("running"), u8("t3")))},
         {u8("t3"), fake::Reply::json(liveTurnStateJson(u8("t3"), u8("completed")))}});
 
-    const TurnStateSnapshot last = test::runTask(taskslive::lastTurnState(u8("t1"), u8("uid-1"), *client));
+    const TurnStateSnapshot last = test::runTask(tasks->lastTurnState(u8("t1"), u8("uid-1")));
 
     EXPECT_EQ(last.turnId, u8("t3"));
     EXPECT_EQ(targetsSent(),
@@ -251,8 +251,8 @@ TEST_F(TasksDependenciesLiveTest, AChainThatLoopsBackEndsAtTheTurnInHand)
         {u8("t2"), fake::Reply::json(liveTurnStateJson(u8("t2"), u8("paused"), u8("t1")))},
         {u8("self"), fake::Reply::json(liveTurnStateJson(u8("self"), u8("held"), u8("self")))}});
 
-    EXPECT_EQ(test::runTask(taskslive::lastTurnState(u8("t1"), u8("uid-1"), *client)).turnId, u8("t2"));
-    EXPECT_EQ(test::runTask(taskslive::lastTurnState(u8("self"), u8("uid-1"), *client)).turnId, u8("self"));
+    EXPECT_EQ(test::runTask(tasks->lastTurnState(u8("t1"), u8("uid-1"))).turnId, u8("t2"));
+    EXPECT_EQ(test::runTask(tasks->lastTurnState(u8("self"), u8("uid-1"))).turnId, u8("self"));
     EXPECT_EQ(backend.requests().size(), 3);
 }
 
@@ -274,7 +274,7 @@ TEST_F(TasksDependenciesLiveTest, TheWalkFailsWithItsFirstFailedFetchOrForAnothe
     for (const auto &c : cases) {
         backend.clearRequests();
         try {
-            test::runTask(taskslive::lastTurnState(c.turnId, c.account, *client));
+            test::runTask(tasks->lastTurnState(c.turnId, c.account));
             ADD_FAILURE() << c.turnId.toStdString() << " did not fail";
         } catch (const APIError &error) {
             EXPECT_EQ(error.httpStatus(), c.status) << c.turnId.toStdString();

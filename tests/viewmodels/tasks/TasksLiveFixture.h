@@ -11,6 +11,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/roles/RoleService.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/tasks/TaskService.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/services/LiveChatFixture.h"
@@ -47,6 +48,7 @@ protected:
             .appState = appState,
         });
         store->switchAccount(*signedIn);
+        tasks = std::make_unique<TaskService>(*client);
         roles = std::make_unique<RoleService>(RoleService::Dependencies{
             .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
         threads = std::make_unique<ThreadService>(ThreadService::Dependencies{
@@ -62,6 +64,7 @@ protected:
         manager.reset();
         threads.reset();
         roles.reset();
+        tasks.reset();
         pumpEvents();
         store->waitForPendingWrites();
         store.reset();
@@ -70,7 +73,7 @@ protected:
     TasksViewModel::Dependencies live()
     {
         return TasksViewModel::liveDependencies({
-            .api = *client,
+            .tasks = *tasks,
             .signedIn = signedInAs.account(),
             .roles = *roles,
             .accountThreads = [this] {
@@ -114,6 +117,7 @@ protected:
     }};
     RecordingStreamingCollaborators collaborators;
     std::unique_ptr<WorkspaceStore> store;
+    std::unique_ptr<TaskService> tasks;
     std::unique_ptr<RoleService> roles;
     std::unique_ptr<ThreadService> threads;
     std::unique_ptr<ChatStreamingManager> manager;

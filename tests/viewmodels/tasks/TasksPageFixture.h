@@ -86,7 +86,7 @@ protected:
             .slackMentions =
                 [this](std::optional<QString> wyrleId) {
                     return SlackMentionsStore::Dependencies{.wyrleId = wyrleId,
-                        .currentAccount = [this] { return signedIn; },
+                        .accountId = signedIn.value_or(QString()),
                         .loader = [this](std::optional<QString> wyrle,
                                       QString account) { return slackLoads.take(wyrle.value_or(QStringLiteral("all")) + u' ' + account, {}); },
                         .answerer = [](SlackMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
@@ -97,7 +97,7 @@ protected:
             .taskMentions =
                 [this](std::optional<QString> wyrleId) {
                     return TaskMentionsStore::Dependencies{.wyrleId = wyrleId,
-                        .currentAccount = [this] { return signedIn; },
+                        .accountId = signedIn.value_or(QString()),
                         .loader = [this](std::optional<QString> wyrle,
                                       QString account) { return mentionLoads.take(wyrle.value_or(QStringLiteral("all")) + u' ' + account, {}); },
                         .answerer = [](TaskMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
