@@ -46,6 +46,8 @@ struct AssetLibraryPaneServices
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
     AppState &appState;
+    // The identity-service user of the content the library is made in.
+    QString accountId;
     AnalyticsService &analytics;
     NotificationBus &bus;
     AccessibilityAnnouncer &announcer;

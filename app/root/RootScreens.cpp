@@ -616,9 +616,9 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
     return {.library = assetLibrary, .downloader = assetDownloader, .availability = assetAvailability,
         .searchIndex = assetSearchIndex, .sendApps = wyrleSendApps, .api = session.api, .signedIn = session.signedIn,
         .workspace = session.workspace, .accountThreads = [this] { return session.accountThreads; },
-        .appState = chats.appState, .analytics = platform.analytics, .bus = platform.notifications,
-        .announcer = platform.announcer, .clipboard = platform.clipboard, .clock = platform.clock,
-        .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
+        .appState = chats.appState, .accountId = contentAccountId(), .analytics = platform.analytics,
+        .bus = platform.notifications, .announcer = platform.announcer, .clipboard = platform.clipboard,
+        .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
 }
 
 OverviewPaneServices RootScreens::overviewPaneServices()
