@@ -21,6 +21,7 @@ class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
 class AssetAvailabilityResolving;
+class AssetCreationUploads;
 class AssetLibraryLoading;
 class AssetLibraryView;
 class AssetSearchIndex;
@@ -36,6 +37,7 @@ class WyrleSendApps;
 struct AssetLibraryPaneServices
 {
     AssetLibraryLoading &library;
+    AssetCreationUploads &creationUploads;
     APIDownloader &downloader;
     AssetAvailabilityResolving &availability;
     AssetSearchIndex &searchIndex;
