@@ -13,10 +13,9 @@ QDialog *makeAssetAppSendSheet(const AssetAppSendSheetRequest &request, const As
     auto *model = new AssetAppSendSheetModel(request,
         {
             .makeCoordinator =
-                [&api = services.api, &signedIn = services.signedIn, &bus = services.bus](
-                    const AssetAppSendSheetRequest &r) {
+                [&api = services.api, &bus = services.bus](const AssetAppSendSheetRequest &r) {
                     return std::make_shared<AssetAppSendCoordinator>(r.asset, r.destination, r.binding, r.wyrleId,
-                        r.firebaseUserID, AssetAppSendCoordinator::live(api, signedIn, bus));
+                        r.firebaseUserID, AssetAppSendCoordinator::live(api, bus));
                 },
             .analytics = services.analytics,
             .announcer = services.announcer,

@@ -26,14 +26,14 @@ QCoro::Task<QList<Thread>> assetCreationListThreads(OptionalRef<ThreadService> t
 std::function<QDialog *(const AssetCreationSheetRequest &request, QWidget *parent)> assetCreationSheetMaker(
     const AssetLibraryPaneServices &services)
 {
-    return [&library = services.library, &api = services.api, accountThreads = services.accountThreads,
+    return [&library = services.library, &uploads = services.creationUploads, accountThreads = services.accountThreads,
                &signedIn = services.signedIn, &appState = services.appState, &analytics = services.analytics,
                &announcer = services.announcer, &clock = services.clock](const AssetCreationSheetRequest &request,
                QWidget *parent) -> QDialog * {
         auto *sheet = new AssetCreationSheet(
             AssetCreationModel::Dependencies{
                 .service = library,
-                .client = api,
+                .uploads = uploads,
                 .listThreads = [accountThreads](QString wyrleId, CancellationToken token) {
                     return assetCreationListThreads(accountThreads(), std::move(wyrleId), std::move(token));
                 },

@@ -2,7 +2,6 @@
 #include "app/root/AssetSheetMakers.h"
 
 #include "api/assets/AssetsAPI.h"
-#include "services/auth/SignedInAccount.h"
 #include "ui/assets/deckexport/AssetDeckExportSheet.h"
 #include "viewmodels/assets/deckexport/AssetDeckExportSheetModel.h"
 
@@ -17,7 +16,6 @@ QDialog *makeAssetDeckExportSheet(const AssetDeckExportRequest &request, const A
             .fetchAsset = [&api = services.api](QString assetId, CancellationToken token) {
                 return AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
             },
-            .currentFirebaseUserID = [&signedIn = services.signedIn] { return signedIn.currentFirebaseUserID(); },
             .analytics = services.analytics,
             .announcer = services.announcer,
             .render = deckExportData,

@@ -38,9 +38,7 @@ AssetLibraryViewModel::Dependencies assetPaneLibraryDependencies(const AssetLibr
         .availabilityResolver = s.availability,
         .searchIndex = s.searchIndex,
         .announcer = s.announcer,
-        .accountSession = [&signedIn = s.signedIn, &workspace = s.workspace] {
-            return assetLibraryAccountStamp(signedIn.currentFirebaseUserID(), workspace.bootstrapGeneration());
-        },
+        .bootstrapGeneration = [&workspace = s.workspace] { return workspace.bootstrapGeneration(); },
         .fetchAsset = [&api = s.api](QString assetId, CancellationToken token) {
             return AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
         },
@@ -48,7 +46,7 @@ AssetLibraryViewModel::Dependencies assetPaneLibraryDependencies(const AssetLibr
             return AssetProposalsAPI::deleteProposal(std::move(proposalId), std::move(accountUserId), api,
                 std::move(token));
         },
-        .identityUserId = [&signedIn = s.signedIn] { return signedIn.currentFirebaseUserID(); },
+        .accountId = s.accountId,
         .currentUserId = [&signedIn = s.signedIn] { return signedIn.backendUserId(); },
         .connectedApps = [&apps = s.sendApps](const Asset &asset) { return apps.connectedAppsForAsset(asset); },
         .finishAttempt = [&analytics = s.analytics](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
@@ -74,18 +72,13 @@ AssetLibraryView::Services assetPaneViewServices(const AssetLibraryPaneServices 
             .appState = s.appState,
             .sendApps = s.sendApps,
             .clipboard = s.clipboard,
-            .reconciliationFilter = {.authoritativeSession = [&signedIn = s.signedIn] {
-                return signedIn.currentFirebaseUserID();
-            }},
-            .currentUserId = [&signedIn = s.signedIn] { return signedIn.currentFirebaseUserID(); },
+            .accountId = s.accountId,
             .wyrles = [&workspace = s.workspace] { return workspace.wyrles(); },
-            .fetchThread = [accountThreads = s.accountThreads, &signedIn = s.signedIn](QString threadId,
+            .fetchThread = [accountThreads = s.accountThreads, accountId = s.accountId](QString threadId,
                                CancellationToken token) {
-                return assetPaneFetchThread(accountThreads(), signedIn.currentFirebaseUserID(), std::move(threadId),
-                    std::move(token));
+                return assetPaneFetchThread(accountThreads(), accountId, std::move(threadId), std::move(token));
             },
             .presenter = {.service = s.library, .downloader = s.downloader, .announcer = s.announcer,
-                .identityUserId = [&signedIn = s.signedIn] { return signedIn.currentFirebaseUserID(); },
                 .temporaryFolder = s.temporaryFolder},
         },
         .makeCreationSheet = assetCreationSheetMaker(s),

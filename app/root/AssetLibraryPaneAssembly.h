@@ -21,6 +21,7 @@ class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
 class AssetAvailabilityResolving;
+class AssetCreationUploads;
 class AssetLibraryLoading;
 class AssetLibraryView;
 class AssetSearchIndex;
@@ -36,6 +37,7 @@ class WyrleSendApps;
 struct AssetLibraryPaneServices
 {
     AssetLibraryLoading &library;
+    AssetCreationUploads &creationUploads;
     APIDownloader &downloader;
     AssetAvailabilityResolving &availability;
     AssetSearchIndex &searchIndex;
@@ -46,6 +48,8 @@ struct AssetLibraryPaneServices
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
     AppState &appState;
+    // The identity-service user of the content the library is made in.
+    QString accountId;
     AnalyticsService &analytics;
     NotificationBus &bus;
     AccessibilityAnnouncer &announcer;

@@ -1,10 +1,10 @@
 #include "app/root/AssetCardViewsAssembly.h"
+#include "app/root/AssetProposalOperationsLive.h"
 #include "app/root/AssetSheetMakers.h"
 
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/auth/SignedInAccount.h"
 #include "ui/assets/AssetProposeSheet.h"
-#include "viewmodels/assets/AssetProposalOperationsLive.h"
 #include "viewmodels/assets/AssetProposeSheetModel.h"
 
 namespace quorell {

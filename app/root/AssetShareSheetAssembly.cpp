@@ -13,7 +13,7 @@ QDialog *makeAssetShareSheet(const AssetShareSheetRequest &request, const AssetS
     AssetLibraryLoading &, QWidget *parent)
 {
     auto coordinator = std::make_shared<AssetShareCoordinator>(request.asset, request.firebaseUserID,
-        AssetShareCoordinator::live(services.api, services.signedIn, services.bus, services.clock));
+        AssetShareCoordinator::live(services.api, services.bus, services.clock));
     auto *model = new AssetShareSheetModel(request, std::move(coordinator),
         {.analytics = services.analytics, .announcer = services.announcer, .clipboard = services.clipboard});
     return new AssetShareSheet(model, makeAssetCardViews(services), parent);

@@ -1,5 +1,6 @@
 #include "app/root/MobileChatsAssembly.h"
 
+#include "api/assets/AssetsAPI.h"
 #include "app/root/AgentFormAssembly.h"
 #include "app/root/CreateWyrleSheetAssembly.h"
 
@@ -379,7 +380,9 @@ MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChats
     return new MobileChatsRootView({
         .model = {
             .chats = mobileChatsViewModelDependencies(home, services),
-            .assetLoader = MobileAssetNavigationModel::liveLoader(services.api),
+            .assetLoader = [&api = services.api](QString assetId, CancellationToken token) {
+                return AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
+            },
             .appState = deps.appState,
             .layoutHandoff = home.handoff(),
             .store = deps.workspace,

@@ -9,6 +9,7 @@
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
 #include "app/root/AddProviderKeySheetAssembly.h"
 #include "app/root/AssetCardViewsAssembly.h"
+#include "app/root/AssetProposalOperationsLive.h"
 #include "app/root/AgentFormAssembly.h"
 #include "app/root/ConnectedAppsPaneAssembly.h"
 #include "app/root/EditProviderKeySheetAssembly.h"
@@ -60,7 +61,6 @@
 #include "viewmodels/agents/AgentModelChoicesLive.h"
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
-#include "viewmodels/assets/AssetProposalOperationsLive.h"
 #include "viewmodels/assets/MemoryPagesModel.h"
 #include "viewmodels/signin/SessionKeepingModel.h"
 
@@ -145,6 +145,7 @@ RootScreens::RootScreens(RootObjects &objects)
         .temporaryFolder = platform.folders.temporary,
     }}
     , assetLibrary{session.api, assetDownloader}
+    , assetCreationUploads{session.api}
     , assetThumbnails{AssetThumbnailStore::live(assetLibrary, assetThumbnailGenerator, platform.folders)}
     , assetSearchIndex{AssetFileLoading::live(session.api)}
     , assetAvailability{session.encryption}
@@ -616,12 +617,13 @@ WyrleSettingsPageServices RootScreens::wyrleSettingsPageServices()
 
 AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
 {
-    return {.library = assetLibrary, .downloader = assetDownloader, .availability = assetAvailability,
+    return {.library = assetLibrary, .creationUploads = assetCreationUploads, .downloader = assetDownloader,
+        .availability = assetAvailability,
         .searchIndex = assetSearchIndex, .sendApps = wyrleSendApps, .api = session.api, .signedIn = session.signedIn,
         .workspace = session.workspace, .accountThreads = [this] { return session.accountThreads; },
-        .appState = chats.appState, .analytics = platform.analytics, .bus = platform.notifications,
-        .announcer = platform.announcer, .clipboard = platform.clipboard, .clock = platform.clock,
-        .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
+        .appState = chats.appState, .accountId = contentAccountId(), .analytics = platform.analytics,
+        .bus = platform.notifications, .announcer = platform.announcer, .clipboard = platform.clipboard,
+        .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
 }
 
 OverviewPaneServices RootScreens::overviewPaneServices()

@@ -17,6 +17,7 @@
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/WyrleSendApps.h"
+#include "services/assets/creation/AssetCreationUploads.h"
 #include "services/assets/search/AssetSearchIndex.h"
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
@@ -169,6 +170,8 @@ struct RootScreens final
     // opens here and each wyrle's connected apps, for whoever is signed in.
     APIDownloader assetDownloader;
     AssetLibraryService assetLibrary;
+    // What a new-asset sheet sends, here so that an abort outlives its sheet.
+    AssetCreationUploads assetCreationUploads;
     // The asset tiles' thumbnails, drawn here from the downloaded file, and
     // the library's on-device search; the sign-out reset empties both.
     InProcessAssetThumbnailGenerator assetThumbnailGenerator;

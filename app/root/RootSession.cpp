@@ -588,10 +588,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .assetCards = root.screens.assetCards,
         .providerSetup = {.readiness = readiness, .clock = platform.clock},
         .fanoutStatusSheets = {.currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
-            .make = [this, &accountApi](const AssetFanoutStatusRequest &request, const QList<Role> &roles,
-                        QWidget *parent) -> QDialog * {
+            .make = [this, &accountApi, account = session.handle()](const AssetFanoutStatusRequest &request,
+                        const QList<Role> &roles, QWidget *parent) -> QDialog * {
                 return new AssetFanoutStatusSheet(request, roles,
-                    {.model = AssetFanoutStatusModel::Dependencies::live(accountApi, root.chats.chat, signedIn),
+                    {.model = AssetFanoutStatusModel::Dependencies::live(accountApi, root.chats.chat, account),
                         .appState = root.chats.appState,
                         .announcer = platform.announcer,
                         .clock = platform.clock},

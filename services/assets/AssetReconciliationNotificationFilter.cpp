@@ -13,10 +13,7 @@ std::optional<QString> AssetReconciliationNotificationFilter::sessionID(
 bool AssetReconciliationNotificationFilter::accepts(const AssetAutomationReconciliationDidComplete &notification) const
 {
     const std::optional<QString> named = sessionID(notification);
-    if (!named || !authoritativeSession)
-        return false;
-    const std::optional<QString> signedIn = authoritativeSession();
-    return signedIn && *signedIn == *named;
+    return named && !accountUserID.isEmpty() && *named == accountUserID;
 }
 
 } // namespace quorell

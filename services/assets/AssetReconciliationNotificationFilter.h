@@ -2,20 +2,18 @@
 
 #include <QtCore/QString>
 
-#include <functional>
 #include <optional>
 
 namespace quorell {
 
 struct AssetAutomationReconciliationDidComplete;
 
-// Lets through only the reconciliation notifications meant for the user who
-// is signed in now: one for an earlier account, or any while nobody is
-// signed in, is dropped.
+// Lets through only the reconciliation notifications meant for one account's
+// user: one naming an earlier account, or no account, is dropped.
 struct AssetReconciliationNotificationFilter
 {
-    // The signed-in identity-service user; none when nobody is.
-    std::function<std::optional<QString>()> authoritativeSession;
+    // The identity-service user of the account the listener belongs to.
+    QString accountUserID;
 
     // The user the notification names, if any.
     static std::optional<QString> sessionID(const AssetAutomationReconciliationDidComplete &notification);

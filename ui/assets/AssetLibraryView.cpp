@@ -361,7 +361,7 @@ AssetLibraryDetailPane AssetLibraryView::detailPane(AssetDetailStyle style)
                     .bus = page.bus,
                     .announcer = page.announcer,
                     .clock = page.clock,
-                    .currentUserId = page.currentUserId},
+                    .accountId = page.accountId},
                 .views = m_services.views,
             },
             std::move(inputs), parent);

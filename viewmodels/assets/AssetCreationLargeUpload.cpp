@@ -1,9 +1,9 @@
 #include "viewmodels/assets/AssetCreationModel.h"
 
-#include "api/assets/AssetLargeFileUpload.h"
 #include "base/async/GuardedAwait.h"
 #include "models/assets/AssetFile.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/assets/creation/AssetCreationUploads.h"
 
 namespace quorell {
 
@@ -21,8 +21,8 @@ QCoro::Task<void> AssetCreationModel::uploadLargeFile(QPointer<AssetCreationMode
         if (self)
             self->applyUploadProgress(report, attempt);
     };
-    QCoro::Task<AssetFile> uploading = AssetsAPI::uploadLargeFile(asset.id, *run.largeFile, run.fileName,
-        run.mimeType, run.uploadKey, run.userId, std::move(progress), run.deps.client, token);
+    QCoro::Task<AssetFile> uploading = run.deps.uploads.uploadLargeFile(asset.id, *run.largeFile, run.fileName,
+        run.mimeType, run.uploadKey, run.userId, std::move(progress), token);
     const Settled<AssetFile> uploaded = co_await settled(std::move(uploading));
     if (uploaded.failure) {
         if (self)
@@ -74,7 +74,7 @@ void AssetCreationModel::abortCancelledUpload(QString assetId, QString sessionId
 {
     startTaskNow([self = QPointer(this), deps = m_deps, assetId = std::move(assetId),
                      sessionId = std::move(sessionId), owner = std::move(owner)](CancellationToken) -> QCoro::Task<void> {
-        QCoro::Task<void> aborting = AssetsAPI::abortUploadSession(assetId, sessionId, owner, deps.client);
+        QCoro::Task<void> aborting = deps.uploads.abortUploadSession(assetId, sessionId, owner);
         const Settled<void> aborted = co_await settled(std::move(aborting));
         if (!self)
             co_return;
@@ -100,9 +100,9 @@ void AssetCreationModel::discardLastSession()
     m_notifier.assign(m_uploadProgress, std::nullopt, Field::uploadProgress);
     // The uploaded part goes in the background, even after the sheet; its
     // answer changes nothing.
-    startTaskNow([client = &m_deps.client, assetId = m_createdAsset->id, sessionId,
+    startTaskNow([uploads = &m_deps.uploads, assetId = m_createdAsset->id, sessionId,
                      owner = *m_uploadOwner](CancellationToken) -> QCoro::Task<void> {
-        QCoro::Task<void> aborting = AssetsAPI::abortUploadSession(assetId, sessionId, owner, *client);
+        QCoro::Task<void> aborting = uploads->abortUploadSession(assetId, sessionId, owner);
         co_await settled(std::move(aborting));
     });
 }

@@ -24,9 +24,9 @@
 
 namespace quorell {
 
-class APIClient;
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class AssetCreationUploads;
 class AssetLibraryLoading;
 class Clock;
 
@@ -76,8 +76,8 @@ public:
     struct Dependencies
     {
         AssetLibraryLoading &service;
-        // Carries the create, upload and abort requests; must outlive the model.
-        APIClient &client;
+        // The create, upload and abort requests; must outlive the model.
+        AssetCreationUploads &uploads;
         // The wyrle's threads, archived ones left out, from the thread list cache.
         std::function<QCoro::Task<QList<Thread>>(QString wyrleId, CancellationToken token)> listThreads;
         // Whether this device's account key is verified.

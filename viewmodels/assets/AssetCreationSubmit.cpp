@@ -1,6 +1,5 @@
 #include "viewmodels/assets/AssetCreationModel.h"
 
-#include "api/assets/AssetsAPI.h"
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
@@ -13,6 +12,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/assets/AssetLibraryService.h"
+#include "services/assets/creation/AssetCreationUploads.h"
 
 namespace quorell {
 
@@ -71,7 +71,7 @@ QCoro::Task<void> AssetCreationModel::submit(QPointer<AssetCreationModel> self, 
 {
     std::optional<Asset> asset = self->m_createdAsset;
     if (!asset) {
-        QCoro::Task<Asset> creating = AssetsAPI::createAsset(run.request, run.deps.client, token);
+        QCoro::Task<Asset> creating = run.deps.uploads.create(run.request, token);
         Settled<Asset> created = co_await settled(std::move(creating));
         if (created.failure) {
             failSubmission(self, run, created.failure, token);
@@ -108,8 +108,8 @@ QCoro::Task<void> AssetCreationModel::uploadSmallFile(QPointer<AssetCreationMode
             co_return;
         }
     }
-    QCoro::Task<AssetFile> uploading = AssetsAPI::uploadSourceFile(asset.id, run.fileName, run.mimeType,
-        *run.smallContent, run.userId, run.deps.client, token);
+    QCoro::Task<AssetFile> uploading = run.deps.uploads.uploadSourceFile(asset.id, run.fileName, run.mimeType,
+        *run.smallContent, run.userId, token);
     const Settled<AssetFile> uploaded = co_await settled(std::move(uploading));
     if (uploaded.failure)
         failSubmission(self, run, uploaded.failure, token);

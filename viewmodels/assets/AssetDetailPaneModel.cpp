@@ -266,7 +266,6 @@ QCoro::Task<void> AssetDetailPaneModel::runAction(AssetAction action)
     entry.generation = generation;
     entry.place = place >= 0 ? place : buttons.size();
     setPhase(action, ActionPhase::working, generation);
-    const std::optional<QString> userId = m_services.currentUserId();
     Clock &clock = m_services.clock;
 
     bool succeeded = false;
@@ -281,11 +280,6 @@ QCoro::Task<void> AssetDetailPaneModel::runAction(AssetAction action)
     }
     if (!self)
         co_return;
-    if (m_services.currentUserId() != userId) {
-        // Another account's outcome is not shown; the control is free again.
-        setPhase(action, ActionPhase::idle, generation);
-        co_return;
-    }
     const Binding<ActionPhase> bound{
         .get = [self, action, generation] {
             if (!self)
@@ -320,16 +314,12 @@ std::optional<TaskHandle> AssetDetailPaneModel::confirmRevoke()
     dismissRevoke();
     if (!share)
         return std::nullopt;
-    const std::optional<QString> userId = m_services.currentUserId();
-    if (!userId)
-        return std::nullopt;
     return startTaskLater([self = QPointer<AssetDetailPaneModel>(this), detail = m_detail,
-                              currentUserId = m_services.currentUserId, announcer = &m_services.announcer,
-                              share = *share, asset = m_inputs.asset,
-                              userId = *userId](CancellationToken) -> QCoro::Task<void> {
+                              announcer = &m_services.announcer, share = *share, asset = m_inputs.asset,
+                              userId = m_services.accountId](CancellationToken) -> QCoro::Task<void> {
         QCoro::Task<bool> revoking = detail->revoke(share, asset, userId);
         const bool revoked = co_await std::move(revoking);
-        if (!self || !self->m_isShown || currentUserId() != userId)
+        if (!self || !self->m_isShown)
             co_return;
         announcer->announce(revoked ? linkRevokedText : AssetDetailViewModel::revokeFailedText);
     });

@@ -83,8 +83,9 @@ public:
         AccessibilityAnnouncer &announcer;
         // The two seconds an action's outcome shows.
         Clock &clock;
-        // The identity client's signed-in user; none while nobody is.
-        std::function<std::optional<QString>()> currentUserId;
+        // The identity-service user of the content the pane is made in, which
+        // goes with its account.
+        QString accountId;
     };
 
     enum class Field { inputs, brief, phases, shareToRevoke, isShown };

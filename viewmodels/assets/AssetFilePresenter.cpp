@@ -61,7 +61,6 @@ QUuid AssetFilePresenter::startRequest()
 {
     const QUuid requestId = QUuid::createUuid();
     m_activeRequestId = requestId;
-    m_requestAccount = m_deps.identityUserId();
     return requestId;
 }
 
@@ -77,15 +76,13 @@ QUuid AssetFilePresenter::cleanStart()
 
 bool AssetFilePresenter::isCurrent(const QUuid &requestId) const
 {
-    return m_activeRequestId == requestId && m_requestAccount && m_deps.identityUserId() == m_requestAccount;
+    return m_activeRequestId == requestId;
 }
 
 QCoro::Task<void> AssetFilePresenter::previewAsset(Asset asset, CancellationToken token)
 {
     const QUuid requestId = startRequest();
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
-    if (!m_requestAccount)
-        co_return;
     const QString failurePrefix = QStringLiteral("Couldn't preview ") + asset.title + QStringLiteral(". ");
     std::optional<AssetFile> chosen = co_await chooseFile(asset, requestId, token, Purpose::preview, failurePrefix);
     if (!chosen)
@@ -96,8 +93,6 @@ QCoro::Task<void> AssetFilePresenter::previewAsset(Asset asset, CancellationToke
 QCoro::Task<void> AssetFilePresenter::previewFile(Asset asset, AssetFile file, CancellationToken token)
 {
     const QUuid requestId = cleanStart();
-    if (!m_requestAccount)
-        co_return;
     const QString failurePrefix = QStringLiteral("Couldn't preview ") + file.fileName + QStringLiteral(". ");
     const std::optional<QString> placed = co_await placeFile(std::move(asset), std::move(file), requestId,
         std::move(token), Purpose::preview, failurePrefix);
@@ -108,8 +103,6 @@ QCoro::Task<void> AssetFilePresenter::previewFile(Asset asset, AssetFile file, C
 QCoro::Task<void> AssetFilePresenter::exportAsset(Asset asset, CancellationToken token)
 {
     const QUuid requestId = cleanStart();
-    if (!m_requestAccount)
-        co_return;
     const QString failurePrefix = QStringLiteral("Couldn't download ") + asset.title + QStringLiteral(". ");
     std::optional<AssetFile> chosen = co_await chooseFile(asset, requestId, token, Purpose::export_, failurePrefix);
     if (!chosen)
@@ -295,7 +288,6 @@ void AssetFilePresenter::cancelDownload()
         return;
     const QString fileName = m_download->fileName;
     m_activeRequestId.reset();
-    m_requestAccount.reset();
     m_notifier.assign(m_download, std::nullopt, Field::download);
     announceForAccessibility(m_deps.announcer, QStringLiteral("Download of ") + fileName + QStringLiteral(" cancelled"));
 }
@@ -303,7 +295,6 @@ void AssetFilePresenter::cancelDownload()
 void AssetFilePresenter::reset()
 {
     m_activeRequestId.reset();
-    m_requestAccount.reset();
     m_notifier.assign(m_download, std::nullopt, Field::download);
     setPreviewURL(std::nullopt);
     m_notifier.assign(m_exportDocument, std::nullopt, Field::exportDocument);

@@ -26,8 +26,10 @@ struct AssetFile;
 // session folder and offers it to the in-app preview (previewURL) or to the
 // exporter (isExporting, exportDocument). Files stored as chunked payloads
 // download with progress (download), which the banner shows. Only the newest
-// operation's result counts, and only for the account it began under; an
-// older one removes what it placed and says nothing. Every failure ends in errorMessage, none escapes. Main thread only.
+// operation's result counts; an older one removes what it placed and says
+// nothing. The presenter lives in one account's content and goes with it, so
+// a result that lands after that finds no presenter. Every failure ends in
+// errorMessage, none escapes. Main thread only.
 //
 // The tree under "QuorellAssetFiles" of the temporary folder: the session
 // folder (a fresh UUID, made with the first placed file), in it one 0700
@@ -45,9 +47,6 @@ public:
         // The downloader behind the service, for the downloads with progress.
         APIDownloader &downloader;
         AccessibilityAnnouncer &announcer;
-        // The identity client's signed-in user id: an operation runs only
-        // with one, and its result counts only while the same user is in.
-        std::function<std::optional<QString>()> identityUserId;
         // The user's private temporary folder, which holds "QuorellAssetFiles".
         QString temporaryFolder;
         // Free bytes on the temporary folder's volume, none when unknown;
@@ -130,7 +129,6 @@ private:
     std::optional<AssetDownloadState> m_download;
     QString m_sessionDirectory;
     std::optional<QUuid> m_activeRequestId;
-    std::optional<QString> m_requestAccount;
     std::optional<QString> m_currentExportURL;
 };
 

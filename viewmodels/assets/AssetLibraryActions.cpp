@@ -76,7 +76,7 @@ QCoro::Task<bool> AssetLibraryActions::perform(AssetAction action, Asset asset)
         co_return false;
     const QPointer<AssetLibraryViewModel> self(&m_library);
     const std::optional<QUuid> loadId = m_library.m_currentLoadId;
-    const std::optional<QString> account = m_library.m_deps.accountSession();
+    const std::optional<QString> account = m_library.accountStamp();
     m_library.m_pendingActionAssetIds.insert(asset.id);
     m_library.m_notifier.notify(Field::pendingActionAssetIds);
     m_library.m_notifier.assign(m_library.m_actionErrorMessage, std::nullopt, Field::actionErrorMessage);
@@ -127,19 +127,18 @@ QCoro::Task<std::optional<bool>> AssetLibraryActions::deleteProposal(Asset asset
         if (attempt)
             m_library.m_deps.finishAttempt(*attempt, outcome, category);
     };
-    const std::optional<QString> userId = m_library.m_deps.identityUserId();
-    if (!asset.proposalId || m_library.m_pendingActionAssetIds.contains(asset.id) || !userId) {
+    if (!asset.proposalId || m_library.m_pendingActionAssetIds.contains(asset.id)) {
         finishAttempt(FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady);
         co_return false;
     }
     const QPointer<AssetLibraryViewModel> self(&m_library);
-    const std::optional<QString> account = m_library.m_deps.accountSession();
+    const std::optional<QString> account = m_library.accountStamp();
     m_library.m_pendingActionAssetIds.insert(asset.id);
     m_library.m_notifier.notify(Field::pendingActionAssetIds);
     m_library.m_notifier.assign(m_library.m_actionErrorMessage, std::nullopt, Field::actionErrorMessage);
 
     const Settled<void> deleted = co_await guarded(
-        self, settled(m_library.m_deps.deleteProposal(*asset.proposalId, *userId, CancellationToken{})));
+        self, settled(m_library.m_deps.deleteProposal(*asset.proposalId, m_library.m_deps.accountId, CancellationToken{})));
     if (const std::exception_ptr &failure = deleted.failure) {
         finishAttempt(FeatureAttemptOutcome::failure, analyticsFailureCategory(failure));
         endAction(asset.id);

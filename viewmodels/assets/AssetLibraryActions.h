@@ -32,7 +32,7 @@ public:
     QList<AssetUnavailableApp> unavailableApps(const Asset &asset) const;
     // One status action; true when the server took the change.
     QCoro::Task<bool> perform(AssetAction action, Asset asset);
-    // True: deleted; false: not; none: the account changed meanwhile.
+    // True: deleted; false: not; none: a new bootstrap came meanwhile.
     QCoro::Task<std::optional<bool>> deleteProposal(Asset asset, std::optional<FeatureAttempt> attempt);
     // The asset's deep link, a space and its title; none without a link.
     static std::optional<QString> referenceText(const Asset &asset);

@@ -61,9 +61,7 @@ void AssetLibraryPageModel::presentSendDestination(AssetSendDestination destinat
 {
     if (!m_library->actions().primaryActions(asset).contains(AssetAction::sendTo(destination)))
         return;
-    const std::optional<QString> userId = m_services.currentUserId();
-    if (!userId)
-        return;
+    const QString &userId = m_services.accountId;
     const FeatureAttempt attempt = m_services.analytics.startFeatureAttempt(
         destination == AssetSendDestination::exportAs ? FeatureAction::assetsExport : FeatureAction::assetsSendTo,
         entryPoint, std::nullopt);
@@ -72,7 +70,7 @@ void AssetLibraryPageModel::presentSendDestination(AssetSendDestination destinat
     case AssetSendDestination::agent:
     case AssetSendDestination::anotherWyrle:
         replaceRequest(m_handoffRequest,
-            std::optional(AssetHandoffSheetRequest{.asset = asset, .firebaseUserID = *userId,
+            std::optional(AssetHandoffSheetRequest{.asset = asset, .firebaseUserID = userId,
                 .mode = destination == AssetSendDestination::agent ? AssetHandoffSheetRequest::Mode::agent
                                                                     : AssetHandoffSheetRequest::Mode::anotherWyrle,
                 .attempt = attempt}),
@@ -80,12 +78,12 @@ void AssetLibraryPageModel::presentSendDestination(AssetSendDestination destinat
         return;
     case AssetSendDestination::exportAs:
         replaceRequest(m_deckExportRequest,
-            std::optional(AssetDeckExportRequest{.asset = asset, .firebaseUserID = *userId, .attempt = attempt}),
+            std::optional(AssetDeckExportRequest{.asset = asset, .firebaseUserID = userId, .attempt = attempt}),
             Field::deckExportRequest);
         return;
     case AssetSendDestination::link:
         replaceRequest(m_shareRequest,
-            std::optional(AssetShareSheetRequest{.asset = asset, .firebaseUserID = *userId, .attempt = attempt}),
+            std::optional(AssetShareSheetRequest{.asset = asset, .firebaseUserID = userId, .attempt = attempt}),
             Field::shareRequest);
         return;
     case AssetSendDestination::proposal:
@@ -105,11 +103,10 @@ void AssetLibraryPageModel::presentSendDestination(AssetSendDestination destinat
     const std::optional<WyrleConnectedApps> apps = m_services.sendApps.connectedAppsForWyrle(wyrleId);
     const std::optional<WyrleAppBinding> binding =
         apps ? AssetSendDestinations::appBinding(destination, apps->bindings) : std::nullopt;
-    const std::optional<QString> stillSignedIn = m_services.currentUserId();
-    if (wyrleId && binding && stillSignedIn) {
+    if (wyrleId && binding) {
         replaceRequest(m_appSendRequest,
             std::optional(AssetAppSendSheetRequest{.asset = asset, .destination = destination, .binding = *binding,
-                .wyrleId = *wyrleId, .firebaseUserID = *stillSignedIn, .attempt = attempt}),
+                .wyrleId = *wyrleId, .firebaseUserID = userId, .attempt = attempt}),
             Field::appSendRequest);
         return;
     }

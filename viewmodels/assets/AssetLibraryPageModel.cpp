@@ -6,6 +6,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/assets/AssetLibraryNotifications.h"
+#include "services/assets/AssetReconciliationNotificationFilter.h"
 #include "services/assets/WyrleSendApps.h"
 
 #include <QtCore/QPointer>
@@ -60,7 +61,7 @@ void AssetLibraryPageModel::shown()
         }));
     m_observations.append(m_services.bus.observe<AssetAutomationReconciliationDidComplete>(this,
         [this](const AssetAutomationReconciliationDidComplete &notification) {
-            if (m_services.reconciliationFilter.accepts(notification))
+            if (AssetReconciliationNotificationFilter{.accountUserID = m_services.accountId}.accepts(notification))
                 reloadLibrary();
         }));
     m_sendAppsTask = startTaskLater([self, &apps = m_services.sendApps, wyrleId = m_inputs.wyrleId](
@@ -335,9 +336,8 @@ void AssetLibraryPageModel::handleCreatedAsset(const Asset &asset)
 
 QCoro::Task<void> AssetLibraryPageModel::revealCreated(Asset asset)
 {
-    const std::optional<QString> user = m_services.currentUserId();
     const bool revealed = co_await guarded(this, m_library->reveal(asset.id));
-    if (!revealed && user && m_services.currentUserId() == user)
+    if (!revealed)
         m_library->setSelectedAssetId(asset.id);
 }
 

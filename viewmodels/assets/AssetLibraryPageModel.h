@@ -12,7 +12,6 @@
 #include "services/analytics/AnalyticsSurface.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/analytics/AttemptVocabulary.h"
-#include "services/assets/AssetReconciliationNotificationFilter.h"
 #include "viewmodels/assets/AssetFilePresenter.h"
 #include "viewmodels/assets/AssetLibraryViewModel.h"
 #include "viewmodels/assets/AssetSheetRequests.h"
@@ -91,10 +90,10 @@ public:
         AppState &appState;
         WyrleSendApps &sendApps;
         Clipboard &clipboard;
-        // Lets through the reconciliations of the account signed in now.
-        AssetReconciliationNotificationFilter reconciliationFilter;
-        // The identity client's signed-in user; none while nobody is.
-        std::function<std::optional<QString>()> currentUserId;
+        // The identity-service user of the content the page is made in, which
+        // goes with its account: the sheets open for it, and only its
+        // reconciliations reload the list.
+        QString accountId;
         // The wyrles of the workspace store, for names and default wyrles.
         std::function<QList<Wyrle>()> wyrles;
         // One thread by id, for the signed-in account.

@@ -23,7 +23,7 @@ void AssetLibraryViewModel::startSearchReading()
     // One reading per applied listing: a new one starts only after cancelSearchReading.
     if (m_searchReadTask)
         return;
-    const std::optional<QString> account = m_deps.accountSession();
+    const std::optional<QString> account = accountStamp();
     AssetSearchIndex &index = m_deps.searchIndex;
     const bool indexIsOurs = account && index.account() == account;
 

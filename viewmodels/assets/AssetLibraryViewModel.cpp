@@ -95,9 +95,14 @@ void AssetLibraryViewModel::setIsSharedWyrle(std::optional<bool> isShared)
     m_notifier.assign(m_isSharedWyrle, isShared, Field::isSharedWyrle);
 }
 
+std::optional<QString> AssetLibraryViewModel::accountStamp() const
+{
+    return assetLibraryAccountStamp(m_deps.accountId, m_deps.bootstrapGeneration());
+}
+
 bool AssetLibraryViewModel::accountIs(const std::optional<QString> &stamp) const
 {
-    return m_deps.accountSession() == stamp;
+    return accountStamp() == stamp;
 }
 
 void AssetLibraryViewModel::setLibraryAssets(QList<Asset> assets)
@@ -111,7 +116,7 @@ QCoro::Task<bool> AssetLibraryViewModel::load(CancellationToken token)
 {
     const QPointer<AssetLibraryViewModel> self(this);
     const QUuid loadId = QUuid::createUuid();
-    const std::optional<QString> account = m_deps.accountSession();
+    const std::optional<QString> account = accountStamp();
     m_currentLoadId = loadId;
     m_notifier.assign(m_isLoading, true, Field::isLoading);
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);

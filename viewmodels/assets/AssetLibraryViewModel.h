@@ -36,16 +36,15 @@ class AssetLibraryLoading;
 
 // The asset library page of one wyrle: the listing for the backend's filters,
 // the search over it on this device, sorting, selection, revealing one asset
-// and the asset actions. Results of a load, reveal, action or search reading
-// are applied only while they are still the newest of their kind and the
-// account stamp (the signed-in user and the workspace's bootstrap) is the one
-// they began under. Main thread only.
+// and the asset actions. The model lives in one account's content and goes
+// with it. Results of a load, reveal, action or search reading are applied
+// only while they are still the newest of their kind and the workspace's
+// bootstrap is the one they began under. Main thread only.
 class AssetLibraryViewModel final : public QObject
 {
     Q_OBJECT
 
 public:
-    using AccountSession = std::function<std::optional<QString>()>;
     using FetchAsset = std::function<QCoro::Task<Asset>(QString assetId, CancellationToken token)>;
     using DeleteProposal = std::function<QCoro::Task<void>(QString proposalId, QString accountUserId,
         CancellationToken token)>;
@@ -60,15 +59,15 @@ public:
         AssetAvailabilityResolving &availabilityResolver;
         AssetSearchIndex &searchIndex;
         AccessibilityAnnouncer &announcer;
-        // The signed-in user id, "|", the workspace store's bootstrap
-        // generation; none while nobody is signed in.
-        AccountSession accountSession;
+        // The workspace store's bootstrap generation, which a new bootstrap
+        // moves on.
+        std::function<qint64()> bootstrapGeneration;
         // GET one asset through the service's client.
         FetchAsset fetchAsset;
         // DELETE an asset proposal, sent for that account only.
         DeleteProposal deleteProposal;
-        // The identity client's signed-in user id.
-        std::function<std::optional<QString>()> identityUserId;
+        // The identity-service user of the content the model is made in.
+        QString accountId;
         // The backend's id of the signed-in user, which asset send rules compare.
         std::function<std::optional<QString>()> currentUserId;
         // The cached connected apps of the asset's wyrle.
@@ -185,6 +184,8 @@ private:
 
     void setLibraryAssets(QList<Asset> assets);
     void setSearchEntries(QHash<QString, AssetSearchIndex::Entry> entries);
+    // The account and bootstrap as the search index keys them.
+    std::optional<QString> accountStamp() const;
     bool accountIs(const std::optional<QString> &stamp) const;
     // AssetLibrarySearchReading.cpp
     QCoro::Task<void> readForSearch(QList<AssetSearchIndex::Request> toRead, QSet<QString> listedIds,
@@ -230,9 +231,8 @@ private:
     AssetSearchTexts m_searchTexts;
 };
 
-// The account stamp the running system gives the library: the signed-in
-// user's id, "|", the workspace store's bootstrap generation; none while
-// nobody is signed in.
+// The account stamp of the library: the user's id, "|", the workspace store's
+// bootstrap generation; none without a user.
 std::optional<QString> assetLibraryAccountStamp(const std::optional<QString> &signedInUserId,
     qint64 bootstrapGeneration);
 

@@ -1,6 +1,5 @@
 #include "viewmodels/mobile/MobileAssetNavigationModel.h"
 
-#include "api/assets/AssetsAPI.h"
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
@@ -8,13 +7,6 @@
 #include <utility>
 
 namespace quorell {
-
-MobileAssetNavigationModel::Loader MobileAssetNavigationModel::liveLoader(APIClient &client)
-{
-    return [&client](QString assetId, CancellationToken token) {
-        return AssetsAPI::fetchAsset(std::move(assetId), client, std::move(token));
-    };
-}
 
 MobileAssetNavigationModel::MobileAssetNavigationModel(Loader loader, QObject *parent)
     : QObject(parent), m_loader(std::move(loader))

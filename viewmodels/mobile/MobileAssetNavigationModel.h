@@ -16,8 +16,6 @@
 
 namespace quorell {
 
-class APIClient;
-
 // Turns an asset id (all an asset link names) into the asset the narrow
 // layout's chats tab shows, one request at a time. Only the newest request's
 // outcome is ever applied, told by its request id: an older answer, even
@@ -29,9 +27,8 @@ class MobileAssetNavigationModel final : public QObject
 public:
     enum class Field { target, openAssetId, isResolving, requests, errorMessage };
 
+    // The asset with that id, as the backend gives it.
     using Loader = std::function<QCoro::Task<Asset>(QString assetId, CancellationToken token)>;
-    // The asset as "GET" "/assets/<id>" gives it.
-    static Loader liveLoader(APIClient &client);
 
     explicit MobileAssetNavigationModel(Loader loader, QObject *parent = nullptr);
     // A request still running is not cancelled; it finds no model and ends.

@@ -91,22 +91,14 @@ bool AssetAppSendCoordinator::canSend() const
     }
 }
 
-bool AssetAppSendCoordinator::isCurrent(const CancellationToken &token) const
-{
-    if (token.isCancelled())
-        return false;
-    const std::optional<QString> signedIn = m_deps.currentAccountUserID();
-    return signedIn && *signedIn == m_accountUserID;
-}
-
 bool AssetAppSendCoordinator::isCurrentLoad(quint64 loadId, const CancellationToken &token) const
 {
-    return loadId == m_loadId && isCurrent(token);
+    return loadId == m_loadId && !token.isCancelled();
 }
 
 bool AssetAppSendCoordinator::isCurrentAttempt(const QUuid &attemptId, const CancellationToken &token) const
 {
-    return m_attemptId == attemptId && isCurrent(token);
+    return m_attemptId == attemptId && !token.isCancelled();
 }
 
 void AssetAppSendCoordinator::failLoad(const QString &reason, quint64 loadId, const CancellationToken &token)

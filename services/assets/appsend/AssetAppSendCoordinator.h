@@ -24,19 +24,18 @@
 namespace quorell {
 
 class APIClient;
-class SignedInAccount;
 class NotificationBus;
 struct AssetFile;
 struct NotionPageList;
 struct SlackDraftResult;
 
 // One send of an asset to a connected app (Notion, Google Docs, Google
-// Slides, or Slack through a draft approved at once), for the account its
-// sheet opened for. load prepares the content and the places it can go;
+// Slides, or Slack through a draft approved at once), for the user of the
+// content its sheet opened in, and going with that content. load prepares the content and the places it can go;
 // send sends it. Each prepared request keeps its idempotency key for the
 // coordinator's life, so a retry repeats the same request and never makes a
-// second copy. A result that arrives for a cancelled task, another account,
-// a newer load or a newer attempt changes nothing. Main thread only; the
+// second copy. A result that arrives for a cancelled task, a newer load or a
+// newer attempt changes nothing. Main thread only; the
 // sheet owns it, and a coroutine that resumes after it went changes nothing.
 class AssetAppSendCoordinator final : public QObject
 {
@@ -98,8 +97,6 @@ public:
 
     struct Dependencies
     {
-        // The account signed in now; none when nobody is.
-        std::function<std::optional<QString>()> currentAccountUserID;
         AssetFileLoading::LoadFiles loadFiles;
         AssetFileLoading::DownloadFile downloadFile;
         // The Notion pages the binding's account shares.
@@ -112,8 +109,8 @@ public:
     };
 
     // The backend through client (the download and the sends bound to the
-    // account given), the signed-in account, and the bus.
-    static Dependencies live(APIClient &client, const SignedInAccount &signedIn, NotificationBus &notifications);
+    // account given), and the bus.
+    static Dependencies live(APIClient &client, NotificationBus &notifications);
 
     AssetAppSendCoordinator(Asset asset, AssetSendDestination destination, WyrleAppBinding binding, QString wyrleId,
         QString accountUserID, Dependencies dependencies, QObject *parent = nullptr);
@@ -177,8 +174,7 @@ private:
     using PreparedAppSend = appsend::PreparedSend<AssetsAPI::AppSendRequest>;
     using PreparedDraft = appsend::PreparedSend<AssetsAPI::SlackDraftRequest>;
 
-    // The signed-in account is still the sheet's and the task goes on.
-    bool isCurrent(const CancellationToken &token) const;
+    // The run is still the newest of its kind and its task goes on.
     bool isCurrentLoad(quint64 loadId, const CancellationToken &token) const;
     bool isCurrentAttempt(const QUuid &attemptId, const CancellationToken &token) const;
 

@@ -6,7 +6,6 @@
 #include "api/wyrles/WyrleResourcePickersAPI.h"
 #include "models/slack/SlackDraft.h"
 #include "models/workspace/NotionPageList.h"
-#include "services/auth/SignedInAccount.h"
 
 namespace quorell {
 
@@ -26,11 +25,10 @@ QCoro::Task<NotionPageList> appSendNotionPages(QString wyrleId, QString connecte
 } // namespace
 
 AssetAppSendCoordinator::Dependencies AssetAppSendCoordinator::live(APIClient &client,
-    const SignedInAccount &signedIn, NotificationBus &notifications)
+    NotificationBus &notifications)
 {
     AssetFileLoading files = AssetFileLoading::live(client);
     return {
-        .currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .loadFiles = std::move(files.loadFiles),
         .downloadFile = std::move(files.downloadFile),
         .loadNotionPages =

@@ -43,7 +43,7 @@ AssetFanoutStatusModel::AssetFanoutStatusModel(QString fanoutId, QString account
 
 bool AssetFanoutStatusModel::isAccountCurrent() const
 {
-    return m_deps.currentAccountUserID() == m_accountUserID;
+    return m_deps.account.isCurrent() && m_deps.account.accountId() == m_accountUserID;
 }
 
 QCoro::Task<void> AssetFanoutStatusModel::refresh(CancellationToken token)

@@ -3,6 +3,7 @@
 #include "api/assets/AssetFanoutRecords.h"
 #include "base/async/Cancellation.h"
 #include "base/notify/FieldNotifier.h"
+#include "services/account/AccountHandle.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -18,7 +19,6 @@ namespace quorell {
 
 class APIClient;
 class ChatService;
-class SignedInAccount;
 struct Role;
 
 // The state behind the fan-out status screen: how far one fan-out has got,
@@ -26,8 +26,9 @@ struct Role;
 // remaining one. It keeps no timer; the screen refreshes it. Several reads
 // may be in flight at once: each takes a ticket, and only the newest read's
 // reply counts (and its failure, except that a stop-all's failure always
-// shows). Replies and failures that arrive after the signed-in account
-// changed are dropped without a word. Nothing is saved. Main thread only;
+// shows). Nothing is sent once the session of the screen's account ended,
+// and replies and failures that arrive after that are dropped without a
+// word. Nothing is saved. Main thread only;
 // the screen owns it and may release it while a read is running.
 class AssetFanoutStatusModel final : public QObject
 {
@@ -43,8 +44,8 @@ public:
 
     struct Dependencies
     {
-        // The identity-service user signed in now; none when nobody is.
-        std::function<std::optional<QString>()> currentAccountUserID;
+        // The session of the account whose screen this is.
+        AccountHandle account;
         // The fan-out's state.
         FanoutCall load;
         // Asks the backend to cancel the fan-out.
@@ -53,9 +54,9 @@ public:
         std::function<QCoro::Task<void>(QString turnId, CancellationToken token)> stopTurn;
 
         // The status read and the cancel through the account's client
-        // (AssetsAPI::fetchFanout, cancelFanout), the turn's stop through the
-        // chat service, and the signed-in account.
-        static Dependencies live(APIClient &client, ChatService &chat, const SignedInAccount &signedIn);
+        // (AssetsAPI::fetchFanout, cancelFanout) and the turn's stop through
+        // the chat service, each for account.
+        static Dependencies live(APIClient &client, ChatService &chat, AccountHandle account);
     };
 
     // Loads nothing yet.
@@ -63,7 +64,7 @@ public:
         QObject *parent = nullptr);
 
     const QString &fanoutId() const { return m_fanoutId; }
-    // The account signed in when the screen opened; every request is its.
+    // The account the screen opened for; every request is its.
     const QString &accountUserID() const { return m_accountUserID; }
     // The last reply that passed the check; never cleared.
     const std::optional<AssetsAPI::FanoutResponse> &response() const { return m_response; }

@@ -2,8 +2,9 @@
 
 #include "api/assets/AssetHandoffEndpoints.h"
 #include "models/chat/TurnStateSnapshot.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatService.h"
+
+#include <utility>
 
 namespace quorell {
 
@@ -21,10 +22,11 @@ QCoro::Task<void> liveStopTurn(ChatService &chat, std::optional<QString> account
 } // namespace
 
 AssetFanoutStatusModel::Dependencies AssetFanoutStatusModel::Dependencies::live(APIClient &client, ChatService &chat,
-    const SignedInAccount &signedIn)
+    AccountHandle account)
 {
+    const QString accountUserID = account.accountId();
     return Dependencies{
-        .currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+        .account = std::move(account),
         .load =
             [&client](QString fanoutId, QString accountUserID, CancellationToken token) {
                 return AssetsAPI::fetchFanout(std::move(fanoutId), std::move(accountUserID), client, std::move(token));
@@ -35,8 +37,8 @@ AssetFanoutStatusModel::Dependencies AssetFanoutStatusModel::Dependencies::live(
                     std::move(token));
             },
         .stopTurn =
-            [&chat, &signedIn](QString turnId, CancellationToken token) {
-                return liveStopTurn(chat, signedIn.currentFirebaseUserID(), std::move(turnId), std::move(token));
+            [&chat, accountUserID](QString turnId, CancellationToken token) {
+                return liveStopTurn(chat, accountUserID, std::move(turnId), std::move(token));
             },
     };
 }

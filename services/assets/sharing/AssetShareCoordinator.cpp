@@ -59,7 +59,7 @@ QCoro::Task<void> AssetShareCoordinator::load(CancellationToken token)
     QString assetId = m_asset.id;
     auto loading = m_deps.loadFiles(std::move(assetId), token);
     std::optional<QList<AssetFile>> listed = (co_await guarded(this, settled(std::move(loading)))).value;
-    if (loadId != m_loadId || token.isCancelled() || !isAccountCurrent())
+    if (loadId != m_loadId || token.isCancelled())
         co_return;
     if (!listed) {
         setPhase(sharephase::LoadFailed{});
@@ -138,14 +138,9 @@ QStringList AssetShareCoordinator::reviewedFileIds() const
     return ids;
 }
 
-bool AssetShareCoordinator::isAccountCurrent() const
-{
-    return m_deps.currentAccountUserID() == m_accountUserID;
-}
-
 bool AssetShareCoordinator::isCurrent(const QUuid &attempt, const CancellationToken &token) const
 {
-    return m_attemptId == attempt && !token.isCancelled() && isAccountCurrent();
+    return m_attemptId == attempt && !token.isCancelled();
 }
 
 } // namespace quorell

@@ -28,18 +28,18 @@ namespace quorell {
 
 class APIClient;
 class Clock;
-class SignedInAccount;
 class NotificationBus;
 
 // Runs the sheet that publishes an external share link for chosen files of
-// one asset, for the account signed in when the sheet opened. The chosen files
+// one asset, for the account whose content opened the sheet. The chosen files
 // are sealed on this device under a fresh share key (ExternalShareSealing.h);
 // the backend gets the sealed copy, a sealed manifest and a grant secret, and
 // the key travels only in the link's fragment (ExternalShareLink.h). A failed
 // run keeps its preparation, so a retry sends the same share again (same
 // idempotency key, body and sealed files) and uploads only what the backend
-// still lacks. One presentation, at most one link. Main thread only; a result
-// that arrives for another account, a newer run or a cancelled task changes
+// still lacks. One presentation, at most one link. The sheet goes with its
+// account's content and the coordinator with it. Main thread only; a result
+// that arrives after that, for a newer run or a cancelled task changes
 // nothing.
 class AssetShareCoordinator final : public QObject
 {
@@ -100,8 +100,6 @@ public:
 
     struct Dependencies
     {
-        // The signed-in account's user id; none when nobody is.
-        std::function<std::optional<QString>()> currentAccountUserID;
         AssetFileLoading::LoadFiles loadFiles;
         // The file's plain content bytes.
         AssetFileLoading::DownloadFile downloadFile;
@@ -119,10 +117,9 @@ public:
 
     // Over the account's client, bound to each call's account: the shared
     // file list and download, "POST .../external-shares", the multipart
-    // upload of "sealed.bin", ".../activate", the signed-in account, the
-    // clock, and AssetExternalSharesDidChange posted on the bus.
-    static Dependencies live(APIClient &client, const SignedInAccount &signedIn, NotificationBus &bus,
-        const Clock &clock);
+    // upload of "sealed.bin", ".../activate", the clock, and
+    // AssetExternalSharesDidChange posted on the bus.
+    static Dependencies live(APIClient &client, NotificationBus &bus, const Clock &clock);
 
     // Starts nothing.
     AssetShareCoordinator(Asset asset, QString accountUserID, Dependencies dependencies, QObject *parent = nullptr);
@@ -197,9 +194,8 @@ private:
     // The files the sheet listed, chosen or not: files, then large files.
     QStringList reviewedFileIds() const;
 
-    // This run still applies: its attempt, its task and its account.
+    // This run still applies: its attempt and its task.
     bool isCurrent(const QUuid &attempt, const CancellationToken &token) const;
-    bool isAccountCurrent() const;
 
     // Create, the uploads the draft lacks, activation and the link, for the
     // stored preparation. None once the run no longer applies; throws on

@@ -6,7 +6,6 @@
 #include "base/time/Clock.h"
 #include "services/assets/sharing/AssetExternalSharesDidChange.h"
 #include "services/assets/sharing/ExternalShareSealing.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/encryption/crypto/SecretWipe.h"
 
 #include <QtCore/QScopeGuard>
@@ -27,12 +26,11 @@ QCoro::Task<AssetsAPI::ExternalShareDraft> sentShareCreation(QString assetId,
 
 } // namespace
 
-AssetShareCoordinator::Dependencies AssetShareCoordinator::live(APIClient &client, const SignedInAccount &signedIn,
-    NotificationBus &bus, const Clock &clock)
+AssetShareCoordinator::Dependencies AssetShareCoordinator::live(APIClient &client, NotificationBus &bus,
+    const Clock &clock)
 {
     const AssetFileLoading files = AssetFileLoading::live(client);
     return {
-        .currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .loadFiles = files.loadFiles,
         .downloadFile = files.downloadFile,
         .create =

@@ -29,29 +29,23 @@ TEST(AssetLibraryNotifications, ARefreshIsDeliveredAtOnceNamingItsWyrle)
         QLatin1StringView("assetAutomationReconciliationDidComplete"));
 }
 
-TEST(AssetReconciliationNotificationFilter, AcceptsOnlyTheSignedInUser)
+TEST(AssetReconciliationNotificationFilter, AcceptsOnlyItsAccountsUser)
 {
-    std::optional<QString> signedIn = u8("uid-1");
-    const AssetReconciliationNotificationFilter filter{.authoritativeSession = [&] { return signedIn; }};
     const struct
     {
         std::optional<QString> named;
-        std::optional<QString> signedIn;
+        QString account;
         bool accepted;
     } cases[] = {
         {u8("uid-1"), u8("uid-1"), true},
         {u8("uid-2"), u8("uid-1"), false},
         {std::nullopt, u8("uid-1"), false},
-        {u8("uid-1"), std::nullopt, false},
-        {std::nullopt, std::nullopt, false},
+        {u8(""), QString(), false},
     };
     for (const auto &c : cases) {
-        signedIn = c.signedIn;
         const AssetAutomationReconciliationDidComplete notification{.firebaseSessionID = c.named};
         EXPECT_EQ(AssetReconciliationNotificationFilter::sessionID(notification), c.named);
-        EXPECT_EQ(filter.accepts(notification), c.accepted)
-            << qPrintable(c.named.value_or(u8("-"))) << " " << qPrintable(c.signedIn.value_or(u8("-")));
+        EXPECT_EQ(AssetReconciliationNotificationFilter{.accountUserID = c.account}.accepts(notification), c.accepted)
+            << qPrintable(c.named.value_or(u8("-"))) << " " << qPrintable(c.account);
     }
-    EXPECT_FALSE(AssetReconciliationNotificationFilter{}.accepts({.firebaseSessionID = u8("uid-1")}))
-        << "no session source: nobody is signed in";
 }

@@ -51,7 +51,7 @@ protected:
 
     AssetDetailPaneModel::Services paneServices()
     {
-        return {service, bus, announcer, clock, [] { return std::optional<QString>(u"user-1"_qs); }};
+        return {service, bus, announcer, clock, u"user-1"_qs};
     }
 
     static AssetDetailInputs paneInputs(Asset asset)

@@ -114,7 +114,7 @@ protected:
         view = std::make_unique<AssetDetailView>(
             AssetDetailView::Services{
                 .pane = {.service = service, .bus = bus, .announcer = announcer, .clock = clock,
-                    .currentUserId = [this] { return userId; }},
+                    .accountId = u"u1"_qs},
                 .views = test::plainAssetCardViews(),
             },
             std::move(viewInputs));
@@ -148,7 +148,6 @@ protected:
     NotificationBus bus;
     RecordingAnnouncer announcer;
     FakeClock clock;
-    std::optional<QString> userId = u"u1"_qs;
     DetailViewOpened opened;
     std::unique_ptr<AssetDetailView> view;
 };

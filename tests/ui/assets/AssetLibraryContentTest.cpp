@@ -297,7 +297,7 @@ TEST_F(AssetLibraryContentTest, TheOpenAssetTurnsIntoWordThatItIsGoneAndBackWhen
             return shown;
         return new AssetDetailView(
             {.pane = {.service = *service, .bus = bus, .announcer = announcer, .clock = clock,
-                 .currentUserId = [this] { return signedIn; }},
+                 .accountId = u"uid-1"_qs},
                 .views = test::plainAssetCardViews()},
             assetLibraryDetailInputs(*page, sendApps, asset, AssetDetailStyle::full), parent);
     };

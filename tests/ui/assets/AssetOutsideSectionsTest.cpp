@@ -91,7 +91,7 @@ protected:
         auto *view = new AssetDetailView(
             AssetDetailView::Services{
                 .pane = {.service = service, .bus = bus, .announcer = announcer, .clock = clock,
-                    .currentUserId = [] { return std::optional<QString>(u"u1"_qs); }},
+                    .accountId = u"u1"_qs},
                 .views = test::plainAssetCardViews()},
             std::move(inputs), window);
         layout->addWidget(view);

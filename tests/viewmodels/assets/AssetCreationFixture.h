@@ -3,6 +3,7 @@
 #include "viewmodels/assets/AssetCreationModel.h"
 
 #include "services/assets/AssetLibraryService.h"
+#include "services/assets/creation/AssetCreationUploads.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/Async.h"
@@ -17,7 +18,7 @@
 
 namespace quorell::test {
 
-// The asset creation model over the real asset service and client against
+// The asset creation model over the real asset service and uploads against
 // the fake backend, with a file folder of its own. The backend creates
 // "asset/1", lists no files and stores what is posted; upload sessions cut
 // files into 256 KiB chunks.
@@ -33,6 +34,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         downloader = downloaderInto(folder.path());
         service = std::make_unique<AssetLibraryService>(*client, *downloader);
+        uploads = std::make_unique<AssetCreationUploads>(*client);
         fake::UploadSessionOptions options;
         options.chunkSize = 256 * 1024;
         sessions = std::make_unique<fake::UploadSessionRoutes>(backend, options);
@@ -90,7 +92,7 @@ protected:
     {
         return AssetCreationModel::Dependencies{
             .service = *service,
-            .client = *client,
+            .uploads = *uploads,
             .listThreads = [this](QString wyrleId, CancellationToken) -> QCoro::Task<QList<Thread>> {
                 threadsAskedFor.append(wyrleId);
                 if (threadFailure)
@@ -167,6 +169,7 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<APIDownloader> downloader;
     std::unique_ptr<AssetLibraryService> service;
+    std::unique_ptr<AssetCreationUploads> uploads;
     std::unique_ptr<fake::UploadSessionRoutes> sessions;
     RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;

@@ -107,7 +107,7 @@ protected:
                 .bus = bus,
                 .announcer = announcer,
                 .clock = clock,
-                .currentUserId = [this] { return userId; },
+                .accountId = u"u1"_qs,
             },
             std::move(paneInputs));
         return *pane;
@@ -171,7 +171,6 @@ protected:
     NotificationBus bus;
     RecordingAnnouncer announcer;
     FakeClock clock;
-    std::optional<QString> userId = u"u1"_qs;
     PaneHeldActions held;
     std::unique_ptr<AssetDetailPaneModel> pane;
 };
@@ -442,15 +441,19 @@ TEST_F(AssetDetailPaneModelTest, TheBarShowsWhatTheListsHold)
     }
 }
 
-TEST_F(AssetDetailPaneModelTest, AnOutcomeAfterAnAccountSwitchIsNotShownButStillFreesTheControl)
+TEST_F(AssetDetailPaneModelTest, AnOutcomeAfterThePaneWentWithItsContentChangesNothing)
 {
     makePane();
-    const AssetAction approve = AssetAction::of(K::approve);
-    performAndWait(approve);
-    userId = u"u2"_qs;
+    pane->shown();
+    answerLoad();
+    const qsizetype listings = service.fileListings.size();
+    performAndWait(AssetAction::of(K::approve));
+    pane.reset();
     answerAction(0, true);
-    EXPECT_EQ(pane->phase(approve), ActionPhase::idle);
-    EXPECT_FALSE(pane->isButtonDisabled(approve));
+    clock.advance(3s);
+    pumpEvents();
+    EXPECT_TRUE(announcer.texts().isEmpty());
+    EXPECT_EQ(service.fileListings.size(), listings) << "nothing is loaded again";
 }
 
 TEST_F(AssetDetailPaneModelTest, ALateFlashNeverTakesDownANewerPhase)
@@ -555,24 +558,17 @@ TEST_F(AssetDetailPaneModelTest, ChangeNoticesReloadOnlyForThisAsset)
     }
 }
 
-TEST_F(AssetDetailPaneModelTest, RevokingAsksFirstAndAnnouncesOnlyToTheSameAccountWhileShown)
+TEST_F(AssetDetailPaneModelTest, RevokingAsksFirstAndAnnouncesOnlyWhileShown)
 {
     makePane();
     pane->shown();
-    answerLoad({paneShare(u"s1"_qs, false), paneShare(u"s2"_qs, false), paneShare(u"s3"_qs, false)});
+    answerLoad({paneShare(u"s1"_qs, false), paneShare(u"s3"_qs, false)});
 
-    // Signed out: the question closes and nothing is sent.
-    userId.reset();
+    EXPECT_EQ(pane->confirmRevoke(), std::nullopt) << "nothing asked, nothing sent";
     pane->requestRevoke(paneShare(u"s1"_qs, false));
     EXPECT_TRUE(pane->shareToRevoke());
-    EXPECT_EQ(pane->confirmRevoke(), std::nullopt);
-    EXPECT_FALSE(pane->shareToRevoke());
-    pumpEvents();
-    EXPECT_TRUE(service.revocations.isEmpty());
-
-    userId = u"u1"_qs;
-    pane->requestRevoke(paneShare(u"s1"_qs, false));
     const std::optional<TaskHandle> revoking = pane->confirmRevoke();
+    EXPECT_FALSE(pane->shareToRevoke());
     ASSERT_TRUE(revoking);
     ASSERT_TRUE(pumpUntil([&] { return service.revocations.size() == 1; }));
     EXPECT_EQ(service.revocations.first().key, u"s1@u1"_qs);
@@ -581,23 +577,13 @@ TEST_F(AssetDetailPaneModelTest, RevokingAsksFirstAndAnnouncesOnlyToTheSameAccou
     EXPECT_EQ(announcer.texts(), QStringList{u"Link revoked"_qs});
     // The model's notice reloads the links once more.
     ASSERT_TRUE(pumpUntil([&] { return service.shareListings.size() == 2; }));
-    service.shareListings.last().reply.finish({paneShare(u"s2"_qs, false), paneShare(u"s3"_qs, false)});
+    service.shareListings.last().reply.finish({paneShare(u"s3"_qs, false)});
     pumpEvents();
-
-    // Another account by the time the reply comes: nothing said.
-    pane->requestRevoke(paneShare(u"s2"_qs, false));
-    const std::optional<TaskHandle> switched = pane->confirmRevoke();
-    ASSERT_TRUE(pumpUntil([&] { return service.revocations.size() == 2; }));
-    userId = u"u2"_qs;
-    service.revocations.last().reply.finish({});
-    ASSERT_TRUE(pumpUntil([&] { return switched->isFinished(); }));
-    EXPECT_EQ(announcer.texts().size(), 1);
-    userId = u"u1"_qs;
 
     // Hidden before the reply: the link still goes, silently.
     pane->requestRevoke(paneShare(u"s3"_qs, false));
     const std::optional<TaskHandle> unseen = pane->confirmRevoke();
-    ASSERT_TRUE(pumpUntil([&] { return service.revocations.size() == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return service.revocations.size() == 2; }));
     pane->hidden();
     service.revocations.last().reply.finish({});
     ASSERT_TRUE(pumpUntil([&] { return unseen->isFinished(); }));

@@ -84,7 +84,6 @@ protected:
             .service = *service,
             .downloader = *downloader,
             .announcer = announcer,
-            .identityUserId = [this] { return signedIn; },
             .temporaryFolder = temporary.path(),
             .availableSpace = [this] { return availableSpace; },
         });
@@ -270,32 +269,24 @@ TEST_F(AssetFilePresenterTest, AnOlderPreviewThatFinishesLateRemovesWhatItPlaced
     EXPECT_EQ(filesUnderRoot().size(), 1);
 }
 
-TEST_F(AssetFilePresenterTest, ADownloadThatEndsUnderAnotherAccountIsDroppedSilently)
+TEST_F(AssetFilePresenterTest, ADownloadThatEndsAfterThePresenterWentLeavesNoFile)
 {
+    // The presenter goes with its account's content while the file is on its
+    // way: the decrypted file must not stay behind for whoever comes next.
     const AssetFile file = presenterTestFile(u"f1"_qs, u"deck.pptx"_qs, u"chunked-aead-v1"_qs);
     const std::shared_ptr<fake::Gate> gate = holdDownload();
     const TaskHandle task = start([&](CancellationToken token) {
         return presenter->previewFile(presenterTestAsset(), file, std::move(token));
     });
     ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
+    const qsizetype asked = backend.requests().size();
 
-    signedIn = u"uid-2"_qs;
+    presenter.reset();
     gate->release(fake::Reply::text(presenterTestBody));
     runTask(task.finished());
 
-    EXPECT_FALSE(presenter->previewURL());
-    EXPECT_FALSE(presenter->errorMessage());
-    EXPECT_FALSE(presenter->download());
     EXPECT_EQ(filesUnderRoot(), QStringList());
-}
-
-TEST_F(AssetFilePresenterTest, NothingStartsWhileNobodyIsSignedIn)
-{
-    signedIn.reset();
-    runTask(presenter->previewAsset(presenterTestAsset()));
-    runTask(presenter->exportAsset(presenterTestAsset()));
-    EXPECT_TRUE(backend.requests().isEmpty());
-    EXPECT_FALSE(presenter->errorMessage());
+    EXPECT_EQ(backend.requests().size(), asked) << "nothing is asked again";
 }
 
 TEST_F(AssetFilePresenterTest, EachFailureIsOneLineNamingTheAssetOrFile)

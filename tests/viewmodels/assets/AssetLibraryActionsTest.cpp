@@ -141,11 +141,11 @@ TEST_F(AssetLibraryTest, AFailedStatusChangeSaysWhatFailedUnlessTheAccountChange
     EXPECT_EQ(model->actionErrorMessage(), u"Couldn't propose for review Plan. The sample failed."_qs);
     EXPECT_TRUE(model->pendingActionAssetIds().isEmpty());
 
-    // A result that arrives after the user switched accounts changes neither the list nor the line.
+    // A result that arrives after a new bootstrap changes neither the list nor the line.
     TaskOutcome<bool> late;
     auto lateRunning = collect(model->actions().perform(AssetAction::of(K::archive), draft), late);
     EXPECT_EQ(model->actionErrorMessage(), std::nullopt);
-    account = u"u2|1"_qs;
+    bootstrap = 2;
     Asset archived = draft;
     archived.setStatus(AssetStatus::archived);
     service.actions.last().reply.finish(archived);
@@ -156,7 +156,7 @@ TEST_F(AssetLibraryTest, AFailedStatusChangeSaysWhatFailedUnlessTheAccountChange
 
     TaskOutcome<bool> lateFailure;
     auto lateFailing = collect(model->actions().perform(AssetAction::of(K::archive), draft), lateFailure);
-    account = u"u3|1"_qs;
+    bootstrap = 3;
     service.actions.last().reply.fail(std::make_exception_ptr(SampleError()));
     ASSERT_TRUE(pumpUntil([&] { return lateFailure.done; }));
     EXPECT_EQ(model->actionErrorMessage(), std::nullopt);
@@ -181,8 +181,8 @@ TEST_F(AssetLibraryTest, DeletingAProposalAnnouncesItReloadsAndFinishesTheAttemp
     EXPECT_EQ(finishedAttempts,
         (QList<FinishedAttempt>{{u"att-1"_qs, FeatureAttemptOutcome::success, std::nullopt}}));
 
-    // The account changes during the reload that follows: the deletion stands, its outcome is not shown.
-    account = u"u2|1"_qs;
+    // A new bootstrap during the reload that follows: the deletion stands, its outcome is not shown.
+    bootstrap = 2;
     service.answerLast({});
     ASSERT_TRUE(pumpUntil([&] { return deleted.done; }));
     EXPECT_EQ(deleted.value, std::optional<std::optional<bool>>(std::optional<bool>()));
@@ -198,18 +198,12 @@ TEST_F(AssetLibraryTest, ADeletionThatCannotStartOrFailsSaysSo)
     auto refused = collect(model->actions().deleteProposal(asset, attempt), noProposal);
     EXPECT_EQ(noProposal.value, std::optional<std::optional<bool>>(false));
 
-    asset.proposalId = u"p1"_qs;
-    identityUser.reset();
-    TaskOutcome<std::optional<bool>> signedOut;
-    auto refused2 = collect(model->actions().deleteProposal(asset, attempt), signedOut);
-    EXPECT_EQ(signedOut.value, std::optional<std::optional<bool>>(false));
-    EXPECT_EQ(finishedAttempts.size(), 2);
-    for (const FinishedAttempt &finished : finishedAttempts)
-        EXPECT_EQ(finished, (FinishedAttempt{u"att"_qs, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady}));
+    EXPECT_EQ(finishedAttempts,
+        (QList<FinishedAttempt>{{u"att"_qs, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady}}));
     EXPECT_TRUE(deletionRequests.isEmpty());
     EXPECT_EQ(model->actionErrorMessage(), std::nullopt);
 
-    identityUser = u"fb-1"_qs;
+    asset.proposalId = u"p1"_qs;
     const struct
     {
         std::exception_ptr error;

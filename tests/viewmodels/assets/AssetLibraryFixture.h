@@ -101,7 +101,7 @@ protected:
                 .availabilityResolver = *resolver,
                 .searchIndex = *index,
                 .announcer = announcer,
-                .accountSession = [this] { return account; },
+                .bootstrapGeneration = [this] { return bootstrap; },
                 .fetchAsset = [this](QString assetId, CancellationToken token) { return fetch(assetId, token); },
                 .deleteProposal =
                     [this](QString proposalId, QString userId, CancellationToken token) -> QCoro::Task<void> {
@@ -110,7 +110,7 @@ protected:
                     deletions.append(done);
                     co_await done.wait(token);
                 },
-                .identityUserId = [this] { return identityUser; },
+                .accountId = accountId,
                 .currentUserId = [this] { return backendUser; },
                 .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
                 .finishAttempt =
@@ -164,6 +164,9 @@ protected:
             runTask(task->finished());
     }
 
+    // What the model keys the search index with.
+    std::optional<QString> stamp() const { return assetLibraryAccountStamp(accountId, bootstrap); }
+
     QStringList ids(const QList<Asset> &assets) const
     {
         QStringList list;
@@ -186,8 +189,10 @@ protected:
     RecordingAnnouncer announcer;
     std::unique_ptr<AssetLibraryViewModel> model;
 
-    std::optional<QString> account = QStringLiteral("u1|1");
-    std::optional<QString> identityUser = QStringLiteral("fb-1");
+    // The content's identity user and the workspace's bootstrap; a model
+    // made after accountId changed is another account's content.
+    QString accountId = QStringLiteral("fb-1");
+    qint64 bootstrap = 1;
     std::optional<QString> backendUser = QStringLiteral("u1");
     bool keyAtHand = true;
     bool holdKeyAnswers = false;

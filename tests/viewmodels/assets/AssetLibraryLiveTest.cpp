@@ -44,12 +44,12 @@ protected:
                 .availabilityResolver = resolver,
                 .searchIndex = *index,
                 .announcer = announcer,
-                .accountSession = [this] { return assetLibraryAccountStamp(signedIn, bootstrapGeneration); },
+                .bootstrapGeneration = [this] { return bootstrapGeneration; },
                 .fetchAsset = [this](QString assetId, CancellationToken token) {
                     return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
                 },
                 .deleteProposal = [](QString, QString, CancellationToken) -> QCoro::Task<void> { co_return; },
-                .identityUserId = [this] { return signedIn; },
+                .accountId = u"uid-1"_qs,
                 .currentUserId = [] { return std::optional<QString>(); },
                 .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
                 .finishAttempt = [](const FeatureAttempt &, FeatureAttemptOutcome,

@@ -122,12 +122,6 @@ TEST_F(AssetLibraryPageActionsTest, ExportAsIsRecordedAsAnExportAndTheOthersAsSe
     ASSERT_EQ(intents.size(), 2);
     EXPECT_TRUE(intents[0].endsWith(u" menu_command"_qs)) << intents[0].toStdString();
     EXPECT_TRUE(intents[1].endsWith(u" inline"_qs)) << intents[1].toStdString();
-
-    // Nobody signed in: nothing opens and nothing is recorded.
-    signedIn.reset();
-    model.presentSendDestination(AssetSendDestination::agent, listed(), AnalyticsEntryPoint::inlineContent);
-    EXPECT_FALSE(model.handoffRequest());
-    EXPECT_EQ(analytics.attemptLines().size(), 2);
 }
 
 TEST_F(AssetLibraryPageActionsTest, AnAppSendNeedsTheWyrlesConnectedAppsLoadedForThisUser)

@@ -122,17 +122,20 @@ TEST_F(AssetLibraryPageDeletionTest, ARefusedDeletionShowsNoAlert)
     EXPECT_EQ(announcer.texts(), QStringList{u"Proposal deleted."_qs});
 }
 
-TEST_F(AssetLibraryPageDeletionTest, AnAccountSwitchWhileDeletingShowsNothing)
+TEST_F(AssetLibraryPageDeletionTest, ThePageGoingWithItsAccountsContentWhileDeletingShowsAndAsksNothing)
 {
     const std::shared_ptr<fake::Gate> held = deletions->hold();
     AssetLibraryPageModel &model = showPage();
     deleteProposalOf(u"a1"_qs);
     ASSERT_TRUE(pumpUntil([&] { return deletions->calls() == 1; }));
-    signedIn = u"uid-2"_qs;
-    held->release(fake::Reply::json(QJsonObject{{u"detail"_qs, u"Forbidden"_qs}}, 403));
-    runTask(model.proposalDeletionTask()->finished());
-    EXPECT_EQ(model.proposalDeletionFailure(), std::nullopt);
+    const TaskHandle deleting = *model.proposalDeletionTask();
+    const qsizetype requests = backend.requests().size();
+    page.reset();
+    held->release(fake::Reply::empty(204));
+    runTask(deleting.finished());
+    pumpEvents();
     EXPECT_TRUE(announcer.texts().isEmpty());
+    EXPECT_EQ(backend.requests().size(), requests) << "no reload after the deletion";
 }
 
 TEST_F(AssetLibraryPageDeletionTest, LeavingThePageWhileAskingReportsTheAttemptCancelled)

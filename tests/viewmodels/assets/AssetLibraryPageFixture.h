@@ -77,7 +77,7 @@ protected:
                 .availabilityResolver = resolver,
                 .searchIndex = *index,
                 .announcer = announcer,
-                .accountSession = [this] { return assetLibraryAccountStamp(signedIn, 1); },
+                .bootstrapGeneration = [] { return qint64(1); },
                 .fetchAsset = [this](QString assetId, CancellationToken token) {
                     return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
                 },
@@ -85,7 +85,7 @@ protected:
                     return AssetProposalsAPI::deleteProposal(std::move(proposalId), std::move(userId), *client,
                         std::move(token));
                 },
-                .identityUserId = [this] { return signedIn; },
+                .accountId = u"uid-1"_qs,
                 .currentUserId = [] { return std::optional<QString>(u"user-1"_qs); },
                 .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
                 .finishAttempt = [this](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
@@ -101,14 +101,13 @@ protected:
             .appState = *appState,
             .sendApps = sendApps,
             .clipboard = clipboard,
-            .reconciliationFilter = {.authoritativeSession = [this] { return signedIn; }},
-            .currentUserId = [this] { return signedIn; },
+            .accountId = u"uid-1"_qs,
             .wyrles = [] { return QList<Wyrle>(); },
             .fetchThread = [](QString threadId, CancellationToken token) -> QCoro::Task<Thread> {
                 return fetchThreadNever(std::move(threadId), std::move(token));
             },
             .presenter = {.service = *service, .downloader = *downloader, .announcer = announcer,
-                .identityUserId = [this] { return signedIn; }, .temporaryFolder = temporary.path()},
+                .temporaryFolder = temporary.path()},
         };
     }
 

@@ -1,7 +1,7 @@
 // Revealing one asset in the asset library: selected at once when visible,
 // fetched and looked for with search and filters cleared, put in front when
 // the listing lacks it, refused for another wyrle, and standing back for a
-// newer reveal, a newer load or another account.
+// newer reveal, a newer load or a new bootstrap.
 
 #include "tests/viewmodels/assets/AssetLibraryFixture.h"
 
@@ -191,11 +191,11 @@ TEST_F(AssetLibraryRevealTest, ALoadStartedBeforeTheInsertionWins)
     EXPECT_EQ(ids(model->libraryAssets()), QStringList{u"b"_qs});
 }
 
-TEST_F(AssetLibraryRevealTest, AnAccountChangeWhileTheRevealWaitsStopsIt)
+TEST_F(AssetLibraryRevealTest, ANewBootstrapWhileTheRevealWaitsStopsIt)
 {
     model->setSearchText(u"alpha"_qs);
     auto running = collect(model->reveal(u"b"_qs), revealed);
-    account = u"u9|1"_qs;
+    bootstrap = 2;
     fetches.first().reply.finish(libraryAsset(u"b"_qs));
     ASSERT_TRUE(pumpUntil([&] { return revealed.done; }));
     EXPECT_EQ(revealed.value, false);

@@ -53,7 +53,7 @@ TEST_F(AssetLibrarySearchReadingTest, AWordInAFileFindsItsAssetOnceTheEntryArriv
     EXPECT_EQ(ids(model->visibleAssets()), QStringList{u"notes"_qs});
     EXPECT_FALSE(model->isReadingForSearch());
     EXPECT_EQ(announcer.texts(), QStringList{u"Searched all 2 assets on this device."_qs});
-    EXPECT_EQ(index->account(), u"u1|1"_qs);
+    EXPECT_EQ(index->account(), u"fb-1|1"_qs);
 }
 
 TEST_F(AssetLibrarySearchReadingTest, TypingMoreStartsNoSecondReadingButALoadWithAQueryDoes)
@@ -103,8 +103,8 @@ TEST_F(AssetLibrarySearchReadingTest, CurrentEntriesOfTheIndexArePublishedWithou
     EXPECT_EQ(searchStatusText(*model->searchCoverage()), u"Searched the one asset on this device."_qs);
     EXPECT_TRUE(announcer.texts().isEmpty());
 
-    // Under another account stamp nothing of the index is kept.
-    account = u"u1|2"_qs;
+    // Another account's library keeps nothing of the index.
+    accountId = u"fb-2"_qs;
     model = makeModel();
     model->setSearchText(u"kept"_qs);
     ASSERT_TRUE(loadWith({notes}));
@@ -180,11 +180,11 @@ TEST_F(AssetLibrarySearchReadingTest, AtMostFourReadsRunAndFailedReadsGiveTheirB
     // With nothing listed any more, every entry goes and the budget is whole again.
     ASSERT_TRUE(loadWith({}));
     holdFileListings = false;
-    runTask(index->refresh({}, {}, account, {}));
+    runTask(index->refresh({}, {}, stamp(), {}));
     EXPECT_EQ(index->heldBytes(), 0);
 }
 
-TEST_F(AssetLibrarySearchReadingTest, EntriesOfACancelledReadingOrAnotherAccountAreDropped)
+TEST_F(AssetLibrarySearchReadingTest, EntriesOfACancelledReadingOrAnOlderBootstrapAreDropped)
 {
     holdFileListings = true;
     model->setSearchText(u"body"_qs);
@@ -192,7 +192,7 @@ TEST_F(AssetLibrarySearchReadingTest, EntriesOfACancelledReadingOrAnotherAccount
     ASSERT_TRUE(pumpUntil([&] { return heldFileListings.size() == 2; }));
     const TaskHandle reading = *model->searchReadTask();
 
-    account = u"u2|1"_qs; // someone else signed in
+    bootstrap = 2;
     heldFileListings[0].reply.finish(files.value(u"a"_qs));
     pumpEvents();
     EXPECT_TRUE(model->searchEntries().isEmpty());

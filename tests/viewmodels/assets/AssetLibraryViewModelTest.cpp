@@ -106,36 +106,65 @@ TEST_F(AssetLibraryTest, AnOlderLoadEndingLateChangesNothing)
     EXPECT_EQ(ids(model->libraryAssets()), QStringList{u"newest"_qs});
 }
 
-TEST_F(AssetLibraryTest, ALoadDuringAnAccountChangeAppliesNothingAndShowsNoError)
+TEST_F(AssetLibraryTest, ALoadAcrossANewBootstrapAppliesNothingAndShowsNoError)
 {
     ASSERT_TRUE(loadWith({libraryAsset(u"mine"_qs)}));
     TaskOutcome<bool> listed;
     auto running = collect(model->load(), listed);
-    account = u"u1|2"_qs; // signed out and in again: a new bootstrap
-    service.answerLast({libraryAsset(u"theirs"_qs)});
+    bootstrap = 2;
+    service.answerLast({libraryAsset(u"stale"_qs)});
     ASSERT_TRUE(pumpUntil([&] { return listed.done; }));
     EXPECT_EQ(listed.value, false);
     EXPECT_EQ(ids(model->libraryAssets()), QStringList{u"mine"_qs});
 
     TaskOutcome<bool> failed;
     auto failing = collect(model->load(), failed);
-    account = std::nullopt;
+    bootstrap = 3;
     service.listings.last().reply.fail(std::make_exception_ptr(SampleError()));
     ASSERT_TRUE(pumpUntil([&] { return failed.done; }));
     EXPECT_EQ(model->errorMessage(), std::nullopt);
 
-    // The account changing while availability is worked out stops it too.
-    account = u"u1|3"_qs;
+    // A new bootstrap while availability is worked out stops it too.
     holdKeyAnswers = true;
     TaskOutcome<bool> resolving;
     auto running3 = collect(model->load(), resolving);
     service.answerLast({libraryAsset(u"late"_qs)});
     ASSERT_TRUE(pumpUntil([&] { return keyAnswers.size() == 1; }));
-    account = u"u2|3"_qs;
+    bootstrap = 4;
     keyAnswers.first().finish(true);
     ASSERT_TRUE(pumpUntil([&] { return resolving.done; }));
     EXPECT_EQ(resolving.value, false);
     EXPECT_EQ(ids(model->libraryAssets()), QStringList{u"mine"_qs});
+}
+
+TEST_F(AssetLibraryTest, RepliesAfterTheModelWentWithItsAccountsContentAskNothingMore)
+{
+    Asset asset = libraryAsset(u"a"_qs, u"Plan"_qs, AssetStatus::proposed);
+    asset.proposalId = u"p1"_qs;
+    asset.canDeleteProposal = true;
+    ASSERT_TRUE(loadWith({asset}));
+    TaskOutcome<bool> listed;
+    auto listing = collect(model->load(), listed);
+    TaskOutcome<std::optional<bool>> deleted;
+    auto deleting = collect(model->actions().deleteProposal(asset, std::nullopt), deleted);
+    TaskOutcome<bool> revealed;
+    auto revealing = collect(model->reveal(u"elsewhere"_qs), revealed);
+    ASSERT_EQ(deletionRequests, QStringList{u"p1@fb-1"_qs});
+    ASSERT_EQ(fetches.size(), 1);
+    const qsizetype listings = service.listings.size();
+    const int asked = keyQuestions;
+
+    model.reset();
+    service.answer(listings - 1, {libraryAsset(u"late"_qs)});
+    deletions.last().finish();
+    fetches.last().reply.finish(libraryAsset(u"elsewhere"_qs));
+    ASSERT_TRUE(pumpUntil([&] { return listed.done && deleted.done && revealed.done; }));
+
+    EXPECT_EQ(service.listings.size(), listings) << "no reload after the deletion";
+    EXPECT_EQ(fetches.size(), 1);
+    EXPECT_EQ(keyQuestions, asked);
+    EXPECT_TRUE(proposalAnnouncements.isEmpty());
+    EXPECT_TRUE(announcer.texts().isEmpty());
 }
 
 TEST_F(AssetLibraryTest, ACancelledLoadStopsSilently)

@@ -143,7 +143,7 @@ QCoro::Task<void> AssetDeckExportSheetModel::load(CancellationToken token)
     const QPointer<AssetDeckExportSheetModel> self(this);
     auto loadingDeck = startDeckExportLoad(m_deps, m_request.asset, token);
     Settled<Ready> loaded = co_await guarded(self, settled(std::move(loadingDeck)));
-    // A closed sheet, or a load another account's sign-out cut short, changes nothing.
+    // A closed sheet, or a load a sign-out cut short, changes nothing.
     if (token.isCancelled() || (loaded.failure && isCancellationError(loaded.failure)))
         co_return;
     if (loaded.failure) {
@@ -152,9 +152,6 @@ QCoro::Task<void> AssetDeckExportSheetModel::load(CancellationToken token)
         setPhase(std::move(failed));
         co_return;
     }
-    // Another account's deck is never shown: "Opening the deck…" stays.
-    if (m_deps.currentFirebaseUserID() != m_request.firebaseUserID)
-        co_return;
     setPhase(std::move(*loaded.value));
 }
 

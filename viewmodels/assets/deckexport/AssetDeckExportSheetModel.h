@@ -28,7 +28,9 @@ class AssetLibraryLoading;
 // every picture its image slides show (each image asset once, one after
 // another, checked to belong to the deck's thread); "Export…" makes the whole
 // file in memory and hands it to the save panel; a finished save commits and
-// finishes the presenter's analytics attempt. Main thread only.
+// finishes the presenter's analytics attempt. The sheet lives in one account's
+// content and goes with it: a load answered after that finds no model. Main
+// thread only.
 class AssetDeckExportSheetModel final : public QObject
 {
     Q_OBJECT
@@ -63,8 +65,6 @@ public:
     {
         AssetLibraryLoading &library;
         FetchAsset fetchAsset;
-        // The identity client's user; none while nobody is signed in.
-        std::function<std::optional<QString>()> currentFirebaseUserID;
         AnalyticsService &analytics;
         AccessibilityAnnouncer &announcer;
         // deckExportData, unless a test makes the writers fail.

@@ -344,23 +344,24 @@ TEST_F(AssetAppSendCoordinatorTest, AFailedListingOrDownloadCannotOpenTheAsset)
     EXPECT_EQ(coordinator->phase(), Phase::loadFailed(reason));
 }
 
-TEST_F(AssetAppSendCoordinatorTest, ResultsForAnotherAccountOrACancelledTaskChangeNothing)
+TEST_F(AssetAppSendCoordinatorTest, ResultsAfterTheSheetWentOrForACancelledTaskChangeNothing)
 {
     listedFiles.reset();
     make(AssetSendDestination::googleDocs);
 
+    // The sheet goes with its account's content while the list is out.
     startLoad();
-    signedIn = u8("uid-2");
+    coordinator.reset();
     release(fileCalls[0].reply, QList<AssetFile>{file("f1")});
     EXPECT_TRUE(downloadCalls.isEmpty());
-    EXPECT_EQ(coordinator->phase(), Phase::loading());
 
+    make(AssetSendDestination::googleDocs);
     startLoad();
-    signedIn.reset();
+    coordinator.reset();
     reject(fileCalls[1].reply, std::make_exception_ptr(std::runtime_error("offline")));
-    EXPECT_EQ(coordinator->phase(), Phase::loading()) << "a failure for nobody shows no message";
+    EXPECT_TRUE(downloadCalls.isEmpty());
 
-    signedIn = u8("uid-1");
+    make(AssetSendDestination::googleDocs);
     CancellationSource task;
     TaskOutcome<void> cancelled;
     collect(coordinator->load(task.token()), cancelled);

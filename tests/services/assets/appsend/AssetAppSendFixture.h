@@ -96,7 +96,6 @@ protected:
     Coordinator::Dependencies dependencies()
     {
         return {
-            .currentAccountUserID = [this] { return signedIn; },
             .loadFiles =
                 [this](QString assetId, CancellationToken token) {
                     return answer(fileCalls, {assetId}, token, listedFiles);
@@ -203,7 +202,6 @@ protected:
 
     Asset asset;
     WyrleAppBinding binding;
-    std::optional<QString> signedIn = QStringLiteral("uid-1");
 
     // Answers given at once; a call without one waits for the test.
     std::optional<QList<AssetFile>> listedFiles = QList<AssetFile>{};

@@ -9,9 +9,7 @@
 #include "models/workspace/NotionPageList.h"
 #include "platform/crypto/SHA256Stream.h"
 #include "services/assets/appsend/AssetAppExportsDidChange.h"
-#include "services/auth/SignedInAccount.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -30,7 +28,6 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = u8("uid-1")};
         bus.observe<AssetAppExportsDidChange>(&observer,
             [this](const AssetAppExportsDidChange &posted) { exportsChanged.append(posted.assetId); });
         asset.id = u8("a/1");
@@ -42,7 +39,7 @@ protected:
     std::unique_ptr<AssetAppSendCoordinator> coordinatorFor(AssetSendDestination destination)
     {
         return std::make_unique<AssetAppSendCoordinator>(asset, destination, binding, u8("w/1"), u8("uid-1"),
-            AssetAppSendCoordinator::live(*client, signedInAccount, bus));
+            AssetAppSendCoordinator::live(*client, bus));
     }
 
     // The one request of that method and path.
@@ -61,8 +58,6 @@ protected:
         EXPECT_FALSE(QUuid::fromString(QLatin1StringView(key)).isNull());
     }
 
-    FakeIdentityClient identity;
-    SignedInAccount signedInAccount{identity};
     NotificationBus bus;
     QObject observer;
     QStringList exportsChanged;
@@ -141,7 +136,7 @@ TEST_F(AssetAppSendLiveTest, TheSendsAreBoundToTheSheetsAccountAndThePagesAreNot
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/notion/pages")
         .always(fake::Reply::json(object(R"({"pages":[],"more":false})")));
     signedIn = u8("uid-2");
-    const AssetAppSendCoordinator::Dependencies live = AssetAppSendCoordinator::live(*client, signedInAccount, bus);
+    const AssetAppSendCoordinator::Dependencies live = AssetAppSendCoordinator::live(*client, bus);
 
     const auto sendRefused = apiErrorOf(
         live.send(u8("a/1"), AssetsAPI::AppSendRequest{}, QUuid::createUuid(), u8("uid-1"), CancellationToken()));
@@ -158,15 +153,4 @@ TEST_F(AssetAppSendLiveTest, TheSendsAreBoundToTheSheetsAccountAndThePagesAreNot
 
     runTask(live.loadNotionPages(u8("w1"), u8("acc"), CancellationToken()));
     EXPECT_EQ(sent().header("Authorization"), "Bearer id-token-2") << "whoever is signed in";
-}
-
-TEST_F(AssetAppSendLiveTest, TheCurrentAccountIsTheIdentityClientsUser)
-{
-    const auto current = AssetAppSendCoordinator::live(*client, signedInAccount, bus).currentAccountUserID;
-    EXPECT_EQ(current(), u8("uid-1"));
-    identity.user.reset();
-    EXPECT_FALSE(current().has_value());
-    identity.user = IdentityUser{.uid = u8("uid-1")};
-    identity.configured = false;
-    EXPECT_FALSE(current().has_value());
 }

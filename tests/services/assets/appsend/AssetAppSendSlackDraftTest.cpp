@@ -183,16 +183,14 @@ TEST_F(AssetAppSendSlackDraftTest, WithoutAChannelNothingIsSent)
     EXPECT_EQ(draftCalls[0].request.channelId, u8("C2"));
 }
 
-TEST_F(AssetAppSendSlackDraftTest, RepliesForAnotherAccountACancelledTaskOrAnOlderAttemptChangeNothing)
+TEST_F(AssetAppSendSlackDraftTest, RepliesAfterTheSheetWentACancelledTaskOrAnOlderAttemptChangeNothing)
 {
     loaded(AssetSendDestination::slack);
     sendAndAnswer(draftAnswer("pending"));
-    signedIn = u8("uid-2");
+    coordinator.reset();
     release(approveCalls[0].reply, slackResult("sent", std::nullopt, message));
-    EXPECT_EQ(coordinator->phase(), Phase::sending());
     EXPECT_TRUE(exportsChanged.isEmpty());
 
-    signedIn = u8("uid-1");
     loaded(AssetSendDestination::slack);
     CancellationSource task;
     startSend(task.token());

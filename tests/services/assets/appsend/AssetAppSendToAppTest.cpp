@@ -156,16 +156,14 @@ TEST_F(AssetAppSendToAppTest, ARetrySendsTheEarlierRequestUnderTheSameKeyEvenAft
     EXPECT_NE(sendCalls[2].key, firstKey);
 }
 
-TEST_F(AssetAppSendToAppTest, RepliesForAnotherAccountACancelledTaskOrAnOlderAttemptChangeNothing)
+TEST_F(AssetAppSendToAppTest, RepliesAfterTheSheetWentACancelledTaskOrAnOlderAttemptChangeNothing)
 {
     loaded(AssetSendDestination::googleDocs);
     startSend();
-    signedIn = u8("uid-2");
+    coordinator.reset();
     release(sendCalls[0].reply, appResult("sent"));
-    EXPECT_EQ(coordinator->phase(), Phase::sending());
     EXPECT_TRUE(exportsChanged.isEmpty());
 
-    signedIn = u8("uid-1");
     loaded(AssetSendDestination::googleDocs);
     CancellationSource task;
     startSend(task.token());

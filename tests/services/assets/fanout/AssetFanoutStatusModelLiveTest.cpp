@@ -4,9 +4,8 @@
 
 #include "services/assets/fanout/AssetFanoutStatusModel.h"
 
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 #include "tests/services/LiveChatFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonDocument>
@@ -45,13 +44,11 @@ protected:
     void SetUp() override
     {
         LiveChatFixture::SetUp();
-        identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
         model = std::make_unique<AssetFanoutStatusModel>(kLiveFanoutId, QStringLiteral("uid-1"),
-            AssetFanoutStatusModel::Dependencies::live(*client, *chat, signedInAccount));
+            AssetFanoutStatusModel::Dependencies::live(*client, *chat, account->handle()));
     }
 
-    FakeIdentityClient identity;
-    SignedInAccount signedInAccount{identity};
+    std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
     std::unique_ptr<AssetFanoutStatusModel> model;
 };
 
@@ -88,16 +85,16 @@ TEST_F(AssetFanoutStatusModelLiveTest, ReadsCancelsAndStopsOneAgent)
     EXPECT_EQ(model->response()->status, u8("cancelled"));
 }
 
-TEST_F(AssetFanoutStatusModelLiveTest, AMissingFanoutAndAnotherAccount)
+TEST_F(AssetFanoutStatusModelLiveTest, AMissingFanoutAndAnEndedSession)
 {
     backend.on("GET", "/api/v1/asset-fanouts/{id}").always(fake::Reply::json(object(R"({"detail":"gone"})"), 404));
     runTask(model->refresh());
     EXPECT_TRUE(model->isUnavailable());
     EXPECT_EQ(model->errorMessage(), u8("This send is no longer available."));
 
-    // Signed in as another account in the identity client: nothing goes out.
+    // The account's session ended: nothing goes out.
     const qsizetype sent = backend.requests().size();
-    identity.user = IdentityUser{.uid = QStringLiteral("uid-2")};
+    account.reset();
     runTask(model->refresh());
     EXPECT_EQ(backend.requests().size(), sent);
 }

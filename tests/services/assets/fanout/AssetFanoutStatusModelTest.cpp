@@ -6,6 +6,7 @@
 #include "services/assets/fanout/AssetFanoutStatusModel.h"
 
 #include "api/client/APIError.h"
+#include "services/account/AccountSession.h"
 #include "base/async/Cancellation.h"
 #include "base/async/SharedCompletion.h"
 #include "tests/support/Async.h"
@@ -95,7 +96,7 @@ protected:
             };
         };
         AssetFanoutStatusModel::Dependencies dependencies{
-            .currentAccountUserID = [this] { return signedIn; },
+            .account = account->handle(),
             .load = recorded(QStringLiteral("load")),
             .cancelAll = recorded(QStringLiteral("cancelAll")),
             .stopTurn =
@@ -136,7 +137,7 @@ protected:
         answer(calls.size() - 1, reply);
     }
 
-    std::optional<QString> signedIn = QStringLiteral("uid-1");
+    std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
     QList<Call> calls;
     QList<Stop> stops;
     QList<AssetFanoutStatusModel::Field> changes;
@@ -244,27 +245,25 @@ TEST_F(AssetFanoutStatusModelTest, AStopAllsFailureShowsEvenAfterANewerReadButIt
     EXPECT_EQ(model->errorMessage(), std::nullopt);
 }
 
-TEST_F(AssetFanoutStatusModelTest, NothingHappensForAnotherAccount)
+TEST_F(AssetFanoutStatusModelTest, NothingHappensOnceItsAccountsSessionEnded)
 {
     refreshed(statusReply());
     changes.clear();
 
-    // Signed out between the read and its reply, or its failure: dropped without a text.
+    // The session ends between the reads and their reply or failure: dropped without a text.
     start(model->refresh());
-    signedIn.reset();
+    start(model->refresh());
+    account.reset();
     answer(1, statusReply(u8("completed")));
-    signedIn = u8("uid-1");
-    start(model->refresh());
-    signedIn = u8("uid-2");
     fail(2, statusHttpError(404));
     EXPECT_TRUE(changes.isEmpty());
 
-    // Nobody, or another account, signed in: nothing is sent.
+    // Nothing is sent any more.
     start(model->refresh());
     TaskOutcome<void> &stopping = start(model->stopAll());
-    signedIn.reset();
-    start(model->refresh());
+    start(model->stopAgent(statusAgent(u8("r1"), u8("running"), u8("turn-1"))));
     EXPECT_EQ(calls.size(), 3);
+    EXPECT_TRUE(stops.isEmpty());
     EXPECT_TRUE(stopping.done);
     EXPECT_FALSE(model->isWorking()) << "a stop still ends";
     EXPECT_EQ(model->response()->status, u8("running"));
@@ -322,8 +321,8 @@ TEST_F(AssetFanoutStatusModelTest, OnlyARunningAgentWithATurnIsStopped)
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_FALSE(model->isWorking());
 
-    // Nobody of the model's account signed in: nothing either.
-    signedIn = u8("uid-2");
+    // Once the session of the model's account ended: nothing either.
+    account.reset();
     start(model->stopAgent(statusAgent(u8("r1"), u8("running"), u8("turn-1"))));
     EXPECT_TRUE(stops.isEmpty());
     EXPECT_TRUE(changes.isEmpty());
@@ -364,10 +363,10 @@ TEST_F(AssetFanoutStatusModelTest, AFailedStopShowsItsTextWithoutARead)
     EXPECT_FALSE(model->isWorking());
     EXPECT_EQ(calls.size(), 1);
 
-    // After the account changed: no text, but the stop ends.
+    // After the account's session ended: no text, but the stop ends.
     refreshed(statusReply());
     start(model->stopAgent(statusAgent(u8("r1"), u8("running"), u8("turn-1"))));
-    signedIn.reset();
+    account.reset();
     stops.last().reply.fail(statusHttpError(500));
     pumpEvents();
     EXPECT_EQ(model->errorMessage(), std::nullopt);

@@ -8,12 +8,10 @@
 #include "base/notify/NotificationBus.h"
 #include "services/assets/sharing/AssetExternalSharesDidChange.h"
 #include "services/assets/sharing/ExternalShareSealing.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/encryption/crypto/AESGCM.h"
 #include "services/encryption/crypto/SHA256.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/assets/sharing/AssetShareTestSupport.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -29,12 +27,6 @@ namespace {
 class AssetShareCoordinatorLive : public APIClientFixture
 {
 protected:
-    void SetUp() override
-    {
-        APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
-    }
-
     // The asset's files: a text with its checksum, a PDF without one, and a
     // large file that never enters a link.
     void serveAsset()
@@ -63,8 +55,6 @@ protected:
 
     const QByteArray firstContent = QByteArrayLiteral("first file, listed with its checksum");
     const QByteArray secondContent = QByteArrayLiteral("%PDF second file");
-    FakeIdentityClient identity;
-    SignedInAccount signedInAccount{identity};
     NotificationBus bus;
 };
 
@@ -91,7 +81,7 @@ TEST_F(AssetShareCoordinatorLive, MakesTheLinkOnTheWireAndRetriesATooManyLinksRe
     Asset asset;
     asset.id = u8("asset/1");
     asset.title = u8("Launch plan");
-    AssetShareCoordinator coordinator(asset, u8("uid-1"), AssetShareCoordinator::live(*client, signedInAccount, bus, clock));
+    AssetShareCoordinator coordinator(asset, u8("uid-1"), AssetShareCoordinator::live(*client, bus, clock));
     runTask(coordinator.load());
     ASSERT_EQ(coordinator.files().size(), 2);
     ASSERT_EQ(coordinator.largeFiles().size(), 1);

@@ -69,7 +69,6 @@ protected:
     void make()
     {
         AssetShareCoordinator::Dependencies dependencies;
-        dependencies.currentAccountUserID = [this] { return signedIn; };
         dependencies.loadFiles = [this](QString assetId, CancellationToken) { return answerLoad(std::move(assetId)); };
         dependencies.downloadFile = [this](QString assetId, QString fileId, QString account, CancellationToken) {
             return answerDownload(std::move(assetId), std::move(fileId), std::move(account));
@@ -183,7 +182,6 @@ protected:
     }
 
     FakeClock clock;
-    std::optional<QString> signedIn = QStringLiteral("uid-1");
 
     QList<AssetFile> listing;
     std::exception_ptr listingFailure;
@@ -267,28 +265,23 @@ TEST_F(AssetShareCoordinatorTest, AFailedListCanBeLoadedAgain)
     EXPECT_EQ(coordinator->files().size(), 1);
 }
 
-TEST_F(AssetShareCoordinatorTest, AListForAnotherAccountOrAnOlderLoadChangesNothing)
+TEST_F(AssetShareCoordinatorTest, AnOlderLoadChangesNothing)
 {
     holdLoads = true;
     make();
     startTaskNow([this](CancellationToken token) { return coordinator->load(token); });
-    signedIn = u8("uid-2");
-    heldLoads.succeed(0, {shareTestFile(u8("a"))});
-    EXPECT_EQ(coordinator->phase(), AssetShareCoordinator::Phase(sharephase::Loading()));
-    EXPECT_TRUE(coordinator->files().isEmpty());
-
     startTaskNow([this](CancellationToken token) { return coordinator->load(token); });
-    signedIn = std::nullopt;
-    heldLoads.fail(1, httpFailure(500));
-    EXPECT_EQ(coordinator->phase(), AssetShareCoordinator::Phase(sharephase::Loading()));
-
-    signedIn = u8("uid-1");
-    startTaskNow([this](CancellationToken token) { return coordinator->load(token); });
-    startTaskNow([this](CancellationToken token) { return coordinator->load(token); });
-    heldLoads.succeed(3, {shareTestFile(u8("newer"))});
-    heldLoads.succeed(2, {shareTestFile(u8("older"))});
+    heldLoads.succeed(1, {shareTestFile(u8("newer"))});
+    heldLoads.succeed(0, {shareTestFile(u8("older"))});
     ASSERT_EQ(coordinator->files().size(), 1);
     EXPECT_EQ(coordinator->files().first().id, u8("newer"));
+
+    startTaskNow([this](CancellationToken token) { return coordinator->load(token); });
+    startTaskNow([this](CancellationToken token) { return coordinator->load(token); });
+    heldLoads.succeed(3, {shareTestFile(u8("newest"))});
+    heldLoads.fail(2, httpFailure(500));
+    EXPECT_EQ(coordinator->phase(), AssetShareCoordinator::Phase(sharephase::Ready()));
+    EXPECT_EQ(coordinator->files().first().id, u8("newest"));
 }
 
 // Choosing
@@ -607,7 +600,7 @@ TEST_F(AssetShareCoordinatorTest, FailuresAreWordedByKind)
 
 // Runs that no longer apply
 
-TEST_F(AssetShareCoordinatorTest, AnotherAccountWhileCreatingLeavesTheSheetCreatingAndSendsNothingMore)
+TEST_F(AssetShareCoordinatorTest, WhileCreatingTheChoiceIsHeld)
 {
     makeReady({shareTestFile(u8("a"))});
     holdCreates = true;
@@ -617,19 +610,7 @@ TEST_F(AssetShareCoordinatorTest, AnotherAccountWhileCreatingLeavesTheSheetCreat
     EXPECT_FALSE(coordinator->canCreate());
     coordinator->setSelected(false, coordinator->files().first());
     EXPECT_EQ(coordinator->selectedFileIds().size(), 1);
-
-    signedIn = u8("uid-2");
-    heldCreates.succeed(0, freshDraft(1));
-    EXPECT_EQ(coordinator->phase(), AssetShareCoordinator::Phase(sharephase::Creating()));
-    EXPECT_TRUE(uploads.isEmpty());
-
-    // A failure that arrives for another account is dropped alike.
-    signedIn = u8("uid-1");
-    makeReady({shareTestFile(u8("a"))});
-    startTaskNow([this](CancellationToken token) { return coordinator->create(token); });
-    signedIn = std::nullopt;
-    heldCreates.fail(1, std::make_exception_ptr(APIError(apierror::NoAuthToken{})));
-    EXPECT_EQ(coordinator->phase(), AssetShareCoordinator::Phase(sharephase::Creating()));
+    heldCreates.fail(0, httpFailure(500));
 }
 
 TEST_F(AssetShareCoordinatorTest, ACancelledOrAbandonedRunChangesNothing)
@@ -648,6 +629,17 @@ TEST_F(AssetShareCoordinatorTest, ACancelledOrAbandonedRunChangesNothing)
     coordinator.reset();
     heldCreates.succeed(1, freshDraft(1));
     EXPECT_TRUE(uploads.isEmpty());
+    EXPECT_TRUE(activations.isEmpty());
+
+    // The sheet went with its account's content while the list was out.
+    holdLoads = true;
+    make();
+    startTaskNow([this](CancellationToken token) { return coordinator->load(token); });
+    coordinator.reset();
+    const qsizetype downloaded = downloads.size();
+    heldLoads.succeed(heldLoads.count() - 1, {shareTestFile(u8("late"))});
+    pumpEvents();
+    EXPECT_EQ(downloads.size(), downloaded);
     EXPECT_TRUE(activations.isEmpty());
 }
 

@@ -72,7 +72,6 @@ protected:
                 .fetchAsset = [this](QString assetId, CancellationToken token) {
                     return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
                 },
-                .currentFirebaseUserID = [] { return std::optional<QString>(u"uid-1"_qs); },
                 .analytics = analytics.service,
                 .announcer = announcer,
                 .render = deckExportData,

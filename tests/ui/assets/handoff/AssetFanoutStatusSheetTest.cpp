@@ -5,6 +5,7 @@
 #include "ui/assets/handoff/AssetFanoutStatusSheet.h"
 
 #include "base/async/SharedCompletion.h"
+#include "services/account/AccountSession.h"
 #include "tests/support/Async.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -51,10 +52,12 @@ AssetsAPI::FanoutResponse sheetReply(const QString &status, QList<AssetsAPI::Fan
 class AssetFanoutStatusSheetTest : public ::testing::Test
 {
 protected:
+    AccountSession account{QStringLiteral("uid-1")};
+
     void SetUp() override
     {
         AssetFanoutStatusModel::Dependencies dependencies;
-        dependencies.currentAccountUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); };
+        dependencies.account = account.handle();
         dependencies.load = [this](QString, QString, CancellationToken token) {
             reads.append(SharedCompletion<AssetsAPI::FanoutResponse>());
             return reads.last().wait(token);

@@ -9,10 +9,8 @@
 #include "base/notify/NotificationBus.h"
 #include "models/assets/AssetSendDestinations.h"
 #include "models/workspace/WyrleAppBinding.h"
-#include "services/auth/SignedInAccount.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/RecordedAnalytics.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
@@ -45,7 +43,6 @@ protected:
         APIClientFixture::SetUp();
         fake::serveDemo(backend);
         signInSeededDemoUser();
-        identity.user = IdentityUser{.uid = *signedIn};
         window = std::make_unique<QWidget>();
         window->resize(900, 760);
         window->show();
@@ -83,7 +80,7 @@ protected:
                 .makeCoordinator =
                     [this](const AssetAppSendSheetRequest &r) {
                         return std::make_shared<AssetAppSendCoordinator>(r.asset, r.destination, r.binding, r.wyrleId,
-                            r.firebaseUserID, AssetAppSendCoordinator::live(*client, account, bus));
+                            r.firebaseUserID, AssetAppSendCoordinator::live(*client, bus));
                     },
                 .analytics = analytics.service,
                 .announcer = announcer,
@@ -129,8 +126,6 @@ protected:
         return QJsonDocument::fromJson(test::runTask(transport.send(list)).body).array();
     }
 
-    test::FakeIdentityClient identity;
-    SignedInAccount account{identity};
     NotificationBus bus;
     test::RecordedAnalytics analytics{clock};
     test::RecordingAnnouncer announcer;

@@ -6,10 +6,8 @@
 #include "ui/assets/share/AssetShareSheet.h"
 
 #include "base/notify/NotificationBus.h"
-#include "services/auth/SignedInAccount.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/RecordedAnalytics.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/ui/AppTheme.h"
@@ -41,7 +39,6 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = u"uid-1"_qs};
         share.files = QJsonArray{
             AssetShareBackend::file(u"f-pdf"_qs, u"plan.pdf"_qs, u"application/pdf"_qs, u"source"_qs, 2'400'000),
             AssetShareBackend::file(u"f-png"_qs, u"board.png"_qs, u"image/png"_qs, u"preview"_qs, 48'213),
@@ -70,7 +67,7 @@ protected:
         const FeatureAttempt attempt = analytics.service.startFeatureAttempt(FeatureAction::assetsSendTo,
             AnalyticsEntryPoint::inlineContent, std::nullopt);
         coordinator = std::make_shared<AssetShareCoordinator>(asset, u"uid-1"_qs,
-            AssetShareCoordinator::live(*client, signedInAccount, bus, clock));
+            AssetShareCoordinator::live(*client, bus, clock));
         auto *model = new AssetShareSheetModel(
             AssetShareSheetRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = attempt}, coordinator,
             {.analytics = analytics.service, .announcer = announcer, .clipboard = clipboard});
@@ -99,8 +96,6 @@ protected:
     }
 
     const AppTheme theme;
-    FakeIdentityClient identity;
-    SignedInAccount signedInAccount{identity};
     NotificationBus bus;
     AssetShareBackend share{backend};
     RecordedAnalytics analytics{clock};

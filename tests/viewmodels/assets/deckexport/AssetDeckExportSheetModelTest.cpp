@@ -59,7 +59,6 @@ protected:
                 .fetchAsset = [this](QString assetId, CancellationToken token) {
                     return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
                 },
-                .currentFirebaseUserID = [this] { return sheetUser; },
                 .analytics = analytics.service,
                 .announcer = announcer,
                 .render = [this](DeckExportFormat format, DeckHTMLTemplate style, const Deck &shown,
@@ -90,7 +89,6 @@ protected:
     DeckExportBackend deck{backend};
     RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;
-    std::optional<QString> sheetUser = u"uid-1"_qs;
     bool writersFail = false;
     int closeRequests = 0;
     QList<std::shared_ptr<fake::Gate>> gates;
@@ -204,14 +202,19 @@ TEST_F(AssetDeckExportSheetModelTest, ADeckAndPictureOutsideAnyThreadBelongToget
     EXPECT_TRUE(std::holds_alternative<DeckExportModel::Ready>(model->phase()));
 }
 
-TEST_F(AssetDeckExportSheetModelTest, ADeckThatArrivesForAnotherAccountIsNeverShown)
+TEST_F(AssetDeckExportSheetModelTest, AListingAnsweredAfterTheSheetWentWithItsContentFetchesNothingMore)
 {
-    make();
-    sheetUser = u"uid-2"_qs;
-    model->appear();
-    ASSERT_TRUE(pumpUntil([this] { return model->loadTask()->isFinished(); }));
-    EXPECT_EQ(model->phase(), DeckExportModel::Phase(DeckExportModel::Loading{}));
-    EXPECT_FALSE(model->canExport());
+    const std::shared_ptr<fake::Gate> held = backend.on("GET", "/api/v1/assets/{id}/files").hold();
+    make().appear();
+    ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
+    const TaskHandle loading = *model->loadTask();
+    const qsizetype requests = backend.requests().size();
+
+    model.reset();
+    held->release(fake::Reply::json(deck.files.value(u"deck-1"_qs)));
+    runTask(loading.finished());
+    pumpEvents();
+    EXPECT_EQ(backend.requests().size(), requests) << "neither the deck nor a picture is downloaded";
     EXPECT_TRUE(announcer.texts().isEmpty());
 }
 

@@ -6,6 +6,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/SharedCompletion.h"
+#include "services/account/AccountSession.h"
 #include "tests/support/Async.h"
 #include "tests/viewmodels/assets/handoff/AssetFanoutSheetServices.h"
 
@@ -57,10 +58,12 @@ Role pollRole(const QString &id, const QString &name)
 class AssetFanoutStatusSheetModelTest : public ::testing::Test
 {
 protected:
+    AccountSession account{QStringLiteral("uid-1")};
+
     void SetUp() override
     {
         AssetFanoutStatusModel::Dependencies dependencies;
-        dependencies.currentAccountUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); };
+        dependencies.account = account.handle();
         dependencies.load = [this](QString, QString, CancellationToken token) {
             reads.append(SharedCompletion<AssetsAPI::FanoutResponse>());
             return reads.last().wait(token);

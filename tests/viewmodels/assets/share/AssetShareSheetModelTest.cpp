@@ -7,11 +7,9 @@
 #include "viewmodels/assets/share/AssetShareSheetModel.h"
 
 #include "base/notify/NotificationBus.h"
-#include "services/auth/SignedInAccount.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingClipboard.h"
@@ -34,7 +32,6 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = u"uid-1"_qs};
         share.files = QJsonArray{AssetShareBackend::file(u"f-pdf"_qs, u"plan.pdf"_qs, u"application/pdf"_qs, u"source"_qs),
             AssetShareBackend::file(u"f-png"_qs, u"board.png"_qs, u"image/png"_qs, u"preview"_qs),
             AssetShareBackend::file(u"f-thumb"_qs, u"thumb.png"_qs, u"image/png"_qs, u"thumbnail"_qs)};
@@ -60,7 +57,7 @@ protected:
         attempt = analytics.service.startFeatureAttempt(FeatureAction::assetsSendTo, AnalyticsEntryPoint::inlineContent,
             std::nullopt);
         coordinator = std::make_shared<AssetShareCoordinator>(asset, u"uid-1"_qs,
-            AssetShareCoordinator::live(*client, signedInAccount, bus, clock));
+            AssetShareCoordinator::live(*client, bus, clock));
         model = std::make_unique<ShareModel>(
             AssetShareSheetRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = attempt}, coordinator,
             ShareModel::Services{.analytics = analytics.service, .announcer = announcer, .clipboard = clipboard});
@@ -91,8 +88,6 @@ protected:
         return coordinator->files().first();
     }
 
-    FakeIdentityClient identity;
-    SignedInAccount signedInAccount{identity};
     NotificationBus bus;
     AssetShareBackend share{backend};
     RecordedAnalytics analytics{clock};

@@ -1,4 +1,4 @@
-#include "viewmodels/assets/AssetProposalOperationsLive.h"
+#include "app/root/AssetProposalOperationsLive.h"
 
 #include "base/notify/NotificationBus.h"
 #include "models/assets/AssetProposal.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/assets/AssetProposalOperationsLive.h"
+#include "app/root/AssetProposalOperationsLive.h"
 
 #include "api/assetproposals/AssetProposalsAPI.h"
 #include "api/threads/ThreadsAPI.h"
