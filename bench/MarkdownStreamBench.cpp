@@ -67,6 +67,15 @@ public:
         markdownStreamSettle();
     }
 
+    // A whole text shown anew changes the range so far that the scroll bar
+    // comes and goes, and every view is laid out again at the width the bar
+    // leaves: that settles a pass later than a chunk, before timing resumes.
+    void settleNewText()
+    {
+        followEnd();
+        followEnd();
+    }
+
 private:
     QScrollArea m_scroll;
 };
@@ -81,7 +90,7 @@ void markdownStreamRun(benchmark::State &state, MarkdownStreamWindow &window, co
         if (shown == 0 || shown >= start + markdownStreamChunk * markdownStreamChunks) {
             state.PauseTiming();
             show(answer.left(start));
-            window.followEnd();
+            window.settleNewText();
             shown = start;
             state.ResumeTiming();
         }

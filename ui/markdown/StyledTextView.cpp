@@ -9,9 +9,11 @@
 #include <QtGui/QResizeEvent>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QTextCharFormat>
+#include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextDocumentFragment>
+#include <QtGui/QTextLayout>
 #include <QtGui/QWheelEvent>
 
 #include <QtCore/QtMath>
@@ -105,6 +107,11 @@ void StyledTextView::rebuildDocument()
     for (const QTextLayout::FormatRange &range : m_text.formats)
         if (range.format.isAnchor() && range.start >= 0 && range.length > 0 && range.start <= length - range.length)
             merge(range.start, range.length, linkTint);
+    // A streamed answer paints every text in sight again each time it grows
+    // a line: lines that keep their shaped glyphs are only drawn, not shaped
+    // anew on every paint.
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     cursor.endEditBlock();
     m_measure.reset();
     m_sizeByWidth.clear();
