@@ -357,8 +357,11 @@ void RootScreens::makeRootReactions()
         .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
             handleFirebaseSessionChange(sessionId);
         },
-        .noteScenePhaseChange = [this](ScenePhase oldPhase, ScenePhase newPhase,
-                                    const QDateTime &at) { session.lastVisits.noteScenePhaseChange(oldPhase, newPhase, at); },
+        .noteScenePhaseChange =
+            [this](ScenePhase oldPhase, ScenePhase newPhase, const QDateTime &at) {
+                if (const OptionalRef<LastVisits> visits = session.accountVisits)
+                    visits->noteScenePhaseChange(oldPhase, newPhase, at);
+            },
         .flushDrafts =
             [this] {
                 if (AccountSession *account = session.currentAccount.session())
@@ -408,7 +411,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .appState = chats.appState,
         .workspace = session.workspace,
         .placeStore = session.placeStore,
-        .visits = session.lastVisits,
+        .visits = *session.accountVisits,
         .clock = platform.clock,
         .journeys = platform.journeys,
         .analytics = platform.analytics,

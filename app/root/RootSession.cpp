@@ -116,12 +116,6 @@ RootSession::RootSession(RootObjects &objects)
         .clock = platform.clock,
         .defaults = *platform.userDefaults,
     }}
-    , lastVisits{{
-        .store = placeStore,
-        .currentAccountId = [this] { return auth.firebaseSessionID(); },
-        .clock = platform.clock,
-        .defaults = *platform.userDefaults,
-    }}
     , notificationCenter{*platform.userDefaults, QDBusConnection::sessionBus(), QGuiApplication::desktopFileName(),
           [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }}
     , push{{
@@ -475,6 +469,13 @@ void RootSession::makeAccountObjects(AccountSession &session)
     DraftSync &drafts = session.make<DraftSync>(
         DraftSync::liveDependencies(accountApi, session, *platform.userDefaults, platform.clock));
     session.expose(accountDrafts, drafts);
+    LastVisits &visits = session.make<LastVisits>(LastVisits::Dependencies{
+        .store = placeStore,
+        .accountId = session.userId(),
+        .clock = platform.clock,
+        .defaults = *platform.userDefaults,
+    });
+    session.expose(accountVisits, visits);
     ThreadService &threads = session.make<ThreadService>(ThreadService::Dependencies{
         .api = accountApi,
         .store = workspace,

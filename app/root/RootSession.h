@@ -159,6 +159,9 @@ struct RootSession final
     OptionalRef<SlackDraftStore> accountSlackDrafts;
     OptionalRef<AlongsideApprovalAnswers> accountAlongsideAnswers;
     OptionalRef<AlongsideApprovalsSlotModel> accountAlongsideSlot;
+    // The signed-in person's arrivals in wyrles and threads, written into the
+    // place store's state.
+    OptionalRef<LastVisits> accountVisits;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
@@ -176,9 +179,6 @@ struct RootSession final
     // The session is read only once a change is recorded or a read starts,
     // after every member was made.
     PlaceStore placeStore;
-    // Arrivals in wyrles and threads, written into the place store's state;
-    // it takes the store's read callback.
-    LastVisits lastVisits;
     // Push, the helper app and the local agent as the application delegate
     // sees them.
     InProcessRemotePush remotePush;
