@@ -546,6 +546,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
             chats.appState.handleDeepLink(url, entryPoint);
         },
+        .backendUserId = [this] { return session.signedIn.backendUserId(); },
         .localAgent = session.localAgent,
         .threadScreens = threadScreenServices(),
         .workTraces = chats.streaming,
