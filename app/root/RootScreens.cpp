@@ -29,6 +29,7 @@
 #include "services/assets/AssetFileLoading.h"
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedLive.h"
+#include "services/encryption/KeyTransfer.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -305,10 +306,16 @@ KeySyncModel::Dependencies RootScreens::keySyncDependencies()
         .signOut = [this] { return session.auth.signOut(); },
         .supportMailLink = platform.supportMail,
         .openURL = [](const QUrl &link) { QDesktopServices::openUrl(link); },
-        .checkKeyFile = [this](QString path) { return session.keyTransfer.checkKeyFile(std::move(path), {}); },
-        .importKey = [this](QString path, QString passphrase) {
-            return session.keyTransfer.importKey(std::move(path), std::move(passphrase), {});
-        },
+        .checkKeyFile =
+            [this](QString path) {
+                return callSignedIn(session.accountKeyTransfer, &KeyTransfer::checkKeyFile, std::move(path),
+                    CancellationToken());
+            },
+        .importKey =
+            [this](QString path, QString passphrase) {
+                return callSignedIn(session.accountKeyTransfer, &KeyTransfer::importKey, std::move(path),
+                    std::move(passphrase), CancellationToken());
+            },
     };
 }
 
@@ -1016,7 +1023,8 @@ void RootScreens::makeMenusAndWindows()
             },
             .chooseFile = chooseKeyFileToSave,
             .exportKey = [this](QString path, QString passphrase) {
-                return session.keyTransfer.exportKey(std::move(path), std::move(passphrase));
+                return callSignedIn(session.accountKeyTransfer, &KeyTransfer::exportKey, std::move(path),
+                    std::move(passphrase));
             },
         },
         *file, mainWindow);

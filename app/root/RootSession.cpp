@@ -94,11 +94,6 @@ RootSession::RootSession(RootObjects &objects)
         .decryptionKeyLookupOverride = {},
         .fingerprints = EncryptionService::fingerprintCalls(api),
     }}
-    , keyTransfer{{
-        .encryption = encryption,
-        .currentFirebaseUserId = [this] { return signedIn.currentFirebaseUserID(); },
-        .serverFingerprint = EncryptionService::fingerprintCalls(api).fetch,
-    }}
     , oauthCredentials{{
         .identity = platform.identity,
         .webAuthentication = platform.webAuthentication,
@@ -476,6 +471,12 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .defaults = *platform.userDefaults,
     });
     session.expose(accountVisits, visits);
+    KeyTransfer &keyTransfer = session.make<KeyTransfer>(KeyTransfer::Dependencies{
+        .encryption = encryption,
+        .session = session,
+        .serverFingerprint = EncryptionService::fingerprintCalls(accountApi).fetch,
+    });
+    session.expose(accountKeyTransfer, keyTransfer);
     ThreadService &threads = session.make<ThreadService>(ThreadService::Dependencies{
         .api = accountApi,
         .store = workspace,
