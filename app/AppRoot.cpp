@@ -79,7 +79,7 @@ AppState &AppRoot::appState() { return m_objects->chats.appState; }
 ThemeManager &AppRoot::theme() { return m_objects->platform.theme; }
 TypographyManager &AppRoot::typography() { return m_objects->platform.typography; }
 SettingsWindow *AppRoot::settingsWindow() { return m_objects->screens.settingsWindow ? &*m_objects->screens.settingsWindow : nullptr; }
-LastVisits &AppRoot::lastVisits() { return m_objects->session.lastVisits; }
+OptionalRef<LastVisits> AppRoot::lastVisits() { return m_objects->session.accountVisits; }
 SharedProposalStore &AppRoot::sharedProposals() { return m_objects->session.sharedProposals; }
 OptionalRef<SlackAnswersStore> AppRoot::slackAnswers() { return m_objects->session.accountSlackAnswers; }
 OptionalRef<MemoryProposalStore> AppRoot::memoryProposals() { return m_objects->session.accountMemoryProposals; }

@@ -142,7 +142,8 @@ public:
     // The person's appearance and typography, which every window follows.
     ThemeManager &theme();
     TypographyManager &typography();
-    LastVisits &lastVisits();
+    // The signed-in account's arrivals in wyrles and threads; none while signed out.
+    OptionalRef<LastVisits> lastVisits();
     SharedProposalStore &sharedProposals();
     // Whether each wyrle answers Slack for the signed-in person, none while
     // signed out; the memory pages' service.

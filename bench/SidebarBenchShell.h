@@ -108,7 +108,7 @@ struct SidebarBenchShell
     }};
     LastVisits visits{{
         .store = places,
-        .currentAccountId = [] { return std::optional<QString>(kBenchFirebaseUserId); },
+        .accountId = kBenchFirebaseUserId,
         .clock = api.clock,
         .defaults = api.defaults,
     }};

@@ -260,7 +260,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             .exporter = home.threadExporter(),
             .refreshThreadList = collaborators.refreshThreadList,
             .handleDeepLink = collaborators.handleDeepLink,
-            .currentUserId = deps.accountIdReader(),
+            .currentUserId = collaborators.backendUserId,
             .closeLocalAgentError = localAgentErrorClose(collaborators.localAgent),
         },
         std::move(factory), parent);

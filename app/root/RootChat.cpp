@@ -4,9 +4,12 @@
 #include "base/cache/ContentCacheRegistry.h"
 #include "base/ref/OptionalRef.h"
 #include "base/time/Clock.h"
+#include "platform/defaults/UserDefaults.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/auth/AuthService.h"
+#include "services/place/LastVisits.h"
+#include "services/place/PlaceStore.h"
 #include "services/providers/ProviderReadinessStore.h"
 
 #include <functional>
@@ -150,7 +153,13 @@ RootChat::RootChat(RootObjects &objects)
         .signOut =
             {
                 .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
-                .resetLastVisits = [this] { session.lastVisits.reset(); },
+                // The visits themselves go with the account's session.
+                .resetLastVisits =
+                    [this] {
+                        if (const std::optional<QString> account = session.auth.firebaseSessionID())
+                            LastVisits::forgetOnThisDevice(*account, *platform.userDefaults);
+                        session.placeStore.reset();
+                    },
                 .clearContentCaches = [this] { platform.contentCaches.clearAll(); },
                 .resetAssetThumbnails = [this] { root.screens.assetThumbnails.reset(); },
                 .resetAssetSearchIndex = [this] { root.screens.assetSearchIndex.reset(); },

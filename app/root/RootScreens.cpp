@@ -30,6 +30,7 @@
 #include "services/assets/AssetFileLoading.h"
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedLive.h"
+#include "services/encryption/KeyTransfer.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -306,10 +307,16 @@ KeySyncModel::Dependencies RootScreens::keySyncDependencies()
         .signOut = [this] { return session.auth.signOut(); },
         .supportMailLink = platform.supportMail,
         .openURL = [](const QUrl &link) { QDesktopServices::openUrl(link); },
-        .checkKeyFile = [this](QString path) { return session.keyTransfer.checkKeyFile(std::move(path), {}); },
-        .importKey = [this](QString path, QString passphrase) {
-            return session.keyTransfer.importKey(std::move(path), std::move(passphrase), {});
-        },
+        .checkKeyFile =
+            [this](QString path) {
+                return callSignedIn(session.accountKeyTransfer, &KeyTransfer::checkKeyFile, std::move(path),
+                    CancellationToken());
+            },
+        .importKey =
+            [this](QString path, QString passphrase) {
+                return callSignedIn(session.accountKeyTransfer, &KeyTransfer::importKey, std::move(path),
+                    std::move(passphrase), CancellationToken());
+            },
     };
 }
 
@@ -358,8 +365,11 @@ void RootScreens::makeRootReactions()
         .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
             handleFirebaseSessionChange(sessionId);
         },
-        .noteScenePhaseChange = [this](ScenePhase oldPhase, ScenePhase newPhase,
-                                    const QDateTime &at) { session.lastVisits.noteScenePhaseChange(oldPhase, newPhase, at); },
+        .noteScenePhaseChange =
+            [this](ScenePhase oldPhase, ScenePhase newPhase, const QDateTime &at) {
+                if (const OptionalRef<LastVisits> visits = session.accountVisits)
+                    visits->noteScenePhaseChange(oldPhase, newPhase, at);
+            },
         .flushDrafts =
             [this] {
                 if (AccountSession *account = session.currentAccount.session())
@@ -409,7 +419,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .appState = chats.appState,
         .workspace = session.workspace,
         .placeStore = session.placeStore,
-        .visits = session.lastVisits,
+        .visits = *session.accountVisits,
         .clock = platform.clock,
         .journeys = platform.journeys,
         .analytics = platform.analytics,
@@ -545,6 +555,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
             chats.appState.handleDeepLink(url, entryPoint);
         },
+        .backendUserId = [this] { return session.signedIn.backendUserId(); },
         .localAgent = session.localAgent,
         .threadScreens = threadScreenServices(),
         .workTraces = chats.streaming,
@@ -1019,7 +1030,8 @@ void RootScreens::makeMenusAndWindows()
             },
             .chooseFile = chooseKeyFileToSave,
             .exportKey = [this](QString path, QString passphrase) {
-                return session.keyTransfer.exportKey(std::move(path), std::move(passphrase));
+                return callSignedIn(session.accountKeyTransfer, &KeyTransfer::exportKey, std::move(path),
+                    std::move(passphrase));
             },
         },
         *file, mainWindow);

@@ -94,11 +94,6 @@ RootSession::RootSession(RootObjects &objects)
         .decryptionKeyLookupOverride = {},
         .fingerprints = EncryptionService::fingerprintCalls(api),
     }}
-    , keyTransfer{{
-        .encryption = encryption,
-        .currentFirebaseUserId = [this] { return signedIn.currentFirebaseUserID(); },
-        .serverFingerprint = EncryptionService::fingerprintCalls(api).fetch,
-    }}
     , oauthCredentials{{
         .identity = platform.identity,
         .webAuthentication = platform.webAuthentication,
@@ -113,12 +108,6 @@ RootSession::RootSession(RootObjects &objects)
         .currentAccountId = [this] { return auth.firebaseSessionID(); },
         .backendUserId = [this] { return signedIn.backendUserId(); },
         .api = api,
-        .clock = platform.clock,
-        .defaults = *platform.userDefaults,
-    }}
-    , lastVisits{{
-        .store = placeStore,
-        .currentAccountId = [this] { return auth.firebaseSessionID(); },
         .clock = platform.clock,
         .defaults = *platform.userDefaults,
     }}
@@ -465,6 +454,19 @@ void RootSession::makeAccountObjects(AccountSession &session)
     DraftSync &drafts = session.make<DraftSync>(
         DraftSync::liveDependencies(accountApi, session, *platform.userDefaults, platform.clock));
     session.expose(accountDrafts, drafts);
+    LastVisits &visits = session.make<LastVisits>(LastVisits::Dependencies{
+        .store = placeStore,
+        .accountId = session.userId(),
+        .clock = platform.clock,
+        .defaults = *platform.userDefaults,
+    });
+    session.expose(accountVisits, visits);
+    KeyTransfer &keyTransfer = session.make<KeyTransfer>(KeyTransfer::Dependencies{
+        .encryption = encryption,
+        .session = session,
+        .serverFingerprint = EncryptionService::fingerprintCalls(accountApi).fetch,
+    });
+    session.expose(accountKeyTransfer, keyTransfer);
     ThreadService &threads = session.make<ThreadService>(ThreadService::Dependencies{
         .api = accountApi,
         .store = workspace,

@@ -164,6 +164,11 @@ struct RootSession final
     OptionalRef<KeyQuestionStore> accountKeyQuestions;
     OptionalRef<AlongsideApprovalAnswers> accountAlongsideAnswers;
     OptionalRef<AlongsideApprovalsSlotModel> accountAlongsideSlot;
+    // The signed-in person's arrivals in wyrles and threads, written into the
+    // place store's state.
+    OptionalRef<LastVisits> accountVisits;
+    // The signed-in account's key, exported to a key file and imported from one.
+    OptionalRef<KeyTransfer> accountKeyTransfer;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
@@ -175,15 +180,10 @@ struct RootSession final
     // was built for.
     APIClient api;
     EncryptionService encryption;
-    // The account key's export to a key file and its import from one.
-    KeyTransfer keyTransfer;
     OAuthCredentialFlow oauthCredentials;
     // The session is read only once a change is recorded or a read starts,
     // after every member was made.
     PlaceStore placeStore;
-    // Arrivals in wyrles and threads, written into the place store's state;
-    // it takes the store's read callback.
-    LastVisits lastVisits;
     // Push, the helper app and the local agent as the application delegate
     // sees them.
     InProcessRemotePush remotePush;

@@ -1,9 +1,9 @@
 #include "services/encryption/KeyTransfer.h"
 
 #include "base/async/BackgroundWork.h"
-#include "base/async/GuardedAwait.h"
 #include "base/text/Graphemes.h"
 #include "platform/crypto/CryptoThreadState.h"
+#include "services/account/AccountSession.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyTransferError.h"
@@ -77,25 +77,17 @@ QCoro::Task<std::invoke_result_t<Work &>> onKeyTransferWorker(Work work)
 
 KeyTransfer::KeyTransfer(Dependencies dependencies) : m_dependencies(std::move(dependencies)) {}
 
-QString KeyTransfer::signedInUid() const
-{
-    const std::optional<QString> uid = m_dependencies.currentFirebaseUserId();
-    if (!uid || uid->isEmpty())
-        throw EncryptionError(encryptionerror::FirebaseUserChanged{});
-    return *uid;
-}
-
 QCoro::Task<void> KeyTransfer::exportKey(QString path, QString passphrase)
 {
     const auto wipePassphrase = qScopeGuard([&passphrase] { wipeSecret(passphrase); });
     if (text::graphemeCount(passphrase) < keytransfer::minimumPassphraseLength)
         refuseTransfer(KeyTransferError::Kind::passphraseTooShort);
-    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    const AccountHandle account = m_dependencies.session.handle();
     EncryptionService &encryption = m_dependencies.encryption;
-    const QString uid = signedInUid();
+    const QString uid = m_dependencies.session.userId();
     if (encryption.verificationRecord().fingerprintVerifiedFirebaseUserId != uid)
         refuseTransfer(KeyTransferError::Kind::noVerifiedKey);
-    const SymmetricKey key = co_await guarded(lifetime, encryption.loadKey(encryption.keychainAccount(uid)));
+    const SymmetricKey key = co_await guarded(account, encryption.loadKey(encryption.keychainAccount(uid)));
     encryption.requireCurrentFirebaseUser(uid);
     const ScryptCost cost = m_dependencies.cost;
     // The job lets go of its copy before the result is handed back, so that
@@ -104,18 +96,18 @@ QCoro::Task<void> KeyTransfer::exportKey(QString path, QString passphrase)
         const auto wipeCopy = qScopeGuard([&passphrase] { wipeSecret(passphrase); });
         return keytransfer::seal(key, uid, passphrase, cost);
     };
-    const QByteArray sealed = co_await guarded(lifetime, onKeyTransferWorker(std::move(sealing)));
+    const QByteArray sealed = co_await guarded(account, onKeyTransferWorker(std::move(sealing)));
     writeKeyFile(path, sealed);
 }
 
 QCoro::Task<KeyTransfer::CheckedFile> KeyTransfer::checkedFile(QString path, CancellationToken token)
 {
-    const std::weak_ptr<const bool> lifetime = m_lifetime;
-    CheckedFile checked{.uid = signedInUid(), .bytes = readKeyFile(path)};
+    const AccountHandle account = m_dependencies.session.handle();
+    CheckedFile checked{.uid = m_dependencies.session.userId(), .bytes = readKeyFile(path)};
     const keytransfer::Header header = keytransfer::readHeader(checked.bytes);
     if (!keytransfer::belongsTo(header, checked.uid))
         refuseTransfer(KeyTransferError::Kind::otherAccount);
-    const std::optional<QString> server = co_await guarded(lifetime, m_dependencies.serverFingerprint(checked.uid,
+    const std::optional<QString> server = co_await guarded(account, m_dependencies.serverFingerprint(checked.uid,
         token));
     m_dependencies.encryption.requireCurrentFirebaseUser(checked.uid);
     if (server != header.fingerprint)
@@ -131,13 +123,13 @@ QCoro::Task<void> KeyTransfer::checkKeyFile(QString path, CancellationToken toke
 QCoro::Task<void> KeyTransfer::importKey(QString path, QString passphrase, CancellationToken token)
 {
     const auto wipePassphrase = qScopeGuard([&passphrase] { wipeSecret(passphrase); });
-    const std::weak_ptr<const bool> lifetime = m_lifetime;
-    const CheckedFile file = co_await guarded(lifetime, checkedFile(std::move(path), token));
+    const AccountHandle account = m_dependencies.session.handle();
+    const CheckedFile file = co_await guarded(account, checkedFile(std::move(path), token));
     auto opening = [bytes = file.bytes, passphrase]() mutable {
         const auto wipeCopy = qScopeGuard([&passphrase] { wipeSecret(passphrase); });
         return keytransfer::open(bytes, passphrase);
     };
-    const SymmetricKey key = co_await guarded(lifetime, onKeyTransferWorker(std::move(opening)));
+    const SymmetricKey key = co_await guarded(account, onKeyTransferWorker(std::move(opening)));
     token.throwIfCancelled();
     bool otherKeyHere = false;
     try {

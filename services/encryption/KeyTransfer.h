@@ -7,11 +7,11 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace quorell {
 
+class AccountSession;
 class EncryptionService;
 
 // The person's own carrying of the account key to another device, where on
@@ -21,15 +21,16 @@ class EncryptionService;
 // where the key sync screen's wait finds it. The key is never written
 // unsealed, and every copy of it and of the passphrase is wiped; sealing and
 // opening run off the main thread. Failures are KeyTransferError, or the key
-// service's EncryptionError, or the backend's.
+// service's EncryptionError, or the backend's. Lives in the account's
+// session: work still waiting when the account signs out ends there.
 class KeyTransfer
 {
 public:
     struct Dependencies
     {
         EncryptionService &encryption;
-        // The uid of the signed-in user, if any.
-        std::function<std::optional<QString>()> currentFirebaseUserId;
+        // The session of the account whose key this carries.
+        const AccountSession &session;
         // The backend's fingerprint of the uid's account key; nothing when it has none.
         std::function<QCoro::Task<std::optional<QString>>(QString uid, CancellationToken)> serverFingerprint;
         // What an export's derivation costs; only tests ask for less.
@@ -38,13 +39,13 @@ public:
 
     explicit KeyTransfer(Dependencies dependencies);
 
-    // Seals the signed-in user's key, once the backend has confirmed it on
+    // Seals the account's key, once the backend has confirmed it on
     // this device, and writes it to path: owner-only, replacing whatever was
     // there in one step. passphraseTooShort, noVerifiedKey, unwritableFile.
     QCoro::Task<void> exportKey(QString path, QString passphrase);
 
     // What can be known of the file at path before a passphrase is asked
-    // for: that it is a whole key file of the signed-in account holding the
+    // for: that it is a whole key file of the account holding the
     // key the backend names. The file's and the account's refusals.
     QCoro::Task<void> checkKeyFile(QString path, CancellationToken token);
 
@@ -57,11 +58,8 @@ private:
     struct CheckedFile;
 
     QCoro::Task<CheckedFile> checkedFile(QString path, CancellationToken token);
-    QString signedInUid() const;
 
     Dependencies m_dependencies;
-    // Expires when the transfer goes: work that resumes later stops there.
-    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 } // namespace quorell

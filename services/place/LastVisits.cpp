@@ -56,12 +56,7 @@ LastVisits::~LastVisits() = default;
 
 LastVisits::DeferredArrival LastVisits::arriveAtWyrle(const QString &wyrleId, const QDateTime &at)
 {
-    const std::optional<QString> account = m_deps.currentAccountId();
-    if (!account) {
-        m_presentWyrle.reset();
-        return {};
-    }
-    m_deps.defaults.setString(lastWyrleKey(*account), wyrleId);
+    m_deps.defaults.setString(lastWyrleKey(m_deps.accountId), wyrleId);
     if (!isReadyForCurrentAccount()) {
         m_presentWyrle.reset();
         m_deferredWyrle = wyrleId;
@@ -70,25 +65,22 @@ LastVisits::DeferredArrival LastVisits::arriveAtWyrle(const QString &wyrleId, co
     }
 
     m_deferredWyrle.reset();
-    const std::optional<PresentWyrle> previous = std::exchange(m_presentWyrle, PresentWyrle{wyrleId, *account});
+    const std::optional<QString> previous = std::exchange(m_presentWyrle, wyrleId);
     const DeferredArrival arrival{m_deps.store.currentState().wyrles.value(wyrleId).lastVisitAt};
 
     PlaceState change = wyrleVisit(wyrleId, at);
-    // Leaving the previous wyrle is stamped too, unless it was entered under another account.
-    if (previous && previous->key != wyrleId && previous->accountId == *account)
-        change.wyrles.insert(previous->key, PlaceState::Wyrle{.lastVisitAt = at});
+    // Leaving the previous wyrle is stamped too.
+    if (previous && *previous != wyrleId)
+        change.wyrles.insert(*previous, PlaceState::Wyrle{.lastVisitAt = at});
     change.lastWyrle = PlaceState::LastWyrle{wyrleId, lastVisitsDevice, at};
-    record(change, *account);
+    record(change);
     return arrival;
 }
 
 std::optional<QDateTime> LastVisits::arriveAtThread(const QString &threadId, const QString &wyrleId,
     const QDateTime &at)
 {
-    const std::optional<QString> account = m_deps.currentAccountId();
-    if (!account)
-        return std::nullopt;
-    m_openThreads.insert(threadId, *account);
+    m_openThreads.insert(threadId);
     m_presentThreadId = threadId;
 
     const PlaceState current = m_deps.store.currentState();
@@ -99,19 +91,17 @@ std::optional<QDateTime> LastVisits::arriveAtThread(const QString &threadId, con
     PlaceState change = threadVisit(threadId, at);
     change.wyrles.insert(wyrleId, PlaceState::Wyrle{.lastThreadId = threadId, .lastThreadAt = at});
     change.lastWyrle = PlaceState::LastWyrle{wyrleId, lastVisitsDevice, at};
-    record(change, *account);
+    record(change);
     return lastVisit;
 }
 
 void LastVisits::leaveThread(const QString &threadId, const QDateTime &at)
 {
-    const std::optional<QString> account = m_openThreads.contains(threadId)
-        ? std::optional<QString>(m_openThreads.take(threadId))
-        : std::nullopt;
+    const bool wasOpen = m_openThreads.remove(threadId);
     if (m_presentThreadId == threadId)
         m_presentThreadId.reset();
-    if (account)
-        record(threadVisit(threadId, at), *account);
+    if (wasOpen)
+        record(threadVisit(threadId, at));
 }
 
 std::optional<LastVisits::DeferredArrival> LastVisits::reArriveAtPresentWyrle(const QDateTime &at)
@@ -123,10 +113,7 @@ std::optional<LastVisits::DeferredArrival> LastVisits::reArriveAtPresentWyrle(co
 
 std::optional<QString> LastVisits::storedLastWyrleId() const
 {
-    const std::optional<QString> account = m_deps.currentAccountId();
-    if (!account)
-        return std::nullopt;
-    return m_deps.defaults.string(lastWyrleKey(*account));
+    return m_deps.defaults.string(lastWyrleKey(m_deps.accountId));
 }
 
 bool LastVisits::isReadyForCurrentAccount() const
@@ -148,20 +135,10 @@ void LastVisits::noteScenePhaseChange(ScenePhase oldPhase, ScenePhase newPhase, 
     m_tasks.startLater([&store = m_deps.store](CancellationToken token) { return store.flush(std::move(token)); });
 }
 
-void LastVisits::reset()
+void LastVisits::forgetOnThisDevice(const QString &accountId, UserDefaults &defaults)
 {
-    if (const std::optional<QString> account = m_deps.currentAccountId()) {
-        DeviceKeptPlace::removeVisitRecord(*account, m_deps.defaults);
-        m_deps.defaults.remove(lastWyrleKey(*account));
-    }
-    m_deps.store.reset();
-    cancelRetry();
-    m_presentWyrle.reset();
-    m_deferredWyrle.reset();
-    m_deferred = {};
-    m_deferredAccountId.reset();
-    m_openThreads.clear();
-    m_presentThreadId.reset();
+    DeviceKeptPlace::removeVisitRecord(accountId, defaults);
+    defaults.remove(lastWyrleKey(accountId));
 }
 
 bool LastVisits::isRetrying() const
@@ -169,30 +146,22 @@ bool LastVisits::isRetrying() const
     return m_retryTask && !m_retryTask->isFinished();
 }
 
-void LastVisits::record(const PlaceState &change, const QString &accountId)
+void LastVisits::record(const PlaceState &change)
 {
     flushDeferred();
     if (isReadyForCurrentAccount()) {
-        m_deps.store.record(change, accountId);
+        m_deps.store.record(change, m_deps.accountId);
         return;
     }
-    // A change made under an account that is no longer signed in could
-    // never be applied; collecting it would only discard the changes
-    // collected for the account that is.
-    if (m_deps.currentAccountId() != accountId)
-        return;
-    if (m_deferredAccountId != accountId)
-        m_deferred = {};
-    m_deferredAccountId = accountId;
     m_deferred = m_deferred.merging(change);
     scheduleRetry();
 }
 
 void LastVisits::flushDeferred()
 {
-    if (!isReadyForCurrentAccount() || m_deferred == PlaceState{} || !m_deferredAccountId)
+    if (!isReadyForCurrentAccount() || m_deferred == PlaceState{})
         return;
-    m_deps.store.record(std::exchange(m_deferred, PlaceState{}), *m_deferredAccountId);
+    m_deps.store.record(std::exchange(m_deferred, PlaceState{}), m_deps.accountId);
 }
 
 void LastVisits::scheduleRetry()
@@ -240,9 +209,9 @@ void LastVisits::placeDidRead()
 void LastVisits::stampPresence(const QDateTime &at)
 {
     if (m_presentWyrle)
-        record(wyrleVisit(m_presentWyrle->key, at), m_presentWyrle->accountId);
+        record(wyrleVisit(*m_presentWyrle, at));
     if (m_presentThreadId && m_openThreads.contains(*m_presentThreadId))
-        record(threadVisit(*m_presentThreadId, at), m_openThreads.value(*m_presentThreadId));
+        record(threadVisit(*m_presentThreadId, at));
 }
 
 void LastVisits::cancelRetry()

@@ -7,10 +7,10 @@
 #include "platform/session/ScenePhase.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
@@ -24,15 +24,16 @@ class Clock;
 class PlaceStore;
 class UserDefaults;
 
-// Where the signed-in user is and when they were last in each wyrle and
+// Where one account's user is and when they were last in each wyrle and
 // thread, written into the place store's state; each arrival answers with
-// the previous visit. Until the store has read the signed-in account's
-// place nothing is merged into it: arrivals wait, changes are collected, and
-// the read is retried with back-off; once it has read, the collected changes
-// go in first and the registered owners are told so that they can arrive
-// again. The last opened wyrle of each account is also kept in user
-// defaults. Main thread only; the composition root makes the one of the
-// process, after the place store, whose read callback it takes.
+// the previous visit. Until the store has read the account's place nothing
+// is merged into it: arrivals wait, changes are collected, and the read is
+// retried with back-off; once it has read, the collected changes go in
+// first and the registered owners are told so that they can arrive again.
+// The account's last opened wyrle is also kept in user defaults. Lives in
+// the account's session, so nothing it holds or waits for outlives the
+// account; each session's visits take over the place store's read
+// callback. Main thread only.
 class LastVisits final : public QObject
 {
     Q_OBJECT
@@ -41,8 +42,8 @@ public:
     struct Dependencies
     {
         PlaceStore &store;
-        // The identity-service uid of the adopted sign-in; absent while signed out.
-        std::function<std::optional<QString>()> currentAccountId;
+        // The identity-service user of the session these visits belong to.
+        QString accountId;
         // Wall time for the arrival it repeats itself; waits of the retry loop.
         Clock &clock;
         UserDefaults &defaults;
@@ -50,18 +51,10 @@ public:
         std::function<std::chrono::milliseconds(int)> retryDelay = retryBackoff;
     };
 
-    struct PresentWyrle
-    {
-        QString key;
-        // The account it was entered under.
-        QString accountId;
-        friend bool operator==(const PresentWyrle &, const PresentWyrle &) = default;
-    };
-
     struct DeferredArrival
     {
-        // The wyrle's previous visit; absent when there was none, when the
-        // arrival was deferred or when nobody is signed in.
+        // The wyrle's previous visit; absent when there was none or when the
+        // arrival was deferred.
         std::optional<QDateTime> lastVisit;
     };
 
@@ -80,20 +73,20 @@ public:
     // Repeats the arrival that waited for the read, once the store is ready;
     // nothing otherwise.
     std::optional<DeferredArrival> reArriveAtPresentWyrle(const QDateTime &at);
-    // The signed-in account's last opened wyrle.
+    // The account's last opened wyrle.
     std::optional<QString> storedLastWyrleId() const;
-    // The place store has read the signed-in account's place.
+    // The place store has read the account's place.
     bool isReadyForCurrentAccount() const;
     // handler runs after each read while owner lives; registering an owner
     // again moves it to the end. The handler should hold its owner weakly.
     void registerPlaceReadOwner(QObject *owner, std::function<void()> handler);
     // Leaving the foreground stamps where the user is and sends the place at once.
     void noteScenePhaseChange(ScenePhase oldPhase, ScenePhase newPhase, const QDateTime &at);
-    // Sign-out: forgets the account's kept visits and last wyrle, resets the
-    // place store and everything waiting here. Owners stay registered.
-    void reset();
+    // Sign-out: this device forgets what it kept of accountId's visits and
+    // its last wyrle.
+    static void forgetOnThisDevice(const QString &accountId, UserDefaults &defaults);
 
-    const std::optional<PresentWyrle> &presentWyrle() const { return m_presentWyrle; }
+    const std::optional<QString> &presentWyrle() const { return m_presentWyrle; }
     const std::optional<QString> &presentThreadId() const { return m_presentThreadId; }
     const std::optional<QString> &deferredWyrle() const { return m_deferredWyrle; }
     // The retry loop is running.
@@ -106,7 +99,7 @@ private:
         std::function<void()> handler;
     };
 
-    void record(const PlaceState &change, const QString &accountId);
+    void record(const PlaceState &change);
     void flushDeferred();
     void scheduleRetry();
     QCoro::Task<void> retryLoop(CancellationToken token);
@@ -116,13 +109,11 @@ private:
 
     Dependencies m_deps;
 
-    std::optional<PresentWyrle> m_presentWyrle;
-    // Thread id to the account it was opened under.
-    QHash<QString, QString> m_openThreads;
+    std::optional<QString> m_presentWyrle;
+    QSet<QString> m_openThreads;
     std::optional<QString> m_presentThreadId;
     std::optional<QString> m_deferredWyrle;
     PlaceState m_deferred;
-    std::optional<QString> m_deferredAccountId;
     std::optional<TaskHandle> m_retryTask;
     QList<PlaceReadOwner> m_placeReadOwners;
 

@@ -1074,7 +1074,8 @@ TEST(AppRoot, TheMainContentRestoresTheLastOpenedWyrleElseTheDefaultAndGoesAtSig
         EXPECT_EQ(navigator->selectedWyrleId(), c.selected);
         // The arrival is the account's last opened wyrle from now on, and
         // the hand-off carries it to the other layout.
-        EXPECT_EQ(root->lastVisits().storedLastWyrleId(), c.selected);
+        ASSERT_TRUE(root->lastVisits());
+        EXPECT_EQ(root->lastVisits()->storedLastWyrleId(), c.selected);
         ASSERT_TRUE(home->controller().handoff().place());
         EXPECT_EQ(home->controller().handoff().place()->wyrleId, c.selected);
 
@@ -1082,6 +1083,9 @@ TEST(AppRoot, TheMainContentRestoresTheLastOpenedWyrleElseTheDefaultAndGoesAtSig
         ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));
         EXPECT_FALSE(home);
         EXPECT_FALSE(navigator);
+        EXPECT_FALSE(root->lastVisits()) << "the visits went with the account's session";
+        EXPECT_FALSE(root->userDefaults().contains(QStringLiteral("lastWyrle.") + demoUserId))
+            << "this device forgets the account's last wyrle at sign-out";
     }
 }
 

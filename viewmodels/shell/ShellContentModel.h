@@ -75,7 +75,8 @@ public:
         std::function<void(const QString &wyrleId)> refreshThreadList;
         // Hands an app link to the app state's link handling.
         std::function<void(const QString &url, AnalyticsEntryPoint)> handleDeepLink;
-        // The signed-in user's id.
+        // The signed-in person's id in the backend's records (not the
+        // identity service's uid), absent until the user record is read.
         std::function<std::optional<QString>()> currentUserId;
     };
 

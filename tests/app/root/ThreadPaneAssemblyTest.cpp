@@ -129,6 +129,35 @@ TEST_F(ThreadPaneAssemblyTest, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
 }
 
+// In a shared wyrle a thread offers the agents the person made there: its
+// roles are narrowed by the person's own user id, the one the backend
+// writes into "created_by", not by the identity service's uid.
+TEST_F(ThreadPaneAssemblyTest, AThreadOfASharedWyrleOffersTheAgentsThePersonMadeThere)
+{
+    ShellNavigator &navigator = home->controller().navigator();
+    Thread launchAssets;
+    launchAssets.id = QStringLiteral("c1d2e3f4-0004-4a00-8000-000000000004");
+    launchAssets.wyrleId = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
+    launchAssets.title = QStringLiteral("Launch assets");
+    ASSERT_TRUE(test::pumpUntil([&] { return navigator.selectedWyrleId().has_value(); }));
+    navigator.selectWyrle(*launchAssets.wyrleId);
+    ASSERT_TRUE(test::pumpUntil([&] { return navigator.selectedWyrleId() == launchAssets.wyrleId; }));
+    const QPointer<EnhancedChatView> screen = test::openDemoThread(*root, navigator, launchAssets);
+    ASSERT_TRUE(screen);
+    ChatViewModel *vm = screen->model().viewModel();
+    ASSERT_TRUE(vm);
+    const auto roleNames = [&] {
+        QStringList names;
+        for (const Role &role : vm->roles())
+            names << role.name;
+        return names;
+    };
+    EXPECT_TRUE(test::pumpUntil([&] { return !vm->roles().isEmpty(); }));
+    EXPECT_EQ(roleNames(), QStringList{QStringLiteral("Editor")});
+
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
+}
+
 TEST_F(ThreadPaneAssemblyTest, SigningOutWithBubblesOnScreenTakesTheTimelineBeforeTheirServices)
 {
     const QPointer<EnhancedChatView> screen = test::openWeeklyPlanning(*root, home->controller().navigator());

@@ -9,6 +9,7 @@
 #include "tests/support/Async.h"
 #include "tests/platform/FileMode.h"
 #include "tests/services/encryption/KeyTransferDevice.h"
+#include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -147,6 +148,23 @@ TEST_F(KeyTransferTest, AnImportThatCannotBeTrustedStoresNothing)
             EXPECT_EQ(transferRefusal(fresh->transfer.checkKeyFile(c.file, {})), c.refusal);
         }
     }
+}
+
+// The backend's fingerprint comes back after the account signed out: the
+// import ends there, and the key is stored for nobody.
+TEST_F(KeyTransferTest, AnImportWhoseAccountSignsOutMeanwhileStoresNothing)
+{
+    const QString file = path("account.quorellkey");
+    test::runTask(home->transfer.exportKey(file, exportPassphrase));
+    const std::shared_ptr<fake::Gate> fingerprint = backend.on("GET", "/api/v1/auth/key-fingerprint").hold();
+
+    QCoro::Task<void> importing = fresh->transfer.importKey(file, exportPassphrase, {});
+    ASSERT_TRUE(test::pumpUntil([&] { return fingerprint->hasArrived(); }));
+    fresh->endSession();
+    fingerprint->release(fake::Reply::json(QJsonObject{{QStringLiteral("fingerprint"), sha256Hex(keyBytes)}}));
+    EXPECT_THROW(test::runTask(std::move(importing)), Cancelled);
+    EXPECT_FALSE(fresh->accountKey(uid).has_value());
+    EXPECT_FALSE(fresh->keyring.secret(EncryptionService::localOnlyService, fresh->encryption.keychainAccount(uid)));
 }
 
 TEST_F(KeyTransferTest, AnImportReplacesAPlaceholderButNeverAnotherKeyOfThisDevice)

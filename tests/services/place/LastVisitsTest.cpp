@@ -4,6 +4,7 @@
 #include "services/place/LastVisits.h"
 
 #include "tests/services/place/PlaceStoreFixture.h"
+#include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -52,12 +53,31 @@ protected:
     {
         PlaceStoreFixture::SetUp();
         saves().always(placeEcho);
-        visits = std::make_unique<LastVisits>(LastVisits::Dependencies{
+        visits = visitsOf(placeAccount);
+    }
+
+    // The visits of account's session, made when it signs in.
+    std::unique_ptr<LastVisits> visitsOf(const QString &account)
+    {
+        return std::make_unique<LastVisits>(LastVisits::Dependencies{
             .store = *store,
-            .currentAccountId = [this] { return signedIn; },
+            .accountId = account,
             .clock = clock,
             .defaults = defaults,
         });
+    }
+
+    // The sign-out's steps for the account: the place store forgets it, this
+    // device forgets what it kept, its session's visits go, and account
+    // signs in.
+    void switchTo(const std::optional<QString> &account)
+    {
+        LastVisits::forgetOnThisDevice(*signedIn, defaults);
+        store->reset();
+        visits.reset();
+        signedIn = account;
+        if (account)
+            visits = visitsOf(*account);
     }
 
     void TearDown() override
@@ -113,7 +133,7 @@ TEST_F(LastVisitsTest, AnArrivalBeforeTheReadWaitsAndTheLoopRetriesWithBackOffUn
     ASSERT_TRUE(test::pumpUntil([&] { return !visits->isRetrying(); }));
     EXPECT_TRUE(visits->isReadyForCurrentAccount());
     EXPECT_FALSE(visits->deferredWyrle());
-    EXPECT_EQ(visits->presentWyrle(), (LastVisits::PresentWyrle{lastVisitsW2, placeAccount}));
+    EXPECT_EQ(visits->presentWyrle(), lastVisitsW2);
     const PlaceState state = store->currentState();
     EXPECT_EQ(lastVisitOf(state, lastVisitsW2), clock.now());
     EXPECT_EQ(lastVisitOf(state, lastVisitsW1), placeTime(50)) << "the first arrival was replaced";
@@ -168,7 +188,7 @@ TEST_F(LastVisitsTest, AfterTheReadCollectedChangesGoInFirstThenEachLiveOwnerIsT
     EXPECT_EQ(saves().calls(), 1) << "collected and new changes go out together";
 }
 
-TEST_F(LastVisitsTest, SwitchingWyrlesStampsTheOneLeftOnlyUnderTheSameAccount)
+TEST_F(LastVisitsTest, SwitchingWyrlesStampsTheOneLeft)
 {
     readPlace(lastVisitsServerPlace());
     EXPECT_EQ(visits->arriveAtWyrle(lastVisitsW1, placeTime(100)).lastVisit, placeTime(50));
@@ -182,30 +202,12 @@ TEST_F(LastVisitsTest, SwitchingWyrlesStampsTheOneLeftOnlyUnderTheSameAccount)
     state = store->currentState();
     EXPECT_EQ(lastVisitOf(state, lastVisitsW2), placeTime(300));
     EXPECT_EQ(lastVisitOf(state, lastVisitsW1), placeTime(200)) << "not left again";
-
-    signedIn = placeOtherAccount;
-    readPlace();
-    visits->arriveAtWyrle(QStringLiteral("w3"), placeTime(400));
-    EXPECT_EQ(store->currentState().wyrles.keys(), QStringList{QStringLiteral("w3")}) << "w2 is the other account's";
-    EXPECT_EQ(visits->storedLastWyrleId(), QStringLiteral("w3"));
-    EXPECT_EQ(defaults.string(QStringLiteral("lastWyrle.uid-1")), lastVisitsW2);
-
-    signedIn = std::nullopt;
-    EXPECT_FALSE(visits->storedLastWyrleId());
-    EXPECT_FALSE(visits->arriveAtWyrle(lastVisitsW1, placeTime(500)).lastVisit);
-    EXPECT_FALSE(visits->presentWyrle());
-    EXPECT_FALSE(visits->deferredWyrle());
-    EXPECT_FALSE(visits->isRetrying());
 }
 
 TEST_F(LastVisitsTest, ThreadsAnswerTheirPreviousVisitAndOnlyAnOpenThreadIsStampedOnLeaving)
 {
-    signedIn = std::nullopt;
-    EXPECT_FALSE(visits->arriveAtThread(lastVisitsT1, lastVisitsW1, placeTime(90)));
-    EXPECT_FALSE(visits->presentThreadId());
     visits->leaveThread(lastVisitsT1, placeTime(95));
-    signedIn = placeAccount;
-    EXPECT_FALSE(visits->isRetrying()) << "nothing was recorded";
+    EXPECT_FALSE(visits->isRetrying()) << "a thread never opened records nothing";
 
     readPlace(lastVisitsServerPlace());
     EXPECT_EQ(visits->arriveAtThread(lastVisitsT1, lastVisitsW2, placeTime(100)), placeTime(5));
@@ -227,21 +229,47 @@ TEST_F(LastVisitsTest, ThreadsAnswerTheirPreviousVisitAndOnlyAnOpenThreadIsStamp
     EXPECT_EQ(store->currentState().threadVisits.value(lastVisitsT1), placeTime(120)) << "left once";
 }
 
-TEST_F(LastVisitsTest, AStaleAccountsChangeLeavesTheChangesCollectedForTheSignedInOne)
+TEST_F(LastVisitsTest, WhatWaitedForTheReadGoesWithTheSessionAndTheNextAccountStartsEmpty)
 {
-    readPlace();
+    defaults.setString(QStringLiteral("lastWyrle.uid-2"), lastVisitsW2);
+    QObject owner;
+    int told = 0;
+    visits->registerPlaceReadOwner(&owner, [&] { ++told; });
+    visits->arriveAtWyrle(lastVisitsW1, placeTime(100));
     visits->arriveAtThread(lastVisitsT1, lastVisitsW1, placeTime(100));
+    ASSERT_TRUE(visits->isRetrying());
+    // The retry's read is on its way when the account signs out.
+    const std::shared_ptr<fake::Gate> read = reads().hold();
+    ASSERT_TRUE(test::pumpUntil([&] { return clock.pendingSleepers() == 1; }));
+    clock.advance(2s);
+    ASSERT_TRUE(test::pumpUntil([&] { return read->hasArrived(); }));
 
-    signedIn = placeOtherAccount;
-    visits->arriveAtThread(QStringLiteral("t2"), lastVisitsW2, placeTime(200));
-    visits->leaveThread(lastVisitsT1, placeTime(210));
+    const qsizetype askedBefore = tokenAsked.size();
+    switchTo(placeOtherAccount);
+    read->release(fake::Reply::json(lastVisitsServerPlace()));
+    test::pumpEvents();
+    EXPECT_EQ(told, 0) << "the owner of the ended session hears of nothing";
+    EXPECT_FALSE(store->hasReadForCurrentAccount());
+    EXPECT_EQ(store->currentState(), PlaceState{});
+    clock.advance(60s);
+    test::pumpEvents();
+    EXPECT_EQ(reads().calls(), 1) << "nothing retries for the ended session";
+    EXPECT_EQ(saves().calls(), 0) << "nothing of the first account is sent";
+
+    EXPECT_FALSE(visits->presentWyrle());
+    EXPECT_FALSE(visits->deferredWyrle());
+    EXPECT_FALSE(visits->presentThreadId());
+    EXPECT_FALSE(visits->isRetrying());
+    EXPECT_EQ(visits->storedLastWyrleId(), lastVisitsW2) << "its own last wyrle";
+    visits->leaveThread(lastVisitsT1, placeTime(300));
+    EXPECT_FALSE(visits->isRetrying()) << "the thread was opened in the other session";
+
     readPlace();
-    const PlaceState state = store->currentState();
-    EXPECT_EQ(state.threadVisits.keys(), QStringList{QStringLiteral("t2")});
-    EXPECT_EQ(state.threadVisits.value(QStringLiteral("t2")), placeTime(200));
+    EXPECT_EQ(store->currentState(), PlaceState{}) << "none of the first account's visits come in";
+    EXPECT_EQ(tokenAsked.mid(askedBefore), QStringList{placeOtherAccount}) << "asked only for its own user";
 }
 
-TEST_F(LastVisitsTest, LeavingTheForegroundStampsWhereTheUserIsUnderItsAccountAndSendsAtOnce)
+TEST_F(LastVisitsTest, LeavingTheForegroundStampsWhereTheUserIsAndSendsAtOnce)
 {
     struct Change { ScenePhase from; ScenePhase to; bool leaves; };
     for (const Change change : {Change{ScenePhase::active, ScenePhase::background, true},
@@ -250,8 +278,7 @@ TEST_F(LastVisitsTest, LeavingTheForegroundStampsWhereTheUserIsUnderItsAccountAn
              Change{ScenePhase::background, ScenePhase::active, false},
              Change{ScenePhase::active, ScenePhase::active, false}}) {
         SCOPED_TRACE(int(change.from) * 10 + int(change.to));
-        signedIn = placeAccount;
-        visits->reset();
+        switchTo(placeAccount);
         readPlace();
         visits->arriveAtWyrle(lastVisitsW1, placeTime(100));
         visits->arriveAtThread(lastVisitsT1, lastVisitsW1, placeTime(100));
@@ -268,57 +295,25 @@ TEST_F(LastVisitsTest, LeavingTheForegroundStampsWhereTheUserIsUnderItsAccountAn
         } else {
             EXPECT_FALSE(store->hasUnsentChanges());
         }
-        EXPECT_EQ(visits->presentWyrle(), (LastVisits::PresentWyrle{lastVisitsW1, placeAccount})) << "kept";
+        EXPECT_EQ(visits->presentWyrle(), lastVisitsW1) << "kept";
         EXPECT_EQ(visits->presentThreadId(), lastVisitsT1);
     }
 
-    // The wyrle was entered under the first account, the thread opened under
-    // the second: each stamp goes to its own, and the store takes only the
-    // signed-in account's.
-    signedIn = placeOtherAccount;
-    readPlace();
-    visits->arriveAtThread(QStringLiteral("t2"), lastVisitsW2, placeTime(600));
-    visits->noteScenePhaseChange(ScenePhase::active, ScenePhase::background, placeTime(700));
-    const PlaceState state = store->currentState();
-    EXPECT_EQ(state.threadVisits.value(QStringLiteral("t2")), placeTime(700));
-    EXPECT_FALSE(state.wyrles.contains(lastVisitsW1));
 }
 
-TEST_F(LastVisitsTest, ResetForgetsTheAccountAndAllThatWaitsButKeepsOwnersAndOtherAccounts)
+TEST_F(LastVisitsTest, SignOutForgetsWhatThisDeviceKeptOfTheAccountAlone)
 {
     defaults.setString(QStringLiteral("lastWyrle.uid-2"), lastVisitsW2);
-    QObject owner;
-    int told = 0;
-    visits->registerPlaceReadOwner(&owner, [&] { ++told; });
-
     readPlace();
-    EXPECT_EQ(told, 1);
     visits->arriveAtWyrle(lastVisitsW1, placeTime(100));
-    visits->arriveAtThread(lastVisitsT1, lastVisitsW1, placeTime(100));
     test::runTask(store->flush());
-    ASSERT_TRUE(visits->presentWyrle());
-    store->reset();
-    visits->arriveAtWyrle(lastVisitsW2, placeTime(200));
-    visits->arriveAtThread(QStringLiteral("t2"), lastVisitsW2, placeTime(200));
-    ASSERT_TRUE(visits->isRetrying());
     defaults.setData(QStringLiteral("lastVisits"),
         QByteArrayLiteral(R"({"accountId":"uid-1","wyrles":{"w1":100},"threads":{"t1":150},"lastThreadIds":{"w1":"t1"}})"));
 
-    visits->reset();
+    switchTo(std::nullopt);
     EXPECT_FALSE(defaults.contains(QStringLiteral("lastWyrle.uid-1")));
-    EXPECT_EQ(defaults.string(QStringLiteral("lastWyrle.uid-2")), lastVisitsW2);
     EXPECT_FALSE(defaults.contains(QStringLiteral("lastVisits")));
-    EXPECT_FALSE(visits->isRetrying());
-    EXPECT_FALSE(visits->presentWyrle());
-    EXPECT_FALSE(visits->deferredWyrle());
-    EXPECT_FALSE(visits->presentThreadId());
+    EXPECT_EQ(defaults.string(QStringLiteral("lastWyrle.uid-2")), lastVisitsW2);
     EXPECT_FALSE(store->hasReadForCurrentAccount());
-
-    // Nothing collected before the reset comes back, and no thread is still open.
-    const int toldBefore = told;
-    readPlace();
-    EXPECT_EQ(told, toldBefore + 1);
-    EXPECT_EQ(store->currentState(), PlaceState{});
-    visits->leaveThread(lastVisitsT1, placeTime(300));
     EXPECT_EQ(store->currentState(), PlaceState{});
 }

@@ -48,7 +48,7 @@ protected:
         saves().always(placeEcho);
         visits = std::make_unique<LastVisits>(LastVisits::Dependencies{
             .store = *store,
-            .currentAccountId = [this] { return signedIn; },
+            .accountId = placeAccount,
             .clock = clock,
             .defaults = defaults,
         });
