@@ -15,6 +15,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,18 @@ struct ChatTimelineBackendMapper
     // without one keep their place between their neighbours.
     static QList<EnhancedChatMessage> messagesInCreationOrder(const QList<EnhancedChatMessage> &messages,
                                                               const QList<ThreadsAPI::ThreadEvent> &events);
+    // The sequence number of each created message's first event, by trimmed id.
+    static QHash<QString, qint64> messageAnchors(const QList<ThreadsAPI::ThreadEvent> &events);
+    // The messages in creation order, and whether messages appended to them
+    // that no event anchors would follow them all, in their own order: then
+    // the order of the longer list is this one with them appended.
+    struct CreationOrder
+    {
+        QList<EnhancedChatMessage> messages{};
+        bool appendsComeLast{false};
+    };
+    static CreationOrder creationOrder(const QList<EnhancedChatMessage> &messages,
+                                       const QHash<QString, qint64> &anchors);
     // The sort position of each message, by index, given each created message's
     // sequence number by trimmed id.
     static QList<double> messagePositions(const QList<EnhancedChatMessage> &messages,
@@ -79,6 +92,13 @@ struct ChatTimelineBackendMapper
     // made). messages as messagesInCreationOrder gives them.
     static QStringList contentOrderWithMessages(const EventContentOrder &eventOrder,
                                                 const QList<EnhancedChatMessage> &messages);
+    // The keys contentOrderWithMessages adds to order, made with
+    // orderedMessages, once appended (no event names any) follow them: each
+    // at the order's end, when they all go there; none when one goes
+    // elsewhere, or its id is one isListed says the order names already.
+    static std::optional<QStringList> appendedMessageKeys(const EventContentOrder &eventOrder,
+        const QStringList &order, const QList<EnhancedChatMessage> &orderedMessages,
+        const QList<EnhancedChatMessage> &appended, const std::function<bool(const QString &id)> &isListed);
     // Both at once.
     static QStringList contentOrderFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events,
                                                     const QList<EnhancedChatMessage> &messages,

@@ -568,6 +568,47 @@ QStringList ChatTimelineBackendMapper::contentOrderWithMessages(const EventConte
     return order;
 }
 
+std::optional<QStringList> ChatTimelineBackendMapper::appendedMessageKeys(const EventContentOrder &eventOrder,
+    const QStringList &order, const QList<EnhancedChatMessage> &orderedMessages,
+    const QList<EnhancedChatMessage> &appended, const std::function<bool(const QString &id)> &isListed)
+{
+    // The appended messages go after the last message with a key, as
+    // mergeMessageKeys places them.
+    auto previous = std::find_if(orderedMessages.crbegin(), orderedMessages.crend(),
+        [](const EnhancedChatMessage &message) { return text::trimmedNonEmpty(message.id).has_value(); });
+    if (previous == orderedMessages.crend())
+        return std::nullopt;
+    const QString previousKey = messageKeyPrefix + text::trimWhitespaceAndNewlines(previous->id);
+    qsizetype after = order.size();
+    while (after > 0 && order[after - 1] != previousKey)
+        --after;
+    if (after == 0)
+        return std::nullopt;
+
+    QStringList keys;
+    QSet<QString> added;
+    for (const EnhancedChatMessage &message : appended) {
+        const std::optional<QString> id = text::trimmedNonEmpty(message.id);
+        if (!id)
+            continue;
+        if (isListed(*id) || added.contains(*id))
+            return std::nullopt;
+        // Only the first passes the content after the message before it; the
+        // rest follow it at the end.
+        if (keys.isEmpty()) {
+            for (qsizetype i = after; i < order.size(); ++i) {
+                const auto recorded = eventOrder.recordedAt.constFind(order[i]);
+                if (order[i].startsWith(messageKeyPrefix) || !message.createdAt
+                    || recorded == eventOrder.recordedAt.cend() || *recorded > *message.createdAt)
+                    return std::nullopt;
+            }
+        }
+        added.insert(*id);
+        keys.append(messageKeyPrefix + *id);
+    }
+    return keys;
+}
+
 QStringList ChatTimelineBackendMapper::contentOrderFromThreadEvents(
     const QList<ThreadsAPI::ThreadEvent> &events, const QList<EnhancedChatMessage> &messages,
     const QList<AssetTimelineCardViewModel> &assets)

@@ -263,6 +263,11 @@ std::optional<ChatTimelineTurnInput> ChatTimelineBackendMapper::turnFromActivity
 QList<EnhancedChatMessage> ChatTimelineBackendMapper::messagesInCreationOrder(
     const QList<EnhancedChatMessage> &messages, const QList<ThreadsAPI::ThreadEvent> &events)
 {
+    return creationOrder(messages, messageAnchors(events)).messages;
+}
+
+QHash<QString, qint64> ChatTimelineBackendMapper::messageAnchors(const QList<ThreadsAPI::ThreadEvent> &events)
+{
     QHash<QString, qint64> anchors;
     for (const ThreadsAPI::ThreadEvent &event : events) {
         if (event.eventType != QLatin1String("message.created"))
@@ -272,10 +277,26 @@ QList<EnhancedChatMessage> ChatTimelineBackendMapper::messagesInCreationOrder(
         if (messageId && !anchors.contains(*messageId))
             anchors.insert(*messageId, event.serverSequence);
     }
+    return anchors;
+}
+
+ChatTimelineBackendMapper::CreationOrder ChatTimelineBackendMapper::creationOrder(
+    const QList<EnhancedChatMessage> &messages, const QHash<QString, qint64> &anchors)
+{
     if (anchors.isEmpty())
-        return messages;
+        return {.messages = messages, .appendsComeLast = true};
 
     const QList<double> positions = messagePositions(messages, anchors);
+    // Messages after the last anchored one sit between its position and the
+    // next whole number, however many they are: they stay last while nothing
+    // before them sorts after that anchor.
+    qsizetype lastAnchored = messages.size() - 1;
+    while (lastAnchored >= 0 && !anchors.contains(text::trimWhitespaceAndNewlines(messages[lastAnchored].id)))
+        --lastAnchored;
+    const bool appendsComeLast = lastAnchored < 0
+        || std::all_of(positions.cbegin(), positions.cbegin() + lastAnchored,
+                       [last = positions[lastAnchored]](double position) { return position <= last; });
+
     QList<qsizetype> order(messages.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(),
@@ -284,7 +305,7 @@ QList<EnhancedChatMessage> ChatTimelineBackendMapper::messagesInCreationOrder(
     ordered.reserve(messages.size());
     for (const qsizetype index : order)
         ordered.append(messages[index]);
-    return ordered;
+    return {.messages = std::move(ordered), .appendsComeLast = appendsComeLast};
 }
 
 QList<double> ChatTimelineBackendMapper::messagePositions(const QList<EnhancedChatMessage> &messages,

@@ -70,6 +70,8 @@ public:
         const auto rank = place >= 0 ? std::pair{qsizetype(0), place}
                                      : std::pair{qsizetype(1), qsizetype(m_groups.size())};
         m_groups.push_back({begin, m_entries.size(), rank});
+        if (place >= 0)
+            m_namedEntries += m_entries.size() - begin;
         return place;
     }
     // A group of no message (an asset, a hand-off, a fan-out), added after
@@ -85,6 +87,9 @@ public:
     // begin: every message's group stands before, and so would one more
     // message's that the order does not name.
     qsizetype messageGroupsEnd() const { return m_entries.size() - m_unnamedOthers; }
+    // Where, once sorted, the groups the order does not name begin: one more
+    // message's group named after every key of the order goes there.
+    qsizetype namedGroupsEnd() const { return m_order.isEmpty() ? -1 : m_namedEntries; }
 
     // The entries, the groups named in the order first by their first place
     // there, the rest after them as they were added. The index of the order
@@ -165,6 +170,7 @@ private:
     QList<ChatTimelineEntry> m_entries;
     std::vector<ContentGroup> m_groups;
     qsizetype m_unnamedOthers{0};
+    qsizetype m_namedEntries{0};
 };
 
 // Whether the entries made besides the message groups repeat no id, neither
@@ -674,6 +680,17 @@ bool reachesMemoMessages(const LiveView &live, const MessageHistory &messages, c
 // was, wherever that could differ from the full build: a new group the order
 // names, a new answer of a turn with run artifacts, approvals placed by time
 // other than before or after the messages, an id twice.
+// The order is the memo's, or the memo's with keys appended, which name no
+// group the memo holds. Lists that share their data compare at once.
+bool isOrderGrownFrom(const QStringList &order, const MessageGroupMemo &memo)
+{
+    const qsizetype known = memo.contentOrder.size();
+    if (order.size() == known)
+        return order == memo.contentOrder;
+    return known > 0 && order.size() > known
+        && std::equal(memo.contentOrder.cbegin(), memo.contentOrder.cend(), order.cbegin());
+}
+
 std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilderInput &input, const LiveView &live,
                                                        MessageGroupMemo &memo)
 {
@@ -685,7 +702,7 @@ std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilder
         || (input.messages.knownCommonPrefix(memo.messages) < known
             && !std::equal(memo.messages.begin(), memo.messages.end(), input.messages.begin()))
         || input.traces != memo.traces || input.approvalRecords != memo.approvalRecords
-        || input.finishedArtifacts != memo.finishedArtifacts || input.canonicalContentOrder != memo.contentOrder
+        || input.finishedArtifacts != memo.finishedArtifacts || !isOrderGrownFrom(input.canonicalContentOrder, memo)
         || input.generatedFiles != shown.generatedFiles || input.assets != shown.assets
         || input.handoffs != shown.handoffs || input.fanouts != shown.fanouts)
         return std::nullopt;
@@ -700,6 +717,16 @@ std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilder
     FinishedArtifacts artifacts(input.finishedArtifacts);
     QList<ChatTimelineEntry> added;
     std::vector<MessageGroupMemo::Span> addedSpans;
+    // The keys the order gained, each the key of one new message's group.
+    const qsizetype orderKnown = memo.contentOrder.size();
+    QHash<QString, qsizetype> appendedPlaces;
+    for (qsizetype place = orderKnown; place < input.canonicalContentOrder.size(); ++place)
+        appendedPlaces.insert(input.canonicalContentOrder[place], place);
+    if (appendedPlaces.size() != input.canonicalContentOrder.size() - orderKnown
+        || (!appendedPlaces.isEmpty() && shown.namedGroupsEnd < 0))
+        return std::nullopt;
+    qsizetype lastPlace = orderKnown - 1;
+    qsizetype namedCount = 0;
     for (qsizetype i = known; i < input.messages.size(); ++i) {
         const EnhancedChatMessage &message = input.messages[i];
         if (live.turn && belongsToLiveTurn(*live.turn, message, live.text))
@@ -713,11 +740,23 @@ std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilder
         noteAnswer(span, message);
         appendNewGroup(added, span, message, live, false, receipts, approvals, artifacts);
         span.end = added.size();
-        // A group the order names sorts among the old ones.
+        // A group the order named before sorts among the old ones; one it
+        // names now goes after them all, in the order's order.
         if (span.closesGroup && memo.contentOrderIndex.contains(span.key))
             return std::nullopt;
+        if (const auto named = appendedPlaces.constFind(span.key); span.closesGroup && named != appendedPlaces.cend()) {
+            if (*named < lastPlace)
+                return std::nullopt;
+            lastPlace = *named;
+            span.orderPlace = *named;
+            namedCount += span.end - span.begin;
+            appendedPlaces.erase(named);
+        }
         addedSpans.push_back(std::move(span));
     }
+    // A key that names an old group, or none, moves what it names.
+    if (!appendedPlaces.isEmpty())
+        return std::nullopt;
     // Counted among the groups' ids, then taken out again if the edit fails.
     memo.entryIds.add(added, 0, added.size());
     const auto fail = [&memo, &added]() -> std::optional<QList<ChatTimelineEntry>> {
@@ -745,20 +784,34 @@ std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilder
 
     QList<ChatTimelineEntry> list = std::exchange(shown.list, {});
     list.resize(shown.contentEnd);
-    const qsizetype memoBegin = memo.entries.size();
+    memo.entries.append(added);
+    // The groups the order names after those it named before, the others
+    // after every message's.
+    list.insert(shown.messageGroupsEnd, added.size(), ChatTimelineEntry{});
+    auto toNamed = list.begin() + shown.messageGroupsEnd;
+    if (namedCount > 0) {
+        std::move_backward(list.begin() + shown.namedGroupsEnd, toNamed, toNamed + namedCount);
+        toNamed = list.begin() + shown.namedGroupsEnd;
+    }
+    auto toUnnamed = list.begin() + shown.messageGroupsEnd + namedCount;
+    const qsizetype memoBegin = memo.entries.size() - added.size();
     for (MessageGroupMemo::Span &span : addedSpans) {
+        auto &to = span.orderPlace >= 0 ? toNamed : toUnnamed;
+        to = std::move(added.begin() + span.begin, added.begin() + span.end, to);
         span.begin += memoBegin;
         span.end += memoBegin;
         noteAnswerIds(memo.answerIdHashes, span);
         memo.spans.push_back(std::move(span));
     }
-    memo.entries.append(added);
-    list.insert(shown.messageGroupsEnd, added.size(), ChatTimelineEntry{});
-    std::move(added.begin(), added.end(), list.begin() + shown.messageGroupsEnd);
+    if (shown.namedGroupsEnd >= 0)
+        shown.namedGroupsEnd += namedCount;
     shown.messageGroupsEnd += added.size();
     shown.contentEnd += added.size();
     shown.approvalsLeft = std::move(approvals);
     list.append(std::move(tail));
+    for (qsizetype place = orderKnown; place < input.canonicalContentOrder.size(); ++place)
+        memo.contentOrderIndex.insert(input.canonicalContentOrder[place], place);
+    memo.contentOrder = input.canonicalContentOrder;
     memo.messages = input.messages;
     memo.liveTurn = liveTurn;
     shown.list = list;
@@ -922,6 +975,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     }
 
     const qsizetype messageGroupsEnd = groups.messageGroupsEnd();
+    const qsizetype namedGroupsEnd = groups.namedGroupsEnd();
     QList<ChatTimelineEntry> list = std::move(groups).take(next);
     QList<ChatTimelineEntry> threadFiles = generatedFileCards(input.generatedFiles);
     ids.note(threadFiles);
@@ -947,6 +1001,11 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         if (!someMessageIsLive && placedAtEnd == 0 && ids.isDistinct()) {
             shown.contentEnd = contentEnd + approvalsLeft.size();
             shown.messageGroupsEnd = messageGroupsEnd + approvalsLeft.size();
+            // Approvals placed by time stand among the message groups: where
+            // among the named and unnamed ones is known only without either
+            // of the two.
+            if (approvalsLeft.isEmpty() || namedGroupsEnd == messageGroupsEnd)
+                shown.namedGroupsEnd = namedGroupsEnd < 0 ? -1 : namedGroupsEnd + approvalsLeft.size();
             shown.recordsLeft = approvalsLeft;
         }
         shown.list = list;

@@ -102,6 +102,10 @@ struct MessageGroupMemo
         // every message's group, before the groups of no message the order
         // does not name.
         qsizetype messageGroupsEnd{0};
+        // Where a message appended that a key appended to the order names
+        // goes: after every group the order names, before the others. -1
+        // when not known, or the order is empty.
+        qsizetype namedGroupsEnd{-1};
         // The ids among the content that are no message group's.
         QSet<QString> contentIds{};
         // The approvals the message groups left to the live turn, and those

@@ -4,9 +4,16 @@
 
 namespace quorell {
 
-MessageHistory::MessageHistory(QList<EnhancedChatMessage> messages) : m_messages(std::move(messages)) {}
+// Each list made starts a lineage, so that its copies know the lists grown from them.
+MessageHistory::MessageHistory(QList<EnhancedChatMessage> messages)
+    : m_messages(std::move(messages)), m_lineage(std::make_shared<Lineage>(m_messages.size()))
+{
+}
 
-MessageHistory::MessageHistory(std::initializer_list<EnhancedChatMessage> messages) : m_messages(messages) {}
+MessageHistory::MessageHistory(std::initializer_list<EnhancedChatMessage> messages)
+    : m_messages(messages), m_lineage(std::make_shared<Lineage>(m_messages.size()))
+{
+}
 
 void MessageHistory::append(EnhancedChatMessage message)
 {

@@ -36,14 +36,52 @@ QList<EnhancedChatMessage> ChatDisplayMessages::timelineMessages()
     sources.stoppedByOthers = QSet<QString>(stops.all).subtract(stops.byMe);
 
     if (sources != m_lastSources) {
-        QList<ChatMessage> shown = mergeStoppedTurns(sources.stoppedTurns, sources.messages, sources.stoppedByOthers);
-        shown = reconcilePendingForDisplay(shown, sources.pending, sources.currentUserId);
-        shown.removeIf([](const ChatMessage &message) { return message.role == QLatin1String("system"); });
-        m_lastShown = std::move(shown);
+        if (!appendShown(sources)) {
+            QList<ChatMessage> shown =
+                mergeStoppedTurns(sources.stoppedTurns, sources.messages, sources.stoppedByOthers);
+            shown = reconcilePendingForDisplay(shown, sources.pending, sources.currentUserId);
+            shown.removeIf([](const ChatMessage &message) { return message.role == QLatin1String("system"); });
+            m_lastShown = std::move(shown);
+            m_appendsAlone = sources.stoppedTurns.isEmpty()
+                && (!sources.pending
+                    || std::none_of(m_lastShown.cbegin(), m_lastShown.cend(),
+                                    [&](const ChatMessage &message) { return message.id == sources.pending->id; }));
+        }
         m_lastSources = std::move(sources);
     }
     return m_memo.converted(m_lastShown, displayContext(),
         [this](const ChatMessage &message) { return enhancedMessage(message); });
+}
+
+bool ChatDisplayMessages::appendShown(const ShownSources &sources)
+{
+    if (!m_appendsAlone || !m_lastSources || !sources.stoppedTurns.isEmpty()
+        || sources.stoppedByOthers != m_lastSources->stoppedByOthers || sources.pending != m_lastSources->pending
+        || sources.currentUserId != m_lastSources->currentUserId)
+        return false;
+    const QList<ChatMessage> &known = m_lastSources->messages;
+    // Elements that share their texts compare at once.
+    if (sources.messages.size() <= known.size() || !std::equal(known.cbegin(), known.cend(), sources.messages.cbegin()))
+        return false;
+    // Without stop lines or a pending copy among them, each message is shown
+    // or left out on its own: a cancelled reply only when someone else asked
+    // its turn to stop, no system message.
+    QList<ChatMessage> appended;
+    for (qsizetype i = known.size(); i < sources.messages.size(); ++i) {
+        const ChatMessage &message = sources.messages[i];
+        if (sources.pending && message.id == sources.pending->id)
+            return false;
+        if (message.role == QLatin1String("system"))
+            continue;
+        if (message.isCancelledTurnOutcome()) {
+            const std::optional<QString> turnId = message.turnId();
+            if (!turnId || !sources.stoppedByOthers.contains(*turnId))
+                continue;
+        }
+        appended.append(message);
+    }
+    m_lastShown.append(std::move(appended));
+    return true;
 }
 
 DisplayMessageMemo::Context ChatDisplayMessages::displayContext() const

@@ -54,10 +54,18 @@ private:
 
         bool operator==(const ShownSources &) const = default;
     };
+    // The messages shown grown by those appended to the last sources' when
+    // nothing else changed; false, with nothing changed, when they must be
+    // merged again.
+    bool appendShown(const ShownSources &sources);
+
     // The last sources and the messages they gave, so that a layout with the
     // same sources (a streamed fact) neither merges nor compares them again.
     std::optional<ShownSources> m_lastSources;
     QList<ChatMessage> m_lastShown;
+    // The last sources hold no stop line and no pending copy shown: messages
+    // appended to them are shown or left out each on its own.
+    bool m_appendsAlone{false};
     DisplayMessageMemo m_memo;
 };
 

@@ -21,7 +21,8 @@ void ChatStopLines::reconcileMessages()
     if (!m_chat.timeline().hasTriedThreadEvents())
         return;
     const StopLineSources sources = stopLineSources();
-    rebuildStopLines(stopLineCandidates(sources));
+    m_scan.update(sources.messages, sources.events);
+    rebuildStopLines(m_scan.candidates(sources));
     rebuildCompletedTurns(completedTurnCandidates(sources.messages,
         [&](const QString &turnId) { return isKnownTurn(sources, turnId); }, ThreadTurnRecords::turnsPerThread));
 }

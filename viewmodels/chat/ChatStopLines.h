@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/chat/ChatPart.h"
+#include "viewmodels/chat/StopLineScan.h"
 
 #include <functional>
 
@@ -90,6 +91,8 @@ private:
         ChatViewModel::StopRequests requests{};
     };
     mutable std::optional<KeptStopRequests> m_keptStopRequests;
+    // What the last search read, so that messages appended are read alone.
+    StopLineScan m_scan;
 };
 
 } // namespace quorell

@@ -1,9 +1,11 @@
 #include "viewmodels/chat/ChatTimelineContent.h"
 
+#include "base/text/Whitespace.h"
 #include "models/timeline/CanonicalThreadEvents.h"
 #include "models/timeline/ChatTimelineBackendMapper.h"
 #include "models/timeline/ChatTimelineBuilderInput.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -23,13 +25,53 @@ void ChatTimelineContent::update(const QString &threadId, const QList<ThreadsAPI
         m_handoffs = ChatTimelineBackendMapper::handoffsFromThreadEvents(m_events);
         m_fanouts = ChatTimelineBackendMapper::fanoutsFromThreadEvents(m_events);
         m_eventOrder = ChatTimelineBackendMapper::eventContentOrder(m_events, m_assets);
+        m_anchors = ChatTimelineBackendMapper::messageAnchors(m_events);
     }
     if (eventsChanged || shownMessages != m_shownMessages) {
+        const bool appended = !eventsChanged && appendMessages(shownMessages);
         m_shownMessages = std::move(shownMessages);
-        m_messages = ChatTimelineBackendMapper::messagesInCreationOrder(m_shownMessages, m_events);
-        m_contentOrder = ChatTimelineBackendMapper::contentOrderWithMessages(m_eventOrder, m_messages.list());
+        if (!appended)
+            makeMessages();
     }
     m_isMade = true;
+}
+
+void ChatTimelineContent::makeMessages()
+{
+    ChatTimelineBackendMapper::CreationOrder order =
+        ChatTimelineBackendMapper::creationOrder(m_shownMessages, m_anchors);
+    m_messages = std::move(order.messages);
+    m_appendsComeLast = order.appendsComeLast;
+    m_contentOrder = ChatTimelineBackendMapper::contentOrderWithMessages(m_eventOrder, m_messages.list());
+    m_unanchoredIds.clear();
+    for (const EnhancedChatMessage &message : m_messages) {
+        const std::optional<QString> id = text::trimmedNonEmpty(message.id);
+        if (id && !m_anchors.contains(*id))
+            m_unanchoredIds.insert(*id);
+    }
+}
+
+bool ChatTimelineContent::appendMessages(const QList<EnhancedChatMessage> &shownMessages)
+{
+    const qsizetype known = m_shownMessages.size();
+    // Elements that share their texts compare at once.
+    if (!m_appendsComeLast || shownMessages.size() <= known
+        || !std::equal(m_shownMessages.cbegin(), m_shownMessages.cend(), shownMessages.cbegin()))
+        return false;
+    const QList<EnhancedChatMessage> appended = shownMessages.mid(known);
+    // A message an event anchors sorts among the others.
+    const std::optional<QStringList> keys = ChatTimelineBackendMapper::appendedMessageKeys(m_eventOrder,
+        m_contentOrder, m_messages.list(), appended,
+        [this](const QString &id) { return m_anchors.contains(id) || m_unanchoredIds.contains(id); });
+    if (!keys)
+        return false;
+    for (const EnhancedChatMessage &message : appended) {
+        if (const std::optional<QString> id = text::trimmedNonEmpty(message.id))
+            m_unanchoredIds.insert(*id);
+        m_messages.append(message);
+    }
+    m_contentOrder.append(*keys);
+    return true;
 }
 
 void ChatTimelineContent::fill(ChatTimelineBuilderInput &input) const

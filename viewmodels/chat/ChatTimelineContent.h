@@ -9,7 +9,9 @@
 #include "models/timeline/DispatchRows.h"
 #include "models/timeline/MessageHistory.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -22,9 +24,11 @@ struct ChatTimelineBuilderInput;
 // The part of a thread's timeline input made from its events and its shown
 // messages (the canonical events, the turn they describe, the messages in
 // creation order, the thread's files, cards, hand-offs, fan-outs and content
-// order), made again
-// only when one of them changed: a streamed fact, which changes neither,
-// takes them as they were, in lists that share the previous ones' data.
+// order), made again only when one of them changed: a streamed fact, which
+// changes neither, takes them as they were, in lists that share the previous
+// ones' data. Messages that no event reports yet, appended at the end, are
+// appended to the creation order and the content order when that is where a
+// first layout puts them, so that the builder sees a list grown by append.
 class ChatTimelineContent final
 {
 public:
@@ -39,6 +43,13 @@ public:
     void fill(ChatTimelineBuilderInput &input) const;
 
 private:
+    // The messages' part made anew.
+    void makeMessages();
+    // The messages' part grown by the messages shown appended to those shown
+    // last; false, with nothing changed, when a first layout would not only
+    // append them.
+    bool appendMessages(const QList<EnhancedChatMessage> &shownMessages);
+
     bool m_isMade{false};
     QString m_threadId;
     QList<ThreadsAPI::ThreadEvent> m_threadEvents;
@@ -53,6 +64,11 @@ private:
     QList<FanoutDispatchTimelineViewModel> m_fanouts;
     // The events' part of the content order, kept while only the messages change.
     ChatTimelineBackendMapper::EventContentOrder m_eventOrder;
+    QHash<QString, qint64> m_anchors;
+    // Whether messages no event anchors, appended, come after all of these.
+    bool m_appendsComeLast{false};
+    // The ids of messages with a key in the order that no event placed.
+    QSet<QString> m_unanchoredIds;
     QStringList m_contentOrder;
 };
 

@@ -486,3 +486,90 @@ TEST(IncrementalChatTimelineBuilder, MessagesKnownUnchangedOnlyWhereTheyAre)
         EXPECT_EQ(builder.build(input), full.build(input));
     }
 }
+
+// Messages that arrive with keys appended to the content order, as the
+// thread's content names messages no event reports yet: named ones go after
+// every group the order named before, the others after every message. Of
+// the two threads, the one without an approval placed by time knows where
+// the named groups end.
+TEST(IncrementalChatTimelineBuilder, MessagesNamedAtTheOrdersEndGiveTheFullBuild)
+{
+    const auto named = [](ChatTimelineBuilderInput &in, const char *role, std::optional<QString> turnId) {
+        in.messages.append(appendedMessage(in, role, std::move(turnId)));
+        in.canonicalContentOrder.append(QStringLiteral("message:") + in.messages.last().id);
+    };
+    const std::vector<IncrementalEdit> edits{
+        {"a question", [&](ChatTimelineBuilderInput &in) { named(in, "user", std::nullopt); }},
+        {"a question and its answer",
+         [&](ChatTimelineBuilderInput &in) {
+             named(in, "user", std::nullopt);
+             named(in, "assistant", QStringLiteral("t2"));
+         }},
+        {"two named the other way round",
+         [&](ChatTimelineBuilderInput &in) {
+             named(in, "user", std::nullopt);
+             named(in, "user", std::nullopt);
+             in.canonicalContentOrder.swapItemsAt(in.canonicalContentOrder.size() - 2,
+                                                  in.canonicalContentOrder.size() - 1);
+         }},
+        {"one named and one not",
+         [&](ChatTimelineBuilderInput &in) {
+             named(in, "user", std::nullopt);
+             in.messages.append(appendedMessage(in, "user", std::nullopt));
+         }},
+        {"one not named and one named",
+         [&](ChatTimelineBuilderInput &in) {
+             in.messages.append(appendedMessage(in, "user", std::nullopt));
+             named(in, "user", std::nullopt);
+         }},
+        {"a key that moves an old message",
+         [&](ChatTimelineBuilderInput &in) {
+             named(in, "user", std::nullopt);
+             in.canonicalContentOrder.append(QStringLiteral("message:m6"));
+         }},
+        {"a key of no message",
+         [&](ChatTimelineBuilderInput &in) {
+             named(in, "user", std::nullopt);
+             in.canonicalContentOrder.append(QStringLiteral("message:gone"));
+         }},
+        {"a key the order named already",
+         [&](ChatTimelineBuilderInput &in) {
+             named(in, "user", std::nullopt);
+             in.canonicalContentOrder.append(QStringLiteral("message:m1"));
+         }},
+        {"a key twice",
+         [&](ChatTimelineBuilderInput &in) {
+             named(in, "user", std::nullopt);
+             in.canonicalContentOrder.append(in.canonicalContentOrder.last());
+         }},
+        {"a tool step with a file",
+         [&](ChatTimelineBuilderInput &in) {
+             named(in, "assistant", QStringLiteral("t2"));
+             in.messages.edit([](QList<EnhancedChatMessage> &m) {
+                 m.last().isIntermediate = true;
+                 m.last().generatedFiles =
+                     QList<GeneratedFile>{GeneratedFile{.id = QStringLiteral("f9"), .name = QStringLiteral("c")}};
+             });
+         }},
+    };
+    ChatTimelineBuilderInput withApprovalByTime = incrementalThread();
+    withApprovalByTime.turn.reset();
+    ChatTimelineBuilderInput withoutOne = withApprovalByTime;
+    withoutOne.approvalRecords.removeAt(1);
+    const DefaultChatTimelineBuilder full;
+    for (const ChatTimelineBuilderInput &base : {withApprovalByTime, withoutOne}) {
+        SCOPED_TRACE(base.approvalRecords.size());
+        for (const IncrementalEdit &edit : edits) {
+            SCOPED_TRACE(edit.name);
+            IncrementalChatTimelineBuilder builder;
+            ASSERT_EQ(builder.build(base), full.build(base));
+            ChatTimelineBuilderInput edited = base;
+            edit.apply(edited);
+            EXPECT_EQ(builder.build(edited), full.build(edited));
+            // Another after it, on the memo the first left.
+            named(edited, "user", std::nullopt);
+            EXPECT_EQ(builder.build(edited), full.build(edited));
+            EXPECT_EQ(builder.build(base), full.build(base));
+        }
+    }
+}

@@ -351,5 +351,54 @@ TEST_F(ChatDisplayMessagesTest, EveryChangeShowsAsAFreshConversion)
     }
 }
 
+// Messages that arrive at the end of the thread: each layout shows what a
+// first conversion shows, with a pending copy not shown yet, its echo
+// arriving, cancelled replies and system messages left out, and a stop line.
+TEST_F(ChatDisplayMessagesTest, MessagesArrivingShowAsAFreshConversion)
+{
+    makeContext();
+    showEvents({displayStopEvent("t-other", "other")});
+    std::shared_ptr<StreamingSession> session = storedSession();
+    session->pendingUserMessage.createdAt = MessageBuilder::baseTime();
+    const QList<ChatMessage> thread{userMessage("u1", "Deploy it").inThread(sessionThread).by("me"),
+        agentMessage("a1", "Done")};
+    ChatMessage system = agentMessage("sys-1", "Joined");
+    system.role = u8("system");
+    const struct
+    {
+        const char *name;
+        QList<ChatMessage> arriving;
+    } cases[] = {
+        {"a question and its answer", {userMessage("u2", "And docs?"), agentMessage("a2", "Also done")}},
+        {"a system message", {system}},
+        {"a reply nobody asked to stop", {agentMessage("r1", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-mine")}},
+        {"a reply someone else stopped", {agentMessage("r2", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-other")}},
+        {"the pending copy", {session->pendingUserMessage}},
+        {"the pending copy's echo", {session->pendingUserMessage,
+            userMessage("echo-1", "Deploy the site").inThread(sessionThread).by("me")}},
+    };
+    for (const bool withStopLine : {false, true}) {
+        if (withStopLine) {
+            manager->records().recordStoppedTurn(StoppedTurn{.turnId = u8("t-mine"), .turnIds = {u8("t-mine")},
+                                                     .threadId = sessionThread, .line = u8("You stopped this."),
+                                                     .createdAt = MessageBuilder::baseTime()},
+                sessionThread);
+        }
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            context().messageList().setMessages(thread);
+            context().displayMessages().timelineMessages();
+            context().messageList().setMessages(thread + c.arriving);
+            const QList<EnhancedChatMessage> shown = context().displayMessages().timelineMessages();
+            ChatDisplayMessages fresh(context());
+            EXPECT_TRUE(shown == fresh.timelineMessages()) << displayIds(shown).toStdString();
+            // And more after them.
+            context().messageList().setMessages(thread + c.arriving + QList<ChatMessage>{userMessage("u3", "Thanks")});
+            const QList<EnhancedChatMessage> more = context().displayMessages().timelineMessages();
+            EXPECT_TRUE(more == fresh.timelineMessages()) << displayIds(more).toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace quorell::test

@@ -8,6 +8,7 @@
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatTimeline.h"
 #include "viewmodels/chat/ChatTimelineInput.h"
+#include "viewmodels/chat/StopLineScan.h"
 #include "models/timeline/ChatTimelineEntry.h"
 
 namespace quorell::test {
@@ -112,16 +113,67 @@ TEST(StopLineCandidates, UserMessagesWhoseTurnNeverAnswered)
         userMessage("u7"), // mapped by an agent's event only
         userMessage("u8"), // its turn asked to stop by someone else
         userMessage("u9"), userMessage("u10"), agentMessage("a10"), // the answer follows the next user message
+        userMessage("u11"), userMessage("u12"), agentMessage("a12"), // and here the next one no event maps
     };
     const QList<ThreadsAPI::ThreadEvent> events{messageCreatedEvent("u1", "t0"), messageCreatedEvent("u1", "t1"),
         messageCreatedEvent("u2", "t2"), messageCreatedEvent("u3", "t3"), messageCreatedEvent("u4", "t4"),
         messageCreatedEvent("u5", "t5"), messageCreatedEvent("u6", "t6"), messageCreatedEvent("u7", "t7", "agent"),
         messageCreatedEvent("u8", "t8"), stopRequestedEvent("t8", u8("other")), messageCreatedEvent("u9", "t9"),
-        messageCreatedEvent("u10", "t10")};
+        messageCreatedEvent("u10", "t10"), messageCreatedEvent("u11", "t11")};
     StopLineSources sources = stopLineSourcesOf(messages, events);
     sources.threadAgentName = u8("Scout");
     EXPECT_EQ(describeCandidates(stopLineCandidates(sources)),
-        u8("t1/-/Scout, t5/-/Scout, t6/-/Scout, t9/-/Scout"));
+        u8("t1/-/Scout, t5/-/Scout, t6/-/Scout, t9/-/Scout, t11/-/Scout"));
+}
+
+// Messages arriving at the end of a thread change what earlier ones stand
+// for: a scan that read the thread before gives what a first search gives.
+TEST(StopLineCandidates, MessagesArrivingGiveWhatAFirstSearchGives)
+{
+    const QList<ThreadsAPI::ThreadEvent> events{messageCreatedEvent("u1", "t1"), messageCreatedEvent("u2", "t2"),
+        messageCreatedEvent("u3", "t3"), messageCreatedEvent("r4", "t4", "agent"), stopRequestedEvent("t4", u8("me")),
+        stopRequestedEvent("t5", u8("me"))};
+    const QList<ChatMessage> thread{userMessage("u1"), userMessage("u2"), cancelledReply("r5", "t5")};
+    struct Case
+    {
+        const char *name;
+        QList<ChatMessage> arriving;
+    };
+    const std::vector<Case> cases{
+        {"nothing", {}},
+        {"an answer of an earlier turn", {agentMessage("a1").meta("turn_id", "t1")}},
+        {"an answer naming its run", {agentMessage("a2").meta("agent_run_id", "t2")}},
+        {"an answer naming no turn, after the last question", {agentMessage("a")}},
+        // The answer naming no turn follows u9, which no event maps.
+        {"an answer naming no turn after an unmapped question", {userMessage("u9"), agentMessage("a")}},
+        {"a question whose turn never answered", {userMessage("u3")}},
+        {"a question, then its answer", {userMessage("u3"), agentMessage("a3").meta("turn_id", "t3")}},
+        {"a cancelled reply", {cancelledReply("r6", "t6")}},
+        {"a message an event of a turn I stopped reports", {agentMessage("r4")}},
+        {"a step of a turn I stopped", {agentMessage("s5").meta("turn_id", "t5").meta("is_intermediate", true)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StopLineScan scan;
+        scan.update(thread, events);
+        const StopLineSources sources = stopLineSourcesOf(thread + c.arriving, events);
+        scan.update(sources.messages, sources.events);
+        EXPECT_EQ(describeCandidates(scan.candidates(sources)), describeCandidates(stopLineCandidates(sources)));
+        // And what came before them, read again.
+        const StopLineSources before = stopLineSourcesOf(thread, events);
+        scan.update(before.messages, before.events);
+        EXPECT_EQ(describeCandidates(scan.candidates(before)), describeCandidates(stopLineCandidates(before)));
+    }
+    // An older page above, and events that changed, are read anew.
+    StopLineScan scan;
+    scan.update(thread, events);
+    const StopLineSources paged = stopLineSourcesOf(QList<ChatMessage>{userMessage("u3")} + thread, events);
+    scan.update(paged.messages, paged.events);
+    EXPECT_EQ(describeCandidates(scan.candidates(paged)), describeCandidates(stopLineCandidates(paged)));
+    const StopLineSources answered =
+        stopLineSourcesOf(paged.messages, events + QList<ThreadsAPI::ThreadEvent>{messageCreatedEvent("u2", "t5")});
+    scan.update(answered.messages, answered.events);
+    EXPECT_EQ(describeCandidates(scan.candidates(answered)), describeCandidates(stopLineCandidates(answered)));
 }
 
 QString describeCompleted(const QList<CompletedTurnCandidate> &candidates)

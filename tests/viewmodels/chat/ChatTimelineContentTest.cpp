@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace quorell;
 
@@ -106,6 +107,95 @@ TEST(ChatTimelineContent, EachChangeGivesWhatAFirstLayoutMakes)
         EXPECT_EQ(kept.events(), first.events());
         EXPECT_EQ(kept.eventTurn(), first.eventTurn());
         EXPECT_EQ(filledInput(kept), filledInput(first));
+    }
+}
+
+QDateTime contentTime(int minute)
+{
+    return QDateTime(QDate(2026, 11, 2), QTime(9, minute), Qt::UTC);
+}
+
+EnhancedChatMessage contentMessageAt(const char *id, int minute)
+{
+    EnhancedChatMessage message = contentMessage(id, "text");
+    message.createdAt = contentTime(minute);
+    return message;
+}
+
+// A hand-off the server recorded at minute, a card of the order that no
+// message is.
+ThreadsAPI::ThreadEvent contentHandoffEvent(qint64 sequence, const char *id, int minute)
+{
+    ThreadsAPI::ThreadEvent event = contentCreatedEvent(QStringLiteral("thread-1"), sequence, QString());
+    event.eventType = QStringLiteral("asset.handoff_dispatched");
+    event.messageId.reset();
+    event.clientEventId = QString::fromUtf8(id);
+    event.createdAt = contentTime(minute);
+    return event;
+}
+
+// Messages that arrive at the end of a thread, some not where a first layout
+// puts them: whatever path the content takes, it gives what a first layout
+// makes of the same events and messages.
+TEST(ChatTimelineContent, MessagesArrivingAtTheEndGiveWhatAFirstLayoutMakes)
+{
+    struct Case
+    {
+        const char *name;
+        QList<ThreadsAPI::ThreadEvent> events;
+        QList<EnhancedChatMessage> before;
+        QList<EnhancedChatMessage> arriving;
+    };
+    const QString thread = QStringLiteral("thread-1");
+    const ThreadsAPI::ThreadEvent m1 = contentCreatedEvent(thread, 1, QStringLiteral("m1"));
+    const ThreadsAPI::ThreadEvent m2 = contentCreatedEvent(thread, 2, QStringLiteral("m2"));
+    const std::vector<Case> cases{
+        {"one no event reports yet", {m1, m2}, {contentMessageAt("m1", 1), contentMessageAt("m2", 2)},
+         {contentMessageAt("m3", 3)}},
+        {"several, one without an id", {m1}, {contentMessageAt("m1", 1), contentMessageAt("m2", 2)},
+         {contentMessageAt("m3", 3), contentMessageAt("", 4), contentMessageAt("m4", 5)}},
+        {"into a thread without events", {}, {contentMessageAt("m1", 1)}, {contentMessageAt("m2", 2)}},
+        {"after a hand-off recorded before it", {m1, contentHandoffEvent(2, "h1", 2)}, {contentMessageAt("m1", 1)},
+         {contentMessageAt("m2", 3)}},
+        // The hand-off stays after the message.
+        {"before a hand-off recorded after it", {m1, contentHandoffEvent(2, "h1", 5)}, {contentMessageAt("m1", 1)},
+         {contentMessageAt("m2", 3)}},
+        {"without a time, after a hand-off", {m1, contentHandoffEvent(2, "h1", 2)}, {contentMessageAt("m1", 1)},
+         {contentMessage("m2", "no time")}},
+        // The second arriving message follows the first, past the hand-off.
+        {"two about a hand-off", {m1, contentHandoffEvent(2, "h1", 4)}, {contentMessageAt("m1", 1)},
+         {contentMessageAt("m2", 3), contentMessageAt("m3", 5)}},
+        {"one an event reported already", {m2, m1}, {contentMessageAt("m1", 1)}, {contentMessageAt("m2", 2)}},
+        {"one with the id of a shown one", {m1}, {contentMessageAt("m1", 1), contentMessageAt("m2", 2)},
+         {contentMessageAt("m2", 3)}},
+        {"one with the id of another arriving", {m1}, {contentMessageAt("m1", 1)},
+         {contentMessageAt("m2", 2), contentMessageAt("m2", 3)}},
+        // m3 sorts between m2's event and m1's: one arriving after m2 sorts
+        // before m3 once there are two of them.
+        {"after messages placed between events",
+         {contentCreatedEvent(thread, 10, QStringLiteral("m1")), contentCreatedEvent(thread, 11, QStringLiteral("m2"))},
+         {contentMessageAt("m1", 1), contentMessageAt("m3", 2), contentMessageAt("m4", 3), contentMessageAt("m2", 4)},
+         {contentMessageAt("m5", 5)}},
+        // m3 sorts after m1, past the last anchored m2: arriving messages
+        // follow m2, before m1.
+        {"after a last message that sorts before others",
+         {contentCreatedEvent(thread, 10, QStringLiteral("m1")), contentCreatedEvent(thread, 1, QStringLiteral("m2"))},
+         {contentMessageAt("m1", 1), contentMessageAt("m3", 2), contentMessageAt("m2", 3)},
+         {contentMessageAt("m4", 4), contentMessageAt("m5", 5)}},
+        {"after messages without ids", {m1}, {contentMessageAt("", 1), contentMessageAt("", 2)},
+         {contentMessageAt("m2", 3)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatTimelineContent kept;
+        kept.update(thread, c.events, c.before);
+        const QList<EnhancedChatMessage> after = c.before + c.arriving;
+        kept.update(thread, c.events, after);
+        ChatTimelineContent first;
+        first.update(thread, c.events, after);
+        EXPECT_EQ(filledInput(kept), filledInput(first));
+        EXPECT_EQ(filledInput(kept).canonicalContentOrder, filledInput(first).canonicalContentOrder);
+        EXPECT_EQ(filledInput(kept).messages.list(), filledInput(first).messages.list());
     }
 }
 
