@@ -57,8 +57,7 @@ MobileChatsViewModel::Dependencies mobileChatsViewModelDependencies(HomeControll
         .clock = deps.clock,
         .search = {.clock = deps.clock,
             .announcer = deps.announcer,
-            .search = liveThreadSearch(services.api),
-            .account = deps.accountIdReader()},
+            .search = liveThreadSearch(services.api)},
         .currentFirebaseUserId = deps.accountIdReader(),
         .currentSignIn = [&appState] { return appState.signInEpoch(); },
         .listWyrleThreads =

@@ -19,7 +19,6 @@ std::unique_ptr<ShellSidebarSearch> ShellSidebarModel::makeSearch()
             .clock = m_deps.clock,
             .announcer = m_deps.announcer,
             .search = liveThreadSearch(m_deps.api),
-            .account = m_deps.currentFirebaseUserId,
         },
         .analytics = m_deps.analytics,
         .selectedWyrleId = [this] { return m_deps.navigator.selectedWyrleId(); },
