@@ -595,7 +595,7 @@ DraftThreadPaneServices RootScreens::draftThreadPaneServices()
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
         .makeChoices = agentModelChoicesMaker(),
-        .uploadFile = accountUploadFile()};
+        .uploadFile = accountUploadFile(), .accountId = contentAccountId()};
 }
 
 MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()

@@ -219,6 +219,7 @@ std::optional<MessageComposerModel::Dependencies> EnhancedChatModel::composerDep
         .turnRecords = services.streamingManager.records(),
         .draftSync = m_deps.bottom.draftSync,
         .journeys = services.journeys,
+        .accountId = m_deps.accountId,
         .uploadFile = m_deps.bottom.uploadFile,
     };
 }
