@@ -163,6 +163,7 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
             .turnRecords = s.streaming.records(),
             .draftSync = s.drafts,
             .journeys = s.journeys,
+            .accountId = s.accountId,
             .uploadFile = s.uploadFile,
         },
     };

@@ -63,6 +63,8 @@ struct DraftThreadPaneServices
     // The signed-in account's uploads of the composer's attachments; none:
     // nothing can be attached.
     ComposerUploads::UploadFile uploadFile{};
+    // The identity-service user whose content makes the pane.
+    QString accountId{};
 };
 
 // What a new thread's composer reaches, for the draft thread screen and the

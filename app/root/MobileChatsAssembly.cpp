@@ -58,8 +58,7 @@ MobileChatsViewModel::Dependencies mobileChatsViewModelDependencies(HomeControll
         .clock = deps.clock,
         .search = {.clock = deps.clock,
             .announcer = deps.announcer,
-            .search = liveThreadSearch(services.api),
-            .account = deps.accountIdReader()},
+            .search = liveThreadSearch(services.api)},
         .accountId = deps.accountId,
         .currentSignIn = [&appState] { return appState.signInEpoch(); },
         .listWyrleThreads =

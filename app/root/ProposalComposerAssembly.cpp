@@ -2,7 +2,6 @@
 
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/wyrles/WyrleCollaborationService.h"
 #include "ui/proposals/ProposalComposerSheet.h"
@@ -20,7 +19,7 @@ ProposalComposerModel::Dependencies proposalComposerDependencies(const ProposalC
 {
     return {
         .members = {
-            .currentAccount = [&signedIn = s.signedIn] { return signedIn.currentFirebaseUserID(); },
+            .accountId = s.accountId,
             .read = [&people = s.collaboration](QString wyrleId, CancellationToken token) {
                 return people.members(std::move(wyrleId), false, std::move(token));
             },

@@ -12,7 +12,6 @@ class AnalyticsService;
 class AppState;
 class AuthService;
 class SharedProposalStore;
-class SignedInAccount;
 class WyrleCollaborationService;
 
 // What the share-as-proposal sheet reaches; the root fills it.
@@ -26,7 +25,8 @@ struct ProposalComposerServices
     AppState &appState;
     // The signed-in user the sheet leaves out of the approvers.
     AuthService &auth;
-    const SignedInAccount &signedIn;
+    // The identity-service user whose content makes the sheet.
+    QString accountId;
     AccessibilityAnnouncer &announcer;
 };
 

@@ -534,14 +534,14 @@ ProposalComposerServices RootScreens::proposalComposerServices()
 {
     return {.proposals = session.sharedProposals, .collaboration = session.collaboration,
         .analytics = platform.analytics, .appState = chats.appState, .auth = session.auth,
-        .signedIn = session.signedIn, .announcer = platform.announcer};
+        .accountId = contentAccountId(), .announcer = platform.announcer};
 }
 
 SharedProposalCardView::Services RootScreens::sharedProposalCardServices()
 {
     return quorell::sharedProposalCardServices({.proposals = session.sharedProposals, .analytics = platform.analytics,
         .announcer = platform.announcer, .notifications = platform.notifications, .clock = platform.clock,
-        .signedIn = session.signedIn, .auth = session.auth, .workspace = session.workspace,
+        .accountId = contentAccountId(), .auth = session.auth, .workspace = session.workspace,
         .appState = chats.appState, .roles = session.roles});
 }
 
@@ -610,7 +610,7 @@ DraftThreadPaneServices RootScreens::draftThreadPaneServices()
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
         .makeChoices = agentModelChoicesMaker(),
-        .uploadFile = accountUploadFile()};
+        .uploadFile = accountUploadFile(), .accountId = contentAccountId()};
 }
 
 MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()

@@ -10,6 +10,8 @@
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/audio/QtAudioCapture.h"
 #include "services/assets/AssetLibraryNotifications.h"
+#include "services/chat/AgentRunMessages.h"
+#include "services/chat/ChatFiles.h"
 #include "services/encryption/KeyItemScope.h"
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/workspace/SourceLabelLookup.h"
@@ -575,7 +577,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .links = liveMessageLinkSource(platform.linkPreviews),
         .linkPreviews = platform.linkPreviews,
         .openWebLink = &openWebLinkInBrowser,
-        .media = {.services = liveMessageMediaServices(accountApi, chatFileDownloads, root.chats.appState, platform.folders.temporary),
+        .media = {.services = liveMessageMediaServices(session.make<ChatFiles>(accountApi), chatFileDownloads, root.chats.appState, platform.folders.temporary),
             .caches = platform.messageMediaCaches},
         .pullRequestChecks = {.checks = session.make<PullRequestChecks>(accountApi), .clock = platform.clock},
         .threadLinks = liveThreadLinkCardsContext(workspace, threads, root.chats.appState, platform.clock),
@@ -604,7 +606,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
     ChatViewModelFactory &chatViewModels = session.make<ChatViewModelFactory>(
         ChatViewModelDependencies::LiveServices{
             .chat = root.chats.chat,
-            .api = accountApi,
+            .runMessages = session.make<AgentRunMessages>(accountApi),
             .streamingManager = root.chats.streaming,
             .threads = threads,
             .store = workspace,

@@ -2,7 +2,6 @@
 
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/roles/RoleService.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -10,7 +9,6 @@ namespace quorell {
 
 SharedProposalCardView::Services sharedProposalCardServices(const SharedProposalCardCollaborators &collaborators)
 {
-    const SignedInAccount &signedIn = collaborators.signedIn;
     AuthService &auth = collaborators.auth;
     WorkspaceStore &workspace = collaborators.workspace;
     AppState &appState = collaborators.appState;
@@ -21,7 +19,7 @@ SharedProposalCardView::Services sharedProposalCardServices(const SharedProposal
         .announcer = collaborators.announcer,
         .bus = collaborators.notifications,
         .clock = collaborators.clock,
-        .currentIdentityUserId = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+        .accountId = collaborators.accountId,
         .currentUserId = [&auth]() -> std::optional<QString> {
             if (const std::optional<User> &user = auth.currentUser())
                 return user->id;
@@ -42,7 +40,7 @@ SharedProposalCardView::Services sharedProposalCardServices(const SharedProposal
             return appState.openThreadById(std::move(threadId), std::nullopt, AnalyticsEntryPoint::inlineContent);
         },
         .agentChoices = {
-            .currentAccount = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+            .accountId = collaborators.accountId,
             .loadWyrles = [&workspace](CancellationToken token) { return workspace.restoreAndRefresh(std::move(token)); },
             .loadRoles = [&roles](QString wyrleId, CancellationToken token) {
                 return roles.loadRoles(std::move(wyrleId), true, std::move(token));

@@ -12,7 +12,6 @@ class Clock;
 class NotificationBus;
 class RoleService;
 class SharedProposalStore;
-class SignedInAccount;
 class WorkspaceStore;
 
 // What a shared proposal card reaches; the root fills it.
@@ -23,7 +22,8 @@ struct SharedProposalCardCollaborators
     AccessibilityAnnouncer &announcer;
     NotificationBus &notifications;
     Clock &clock;
-    const SignedInAccount &signedIn;
+    // The identity-service user whose content makes the card.
+    QString accountId;
     // The signed-in person, whose own agents the menus offer.
     AuthService &auth;
     WorkspaceStore &workspace;

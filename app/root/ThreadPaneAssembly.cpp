@@ -158,7 +158,7 @@ EnhancedChatView *makeThreadScreenView(HomeController &home, const ThreadScreenS
                 store.removeThread(thread, wyrle);
             },
             .openSettingsWindow = deps.openSettingsWindow,
-            .currentFirebaseUserID = deps.accountIdReader(),
+            .accountId = deps.accountId,
             .loadRoles = [loadRoles = deps.loadRoles](QString wyrleId) {
                 return loadRoles(std::move(wyrleId), CancellationToken());
             },

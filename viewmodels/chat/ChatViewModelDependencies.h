@@ -23,7 +23,7 @@
 
 namespace quorell {
 
-class APIClient;
+class AgentRunMessages;
 class ChatService;
 class ChatStreamingManager;
 class SignedInAccount;
@@ -85,7 +85,8 @@ struct ChatViewModelDependencies
     struct LiveServices
     {
         ChatService &chat;
-        APIClient &api;
+        // The account's steering and held-message calls.
+        AgentRunMessages &runMessages;
         ChatStreamingManager &streamingManager;
         ThreadService &threads;
         WorkspaceStore &store;

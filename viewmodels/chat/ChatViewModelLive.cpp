@@ -1,19 +1,15 @@
 #include "viewmodels/chat/ChatViewModelDependencies.h"
 
-#include "api/client/APIClient.h"
 #include "api/turns/TurnsAPI.h"
 #include "models/chat/StartTurnResponse.h"
-#include "models/chat/TurnRequests.h"
 #include "services/auth/SignedInAccount.h"
+#include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamRehydrator.h"
 #include "services/turnstream/TurnRunner.h"
 #include "services/workspace/WorkspaceEventService.h"
-
-#include <QtCore/QJsonObject>
-#include <QtCore/QUuid>
 
 #include <utility>
 
@@ -60,35 +56,12 @@ QCoro::Task<std::optional<QString>> chatLiveThreadSummary(ThreadService &threads
     co_return thread.summary;
 }
 
-// The run id always goes in as one encoded path segment: an empty one (or
-// any that cannot be one) fails with invalidPathSegment before anything is sent.
-QCoro::Task<TurnsAPI::SteeringResponse> chatLiveSteerRun(APIClient &api, QString agentRunId, QString message,
-    QString clientMessageId)
-{
-    co_return co_await TurnsAPI::steerAgentRun(std::move(agentRunId), std::move(message), std::move(clientMessageId),
-        api);
-}
-
-QCoro::Task<TurnsAPI::LateMessageResponse> chatLiveLateMessage(APIClient &api, QString threadId,
-    QString firebaseUserID)
-{
-    co_return co_await TurnsAPI::fetchLateMessage(std::move(threadId), std::move(firebaseUserID), api);
-}
-
-// A turn for a message the server holds: no text of its own, and an
-// idempotency key of that message, so that a second start is the same turn.
-// Once started it shows live in the thread.
-QCoro::Task<void> chatLiveStartLateMessage(APIClient &api, ChatStreamingManager &manager, QString threadId,
+// Once started, the held message's turn shows live in the thread.
+QCoro::Task<void> chatLiveStartLateMessage(AgentRunMessages &runs, ChatStreamingManager &manager, QString threadId,
     QString requestMessageId, std::optional<QString> roleId, QString firebaseUserID)
 {
-    TurnsAPI::StartTurnRequest request;
-    request.threadId = threadId;
-    request.roleId = std::move(roleId);
-    request.requestMessageId = requestMessageId;
-    std::optional<QString> clientMessageId;
-    clientMessageId = QStringLiteral("openclaw-late-") + requestMessageId;
-    const StartTurnResponse started = co_await TurnsAPI::startTurn(std::move(request), std::move(clientMessageId),
-        QUuid::createUuid(), firebaseUserID, TurnsAPI::StartErrorDetail::ignored, api);
+    const StartTurnResponse started =
+        co_await runs.startLateMessageTurn(threadId, std::move(requestMessageId), std::move(roleId), firebaseUserID);
     co_await manager.rehydrator().rehydrateTurnFromState(threadId, started.turnId, firebaseUserID, std::nullopt, true);
 }
 
@@ -103,7 +76,7 @@ QCoro::Task<Thread> chatLiveThreadAfterClaudeSaves(ThreadService &threads, QStri
 ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &services)
 {
     ChatService &chat = services.chat;
-    APIClient &api = services.api;
+    AgentRunMessages &runs = services.runMessages;
     ChatStreamingManager &manager = services.streamingManager;
     ThreadService &threads = services.threads;
     const SignedInAccount &signedIn = services.signedIn;
@@ -156,15 +129,15 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
         return chatLiveThreadSummary(threads, std::move(threadId));
     };
     live.currentFirebaseUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); };
-    live.steerRun = [&api](QString agentRunId, QString message, QString clientMessageId) {
-        return chatLiveSteerRun(api, std::move(agentRunId), std::move(message), std::move(clientMessageId));
+    live.steerRun = [&runs](QString agentRunId, QString message, QString clientMessageId) {
+        return runs.steer(std::move(agentRunId), std::move(message), std::move(clientMessageId));
     };
-    live.loadLateMessage = [&api](QString threadId, QString firebaseUserID) {
-        return chatLiveLateMessage(api, std::move(threadId), std::move(firebaseUserID));
+    live.loadLateMessage = [&runs](QString threadId, QString firebaseUserID) {
+        return runs.lateMessage(std::move(threadId), std::move(firebaseUserID));
     };
-    live.startLateMessage = [&api, &manager](QString threadId, QString requestMessageId,
+    live.startLateMessage = [&runs, &manager](QString threadId, QString requestMessageId,
                                 std::optional<QString> roleId, QString firebaseUserID) {
-        return chatLiveStartLateMessage(api, manager, std::move(threadId), std::move(requestMessageId),
+        return chatLiveStartLateMessage(runs, manager, std::move(threadId), std::move(requestMessageId),
             std::move(roleId), std::move(firebaseUserID));
     };
     live.saveThreadClaude = [&threads](QString threadId, ThreadClaude settings) {

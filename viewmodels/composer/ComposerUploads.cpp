@@ -56,10 +56,9 @@ ComposerUploads::~ComposerUploads() = default;
 
 std::optional<UploadIdentity> ComposerUploads::signedInIdentity() const
 {
-    const std::optional<QString> user = m_deps.currentUserId();
-    if (!user)
+    if (m_deps.accountId.isEmpty())
         return std::nullopt;
-    return UploadIdentity{.userId = *user, .signInEpoch = m_deps.signInEpoch()};
+    return UploadIdentity{.userId = m_deps.accountId};
 }
 
 void ComposerUploads::attachPastedItems(QList<QUrl> fileUrls, QList<QByteArray> pngImages, QList<QUrl> imageFiles)
@@ -97,16 +96,14 @@ void ComposerUploads::setSelectedPhotoItems(QStringList paths)
     });
 }
 
-bool ComposerUploads::isUploadCurrent(const std::optional<QString> &threadId, const QUuid &batchId,
-    quint64 signInEpoch) const
+bool ComposerUploads::isUploadCurrent(const std::optional<QString> &threadId, const QUuid &batchId) const
 {
-    return m_deps.threadId() == threadId && m_deps.attachments.activeUploadTaskId() == batchId
-        && m_deps.signInEpoch() == signInEpoch;
+    return m_deps.threadId() == threadId && m_deps.attachments.activeUploadTaskId() == batchId;
 }
 
 bool ComposerUploads::stillCurrent(const Batch &batch)
 {
-    if (isUploadCurrent(batch.threadId, batch.id, batch.identity.signInEpoch))
+    if (isUploadCurrent(batch.threadId, batch.id))
         return true;
     m_deps.attachments.endUpload(batch.id);
     return false;

@@ -22,12 +22,10 @@ namespace quorell {
 
 class ComposerAttachments;
 
-// Who an upload acts for: the signed-in user and the sign-in epoch at the
-// moment the person acted.
+// Who an upload acts for: the user of the content the composer is in.
 struct UploadIdentity
 {
     QString userId;
-    quint64 signInEpoch = 0;
 
     friend bool operator==(const UploadIdentity &, const UploadIdentity &) = default;
 };
@@ -65,10 +63,10 @@ public:
         ComposerAttachments &attachments;
         // The composer's thread id now; none for a thread not created yet.
         std::function<std::optional<QString>()> threadId;
-        // The authentication client's user id now, if anyone is signed in.
-        std::function<std::optional<QString>()> currentUserId;
-        // AppState::signInEpoch.
-        std::function<quint64()> signInEpoch;
+        // The identity-service user whose content the composer is in; empty
+        // while nobody is signed in. The composer goes with that content, so
+        // an upload never outlives its account.
+        QString accountId;
         UploadFile uploadFile;
         // The system beep of a refused request.
         std::function<void()> beep;
@@ -81,8 +79,8 @@ public:
     explicit ComposerUploads(Dependencies dependencies, QObject *parent = nullptr);
     ~ComposerUploads() override;
 
-    // The signed-in user and the epoch now; none while signed out, when
-    // nothing may be attached (the file panel is not even opened).
+    // The composer's user; none while signed out, when nothing may be
+    // attached (the file panel is not even opened).
     std::optional<UploadIdentity> signedInIdentity() const;
 
     // Pasted or dropped items: silently nothing while signed out, else their
@@ -100,8 +98,8 @@ public:
     const QStringList &selectedPhotoItems() const { return m_selectedPhotoItems; }
     void setSelectedPhotoItems(QStringList paths);
 
-    // The batch of that thread, id and epoch is still the composer's.
-    bool isUploadCurrent(const std::optional<QString> &threadId, const QUuid &batchId, quint64 signInEpoch) const;
+    // The batch of that thread and id is still the composer's.
+    bool isUploadCurrent(const std::optional<QString> &threadId, const QUuid &batchId) const;
 
     enum class Field { selectedPhotoItems };
 

@@ -49,13 +49,11 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
     // First, so that every view reading the controllers sees them current.
     connect(this, &MessageComposerModel::changed, this, &MessageComposerModel::syncControllers);
     if (m_deps.uploadFile) {
-        AppState *appState = &m_deps.appState;
         m_uploads = new ComposerUploads(
             {
                 .attachments = *m_attachments,
                 .threadId = [this] { return m_inputs.threadId; },
-                .currentUserId = [appState] { return appState->signedInUserId(); },
-                .signInEpoch = [appState] { return appState->signInEpoch(); },
+                .accountId = m_deps.accountId,
                 .uploadFile = m_deps.uploadFile,
                 .beep = m_deps.beep ? m_deps.beep : [] {},
             },

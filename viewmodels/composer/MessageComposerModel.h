@@ -59,6 +59,9 @@ public:
         OptionalRef<DraftSync> draftSync{};
         // None: the composer ends no launch interval.
         OptionalRef<Journeys> journeys{};
+        // The identity-service user whose content the composer is in, for
+        // whom its uploads go; empty: nothing can be attached.
+        QString accountId{};
         // The signed-in account's uploads; none: nothing can be attached.
         ComposerUploads::UploadFile uploadFile{};
         // The system beep of a refused upload request.

@@ -1,32 +1,22 @@
 #include "viewmodels/message/MessageMediaServices.h"
 
-#include "api/chatfiles/UploadAPI.h"
-#include "api/client/APIClient.h"
 #include "services/appstate/AppState.h"
+#include "services/chat/ChatFiles.h"
+
+#include <utility>
 
 namespace quorell {
 
-namespace {
-
-QCoro::Task<QByteArray> messageMediaFileBytes(APIClient &client, QString fileId, CancellationToken token)
+MessageMediaServices::FileBytes chatFileBytesThrough(ChatFiles &files)
 {
-    co_return co_await UploadAPI::downloadChatFile(std::move(fileId), client, token);
+    return [&files](QString fileId, CancellationToken token) { return files.bytes(std::move(fileId), std::move(token)); };
 }
 
-} // namespace
-
-MessageMediaServices::FileBytes chatFileBytesThrough(APIClient &client)
-{
-    return [&client](QString fileId, CancellationToken token) {
-        return messageMediaFileBytes(client, std::move(fileId), std::move(token));
-    };
-}
-
-MessageMediaServices liveMessageMediaServices(APIClient &client, APIDownloader &downloader, const AppState &appState,
+MessageMediaServices liveMessageMediaServices(ChatFiles &files, APIDownloader &downloader, const AppState &appState,
     QString temporaryFolder)
 {
     return MessageMediaServices{
-        .chatFileBytes = chatFileBytesThrough(client),
+        .chatFileBytes = chatFileBytesThrough(files),
         .signInEpoch = [&appState] { return appState.signInEpoch(); },
         .temporaryFolder = std::move(temporaryFolder),
         .chatFileDownload = previewDownloadThrough(downloader),

@@ -11,9 +11,9 @@
 
 namespace quorell {
 
-class APIClient;
 class APIDownloader;
 class AppState;
+class ChatFiles;
 
 // What the message's media views (attachment thumbnails, generated images)
 // reach beyond themselves: chat file bytes, the sign-in epoch that tells an
@@ -34,12 +34,12 @@ struct MessageMediaServices
     GeneratedFilePreviewPresenter::Download chatFileDownload{};
 };
 
-// Chat file bytes through the client, which must outlive the function.
-MessageMediaServices::FileBytes chatFileBytesThrough(APIClient &client);
+// Chat file bytes through the account's files, which must outlive the function.
+MessageMediaServices::FileBytes chatFileBytesThrough(ChatFiles &files);
 
-// Over the shared client, its downloader and the app state, which outlive
+// Over the account's files, its downloader and the app state, which outlive
 // every view.
-MessageMediaServices liveMessageMediaServices(APIClient &client, APIDownloader &downloader, const AppState &appState,
+MessageMediaServices liveMessageMediaServices(ChatFiles &files, APIDownloader &downloader, const AppState &appState,
     QString temporaryFolder);
 
 } // namespace quorell

@@ -19,9 +19,9 @@ AgentChoices::AgentChoices(Dependencies dependencies, QObject *parent)
 {
 }
 
-bool AgentChoices::isCurrent(quint64 generation, const QString &account, const CancellationToken &token) const
+bool AgentChoices::isLatest(quint64 generation, const CancellationToken &token) const
 {
-    return !token.isCancelled() && generation == m_generation && m_deps.currentAccount() == account;
+    return !token.isCancelled() && generation == m_generation;
 }
 
 QCoro::Task<void> AgentChoices::load(QString userId, CancellationToken token)
@@ -32,13 +32,11 @@ QCoro::Task<void> AgentChoices::load(QString userId, CancellationToken token)
     m_notifier.assign(m_phase, Phase::loading, Field::phase);
     if (token.isCancelled())
         co_return;
-    const std::optional<QString> signedIn = m_deps.currentAccount();
-    if (!signedIn)
+    if (m_deps.accountId.isEmpty())
         co_return;
-    const QString account = *signedIn;
 
     const Settled<QList<Wyrle>> wyrles = co_await guarded(self, settled(m_deps.loadWyrles(token)));
-    if (!isCurrent(generation, account, token))
+    if (!isLatest(generation, token))
         co_return;
     if (wyrles.failure) {
         m_notifier.assign(m_phase, Phase::failed, Field::phase);
@@ -52,7 +50,7 @@ QCoro::Task<void> AgentChoices::load(QString userId, CancellationToken token)
         if (wyrle.wyrleType == WyrleType::shared || wyrle.ownerId != userId)
             continue;
         const Settled<QList<Role>> roles = co_await guarded(self, settled(m_deps.loadRoles(wyrle.id, token)));
-        if (!isCurrent(generation, account, token))
+        if (!isLatest(generation, token))
             co_return;
         if (roles.failure)
             someFailed = true;

@@ -22,8 +22,9 @@ namespace proposalcard {
 
 // The agents a person may choose for their responsibility on one proposal
 // card: those they created in the personal wyrles they own, never an agent
-// of a shared wyrle. A load shows either nothing new (it gave way to a newer
-// load, a cancellation or another account) or the whole result of its own
+// of a shared wyrle. It lives inside one account's content. A load shows
+// either nothing new (it gave way to a newer load or a cancellation) or the
+// whole result of its own
 // walk; a wyrle whose agents fail to load adds none and leaves the phase
 // failed, with the others' agents still offered. Main thread only.
 class AgentChoices final : public QObject
@@ -36,8 +37,9 @@ public:
 
     struct Dependencies
     {
-        // The identity client's signed-in user id; none while nobody is.
-        std::function<std::optional<QString>()> currentAccount;
+        // The identity-service user whose content the card is; empty while
+        // nobody is signed in.
+        QString accountId;
         // The person's wyrles, the workspace restored and refreshed; throws
         // when the list cannot be had.
         std::function<QCoro::Task<QList<Wyrle>>(CancellationToken token)> loadWyrles;
@@ -62,8 +64,8 @@ Q_SIGNALS:
     void changed(quorell::proposalcard::AgentChoices::Field field);
 
 private:
-    // Whether a load of that generation, for that account, may still write.
-    bool isCurrent(quint64 generation, const QString &account, const CancellationToken &token) const;
+    // Whether a load of that generation may still write.
+    bool isLatest(quint64 generation, const CancellationToken &token) const;
 
     Dependencies m_deps;
     QList<Role> m_agents;

@@ -21,13 +21,12 @@ QCoro::Task<void> ProposalComposerMembers::load(QString wyrleId, CancellationTok
     m_notifier.assign(m_members, QList<WyrleMember>(), Field::members);
     m_notifier.assign(m_failed, false, Field::failed);
     m_notifier.assign(m_isLoading, true, Field::isLoading);
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (token.isCancelled() || wyrleId.isEmpty() || !account)
+    if (token.isCancelled() || wyrleId.isEmpty() || m_deps.accountId.isEmpty())
         co_return;
 
     const QPointer<ProposalComposerMembers> self(this);
     Settled<QList<WyrleMember>> read = co_await guarded(self, settled(m_deps.read(wyrleId, token)));
-    if (token.isCancelled() || generation != m_generation || m_deps.currentAccount() != account)
+    if (token.isCancelled() || generation != m_generation)
         co_return;
     if (read.value)
         m_notifier.assign(m_members, std::move(*read.value), Field::members);

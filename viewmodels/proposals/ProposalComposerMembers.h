@@ -14,9 +14,9 @@
 
 namespace quorell {
 
-// The people of the wyrle a proposal goes to. The load started last wins:
-// an older one (another wyrle, a retry, another account) changes nothing,
-// and members read for an account that is no longer signed in never show.
+// The people of the wyrle a proposal goes to, for the account whose content
+// the composer is made in (it goes with that account's content). The load
+// started last wins: an older one (another wyrle, a retry) changes nothing.
 // Main thread only.
 class ProposalComposerMembers final : public QObject
 {
@@ -27,8 +27,9 @@ public:
 
     struct Dependencies
     {
-        // The signed-in account's user id; none while nobody is.
-        std::function<std::optional<QString>()> currentAccount;
+        // The identity-service user whose content this is; empty while
+        // nobody is signed in.
+        QString accountId;
         std::function<QCoro::Task<QList<WyrleMember>>(QString wyrleId, CancellationToken token)> read;
     };
 

@@ -79,12 +79,11 @@ void SharedProposalCardModel::startAction(SharedProposalAction action, FeatureAc
     if (m_isBusy)
         return;
     const std::optional<SharedProposal> held = card();
-    const std::optional<QString> account = m_deps.currentIdentityUserId();
-    if (!held || !account)
+    if (!held || m_deps.accountId.isEmpty())
         return;
     const FeatureAttempt attempt =
         m_deps.analytics.startFeatureAttempt(feature, AnalyticsEntryPoint::inlineContent, std::nullopt);
-    beginAction(std::move(action), *held, attempt, *account, std::move(successText));
+    beginAction(std::move(action), *held, attempt, std::move(successText));
 }
 
 void SharedProposalCardModel::performAction(SharedProposalAction action, const SharedProposal &card,
@@ -92,8 +91,7 @@ void SharedProposalCardModel::performAction(SharedProposalAction action, const S
 {
     if (m_isBusy)
         return;
-    const std::optional<QString> account = m_deps.currentIdentityUserId();
-    if (!account)
+    if (m_deps.accountId.isEmpty())
         return;
     // The attempt of the sheet or alert that asked for it, now confirmed;
     // openingAttempt itself clears once that closes.
@@ -101,38 +99,38 @@ void SharedProposalCardModel::performAction(SharedProposalAction action, const S
         ? m_deps.analytics.commitFeatureAttempt(*m_openingAttempt)
         : m_deps.analytics.startFeatureAttempt(sharedProposalFeatureAction(action), AnalyticsEntryPoint::inlineContent,
               std::nullopt);
-    beginAction(std::move(action), card, attempt, *account, std::move(announcement));
+    beginAction(std::move(action), card, attempt, std::move(announcement));
 }
 
 void SharedProposalCardModel::beginAction(SharedProposalAction action, const SharedProposal &card,
-    FeatureAttempt attempt, QString accountId, QString successText)
+    FeatureAttempt attempt, QString successText)
 {
     m_notifier.assign(m_isBusy, true, Field::isBusy);
     m_notifier.assign(m_notice, std::nullopt, Field::notice);
-    startTaskNow([self = QPointer(this), action = std::move(action), card, attempt, accountId = std::move(accountId),
+    startTaskNow([self = QPointer(this), action = std::move(action), card, attempt,
                      successText = std::move(successText)](CancellationToken) {
-        return runAction(self, action, card, attempt, accountId, successText);
+        return runAction(self, action, card, attempt, successText);
     });
 }
 
 QCoro::Task<void> SharedProposalCardModel::runAction(QPointer<SharedProposalCardModel> self,
-    SharedProposalAction action, SharedProposal card, FeatureAttempt attempt, QString accountId, QString successText)
+    SharedProposalAction action, SharedProposal card, FeatureAttempt attempt, QString successText)
 {
     // The store finishes the attempt, so the request runs to its end even
     // when the card goes meanwhile.
     SharedProposalStore &store = self->m_deps.store;
     const std::optional<FeatureAttempt> given = attempt;
     const SharedProposalOutcome outcome = co_await store.perform(std::move(action), std::move(card), given);
-    // The outcome of another account's action changes nothing here, not
-    // even the busy row.
-    if (!self || self->m_deps.currentIdentityUserId() != accountId)
+    // The card went, with its content or its account: the outcome changes
+    // nothing here, not even the busy row.
+    if (!self)
         co_return;
     self->m_notifier.assign(self->m_isBusy, false, Field::isBusy);
     if (std::holds_alternative<proposaloutcome::Updated>(outcome)) {
         if (!successText.isEmpty())
             self->m_deps.announcer.announce(successText);
     } else if (const auto *opened = std::get_if<proposaloutcome::Opened>(&outcome)) {
-        co_await self->openProposalThread(opened->threadId, accountId);
+        co_await self->openProposalThread(opened->threadId);
     } else if (const auto *refreshed = std::get_if<proposaloutcome::Refreshed>(&outcome)) {
         self->showNotice(refreshed->message);
     } else if (const auto *failed = std::get_if<proposaloutcome::Failed>(&outcome)) {
@@ -140,14 +138,14 @@ QCoro::Task<void> SharedProposalCardModel::runAction(QPointer<SharedProposalCard
     }
 }
 
-QCoro::Task<void> SharedProposalCardModel::openProposalThread(QString threadId, QString accountId)
+QCoro::Task<void> SharedProposalCardModel::openProposalThread(QString threadId)
 {
     const QPointer<SharedProposalCardModel> self(this);
     // The app state fences the opening itself (navigation generation and
     // sign-in epoch) and prints a failed load.
     QCoro::Task<bool> opening = m_deps.openThread(std::move(threadId));
     const bool opened = co_await std::move(opening);
-    if (!self || opened || m_deps.currentIdentityUserId() != accountId)
+    if (!self || opened)
         co_return;
     showNotice(sharedProposalOpenFailedNotice());
 }

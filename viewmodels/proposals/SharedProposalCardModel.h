@@ -49,9 +49,10 @@ public:
         AccessibilityAnnouncer &announcer;
         NotificationBus &bus;
         Clock &clock;
-        // The identity client's signed-in user; none while nobody is. Every
-        // action is fenced by it.
-        std::function<std::optional<QString>()> currentIdentityUserId;
+        // The identity-service user whose content the card is made in;
+        // empty while nobody is signed in. Every action is sent for it, and
+        // the card goes with that account's content.
+        QString accountId;
         // The signed-in person's backend id; none while nobody is signed in
         // or the profile is still loading. The viewer is compared with it.
         std::function<std::optional<QString>()> currentUserId;
@@ -131,10 +132,10 @@ private:
     // An action a sheet or the alert confirmed: its opening attempt commits.
     void performAction(SharedProposalAction action, const SharedProposal &card, QString announcement);
     void beginAction(SharedProposalAction action, const SharedProposal &card, FeatureAttempt attempt,
-        QString accountId, QString successText);
+        QString successText);
     static QCoro::Task<void> runAction(QPointer<SharedProposalCardModel> self, SharedProposalAction action,
-        SharedProposal card, FeatureAttempt attempt, QString accountId, QString successText);
-    QCoro::Task<void> openProposalThread(QString threadId, QString accountId);
+        SharedProposal card, FeatureAttempt attempt, QString successText);
+    QCoro::Task<void> openProposalThread(QString threadId);
     void showNotice(const QString &text);
     void setOpeningAttempt(std::optional<FeatureAttempt> attempt);
     void clearOpeningAttemptWhenClosed();

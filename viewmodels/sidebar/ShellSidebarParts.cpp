@@ -18,7 +18,6 @@ std::unique_ptr<ShellSidebarSearch> ShellSidebarModel::makeSearch()
             .clock = m_deps.clock,
             .announcer = m_deps.announcer,
             .search = m_deps.threadSearch,
-            .account = [id = m_deps.accountId] { return std::optional(id); },
         },
         .analytics = m_deps.analytics,
         .selectedWyrleId = [this] { return m_deps.navigator.selectedWyrleId(); },

@@ -74,12 +74,11 @@ void EnhancedChatHandoffs::setAgentHandoffs(bool on)
     const Thread thread = m_deps.thread();
     if (on == thread.agentHandoffs)
         return;
-    const std::optional<QString> uid = m_deps.currentFirebaseUserID();
-    if (!uid)
+    if (m_deps.accountId.isEmpty())
         return;
     const qint64 generation = m_deps.bootstrapGeneration();
     setState(true, false);
-    m_tasks.startLater([this, threadId = thread.id, on, firebaseUserId = *uid, generation](CancellationToken) {
+    m_tasks.startLater([this, threadId = thread.id, on, firebaseUserId = m_deps.accountId, generation](CancellationToken) {
         return save(threadId, on, firebaseUserId, generation);
     });
 }

@@ -38,8 +38,9 @@ public:
         std::function<QList<ThreadParticipant>()> threadParticipants;
         // The signed-in person's backend id, if any.
         std::function<std::optional<QString>()> currentUserId;
-        // The identity-service user signed in now, if any.
-        std::function<std::optional<QString>()> currentFirebaseUserID;
+        // The identity-service user whose content the screen is; empty when
+        // nobody is signed in. The screen goes with that account.
+        QString accountId;
         // The shared workspace store's bootstrap generation now.
         std::function<qint64()> bootstrapGeneration;
         // PUT "/threads/{id}/agent-handoffs"; the updated thread.

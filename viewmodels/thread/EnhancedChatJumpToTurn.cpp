@@ -66,10 +66,9 @@ void EnhancedChatJumpToTurn::followHandoffNavigation()
 
 QCoro::Task<void> EnhancedChatJumpToTurn::runOpenTurn(QString turnId)
 {
-    const std::optional<QString> userId = m_dependencies.currentUserId();
-    if (!userId)
+    if (m_dependencies.accountId.isEmpty())
         co_return;
-    co_await guarded(this, m_dependencies.restoreTurn(turnId, *userId, std::nullopt, {}));
+    co_await guarded(this, m_dependencies.restoreTurn(turnId, m_dependencies.accountId, std::nullopt, {}));
     co_await guarded(this, refreshTimeline());
     if (const std::optional<QString> entryId = locate(turnId))
         Q_EMIT scrollRequested({*entryId, ScrollAnchor::center});

@@ -35,8 +35,9 @@ public:
     // What the part reads of the screen and the app.
     struct Dependencies
     {
-        // The signed-in user's uid (the identity client), none when signed out.
-        std::function<std::optional<QString>()> currentUserId;
+        // The identity-service user whose content the screen is; empty when
+        // nobody is signed in. The screen goes with that account.
+        QString accountId;
         // Restores the turn of this thread from its state snapshot
         // (ChatStreamingManager::rehydrateTurnFromState with the screen's
         // manager): turn id, expected account uid, agent id, agents. Absorbs

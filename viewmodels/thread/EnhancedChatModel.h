@@ -128,8 +128,9 @@ public:
         // The platform's open-settings action.
         std::function<void()> openSettingsWindow;
         // timeline
-        // The signed-in identity user, none when signed out.
-        std::function<std::optional<QString>()> currentFirebaseUserID = [] { return std::optional<QString>(); };
+        // The identity-service user whose content the screen is made in,
+        // empty signed out: the screen goes with that account's content.
+        QString accountId{};
         // The wyrle's agents as the role service has them, without forcing a
         // refresh; throws when they cannot be had.
         std::function<QCoro::Task<QList<Role>>(QString wyrleId)> loadRoles = [](QString) -> QCoro::Task<QList<Role>> {

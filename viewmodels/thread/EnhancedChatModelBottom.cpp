@@ -75,7 +75,7 @@ void EnhancedChatBottom::makeParts()
     const EnhancedChatBottomServices &services = model.dependencies().bottom;
     AppState &appState = model.dependencies().appState;
     const QPointer<ChatViewModel> chat(vm);
-    const auto currentFirebaseUserID = ChatContext::get(*vm).dependencies().currentFirebaseUserID;
+    const QString &accountId = model.dependencies().accountId;
     const auto threads = services.threads;
     const ChatViewModel::Services &chatServices = ChatContext::get(*vm).services();
 
@@ -84,7 +84,7 @@ void EnhancedChatBottom::makeParts()
         .wyrle = [&model] { return model.wyrle(); },
         .threadParticipants = [&model] { return model.threadParticipants(); },
         .currentUserId = [chat] { return chat ? chat->currentUserId() : std::nullopt; },
-        .currentFirebaseUserID = currentFirebaseUserID,
+        .accountId = accountId,
         .bootstrapGeneration = services.bootstrapGeneration,
         .saveAgentHandoffs = services.saveAgentHandoffs,
         .publishThreadUpdate = [threads](const Thread &thread, const QString &uid, qint64 generation) {
@@ -118,8 +118,7 @@ void EnhancedChatBottom::makeParts()
             .viewModel = *vm,
             .capture = *capture,
             .uploadFile = bottomVoiceUpload(services.uploadFile),
-            .currentFirebaseUserID = currentFirebaseUserID,
-            .signInEpoch = [&appState] { return appState.signInEpoch(); },
+            .accountId = accountId,
         });
         QObject::connect(m_voice.get(), &EnhancedChatVoice::changed, &model, [this] { publishChanges(); });
     }
@@ -220,6 +219,7 @@ std::optional<MessageComposerModel::Dependencies> EnhancedChatModel::composerDep
         .turnRecords = services.streamingManager.records(),
         .draftSync = m_deps.bottom.draftSync,
         .journeys = services.journeys,
+        .accountId = m_deps.accountId,
         .uploadFile = m_deps.bottom.uploadFile,
     };
 }

@@ -80,7 +80,7 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
     const QString threadId = m_inputs.thread.id;
     m_jumpToTurn = new EnhancedChatJumpToTurn(viewModel,
         {
-            .currentUserId = m_deps.currentFirebaseUserID,
+            .accountId = m_deps.accountId,
             .restoreTurn = [&manager, threadId](QString turnId, QString expectedUserId,
                                std::optional<QString> agentId, QList<Role> agents) {
                 return modelTimelineRestoreTurn(manager, threadId, std::move(turnId), std::move(expectedUserId),

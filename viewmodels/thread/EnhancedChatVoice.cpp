@@ -174,9 +174,7 @@ QCoro::Task<void> EnhancedChatVoice::submitVoiceRecording()
     Submission submission(*this, ChatContext::get(vm).services().voiceSubmissions, vm.thread().id);
     setVoiceCaptureError(std::nullopt);
     vm.composer().setWorkspaceEventError(std::nullopt);
-    const std::optional<QString> uid = m_deps.currentFirebaseUserID();
-    const auto signInEpoch = m_deps.signInEpoch;
-    const quint64 epoch = signInEpoch();
+    const QString uid = m_deps.accountId;
     std::shared_ptr<StreamingSession> session = vm.currentSession();
     if (session && !session->isSending)
         session.reset();
@@ -187,8 +185,7 @@ QCoro::Task<void> EnhancedChatVoice::submitVoiceRecording()
         setVoiceCaptureError(voiceFailure(std::current_exception()));
         co_return;
     }
-    // Made under a sign-in that is over: nobody may send it.
-    if (!uid || signInEpoch() != epoch)
+    if (uid.isEmpty())
         co_return;
 
     const QPointer<EnhancedChatVoice> self(this);
@@ -200,11 +197,13 @@ QCoro::Task<void> EnhancedChatVoice::submitVoiceRecording()
         QByteArray data = voiceReadRecording(recording.filePath());
         const QString fileName = recording.fileName();
         const QString mimeType = mimeTypeForFileExtension(recording.suffix());
-        uploaded = co_await m_deps.uploadFile(std::move(data), fileName, mimeType, *uid);
+        uploaded = co_await m_deps.uploadFile(std::move(data), fileName, mimeType, uid);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!model || signInEpoch() != epoch)
+    // The view model goes with its account's session: a recording is never
+    // sent once its account signed out or another signed in.
+    if (!model)
         co_return;
     if (failure) {
         if (self)

@@ -24,9 +24,10 @@ class VoiceCaptureService;
 // uploaded file to the chat view model. One start and one submission at a
 // time; a start is refused while a submission runs, since nothing would stop
 // that recording. Once stopped, the recording file is deleted exactly once,
-// on every path, also when the screen goes meanwhile. A recording made
-// under one sign-in is never sent under another: such a submission ends
-// without a word. Its failures become voiceCaptureError. Main thread only.
+// on every path, also when the screen goes meanwhile. A recording is sent
+// only through the view model of the account it was made for, which goes with
+// that account's session: a submission that outlived it ends without a word.
+// Its failures become voiceCaptureError. Main thread only.
 class EnhancedChatVoice final : public QObject
 {
     Q_OBJECT
@@ -45,10 +46,9 @@ public:
         // The screen's recorder; it outlives this object.
         VoiceCaptureService &capture;
         UploadFile uploadFile;
-        // The identity client's user now, if any.
-        std::function<std::optional<QString>()> currentFirebaseUserID;
-        // AppState::signInEpoch.
-        std::function<quint64()> signInEpoch;
+        // The identity-service user whose content the screen is; empty when
+        // nobody is signed in.
+        QString accountId;
         // Deletes a stopped recording, ignoring errors.
         std::function<void(const QString &path)> removeRecording = defaultRemoveRecording;
     };

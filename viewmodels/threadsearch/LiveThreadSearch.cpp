@@ -28,8 +28,7 @@ QCoro::Task<QList<ThreadSearchResult>> searchThreadsOnBackend(QString text, std:
 
 ThreadSearchModel::SearchOperation liveThreadSearch(APIClient &client)
 {
-    return [&client](QString text, std::optional<QString> wyrleId, bool includeArchived,
-               std::optional<QString> /*accountId: the model's own check, never sent*/, CancellationToken token) {
+    return [&client](QString text, std::optional<QString> wyrleId, bool includeArchived, CancellationToken token) {
         return searchThreadsOnBackend(std::move(text), std::move(wyrleId), includeArchived, client, std::move(token));
     };
 }

@@ -42,9 +42,8 @@ void ThreadSearchModel::search(const QString &text, const std::optional<QString>
     publish(std::move(query), {}, phase);
     if (phase != Phase::searching())
         return;
-    m_running.startLater([this, generation, account = m_deps.account(), text, wyrleId,
-                             includeArchived](CancellationToken token) {
-        return runSearch(generation, account, text, wyrleId, includeArchived, std::move(token));
+    m_running.startLater([this, generation, text, wyrleId, includeArchived](CancellationToken token) {
+        return runSearch(generation, text, wyrleId, includeArchived, std::move(token));
     });
 }
 
@@ -56,8 +55,8 @@ void ThreadSearchModel::cancel()
         setPhase(Phase::idle());
 }
 
-QCoro::Task<void> ThreadSearchModel::runSearch(qint64 generation, std::optional<QString> account, QString text,
-    std::optional<QString> wyrleId, bool includeArchived, CancellationToken token)
+QCoro::Task<void> ThreadSearchModel::runSearch(qint64 generation, QString text, std::optional<QString> wyrleId,
+    bool includeArchived, CancellationToken token)
 {
     const QPointer<ThreadSearchModel> self(this);
     // Kept in the frame: the operation may be a lambda whose captures must
@@ -66,26 +65,17 @@ QCoro::Task<void> ThreadSearchModel::runSearch(qint64 generation, std::optional<
     // A sleep cut short by a newer keystroke ends the task here; the newer
     // search has already moved the generation on.
     co_await guarded(self, m_deps.clock.sleep(pause, token));
-    if (m_deps.account() != account) {
-        if (m_generation == generation)
-            setPhase(Phase::idle());
-        co_return;
-    }
 
     QList<ThreadSearchResult> results;
     bool failed = false;
     try {
-        results = co_await search(text, wyrleId, includeArchived, account, token);
+        results = co_await search(text, wyrleId, includeArchived, token);
     } catch (...) {
         // Our own cancellation moved the generation on, so it writes nothing below.
         failed = true;
     }
     if (!self || m_generation != generation)
         co_return;
-    if (m_deps.account() != account) {
-        setPhase(Phase::idle());
-        co_return;
-    }
     if (failed) {
         setPhase(Phase::failed());
         co_return;

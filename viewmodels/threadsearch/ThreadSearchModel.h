@@ -26,8 +26,9 @@ class Clock;
 // once; this adds the threads whose summaries match, with an excerpt each,
 // and a phase that tells the user what is known. A burst of typing sends one
 // request after a short pause; the outcome of a search that a newer one (or
-// cancel) superseded, or that was started for another signed-in account, is
-// dropped. Every phase change but one to idle is announced. Main thread only.
+// cancel) superseded is dropped. It lives inside one account's content, which
+// goes with the account, so a search never outlives its account. Every phase
+// change but one to idle is announced. Main thread only.
 class ThreadSearchModel final : public QObject
 {
     Q_OBJECT
@@ -35,11 +36,9 @@ class ThreadSearchModel final : public QObject
 public:
     using Phase = ThreadSearchPhase;
 
-    // (text as typed, wyrle id, include archived, account id, token) -> the
-    // hits. The account id is the one the search runs for; it is not sent.
+    // (text as typed, wyrle id, include archived, token) -> the hits.
     using SearchOperation = std::function<QCoro::Task<QList<ThreadSearchResult>>(
-        QString text, std::optional<QString> wyrleId, bool includeArchived, std::optional<QString> accountId,
-        CancellationToken token)>;
+        QString text, std::optional<QString> wyrleId, bool includeArchived, CancellationToken token)>;
 
     struct Dependencies
     {
@@ -48,8 +47,6 @@ public:
         AccessibilityAnnouncer &announcer;
         // liveThreadSearch (LiveThreadSearch.h) in the app.
         SearchOperation search;
-        // The signed-in user's id; none when nobody is signed in.
-        std::function<std::optional<QString>()> account;
     };
 
     // What a view that only displays needs, compared by value.
@@ -100,8 +97,8 @@ Q_SIGNALS:
     void changed(ThreadSearchModel::Field field);
 
 private:
-    QCoro::Task<void> runSearch(qint64 generation, std::optional<QString> account, QString text,
-        std::optional<QString> wyrleId, bool includeArchived, CancellationToken token);
+    QCoro::Task<void> runSearch(qint64 generation, QString text, std::optional<QString> wyrleId,
+        bool includeArchived, CancellationToken token);
     void setPhase(Phase phase);
     // Stores all three, then emits a change for each that changed.
     void publish(ThreadSearchQuery query, QList<ThreadSearchResult> results, Phase phase);

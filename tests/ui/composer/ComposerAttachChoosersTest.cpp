@@ -52,13 +52,15 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(ComposerAttachChoosersTest, ChosenFilesGoUpForTheSignInThePanelOpenedUnder)
+TEST_F(ComposerAttachChoosersTest, ChosenFilesGoUpOnlyWhileTheComposerOfTheirAccountLives)
 {
     userId.reset();
+    makeUploads();
     EXPECT_EQ(chooseFiles(&window, *uploads), nullptr) << "no panel while signed out";
     EXPECT_TRUE(window.findChildren<QFileDialog *>().isEmpty());
 
     userId = QStringLiteral("uid-1");
+    makeUploads();
     const QString notes = pickable(QStringLiteral("notes.txt"), QByteArrayLiteral("words"));
     QFileDialog *panel = chooseFiles(&window, *uploads);
     ASSERT_TRUE(panel);
@@ -72,19 +74,20 @@ TEST_F(ComposerAttachChoosersTest, ChosenFilesGoUpForTheSignInThePanelOpenedUnde
     EXPECT_EQ(calls[0].mimeType, QStringLiteral("text/plain"));
     EXPECT_EQ(calls[0].data, QByteArrayLiteral("words"));
 
-    // A sign-in that changed while the panel was open uploads nothing.
-    panel = chooseFiles(&window, *uploads);
-    epoch = 2;
-    pick(*panel, notes);
-    test::pumpEvents();
-    EXPECT_EQ(calls.size(), 1);
-    EXPECT_FALSE(attachments.isUploading());
-
     // Cancel does nothing.
     panel = chooseFiles(&window, *uploads);
     panel->reject();
     test::pumpEvents();
     EXPECT_EQ(calls.size(), 1);
+
+    // The composer went with its account while the panel was open: the
+    // files chosen go up for nobody.
+    panel = chooseFiles(&window, *uploads);
+    uploads.reset();
+    pick(*panel, notes);
+    test::pumpEvents();
+    EXPECT_EQ(calls.size(), 1);
+    EXPECT_FALSE(attachments.isUploading());
 }
 
 TEST_F(ComposerAttachChoosersTest, PickedPhotosBecomeTheSelectionAndGoUp)

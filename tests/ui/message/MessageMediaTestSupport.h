@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/chat/ChatFiles.h"
 #include "tests/services/ClientServicesFixture.h"
 #include "tools/fakebackend/ChatFileRoutes.h"
 #include "tools/fakebackend/Gate.h"
@@ -10,6 +11,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
+
+#include <memory>
 
 namespace quorell::test {
 
@@ -54,7 +57,7 @@ protected:
     MessageMedia services(MessageMediaCaches &into)
     {
         return MessageMedia{.services = MessageMediaServices{
-            .chatFileBytes = chatFileBytesThrough(*client),
+            .chatFileBytes = chatFileBytesThrough(chatFiles()),
             .signInEpoch =
                 [this] {
                     ++epochReads;
@@ -73,6 +76,14 @@ protected:
         return count;
     }
 
+    // Made on first use, over the fixture's client.
+    ChatFiles &chatFiles()
+    {
+        if (!m_chatFiles)
+            m_chatFiles = std::make_unique<ChatFiles>(*client);
+        return *m_chatFiles;
+    }
+
     // Made on first use, into the fixture's folder.
     APIDownloader &downloader()
     {
@@ -88,6 +99,7 @@ protected:
     MessageMediaCaches caches;
 
 private:
+    std::unique_ptr<ChatFiles> m_chatFiles;
     std::unique_ptr<APIDownloader> m_downloader;
 };
 

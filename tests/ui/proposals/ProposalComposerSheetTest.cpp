@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         sheet = new ProposalComposerSheet({
             .members = {
-                .currentAccount = [] { return std::optional<QString>(u8("me")); },
+                .accountId = u8("me"),
                 .read = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
                     co_return QList<WyrleMember>{WyrleMember{.userId = u8("me"), .name = u8("Me")},
                         WyrleMember{.userId = u8("ana"), .name = u8("Ana")}};

@@ -99,8 +99,7 @@ protected:
         search = std::make_unique<ShellSidebarSearch>(ShellSidebarSearch::Dependencies{
             .summarySearch = {.clock = clock,
                 .announcer = announcer,
-                .search = summaries.operation(),
-                .account = [] { return std::optional<QString>(QStringLiteral("uid-1")); }},
+                .search = summaries.operation()},
             .analytics = *analytics,
             .selectedWyrleId = [this] { return navigator->selectedWyrleId(); },
             .loadedThreadsWyrleId = [this] { return home.loadedThreadsWyrleId(); },

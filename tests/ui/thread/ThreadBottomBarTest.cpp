@@ -73,8 +73,7 @@ protected:
             .uploadFile = [](QByteArray, QString, QString, QString) -> QCoro::Task<FileAttachmentDetail> {
                 co_return FileAttachmentDetail{};
             },
-            .currentFirebaseUserID = [this] { return firebaseUserId; },
-            .signInEpoch = [] { return quint64(1); },
+            .accountId = firebaseUserId.value_or(QString()),
         });
         bar = std::make_unique<ThreadBottomBar>(ThreadBottomBar::Dependencies{
             .viewModel = model,

@@ -76,7 +76,7 @@ protected:
         scrolling = std::make_unique<EnhancedChatScrolling>(model);
         jump = std::make_unique<EnhancedChatJumpToTurn>(model,
             EnhancedChatJumpToTurn::Dependencies{
-                .currentUserId = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+                .accountId = QStringLiteral("uid-1"),
                 .restoreTurn = [](QString, QString, std::optional<QString>, QList<Role>) -> QCoro::Task<void> {
                     co_return;
                 },

@@ -80,8 +80,7 @@ TEST(ComposerUploadsBackend, AChosenFileIsUploadedToTheDemoBackendAndAttached)
     ComposerUploads uploads({
         .attachments = attachments,
         .threadId = [] { return std::optional<QString>(QStringLiteral("t1")); },
-        .currentUserId = [uid] { return std::optional<QString>(uid); },
-        .signInEpoch = [] { return quint64(1); },
+        .accountId = uid,
         .uploadFile = [&service](QByteArray data, QString name, QString mime, QString expectedUser,
                           CancellationToken token) {
             return service.uploadFile(std::move(data), std::move(name), std::move(mime), std::move(expectedUser),

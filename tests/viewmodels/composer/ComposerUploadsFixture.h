@@ -66,11 +66,16 @@ protected:
         files.insert(QStringLiteral("/picked/notes.txt"), QByteArrayLiteral("plain words"));
         files.insert(QStringLiteral("/picked/shot.png"), pngBytes);
         files.insert(QStringLiteral("/picked/empty.png"), QByteArray());
+        makeUploads();
+    }
+
+    // The composer's uploads for userId's content.
+    void makeUploads()
+    {
         uploads = std::make_unique<ComposerUploads>(ComposerUploads::Dependencies{
             .attachments = attachments,
             .threadId = [this] { return threadId; },
-            .currentUserId = [this] { return userId; },
-            .signInEpoch = [this] { return epoch; },
+            .accountId = userId.value_or(QString()),
             .uploadFile = [this](QByteArray data, QString name, QString mime, QString user, CancellationToken token) {
                 calls.append({std::move(data), std::move(name), std::move(mime), std::move(user), {}});
                 SharedCompletion<FileAttachmentDetail> done = calls.last().done;
@@ -118,7 +123,6 @@ protected:
     ComposerAttachments attachments;
     std::optional<QString> threadId = QStringLiteral("t1");
     std::optional<QString> userId = QStringLiteral("uid-1");
-    quint64 epoch = 1;
     QHash<QString, QByteArray> files;
     bool holdUploads = false;
     QList<int> failingUploads; // 1-based call numbers that throw

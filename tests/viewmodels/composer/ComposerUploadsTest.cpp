@@ -22,7 +22,7 @@ using namespace quorell::test;
 TEST_F(ComposerUploadsTest, UploadsEveryItemInOrderAndSkipsOnlyTheOnesThatFail)
 {
     const std::optional<UploadIdentity> identity = uploads->signedInIdentity();
-    ASSERT_EQ(identity, (UploadIdentity{.userId = QStringLiteral("uid-1"), .signInEpoch = 1}));
+    ASSERT_EQ(identity, (UploadIdentity{.userId = QStringLiteral("uid-1")}));
     failingUploads = {3};
     uploads->attachChosenFiles({localFile(QStringLiteral("report.pdf")), localFile(QStringLiteral("missing.doc")),
                                    localFile(QStringLiteral("photo.jpg")), localFile(QStringLiteral("data.weird")),
@@ -108,9 +108,10 @@ TEST_F(ComposerUploadsTest, PastedImageFilesAreReencodedAsPngAndSkippedQuietlyWh
     EXPECT_EQ(attachedIds(), QStringList({QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")}));
 }
 
-TEST_F(ComposerUploadsTest, NothingIsAttachedWhileSignedOutOrForAnEndedSignIn)
+TEST_F(ComposerUploadsTest, NothingIsAttachedWhileSignedOut)
 {
     userId.reset();
+    makeUploads();
     EXPECT_FALSE(uploads->signedInIdentity().has_value());
     uploads->attachPastedItems({localFile(QStringLiteral("shot.png"))}, {pngBytes});
     uploads->setSelectedPhotoItems({QStringLiteral("/picked/shot.png")});
@@ -119,15 +120,6 @@ TEST_F(ComposerUploadsTest, NothingIsAttachedWhileSignedOutOrForAnEndedSignIn)
     EXPECT_FALSE(attachments.isUploading());
     EXPECT_TRUE(uploads->selectedPhotoItems().isEmpty());
     EXPECT_EQ(beeps, 0);
-
-    // Files chosen for a sign-in that ended while the panel was open.
-    userId = QStringLiteral("uid-2");
-    const UploadIdentity before{.userId = QStringLiteral("uid-1"), .signInEpoch = 1};
-    epoch = 2;
-    uploads->attachChosenFiles({localFile(QStringLiteral("report.pdf"))}, before);
-    pumpEvents();
-    EXPECT_TRUE(calls.isEmpty());
-    EXPECT_FALSE(attachments.isUploading());
 }
 
 TEST_F(ComposerUploadsTest, ARunningBatchRefusesPastesWithABeepAndClearsANewPhotoSelection)
@@ -181,19 +173,20 @@ TEST_F(ComposerUploadsTest, AThreadSwitchedMidUploadDropsTheRecordAndTheRest)
     EXPECT_EQ(attachedIds(), QStringList{QStringLiteral("for-t2")});
 }
 
-TEST_F(ComposerUploadsTest, ASignInChangedMidUploadDropsTheRecordAndEndsTheBatch)
+// The composer goes with its account's content: an upload answered after a
+// sign-out or a switch attaches nothing and starts no further item.
+TEST_F(ComposerUploadsTest, AnUploadAnsweredAfterItsAccountWentAttachesNothingAndAsksNoMore)
 {
     holdUploads = true;
     uploads->setSelectedPhotoItems({QStringLiteral("/picked/shot.png"), QStringLiteral("/picked/photo.jpg")});
     ASSERT_TRUE(pumpUntil([this] { return calls.size() == 1; }));
 
-    epoch = 2;
-    userId = QStringLiteral("uid-2");
+    uploads.reset();
     calls[0].done.finish(uploadedRecord(QStringLiteral("old-account")));
-    ASSERT_TRUE(settled());
+    pumpEvents();
+    pumpEvents();
     EXPECT_TRUE(attachments.attachments().isEmpty());
     EXPECT_EQ(calls.size(), 1);
-    EXPECT_TRUE(uploads->selectedPhotoItems().isEmpty());
     EXPECT_TRUE(console.isEmpty());
 }
 

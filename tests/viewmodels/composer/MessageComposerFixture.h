@@ -70,6 +70,7 @@ protected:
             .turnRecords = manager->records(),
             .draftSync = *drafts,
             .journeys = runner.journeys,
+            .accountId = QStringLiteral("uid-1"),
             .uploadFile = uploadFile,
         };
     }

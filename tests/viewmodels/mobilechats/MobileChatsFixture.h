@@ -154,8 +154,7 @@ protected:
             .clock = clock,
             .search = {.clock = clock,
                 .announcer = announcer,
-                .search = searches.operation(),
-                .account = [this] { return signedIn; }},
+                .search = searches.operation()},
             .accountId = QStringLiteral("uid-1"),
             .currentSignIn = [this] { return static_cast<quint64>(signInEpoch); },
             .listWyrleThreads =

@@ -1,6 +1,6 @@
 // The viewer's own agents for a proposal card, over loads the tests answer
 // in any order: which wyrles and agents count, a wyrle that fails, and the
-// loads that must give way (a newer load, a cancellation, another account).
+// loads that must give way (a newer load, a cancellation, the card going).
 
 #include "viewmodels/proposals/AgentChoices.h"
 
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -65,9 +66,23 @@ protected:
         }); });
     }
 
+    AgentChoices::Dependencies dependencies(QString accountId)
+    {
+        return {
+            .accountId = std::move(accountId),
+            .loadWyrles = [this](CancellationToken token) { return wyrles.take(QString(), std::move(token)); },
+            .loadRoles = [this](QString wyrleId, CancellationToken token) { return roles.take(wyrleId, std::move(token)); },
+        };
+    }
+
     TaskHandle load(const QString &userId = agentChoicesMe, CancellationToken token = {})
     {
-        TaskHandle started = startTaskNow([this, userId, token](CancellationToken) { return choices.load(userId, token); });
+        return loadOf(choices, userId, std::move(token));
+    }
+
+    TaskHandle loadOf(AgentChoices &of, const QString &userId = agentChoicesMe, CancellationToken token = {})
+    {
+        TaskHandle started = startTaskNow([&of, userId, token](CancellationToken) { return of.load(userId, token); });
         loads.append(started);
         return started;
     }
@@ -86,14 +101,9 @@ protected:
         runLoopPasses(2);
     }
 
-    std::optional<QString> account = u8("firebase-me");
     DeferredCalls<QList<Wyrle>> wyrles;
     DeferredCalls<QList<Role>> roles;
-    AgentChoices choices{{
-        .currentAccount = [this] { return account; },
-        .loadWyrles = [this](CancellationToken token) { return wyrles.take(QString(), std::move(token)); },
-        .loadRoles = [this](QString wyrleId, CancellationToken token) { return roles.take(wyrleId, std::move(token)); },
-    }};
+    AgentChoices choices{dependencies(u8("firebase-me"))};
     QList<TaskHandle> loads;
 };
 
@@ -163,12 +173,12 @@ TEST_F(AgentChoicesTest, AFailedWyrleListEndsFailedWithNoAgents)
 
 TEST_F(AgentChoicesTest, WithNobodySignedInItAsksNothingAndStaysLoading)
 {
-    account.reset();
-    const TaskHandle running = load();
+    AgentChoices signedOut{dependencies(QString())};
+    const TaskHandle running = loadOf(signedOut);
     runLoopPasses(2);
     EXPECT_TRUE(running.isFinished());
     EXPECT_TRUE(wyrles.calls.isEmpty());
-    EXPECT_EQ(choices.phase(), AgentChoices::Phase::loading);
+    EXPECT_EQ(signedOut.phase(), AgentChoices::Phase::loading);
 }
 
 TEST_F(AgentChoicesTest, OfTwoLoadsOnlyTheNewerAppliesWhicheverAnswersFirst)
@@ -195,43 +205,43 @@ TEST_F(AgentChoicesTest, OfTwoLoadsOnlyTheNewerAppliesWhicheverAnswersFirst)
     }
 }
 
-TEST_F(AgentChoicesTest, ALoadOvertakenByAnotherAccountOrACancellationChangesNothing)
+TEST_F(AgentChoicesTest, ACancelledLoadChangesNothing)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void(CancellationSource &)> interrupt;
-    };
-    const QList<Case> cases{
-        {"another account", [this](CancellationSource &) { account = u8("firebase-other"); }},
-        {"signed out", [this](CancellationSource &) { account.reset(); }},
-        {"cancelled", [](CancellationSource &source) { source.cancel(); }},
-    };
-    for (const Case &c : cases) {
-        for (const bool atTheWyrleList : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (atTheWyrleList ? " while the wyrles load" : " while agents load"));
-            account = u8("firebase-me");
-            CancellationSource source;
-            const int wyrleCall = static_cast<int>(wyrles.calls.size());
-            const int roleCall = static_cast<int>(roles.calls.size());
-            const TaskHandle running = load(agentChoicesMe, source.token());
-            const QList<Wyrle> personal{agentChoicesWyrle(u8("A"), WyrleType::personal, agentChoicesMe)};
-            if (!atTheWyrleList)
+    for (const bool atTheWyrleList : {true, false}) {
+        SCOPED_TRACE(atTheWyrleList ? "while the wyrles load" : "while agents load");
+        CancellationSource source;
+        const int wyrleCall = static_cast<int>(wyrles.calls.size());
+        const int roleCall = static_cast<int>(roles.calls.size());
+        const TaskHandle running = load(agentChoicesMe, source.token());
+        const QList<Wyrle> personal{agentChoicesWyrle(u8("A"), WyrleType::personal, agentChoicesMe)};
+        if (!atTheWyrleList)
+            answer(wyrles, wyrleCall, personal);
+        source.cancel();
+        if (atTheWyrleList) {
+            if (!wyrles.calls[wyrleCall].reply.isFinished())
                 answer(wyrles, wyrleCall, personal);
-            c.interrupt(source);
-            if (atTheWyrleList) {
-                if (!wyrles.calls[wyrleCall].reply.isFinished())
-                    answer(wyrles, wyrleCall, personal);
-            } else if (!roles.calls[roleCall].reply.isFinished()) {
-                answer(roles, roleCall, QList<Role>{agentChoicesRole(u8("a1"), u8("A"), agentChoicesMe)});
-            }
-            runLoopPasses(2);
-            EXPECT_TRUE(running.isFinished());
-            EXPECT_EQ(roles.calls.size(), atTheWyrleList ? roleCall : roleCall + 1) << "no agents asked after it";
-            EXPECT_TRUE(choices.agents().isEmpty());
-            EXPECT_EQ(choices.phase(), AgentChoices::Phase::loading);
+        } else if (!roles.calls[roleCall].reply.isFinished()) {
+            answer(roles, roleCall, QList<Role>{agentChoicesRole(u8("a1"), u8("A"), agentChoicesMe)});
         }
+        runLoopPasses(2);
+        EXPECT_TRUE(running.isFinished());
+        EXPECT_EQ(roles.calls.size(), atTheWyrleList ? roleCall : roleCall + 1) << "no agents asked after it";
+        EXPECT_TRUE(choices.agents().isEmpty());
+        EXPECT_EQ(choices.phase(), AgentChoices::Phase::loading);
     }
+}
+
+// The choices go with their card, and the card with its account's content:
+// a wyrle list answered after that asks for no agents.
+TEST_F(AgentChoicesTest, ALoadWhoseCardWentAsksNothingMore)
+{
+    auto gone = std::make_unique<AgentChoices>(dependencies(u8("firebase-me")));
+    const TaskHandle running = loadOf(*gone);
+    ASSERT_EQ(wyrles.calls.size(), 1);
+    gone.reset();
+    answer(wyrles, 0, QList<Wyrle>{agentChoicesWyrle(u8("A"), WyrleType::personal, agentChoicesMe)});
+    EXPECT_TRUE(running.isFinished());
+    EXPECT_TRUE(roles.calls.isEmpty());
 }
 
 TEST(AgentTaskKey, JoinsTheUserProposalOwnWyrlesChoosableAssignmentsAndRetry)

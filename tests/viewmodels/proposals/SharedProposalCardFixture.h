@@ -51,7 +51,7 @@ protected:
             .announcer = announcer,
             .bus = bus,
             .clock = cardClock,
-            .currentIdentityUserId = [this] { return signedIn; },
+            .accountId = signedIn.value_or(QString()),
             .currentUserId = [this] { return backendUser; },
             .wyrles = [this] { return wyrles; },
             .watchPeople = [this](QObject &, std::function<void()> changed) { peopleChanged = std::move(changed); },
@@ -60,7 +60,7 @@ protected:
                 co_return threadOpens;
             },
             .agentChoices = {
-                .currentAccount = [this] { return signedIn; },
+                .accountId = signedIn.value_or(QString()),
                 .loadWyrles = [this](CancellationToken token) -> QCoro::Task<QList<Wyrle>> {
                     ++wyrleLoads;
                     if (holdWyrleLoads) {

@@ -166,24 +166,12 @@ TEST_F(SharedProposalCardModelTest, RefusalsShowTheirWordsInTheNotice)
     }
 }
 
-TEST_F(SharedProposalCardModelTest, AnOutcomeForAnotherAccountLeavesTheCardAsItWas)
-{
-    SharedProposalCardModel &card = shownModel();
-    const std::shared_ptr<fake::Gate> gate = backend.on("POST", "/api/v1/proposals/{proposal_id}/responses").hold();
-    card.approve();
-    ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
-    signedIn = u8("uid-2");
-    gate->release(cardModelApproved());
-    ASSERT_TRUE(pumpUntil([&] { return !analytics.outcomes().isEmpty(); }));
-    runLoopPasses(2);
-    EXPECT_TRUE(card.isBusy());
-    EXPECT_TRUE(announcer.texts().isEmpty());
-}
-
 TEST_F(SharedProposalCardModelTest, NobodySignedInStartsNothing)
 {
-    SharedProposalCardModel &card = shownModel();
+    shownModel();
     signedIn.reset();
+    SharedProposalCardModel &card = makeModel();
+    ASSERT_TRUE(card.card().has_value()) << "the store still holds it";
     card.approve();
     card.presentSheet(FeatureAction::proposalsRequestChanges, SharedProposalCardModel::CardSheet::requestChanges);
     card.sendChangeRequest(u8("Later"), *card.card());
@@ -193,6 +181,8 @@ TEST_F(SharedProposalCardModelTest, NobodySignedInStartsNothing)
     EXPECT_TRUE(backend.requests("POST", cardDemoProposalPath + "/responses").isEmpty());
 }
 
+// The card goes with its content, also when its account signs out or
+// another signs in: the store finishes, the card's account sees nothing more.
 TEST_F(SharedProposalCardModelTest, ACardThatGoesMidActionLetsTheStoreFinish)
 {
     SharedProposalCardModel &card = shownModel();

@@ -47,8 +47,7 @@ protected:
         search = std::make_unique<ShellSidebarSearch>(ShellSidebarSearch::Dependencies{
             .summarySearch = {.clock = clock,
                 .announcer = announcer,
-                .search = backend.operation(),
-                .account = [] { return std::optional<QString>(QStringLiteral("me")); }},
+                .search = backend.operation()},
             .analytics = *analytics,
             .selectedWyrleId = [this] { return selectedWyrleId; },
             .loadedThreadsWyrleId = [this] { return loadedThreadsWyrleId; },

@@ -6,6 +6,7 @@
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
+#include "tests/support/RunLoopPasses.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "tools/fakebackend/Gate.h"
@@ -48,7 +49,7 @@ protected:
             .wyrle = [this] { return wyrle; },
             .threadParticipants = [this] { return participants; },
             .currentUserId = [this] { return userId; },
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .accountId = signedIn.value_or(QString()),
             .bootstrapGeneration = [this] { return generation; },
             .saveAgentHandoffs = [this](QString threadId, bool enabled) {
                 return ThreadsAPI::setAgentHandoffs(std::move(threadId), enabled, *client);
@@ -150,18 +151,33 @@ TEST_F(EnhancedChatHandoffsTest, SavesOnceWithoutTheKeyPublishesTheThreadAndAnno
 TEST_F(EnhancedChatHandoffsTest, SendsNothingForTheCurrentValueOrWithoutAUser)
 {
     backend.on("PUT", "/api/v1/threads/{id}/agent-handoffs").always(fake::Reply::json(handoffsThreadJson(true)));
-    EnhancedChatHandoffs &model = makeHandoffs();
-    model.setAgentHandoffs(false);
+    makeHandoffs().setAgentHandoffs(false);
     signedIn.reset();
-    model.setAgentHandoffs(true);
+    makeHandoffs().setAgentHandoffs(true);
     thread.surfaceType = u8("kanban");
     signedIn = u8("uid-1");
-    model.setAgentHandoffs(true);
-    EXPECT_FALSE(model.composerHandoffs().has_value());
+    EnhancedChatHandoffs &board = makeHandoffs();
+    board.setAgentHandoffs(true);
+    EXPECT_FALSE(board.composerHandoffs().has_value());
     pumpEvents();
     EXPECT_TRUE(backend.requests().isEmpty());
-    EXPECT_FALSE(model.isSaving());
-    EXPECT_FALSE(model.hasError());
+    EXPECT_FALSE(board.isSaving());
+    EXPECT_FALSE(board.hasError());
+}
+
+// The switch goes with its screen, and the screen with its account's content:
+// a save answered after a sign-out or a switch publishes and announces nothing.
+TEST_F(EnhancedChatHandoffsTest, ASaveAnsweredAfterTheScreenWentPublishesNothing)
+{
+    const auto gate = backend.on("PUT", "/api/v1/threads/{id}/agent-handoffs").hold();
+    makeHandoffs().setAgentHandoffs(true);
+    ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
+    handoffs.reset();
+    gate->release(fake::Reply::json(handoffsThreadJson(true)));
+    runLoopPasses(3);
+    EXPECT_TRUE(published.isEmpty());
+    EXPECT_TRUE(announcer.texts().isEmpty());
+    EXPECT_EQ(backend.requests().size(), 1) << "nothing asked again";
 }
 
 TEST_F(EnhancedChatHandoffsTest, AnUnconfirmedSaveFailsVisiblyUntilTheNextStarts)

@@ -36,7 +36,7 @@ protected:
     {
         part = std::make_unique<EnhancedChatJumpToTurn>(model,
             EnhancedChatJumpToTurn::Dependencies{
-                .currentUserId = [this] { return firebaseUserId; },
+                .accountId = firebaseUserId.value_or(QString()),
                 .restoreTurn = [this](QString turnId, QString uid, std::optional<QString> agentId,
                                    QList<Role> agents) -> QCoro::Task<void> {
                     QStringList names;
@@ -230,13 +230,14 @@ TEST_F(EnhancedChatJumpToTurnTest, TheDestinationAgentIsMatchedIgnoringCaseOrLoa
 
 TEST_F(EnhancedChatJumpToTurnTest, AHandoffRowOpensItsTurnOnceAndOnlyWhenSignedIn)
 {
-    EnhancedChatJumpToTurn &jump = partOver(makeViewModel());
+    ChatViewModel &model = makeViewModel();
     firebaseUserId.reset();
-    jump.openTurn(sessionTurnB);
+    partOver(model).openTurn(sessionTurnB);
     pumpEvents();
     EXPECT_TRUE(restores.isEmpty()) << "signed out";
 
     firebaseUserId = QStringLiteral("uid-1");
+    EnhancedChatJumpToTurn &jump = partOver(model);
     jump.openTurn(sessionTurnB);
     pumpEvents();
     clock.advance(5s);

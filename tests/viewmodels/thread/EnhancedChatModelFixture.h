@@ -105,7 +105,7 @@ protected:
             },
             .openSettingsWindow = [this] { screenCalls << QStringLiteral("openSettingsWindow"); },
             // timeline
-            .currentFirebaseUserID = [this] { return firebaseUserId; },
+            .accountId = firebaseUserId.value_or(QString()),
             .loadRoles = [this](QString wyrleId) -> QCoro::Task<QList<Role>> {
                 screenCalls << QStringLiteral("roles ") + wyrleId;
                 co_return wyrleRoles;

@@ -60,12 +60,6 @@ TEST_F(EnhancedChatModelTimelineTest, ARowsTurnIsRestoredAsTheSignedInUserWithou
     ASSERT_TRUE(pumpUntil([&] { return sessionAgents.contains(sessionTurnA); }));
     EXPECT_EQ(stateLoads(), QStringList{QStringLiteral("load state %1 as uid-1").arg(sessionTurnA)});
     EXPECT_EQ(sessionAgents.value(sessionTurnA), QStringLiteral("-"));
-
-    // Signed out: nothing is restored.
-    firebaseUserId.reset();
-    model.jumpToTurn()->openTurn(sessionTurnB);
-    pumpEvents();
-    EXPECT_EQ(stateLoads().size(), 1);
 }
 
 TEST_F(EnhancedChatModelTimelineTest, APendingHandOffIntoThisThreadIsFollowedWithItsAgent)

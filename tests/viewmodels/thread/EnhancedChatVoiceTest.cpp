@@ -40,7 +40,11 @@ protected:
     {
         ChatViewModelFixture::SetUp();
         ASSERT_TRUE(temp.isValid());
-        ChatViewModel &model = makeViewModel();
+        makeVoice(makeViewModel());
+    }
+
+    void makeVoice(ChatViewModel &model)
+    {
         voice = std::make_unique<EnhancedChatVoice>(EnhancedChatVoice::Dependencies{
             .viewModel = model,
             .capture = recorder,
@@ -49,8 +53,7 @@ protected:
                 uploads.append({data, fileName, mimeType, uid});
                 co_return co_await upload.wait();
             },
-            .currentFirebaseUserID = [this] { return firebaseUserId; },
-            .signInEpoch = [this] { return epoch; },
+            .accountId = firebaseUserId.value_or(QString()),
             .removeRecording =
                 [this](const QString &path) {
                     removed.append(path);
@@ -110,7 +113,6 @@ protected:
     SharedCompletion<FileAttachmentDetail> upload = held<FileAttachmentDetail>();
     QList<VoiceUpload> uploads;
     QStringList removed;
-    quint64 epoch = 3;
     std::unique_ptr<EnhancedChatVoice> voice;
 };
 
@@ -172,39 +174,30 @@ TEST_F(EnhancedChatVoiceTest, ACancelBeforeTheRecorderStartedWaitsForItThenDrops
     EXPECT_EQ(voice->voiceCaptureError(), voiceDenied) << "the start's own error still shows";
 }
 
-TEST_F(EnhancedChatVoiceTest, ASignInThatEndedDropsTheRecordingWithoutAWord)
+TEST_F(EnhancedChatVoiceTest, ARecordingOfAScreenMadeSignedOutIsDroppedWithoutAWord)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void()> beforeRelease;
-        std::function<void()> duringUpload;
-    };
-    const QList<Case> cases{
-        {"nobody signed in at release", [this] { firebaseUserId.reset(); }, {}},
-        {"signed out during the upload", {}, [this] { ++epoch; }},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        removed.clear();
-        uploads.clear();
-        upload = held<FileAttachmentDetail>();
-        firebaseUserId = u8("uid-1");
-        record();
-        if (c.beforeRelease) {
-            c.beforeRelease();
-            voice->stopVoiceRecording();
-            ASSERT_TRUE(pumpUntil([&] { return !removed.isEmpty(); }));
-            EXPECT_TRUE(uploads.isEmpty());
-        } else {
-            releaseUntilUpload();
-            c.duringUpload();
-            answerUpload("file-1");
-        }
-        EXPECT_TRUE(voiceEvents().isEmpty());
-        EXPECT_FALSE(voice->voiceCaptureError().has_value());
-        expectSubmissionEnded();
-    }
+    firebaseUserId.reset();
+    makeVoice(*vm);
+    record();
+    voice->stopVoiceRecording();
+    ASSERT_TRUE(pumpUntil([&] { return !removed.isEmpty(); }));
+    EXPECT_TRUE(uploads.isEmpty());
+    EXPECT_TRUE(voiceEvents().isEmpty());
+    EXPECT_FALSE(voice->voiceCaptureError().has_value());
+    expectSubmissionEnded();
+}
+
+// The upload started for uid-1 stays with it: once that account's view model
+// went with its session, the uploaded file is sent for nobody.
+TEST_F(EnhancedChatVoiceTest, AnUploadAnsweredAfterItsAccountWentSendsNothing)
+{
+    record();
+    releaseUntilUpload();
+    vm.reset();
+    answerUpload("file-1");
+    EXPECT_TRUE(voiceEvents().isEmpty());
+    EXPECT_FALSE(voice->voiceCaptureError().has_value());
+    expectSubmissionEnded();
 }
 
 TEST_F(EnhancedChatVoiceTest, AFailedOrBlankUploadShowsItsErrorAndSendsNothing)

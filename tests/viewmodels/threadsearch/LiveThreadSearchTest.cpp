@@ -17,7 +17,7 @@ class LiveThreadSearchTest : public test::APIClientFixture
 protected:
     QList<ThreadSearchResult> searchFor(const QString &text, std::optional<QString> wyrleId)
     {
-        return test::runTask(liveThreadSearch(*client)(text, std::move(wyrleId), true, QStringLiteral("uid-1"), {}));
+        return test::runTask(liveThreadSearch(*client)(text, std::move(wyrleId), true, {}));
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(LiveThreadSearchTest, FailuresPassThrough)
     backend.on("POST", "/api/v1/threads/search")
         .always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("busy")}}, 503));
     const std::optional<APIError> error = test::apiErrorOf(
-        liveThreadSearch(*client)(QStringLiteral("plan"), QStringLiteral("w1"), true, std::nullopt, {}));
+        liveThreadSearch(*client)(QStringLiteral("plan"), QStringLiteral("w1"), true, {}));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->httpStatus(), 503);
 }

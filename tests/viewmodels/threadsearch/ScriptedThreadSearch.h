@@ -24,15 +24,13 @@ public:
         QString text;
         std::optional<QString> wyrleId;
         bool includeArchived = false;
-        std::optional<QString> account;
         SharedCompletion<QList<ThreadSearchResult>> reply;
     };
 
     ThreadSearchModel::SearchOperation operation()
     {
-        return [this](QString text, std::optional<QString> wyrleId, bool includeArchived,
-                   std::optional<QString> accountId, CancellationToken) {
-            calls.append(Call{text, wyrleId, includeArchived, accountId, {}});
+        return [this](QString text, std::optional<QString> wyrleId, bool includeArchived, CancellationToken) {
+            calls.append(Call{text, wyrleId, includeArchived, {}});
             return calls.last().reply.wait();
         };
     }

@@ -30,7 +30,6 @@ protected:
         backend.releaseAll();
         test::pumpEvents();
         announcer = test::RecordingAnnouncer();
-        account = QStringLiteral("me");
     }
 
     ThreadSearchModel &make(ThreadSearchFallback fallback = ThreadSearchFallback::titles)
@@ -40,7 +39,6 @@ protected:
                 .clock = clock,
                 .announcer = announcer,
                 .search = backend.operation(),
-                .account = [this] { return account; },
             });
         return *model;
     }
@@ -63,7 +61,6 @@ protected:
 
     test::FakeClock clock;
     test::RecordingAnnouncer announcer;
-    std::optional<QString> account = QStringLiteral("me");
     test::ScriptedThreadSearch backend;
     QList<test::ScriptedThreadSearch::Call> &calls = backend.calls;
     std::unique_ptr<ThreadSearchModel> model;
@@ -141,7 +138,6 @@ TEST_F(ThreadSearchModelTest, BurstOfTypingSendsOneRequestForTheWholeText)
     EXPECT_EQ(calls[0].text, QStringLiteral("rel \"new plan\"")) << "the text as typed, not its terms";
     EXPECT_EQ(calls[0].wyrleId, QStringLiteral("w1"));
     EXPECT_TRUE(calls[0].includeArchived);
-    EXPECT_EQ(calls[0].account, QStringLiteral("me"));
     EXPECT_EQ(search.query().terms(), (QStringList{QStringLiteral("rel"), QStringLiteral("new plan")}));
 
     calls[0].reply.finish({searchHit(QStringLiteral("t1"), QStringLiteral("a new plan")), searchHit(QStringLiteral("t2")),
@@ -229,41 +225,8 @@ TEST_F(ThreadSearchModelTest, SupersededRepliesChangeNothing)
     EXPECT_EQ(search.results(), QList{searchHit(QStringLiteral("t1"))});
 }
 
-TEST_F(ThreadSearchModelTest, AnotherAccountEndsTheSearchIdle)
-{
-    struct Case
-    {
-        const char *label;
-        bool duringRequest; // else during the pause
-        std::optional<QString> nowSignedIn;
-    };
-    const Case cases[] = {
-        {"another user during the pause", false, QStringLiteral("other")},
-        {"signed out during the pause", false, std::nullopt},
-        {"another user while the request runs", true, QStringLiteral("other")},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
-        restart();
-        ThreadSearchModel &search = make();
-        search.search(QStringLiteral("plan"), QStringLiteral("w1"), true);
-        if (c.duringRequest) {
-            afterPause();
-            ASSERT_EQ(calls.size(), 1);
-            account = c.nowSignedIn;
-            calls[0].reply.finish({searchHit(QStringLiteral("t1"), QStringLiteral("plan"))});
-            test::pumpEvents();
-        } else {
-            test::pumpEvents();
-            account = c.nowSignedIn;
-            afterPause();
-            EXPECT_TRUE(calls.isEmpty()) << "nothing is sent for the old account";
-        }
-        EXPECT_EQ(search.phase(), ThreadSearchPhase::idle());
-        EXPECT_TRUE(search.results().isEmpty());
-    }
-}
-
+// The model goes with its account's content: a reply or a pause that ends
+// after that changes nothing and sends nothing.
 TEST_F(ThreadSearchModelTest, ModelGoneWhileSearchingTouchesNothing)
 {
     make().search(QStringLiteral("plan"), QStringLiteral("w1"), true);
