@@ -625,7 +625,7 @@ OverviewPaneServices RootScreens::overviewPaneServices()
 {
     return {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
         .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges,
-        .localProviderDetection = root.agents.localProviderDetection, .accountId = contentAccountId()};
+        .localProviderDetection = root.agents.localProviderDetection, .account = session.currentAccount.handle()};
 }
 
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::connectionsPageMaker()
@@ -669,7 +669,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
 
 std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::automationsPageMaker()
 {
-    return scheduledTasksPageMaker({.api = session.api, .signedIn = session.signedIn, .appState = chats.appState,
+    return scheduledTasksPageMaker({.api = session.api, .account = session.currentAccount.handle(),
         .changes = session.automationChanges, .analytics = platform.analytics, .announcer = platform.announcer,
         .clock = platform.clock});
 }
