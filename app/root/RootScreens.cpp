@@ -601,7 +601,7 @@ DraftThreadPaneServices RootScreens::draftThreadPaneServices()
 MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()
 {
     return {.accountMemoryPages = [this] { return session.accountMemoryPages; }, .api = session.api,
-        .wyrles = session.wyrles, .workspace = session.workspace, .signedIn = session.signedIn,
+        .wyrles = session.wyrles, .workspace = session.workspace, .account = session.currentAccount.handle(),
         .analytics = platform.analytics, .announcer = platform.announcer, .notifications = platform.notifications};
 }
 
