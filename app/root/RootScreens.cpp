@@ -655,7 +655,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .accountId = contentAccountId(),
                 .googlePicker = {.accounts = session.connectedAppAccounts,
                     .web = platform.googlePickerWebAuthentication,
-                    .signedIn = session.signedIn,
+                    .userId = contentAccountId(),
                     .auth = session.auth,
                     .info = *platform.info},
                 .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
