@@ -607,8 +607,9 @@ MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()
 
 WyrleSettingsPageServices RootScreens::wyrleSettingsPageServices()
 {
-    return {.api = session.api, .wyrles = session.wyrles, .workspace = session.workspace, .signedIn = session.signedIn,
-        .clock = platform.clock, .announcer = platform.announcer, .notifications = platform.notifications};
+    return {.api = session.api, .wyrles = session.wyrles, .workspace = session.workspace,
+        .account = session.currentAccount.handle(), .clock = platform.clock, .announcer = platform.announcer,
+        .notifications = platform.notifications};
 }
 
 AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
@@ -652,7 +653,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .slackAnswers = *slackAnswers,
                 .providerAccounts = session.providerAccounts,
                 .accountThreads = [this] { return session.accountThreads; },
-                .accountId = contentAccountId(),
+                .account = session.currentAccount.handle(),
                 .googlePicker = {.accounts = session.connectedAppAccounts,
                     .web = platform.googlePickerWebAuthentication,
                     .userId = contentAccountId(),
