@@ -112,7 +112,7 @@ private:
         .analytics = m_quiet.analytics,
         .announcer = m_announcer,
         .notifications = m_notifications,
-        .currentUserId = [] { return std::optional<QString>(); },
+        .account = {},
         .readWyrle = [](QString, std::optional<QString>, CancellationToken) -> QCoro::Task<Wyrle> {
             throw std::runtime_error("nobody is signed in");
         },

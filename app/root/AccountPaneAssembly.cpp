@@ -30,24 +30,24 @@ QWidget *makeAccountPane(const SettingsPanesServices &services)
 {
     RootPlatform &platform = services.platform;
     RootSession &session = services.session;
+    // The pane is made anew for each account's session, so it reads and
+    // saves for the user signed in when it was made.
+    const QString uid = session.currentAccount.accountId().value_or(QString());
     auto *model = new AccountSettingsModel({
         .currentUser = [&auth = session.auth] { return auth.currentUser(); },
-        .identityUserId = [&signedIn = session.signedIn] { return signedIn.currentFirebaseUserID(); },
-        .stats = [&session](CancellationToken token) -> QCoro::Task<UserStats> {
-            const std::optional<QString> uid = session.signedIn.currentFirebaseUserID();
-            if (!uid)
+        .stats = [&api = session.api, uid](CancellationToken token) -> QCoro::Task<UserStats> {
+            if (uid.isEmpty())
                 throw APIError(apierror::NoAuthToken{});
-            co_return co_await AuthProfileAPI::fetchStats(*uid, session.api, std::move(token));
+            co_return co_await AuthProfileAPI::fetchStats(uid, api, std::move(token));
         },
         .wyrleCount = [&workspace = session.workspace](CancellationToken token) -> QCoro::Task<qsizetype> {
             const QList<Wyrle> wyrles = co_await workspace.refreshWyrles(false, {}, std::move(token));
             co_return wyrles.size();
         },
-        .updateProfile = [&session](AuthProfileAPI::UpdateProfileRequest body) -> QCoro::Task<User> {
-            const std::optional<QString> uid = session.signedIn.currentFirebaseUserID();
-            if (!uid)
+        .updateProfile = [&api = session.api, uid](AuthProfileAPI::UpdateProfileRequest body) -> QCoro::Task<User> {
+            if (uid.isEmpty())
                 throw APIError(apierror::NoAuthToken{});
-            co_return co_await AuthProfileAPI::updateMe(std::move(body), *uid, session.api);
+            co_return co_await AuthProfileAPI::updateMe(std::move(body), uid, api);
         },
         .publishUser = [&auth = session.auth](const User &user) { auth.publishSavedProfile(user); },
         .signOut = [&auth = session.auth] { return auth.signOut(); },

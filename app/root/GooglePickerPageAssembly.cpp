@@ -2,7 +2,6 @@
 
 #include "platform/info/InfoDictionary.h"
 #include "services/auth/AuthService.h"
-#include "services/auth/SignedInAccount.h"
 #include "ui/connectedapps/CloudGooglePickerSheet.h"
 
 namespace quorell {
@@ -10,11 +9,10 @@ namespace quorell {
 QWidget *makeCloudGooglePickerPage(const QString &accountId, const QString &wyrleId,
     CloudGooglePickerSheetModel::Callbacks callbacks, const GooglePickerServices &services)
 {
-    const SignedInAccount &signedIn = services.signedIn;
     auto *model = new CloudGooglePickerSheetModel(accountId, wyrleId, std::move(callbacks),
         {.accounts = services.accounts,
             .web = services.web,
-            .currentUserId = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+            .userId = services.userId,
             .googleSignInHost = services.info.value(InfoKey::googleSignInHost).value_or(QString())});
     auto *page = new CloudGooglePickerSheet(model);
     QObject::connect(&services.auth, &AuthService::changed, model, [model](AuthService::Field field) {

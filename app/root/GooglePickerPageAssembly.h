@@ -11,7 +11,6 @@ namespace quorell {
 class AuthService;
 class ConnectedAppAccounts;
 class InfoDictionary;
-class SignedInAccount;
 class SystemBrowserAuthenticationSession;
 
 struct GooglePickerServices
@@ -19,7 +18,8 @@ struct GooglePickerServices
     ConnectedAppAccounts &accounts;
     // The picker's own browser session (AppRoot::googlePickerWebAuthentication).
     SystemBrowserAuthenticationSession &web;
-    const SignedInAccount &signedIn;
+    // The user of the content the picker is opened from.
+    QString userId;
     // Its session changes cancel the picker.
     AuthService &auth;
     // Google's sign-in host, the build's QUORELL_GOOGLE_SIGN_IN_HOST.

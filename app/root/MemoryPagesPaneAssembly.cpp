@@ -1,7 +1,6 @@
 #include "app/root/MemoryPagesPaneAssembly.h"
 
 #include "api/wyrles/WyrlesAPI.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "services/wyrles/WyrleService.h"
 #include "ui/memory/MemoryPagesView.h"
@@ -33,7 +32,7 @@ MemoryPagesDependencies memoryPaneDependencies(const MemoryPagesPaneServices &s,
         .analytics = s.analytics,
         .announcer = s.announcer,
         .notifications = s.notifications,
-        .currentUserId = [&signedIn = s.signedIn] { return signedIn.currentFirebaseUserID(); },
+        .account = s.account,
         .readWyrle = [&api = s.api](QString wyrleId, std::optional<QString> userId, CancellationToken token) {
             return WyrlesAPI::readWyrle(std::move(wyrleId), std::move(userId), api, std::move(token));
         },

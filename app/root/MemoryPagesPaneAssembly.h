@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ref/OptionalRef.h"
+#include "services/account/AccountHandle.h"
 #include "ui/shell/ShellPaneFactory.h"
 
 #include <functional>
@@ -13,7 +14,6 @@ class AnalyticsService;
 class MemoryPagesModel;
 class MemoryPagesView;
 class NotificationBus;
-class SignedInAccount;
 class WorkspaceStore;
 class WyrleService;
 struct Wyrle;
@@ -28,7 +28,8 @@ struct MemoryPagesPaneServices
     APIClient &api;
     WyrleService &wyrles;
     WorkspaceStore &workspace;
-    const SignedInAccount &signedIn;
+    // The account of the content the screen is made in.
+    AccountHandle account;
     AnalyticsService &analytics;
     AccessibilityAnnouncer &announcer;
     NotificationBus &notifications;

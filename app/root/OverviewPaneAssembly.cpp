@@ -53,7 +53,7 @@ WyrleOverviewModel::Dependencies overviewModelDependencies(const DraftThreadPane
     return {
         .clock = c.clock,
         .analytics = c.analytics,
-        .userId = s.accountId,
+        .userId = s.account.accountId(),
         .fetchTasks = [&api = s.api](QString wyrleId, QString userId, CancellationToken token) {
             return fetchWyrleTasks(std::move(wyrleId), std::move(userId), api, std::move(token));
         },
@@ -174,8 +174,8 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
             .makeAskLine = [&push = services.push, &c](QWidget *parent) -> QWidget * {
                 return new NotificationAskLine(AnalyticsEntryPoint::overviewCard, push, c.defaults, c.clock, parent);
             },
-            .makeAutomationDetail = automationDetailMaker({.api = services.api, .signedIn = c.signedIn,
-                .appState = c.appState, .changes = services.automationChanges, .analytics = c.analytics,
+            .makeAutomationDetail = automationDetailMaker({.api = services.api, .account = services.account,
+                .changes = services.automationChanges, .analytics = c.analytics,
                 .announcer = c.announcer, .clock = c.clock}),
         },
         std::move(inputs), std::move(callbacks), lead, parent);

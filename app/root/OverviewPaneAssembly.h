@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/root/DraftThreadPaneAssembly.h"
+#include "services/account/AccountHandle.h"
 #include "ui/aiconnections/OverviewProviderAskCard.h"
 #include "ui/shell/ShellPaneFactory.h"
 #include "ui/workspace/WyrleOverviewView.h"
@@ -31,8 +32,8 @@ struct OverviewPaneServices
     AutomationChanges &automationChanges;
     // The model servers found on this computer, which the connect card offers.
     LocalProviderDetectionCache &localProviderDetection;
-    // The user of the content the overview is made in.
-    QString accountId;
+    // The account of the content the overview is made in.
+    AccountHandle account;
 };
 
 // The connect card's search of model servers, over the shared detection.

@@ -11,6 +11,7 @@
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AssetProposalOperationsLive.h"
 #include "app/root/AgentFormAssembly.h"
+#include "app/root/AgentModelChoicesLive.h"
 #include "app/root/ConnectedAppsPaneAssembly.h"
 #include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/WorkspaceMCPKeysAssembly.h"
@@ -59,7 +60,6 @@
 #include "ui/workspace/WyrleIcon.h"
 #include "ui/workspace/WyrlePeopleView.h"
 #include "viewmodels/activity/ActivityModel.h"
-#include "viewmodels/agents/AgentModelChoicesLive.h"
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 #include "viewmodels/assets/MemoryPagesModel.h"
@@ -616,14 +616,15 @@ DraftThreadPaneServices RootScreens::draftThreadPaneServices()
 MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()
 {
     return {.accountMemoryPages = [this] { return session.accountMemoryPages; }, .api = session.api,
-        .wyrles = session.wyrles, .workspace = session.workspace, .signedIn = session.signedIn,
+        .wyrles = session.wyrles, .workspace = session.workspace, .account = session.currentAccount.handle(),
         .analytics = platform.analytics, .announcer = platform.announcer, .notifications = platform.notifications};
 }
 
 WyrleSettingsPageServices RootScreens::wyrleSettingsPageServices()
 {
-    return {.api = session.api, .wyrles = session.wyrles, .workspace = session.workspace, .signedIn = session.signedIn,
-        .clock = platform.clock, .announcer = platform.announcer, .notifications = platform.notifications};
+    return {.api = session.api, .wyrles = session.wyrles, .workspace = session.workspace,
+        .account = session.currentAccount.handle(), .clock = platform.clock, .announcer = platform.announcer,
+        .notifications = platform.notifications};
 }
 
 AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
@@ -641,7 +642,7 @@ OverviewPaneServices RootScreens::overviewPaneServices()
 {
     return {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
         .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges,
-        .localProviderDetection = root.agents.localProviderDetection, .accountId = contentAccountId()};
+        .localProviderDetection = root.agents.localProviderDetection, .account = session.currentAccount.handle()};
 }
 
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::connectionsPageMaker()
@@ -668,10 +669,10 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .slackAnswers = *slackAnswers,
                 .providerAccounts = session.providerAccounts,
                 .accountThreads = [this] { return session.accountThreads; },
-                .accountId = contentAccountId(),
+                .account = session.currentAccount.handle(),
                 .googlePicker = {.accounts = session.connectedAppAccounts,
                     .web = platform.googlePickerWebAuthentication,
-                    .signedIn = session.signedIn,
+                    .userId = contentAccountId(),
                     .auth = session.auth,
                     .info = *platform.info},
                 .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
@@ -685,7 +686,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
 
 std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::automationsPageMaker()
 {
-    return scheduledTasksPageMaker({.api = session.api, .signedIn = session.signedIn, .appState = chats.appState,
+    return scheduledTasksPageMaker({.api = session.api, .account = session.currentAccount.handle(),
         .changes = session.automationChanges, .analytics = platform.analytics, .announcer = platform.announcer,
         .clock = platform.clock});
 }

@@ -2,6 +2,7 @@
 
 #include "api/client/downloads/APIDownloader.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
+#include "app/root/APISettingsAccountSaver.h"
 #include "app/root/RemoteNotificationRefreshes.h"
 #include "app/root/RootObjects.h"
 #include "localagent/runtimes/ClaudeAgentTools.h"

@@ -2,8 +2,6 @@
 
 #include "api/scheduledtasks/ScheduledTasksAPI.h"
 #include "models/tasks/ExecutionSpec.h"
-#include "services/appstate/AppState.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/scheduledtasks/ScheduledTaskService.h"
 
 #include <utility>
@@ -76,8 +74,7 @@ ScheduledTaskDetailView::Services scheduledTaskDetailViewServices(const Schedule
         .deleteTask = [&api](QString taskId, std::optional<QString> userId, CancellationToken token) {
             return automationDetailDelete(api, std::move(taskId), std::move(userId), std::move(token));
         },
-        .currentUserId = [&signedIn = s.signedIn] { return signedIn.currentFirebaseUserID(); },
-        .signInEpoch = [&appState = s.appState] { return qint64(appState.signInEpoch()); },
+        .account = s.account,
         .changes = s.changes,
         .analytics = s.analytics,
         .announcer = s.announcer,

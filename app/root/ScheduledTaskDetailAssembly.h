@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/account/AccountHandle.h"
 #include "ui/automations/ScheduledTaskDetailView.h"
 #include "ui/workspace/AutomationDetailSheet.h"
 
@@ -8,19 +9,16 @@ namespace quorell {
 class APIClient;
 class AccessibilityAnnouncer;
 class AnalyticsService;
-class AppState;
 class AutomationChanges;
 class Clock;
-class SignedInAccount;
 
 // What an automation's page reaches; the root fills it.
 struct ScheduledTaskDetailServices
 {
     // Sends every call for the account that asked.
     APIClient &api;
-    const SignedInAccount &signedIn;
-    // The sign-in epoch.
-    const AppState &appState;
+    // The account of the content the pages are made in.
+    AccountHandle account;
     AutomationChanges &changes;
     AnalyticsService &analytics;
     AccessibilityAnnouncer &announcer;

@@ -1,12 +1,10 @@
 #include "app/root/ScheduledTasksPageAssembly.h"
 
 #include "models/tasks/ScheduledTask.h"
-#include "services/appstate/AppState.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/scheduledtasks/ScheduledTaskService.h"
 #include "ui/automations/ScheduledTaskDetailView.h"
 #include "ui/automations/ScheduledTasksView.h"
-#include "viewmodels/automations/ScheduledTasksLive.h"
+#include "app/root/ScheduledTasksLive.h"
 
 #include <memory>
 #include <utility>
@@ -21,13 +19,7 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> scheduledTasks
             std::make_shared<ScheduledTaskService>(ScheduledTaskService::Dependencies{.api = s.api});
         auto *model = new ScheduledTasksModel(automationslive::listDependencies({
                                                   .service = service,
-                                                  .api = s.api,
-                                                  .currentUserId = [&signedIn = s.signedIn] {
-                                                      return signedIn.currentFirebaseUserID();
-                                                  },
-                                                  .signInEpoch = [&appState = s.appState] {
-                                                      return quint64(appState.signInEpoch());
-                                                  },
+                                                  .userId = s.account.accountId(),
                                                   .analytics = s.analytics,
                                                   .changes = s.changes,
                                               }),

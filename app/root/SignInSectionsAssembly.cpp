@@ -4,7 +4,6 @@
 #include "app/root/RootPlatform.h"
 #include "app/root/RootSession.h"
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
-#include "services/auth/SignedInAccount.h"
 
 namespace quorell {
 
@@ -18,7 +17,6 @@ constexpr auto openRouterAuthorizePage = "https://openrouter.ai/auth";
 SignInSectionServices makeSignInSectionServices(RootPlatform &platform, RootSession &session)
 {
     SystemBrowserAuthenticationSession &browser = platform.webAuthentication;
-    const SignedInAccount &signedIn = session.signedIn;
     return SignInSectionServices{
         .codex = {.clock = platform.clock, .clipboard = platform.clipboard},
         .openRouter =
@@ -26,7 +24,7 @@ SignInSectionServices makeSignInSectionServices(RootPlatform &platform, RootSess
                 .browser = browser,
                 .authorizeEndpoint = QString::fromLatin1(openRouterAuthorizePage),
                 .apiBaseURL = apiBaseURL(currentAppEnvironment(*platform.info), *platform.info),
-                .currentUserId = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+                .account = session.currentAccount.handle(),
                 .cancelPage = [&browser] { browser.cancel(); },
             },
         .azureEntra = {.clock = platform.clock, .clipboard = platform.clipboard},

@@ -41,7 +41,7 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
         .notifications = services.notifications,
         .clock = services.clock,
         .announcer = services.announcer,
-        .accountId = services.accountId,
+        .account = services.account,
         .makeTokenSheet = makeTokenSheet,
         .makeDrivePicker = [picker = services.googlePicker](const QString &accountId, const QString &wyrleId,
                                CloudGooglePickerSheetModel::Callbacks callbacks) {

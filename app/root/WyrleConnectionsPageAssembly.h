@@ -3,6 +3,7 @@
 #include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/GooglePickerPageAssembly.h"
 #include "base/ref/OptionalRef.h"
+#include "services/account/AccountHandle.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
 
 #include <QtCore/QString>
@@ -53,8 +54,8 @@ struct WyrleConnectionsPageAssemblyServices
     SignedInProviderAccounts &providerAccounts;
     // The signed-in account's threads, for a Claude connection's Don't Ask.
     std::function<OptionalRef<ThreadService>()> accountThreads;
-    // The user of the content the page is made in.
-    QString accountId;
+    // The account of the content the page is made in.
+    AccountHandle account;
     GooglePickerServices googlePicker;
     MakeAddProviderKeySheet makeAddProviderKeySheet;
     MakeEditProviderKeySheet makeEditProviderKeySheet;

@@ -4,7 +4,6 @@
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/async/BackgroundWork.h"
 #include "platform/logging/LoggingCategory.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/imaging/BoundedImageDecoding.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "services/wyrles/WyrleService.h"
@@ -83,13 +82,12 @@ void wyrleSettingsPromptForPhoto(QWidget &parent, std::function<void(const QStri
 
 WyrleSettingsDependencies wyrleSettingsDependencies(const WyrleSettingsPageServices &s)
 {
-    const SignedInAccount &signedIn = s.signedIn;
     WorkspaceStore &workspace = s.workspace;
     return {
         .clock = s.clock,
         .announcer = s.announcer,
         .notifications = s.notifications,
-        .currentUserId = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+        .account = s.account,
         .storedWyrle = [&workspace](const QString &wyrleId) -> std::optional<Wyrle> {
             for (const Wyrle &wyrle : workspace.wyrles()) {
                 if (wyrle.id == wyrleId)
@@ -97,8 +95,9 @@ WyrleSettingsDependencies wyrleSettingsDependencies(const WyrleSettingsPageServi
             }
             return std::nullopt;
         },
-        .updateWyrle = [&api = s.api, &wyrles = s.wyrles, &signedIn](QString wyrleId, WyrlesAPI::UpdateWyrleRequest body) {
-            return wyrleSettingsUpdate(std::move(wyrleId), std::move(body), signedIn.currentFirebaseUserID(), api, wyrles);
+        .updateWyrle = [&api = s.api, &wyrles = s.wyrles, userId = s.account.accountId()](QString wyrleId,
+                           WyrlesAPI::UpdateWyrleRequest body) {
+            return wyrleSettingsUpdate(std::move(wyrleId), std::move(body), userId, api, wyrles);
         },
         .noteWyrleSaved = [&workspace] { workspace.noteWyrleSavedElsewhere(); },
         .fetchAvatar = [&api = s.api](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {

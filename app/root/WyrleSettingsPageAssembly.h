@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/account/AccountHandle.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 #include "ui/shell/ShellPaneFactory.h"
 #include "ui/wyrlesettings/WyrleSettingsView.h"
@@ -10,18 +11,18 @@ class APIClient;
 class AccessibilityAnnouncer;
 class Clock;
 class NotificationBus;
-class SignedInAccount;
 class WorkspaceStore;
 class WyrleService;
 
 // What a wyrle's settings page reaches; the root fills it.
 struct WyrleSettingsPageServices
 {
-    // Each request bound to the user signed in when it is sent.
+    // Each request bound to the account's user.
     APIClient &api;
     WyrleService &wyrles;
     WorkspaceStore &workspace;
-    const SignedInAccount &signedIn;
+    // The account of the content the page is made in.
+    AccountHandle account;
     Clock &clock;
     AccessibilityAnnouncer &announcer;
     NotificationBus &notifications;

@@ -52,6 +52,13 @@ QCoro::Task<void> ScheduledTaskService::deleteTask(QString taskId, std::optional
     m_deps.printLine(QStringLiteral("📅 Deleted task: ") + taskId);
 }
 
+QCoro::Task<ScheduledTaskDetail> ScheduledTaskService::reauthorize(QString taskId,
+    std::optional<QString> expectedUserId, CancellationToken token)
+{
+    co_return co_await reauthorizeScheduledTaskAutomation(std::move(taskId), std::nullopt, std::move(expectedUserId),
+        m_deps.api, std::move(token));
+}
+
 QCoro::Task<ScheduledTaskDetail> ScheduledTaskService::updateExecutionSpec(QString taskId,
     SetExecutionSpecRequest request, std::optional<QString> expectedUserId, CancellationToken token)
 {

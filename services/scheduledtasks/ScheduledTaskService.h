@@ -52,6 +52,9 @@ public:
     // "/" + the resource id as one encoded segment. Prints nothing.
     QCoro::Task<ScheduledTaskDetail> setAutomationHold(QString taskId, GrantItemKind kind, QString resourceId,
         bool held, std::optional<QString> expectedUserId, CancellationToken token = {});
+    // Renews the task's grant for the server's default term. Prints nothing.
+    QCoro::Task<ScheduledTaskDetail> reauthorize(QString taskId, std::optional<QString> expectedUserId,
+        CancellationToken token = {});
     // The reply's "revoked"; its "success" is not read.
     QCoro::Task<bool> revokeAutomationGrant(QString taskId, std::optional<QString> expectedUserId,
         CancellationToken token = {});

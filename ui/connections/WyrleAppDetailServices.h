@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/account/AccountHandle.h"
 #include "ui/connectedapps/ConnectedAppSignInProblemPresenter.h"
 #include "viewmodels/connectedapps/CloudGooglePickerSheetModel.h"
 #include "viewmodels/connections/WyrleAppSignInStarter.h"
@@ -35,9 +36,8 @@ struct WyrleAppDetailServices
     NotificationBus &notifications;
     Clock &clock;
     AccessibilityAnnouncer &announcer;
-    // The user of the content the page is made in, which goes with its
-    // account.
-    QString accountId;
+    // The account of the content the page is made in, which goes with it.
+    AccountHandle account;
     ConnectedAppSignInProblemPresenter::MakeTokenSheet makeTokenSheet;
     // The Drive picker's page for an account and wyrle, not yet shown.
     std::function<QWidget *(const QString &accountId, const QString &wyrleId,

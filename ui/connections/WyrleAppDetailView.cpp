@@ -37,13 +37,6 @@ namespace quorell {
 
 namespace {
 
-// The saved documents' services ask who is signed in at each write; the
-// page's user stays the same for its life.
-std::function<std::optional<QString>()> fixedUser(QString accountId)
-{
-    return [accountId = std::move(accountId)] { return std::optional<QString>(accountId); };
-}
-
 QLabel *wyrleAppDetailText(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -82,7 +75,7 @@ WyrleAppDetailView::WyrleAppDetailView(Wyrle wyrle, AppMetadata app, std::shared
     m_model = new WyrleAppDetailModel(m_wyrle, m_app,
         {.apps = std::move(model), .documents = m_services.documents, .analytics = m_services.analytics,
             .slackAnswers = m_services.slackAnswers, .notifications = m_services.notifications,
-            .clock = m_services.clock, .accountId = m_services.accountId,
+            .clock = m_services.clock, .accountId = m_services.account.accountId(),
             .startSignIn = std::move(startSignIn)},
         this);
     m_context = std::make_unique<WyrleAppSectionContext>(WyrleAppSectionContext{.wyrle = m_wyrle,
@@ -252,7 +245,7 @@ void WyrleAppDetailView::buildAppSections(const WyrleAppSectionContext &context)
                 if (model)
                     model->savedDocumentRemoved(document);
             },
-            SavedDocumentsServices{.documents = m_services.documents, .currentUserId = fixedUser(m_services.accountId),
+            SavedDocumentsServices{.documents = m_services.documents, .account = m_services.account,
                 .notifications = m_services.notifications, .announcer = m_services.announcer});
         form.addPart(m_savedDocuments);
     };
@@ -416,7 +409,7 @@ void WyrleAppDetailView::pushSaveToMemory(const SavedDocumentSource &source)
     // Closing it returns to this page.
     auto shown = std::make_shared<QPointer<QWidget>>();
     auto *page = new SaveToMemoryView(m_wyrle.id, source,
-        SavedDocumentsServices{.documents = m_services.documents, .currentUserId = fixedUser(m_services.accountId),
+        SavedDocumentsServices{.documents = m_services.documents, .account = m_services.account,
             .notifications = m_services.notifications, .announcer = m_services.announcer},
         [host = QPointer(host), shown] {
             if (host && *shown && host->currentPage() == *shown)

@@ -270,7 +270,7 @@ void addSlackAnswerSections(SettingsForm &form, const WyrleAppSectionContext &co
                 [&api = context.services.api](QString id, QString userId, CancellationToken token) {
                     return SlackAnswersAPI::listSlackAnswerAgents(std::move(id), std::move(userId), api, std::move(token));
                 },
-            .accountId = context.services.accountId},
+            .accountId = context.services.account.accountId()},
         &form);
     auto *answers = new WyrleAppBoundSection(QStringLiteral("Answers"),
         {.shown = [model, &context] { return slackAnswersShown(*model, context); },

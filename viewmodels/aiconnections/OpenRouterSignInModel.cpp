@@ -67,12 +67,12 @@ void OpenRouterSignInModel::signIn()
     OpenRouterKeyForm::OpenRouterSignInRoute route;
     route.authorizeEndpoint = m_route.authorizeEndpoint;
     route.apiBaseURL = m_route.apiBaseURL;
-    route.currentUserId = m_route.currentUserId;
+    route.account = m_route.account;
     route.authenticate = [&browser = m_route.browser](QUrl page) {
         return browser.authenticate(std::move(page), QStringLiteral("quorell"), false);
     };
     // Not tied to the section: the form checks after every wait whether it
-    // is still on screen for the same person, and undoes a late account.
+    // is still on screen while its account lasts, and undoes a late account.
     startTaskLater([form = m_form, route = std::move(route), model = QPointer(this)](CancellationToken) mutable
         -> QCoro::Task<void> {
         co_await form->openRouter()->signInWithOpenRouter(std::move(route));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/account/AccountHandle.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -28,8 +30,8 @@ public:
         // OpenRouter's authorization page (configuration) and the backend's API base.
         QString authorizeEndpoint{};
         QString apiBaseURL{};
-        // Who is signed in now; none: nobody.
-        std::function<std::optional<QString>()> currentUserId{};
+        // The account the sheet was opened for.
+        AccountHandle account{};
         // Ends a page still waiting for its callback, as if the person closed it.
         std::function<void()> cancelPage{};
     };

@@ -206,14 +206,10 @@ void ScheduledTaskDetailModel::cancelConfirmingAttempt()
 
 // --- Loading ---------------------------------------------------------------------
 
-ScheduledTaskDetailModel::Session ScheduledTaskDetailModel::currentSession() const
+std::optional<QString> ScheduledTaskDetailModel::userId() const
 {
-    return {.userId = m_deps.currentUserId(), .epoch = m_deps.signInEpoch()};
-}
-
-bool ScheduledTaskDetailModel::isCurrent(const Session &session) const
-{
-    return session.userId == m_deps.currentUserId() && session.epoch == m_deps.signInEpoch();
+    const QString &id = m_deps.account.accountId();
+    return id.isEmpty() ? std::nullopt : std::optional(id);
 }
 
 void ScheduledTaskDetailModel::runningChanged()
@@ -235,15 +231,13 @@ QCoro::Task<void> ScheduledTaskDetailModel::load()
     const QPointer<ScheduledTaskDetailModel> self(this);
     const quint64 generation = ++m_loadGeneration;
     m_notifier.assign(m_loading, true, Field::loading);
-    const Session session = currentSession();
     QString taskId = m_taskId;
     CancellationToken token = m_shownLoads.token();
     QCoro::Task<Settled<ScheduledTaskDetail>> request =
-        settled([&] { return m_deps.fetchDetail(std::move(taskId), session.userId, std::move(token)); });
+        settled([&] { return m_deps.fetchDetail(std::move(taskId), userId(), std::move(token)); });
     Settled<ScheduledTaskDetail> reply = co_await guarded(self, std::move(request));
-    // A newer load, an applied change or a deletion owns the page now; a
-    // reply for another sign-in shows nothing.
-    if (generation != m_loadGeneration || !isCurrent(session))
+    // A newer load, an applied change or a deletion owns the page now.
+    if (generation != m_loadGeneration)
         co_return;
     if (reply.value) {
         if (m_objectiveDraftEdits == m_objectiveSyncedAtEdits)
@@ -385,10 +379,9 @@ QCoro::Task<bool> ScheduledTaskDetailModel::runChange(Change change)
         setPhase(change.phase, ActionPhase::idle);
         co_return false;
     }
-    const Session session = currentSession();
     CancellationToken token = m_lifetime.token();
     QCoro::Task<Settled<ScheduledTaskDetail>> request =
-        settled([&] { return change.operation(session.userId, std::move(token)); });
+        settled([&] { return change.operation(userId(), std::move(token)); });
     Settled<ScheduledTaskDetail> reply = co_await std::move(request);
     changes.end(taskId);
     finishFeatureAttemptOf(analytics, attempt, reply.failure);
@@ -396,8 +389,8 @@ QCoro::Task<bool> ScheduledTaskDetailModel::runChange(Change change)
         co_return false;
     Binding<ActionPhase> phase = phaseBinding(change.phase);
     CancellationToken flashToken = m_lifetime.token();
-    if (!reply.value || !isCurrent(session)) {
-        if (reply.value || isCancellationError(reply.failure)) {
+    if (!reply.value) {
+        if (isCancellationError(reply.failure)) {
             setPhase(change.phase, ActionPhase::idle);
             co_return false;
         }
@@ -446,17 +439,16 @@ QCoro::Task<void> ScheduledTaskDetailModel::runConfirmed(Confirmed which, std::o
     }
     const QPointer<ScheduledTaskDetailModel> self(this);
     AnalyticsService &analytics = m_deps.analytics;
-    const Session session = currentSession();
     CancellationToken token = m_lifetime.token();
     Settled<void> outcome;
     if (which == Confirmed::revoke) {
         QCoro::Task<Settled<bool>> request =
-            settled([&] { return m_deps.revokeGrant(taskId, session.userId, std::move(token)); });
+            settled([&] { return m_deps.revokeGrant(taskId, userId(), std::move(token)); });
         const Settled<bool> revoked = co_await std::move(request);
         outcome.failure = revoked.failure;
     } else {
         QCoro::Task<Settled<void>> request =
-            settled([&] { return m_deps.deleteTask(taskId, session.userId, std::move(token)); });
+            settled([&] { return m_deps.deleteTask(taskId, userId(), std::move(token)); });
         outcome = co_await std::move(request);
     }
     const bool deleted = which == Confirmed::deleteAutomation && !outcome.failure;
@@ -471,7 +463,7 @@ QCoro::Task<void> ScheduledTaskDetailModel::runConfirmed(Confirmed which, std::o
         finishFeatureAttemptOf(analytics, *attempt, outcome.failure);
     if (!self)
         co_return;
-    if (!isCurrent(session) || isCancellationError(outcome.failure))
+    if (isCancellationError(outcome.failure))
         co_return;
     if (outcome.failure) {
         setActionError(which == Confirmed::revoke ? QStringLiteral("Couldn't revoke authorization. Try again.")
@@ -497,13 +489,12 @@ QCoro::Task<void> ScheduledTaskDetailModel::runConfirmed(Confirmed which, std::o
 QCoro::Task<std::optional<QString>> ScheduledTaskDetailModel::changeHolding(GrantItemKind kind, GrantItem item,
     bool addBack)
 {
-    const Session taken = currentSession();
+    // The holdings page may outlive this one, but not its account.
+    const AccountHandle account = m_deps.account;
     AccessibilityAnnouncer &announcer = m_deps.announcer;
-    const std::function<std::optional<QString>()> currentUserId = m_deps.currentUserId;
-    const std::function<qint64()> signInEpoch = m_deps.signInEpoch;
     QCoro::Task<std::optional<QString>> change = applyHoldingChange(kind, item.id, addBack);
     const std::optional<QString> text = co_await std::move(change);
-    if (taken.userId && taken.userId == currentUserId() && taken.epoch == signInEpoch()) {
+    if (account.isCurrent()) {
         announceForAccessibility(announcer,
             text.value_or((addBack ? QStringLiteral("Added back ") : QStringLiteral("Removed ")) + item.name));
     }
@@ -520,17 +511,16 @@ QCoro::Task<std::optional<QString>> ScheduledTaskDetailModel::applyHoldingChange
     if (!changes.begin(taskId))
         co_return busyHoldingText;
     const QPointer<ScheduledTaskDetailModel> self(this);
-    const Session session = currentSession();
     CancellationToken token = m_lifetime.token();
     QCoro::Task<Settled<ScheduledTaskDetail>> request =
-        settled([&] { return m_deps.setHold(taskId, kind, std::move(itemId), addBack, session.userId, std::move(token)); });
+        settled([&] { return m_deps.setHold(taskId, kind, std::move(itemId), addBack, userId(), std::move(token)); });
     Settled<ScheduledTaskDetail> reply = co_await std::move(request);
     changes.end(taskId);
     const int status = readError(reply.failure, [](const Error &e) { return e.httpStatus().value_or(0); }, 0);
     const QString failureText = !addBack ? QStringLiteral("Couldn't remove it. Try again.")
         : status == 409 ? QStringLiteral("The wyrle doesn't have it turned on now, so it can't be added back.")
                         : QStringLiteral("Couldn't add it back. Try again.");
-    if (!self || !isCurrent(session))
+    if (!self)
         co_return reply.value ? std::nullopt : std::optional(failureText);
     if (reply.value) {
         ++m_loadGeneration;

@@ -3,6 +3,7 @@
 #include "base/async/Cancellation.h"
 #include "base/notify/FieldNotifier.h"
 #include "models/tasks/ScheduledTaskDetail.h"
+#include "services/account/AccountHandle.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "viewmodels/common/ActionPhase.h"
 
@@ -29,8 +30,9 @@ struct SetExecutionSpecRequest;
 // the run's AutomationChanges, so one automation has one change in flight on
 // any screen), the confirmed revoke and delete with their analytics, and the
 // drafts of what it does and of a new plan, which keep what the user typed
-// across replies. A reply for another account or an earlier sign-in is
-// dropped; once deleted the page loads nothing more. Main thread only.
+// across replies. The page lives inside one account's content and goes with
+// it, so every call is that account's; once deleted the page loads nothing
+// more. Main thread only.
 class ScheduledTaskDetailModel final : public QObject
 {
     Q_OBJECT
@@ -56,9 +58,8 @@ public:
             revokeGrant;
         std::function<QCoro::Task<void>(QString taskId, std::optional<QString> userId, CancellationToken token)>
             deleteTask;
-        // Who is signed in, and the sign-in's epoch.
-        std::function<std::optional<QString>()> currentUserId;
-        std::function<qint64()> signInEpoch;
+        // The account of the content the page is made in.
+        AccountHandle account;
         AutomationChanges &changes;
         AnalyticsService &analytics;
         AccessibilityAnnouncer &announcer;
@@ -142,19 +143,14 @@ public:
     QCoro::Task<void> revokeAuthorization(std::optional<FeatureAttempt> attempt);
     QCoro::Task<void> deleteAutomation(std::optional<FeatureAttempt> attempt);
     // What the holdings page runs to remove an item or add it back: none on
-    // success, else the sentence it shows; announced while the same sign-in
-    // lasts.
+    // success, else the sentence it shows; announced while the page's
+    // account lasts.
     QCoro::Task<std::optional<QString>> changeHolding(GrantItemKind kind, GrantItem item, bool addBack);
 
 Q_SIGNALS:
     void changed(ScheduledTaskDetailModel::Field field);
 
 private:
-    struct Session
-    {
-        std::optional<QString> userId;
-        qint64 epoch = 0;
-    };
     struct Change
     {
         FeatureAction action;
@@ -166,8 +162,8 @@ private:
     };
     enum class Confirmed { revoke, deleteAutomation };
 
-    Session currentSession() const;
-    bool isCurrent(const Session &session) const;
+    // None when the content has no account.
+    std::optional<QString> userId() const;
     QCoro::Task<bool> runChange(Change change);
     QCoro::Task<void> runConfirmed(Confirmed which, std::optional<FeatureAttempt> attempt);
     QCoro::Task<std::optional<QString>> applyHoldingChange(GrantItemKind kind, QString itemId, bool addBack);

@@ -43,7 +43,7 @@ QCoro::Task<void> ScheduledTasksModel::performSetActive(QPointer<ScheduledTasksM
     // No optimistic change: the switch shows the stored value until the reload.
     self->m_notifier.assign(self->m_actionError, std::nullopt, Field::actionError);
     AnalyticsService &analytics = self->m_deps.analytics;
-    const QString userId = self->m_deps.currentUserId().value_or(QString());
+    const QString userId = self->m_deps.userId;
     QCoro::Task<Settled<void>> request =
         settled([&] { return self->m_deps.setActive(task.id, isOn, userId); });
     const Settled<void> outcome = co_await std::move(request);
@@ -83,7 +83,7 @@ QCoro::Task<void> ScheduledTasksModel::performReauthorize(QPointer<ScheduledTask
         refuseAutomationAttempt(analytics, attempt);
         co_return;
     }
-    const QString userId = self->m_deps.currentUserId().value_or(QString());
+    const QString userId = self->m_deps.userId;
     // The mark must go whatever happens to the page meanwhile.
     QCoro::Task<Settled<void>> request = settled([&] { return self->m_deps.reauthorize(task.id, userId); });
     const Settled<void> outcome = co_await std::move(request);
@@ -151,7 +151,7 @@ QCoro::Task<void> ScheduledTasksModel::performDelete(QPointer<ScheduledTasksMode
             refuseAutomationAttempt(analytics, *attempt);
         co_return;
     }
-    const QString userId = self->m_deps.currentUserId().value_or(QString());
+    const QString userId = self->m_deps.userId;
     QCoro::Task<Settled<void>> request = settled([&] { return self->m_deps.deleteTask(task.id, userId); });
     const Settled<void> outcome = co_await std::move(request);
     changes.end(task.id);

@@ -123,23 +123,19 @@ void ScheduledTasksModel::toggleShowInactive()
 QCoro::Task<void> ScheduledTasksModel::load(CancellationToken token)
 {
     const quint64 generation = ++m_loadGeneration;
-    const quint64 epoch = m_deps.signInEpoch();
     m_notifier.assign(m_loading, true, Field::loading);
-    const std::optional<QString> uid = m_deps.currentUserId();
-    if (!uid) {
+    if (m_deps.userId.isEmpty()) {
         setTasks({});
         m_notifier.assign(m_loadFailed, true, Field::loadFailed);
     } else {
         const QPointer<ScheduledTasksModel> self(this);
-        QCoro::Task<QList<ScheduledTask>> request = m_deps.loadScheduledTasks(m_showInactive, *uid, token);
+        QCoro::Task<QList<ScheduledTask>> request = m_deps.loadScheduledTasks(m_showInactive, m_deps.userId, token);
         const Settled<QList<ScheduledTask>> reply = co_await guarded(self, settled(std::move(request)));
         if (generation != m_loadGeneration)
             co_return;
-        const std::optional<QString> nowSignedIn = m_deps.currentUserId();
-        const bool sameAccount = m_deps.signInEpoch() == epoch && nowSignedIn == uid;
         if (!reply.failure) {
             QList<ScheduledTask> mine;
-            if (sameAccount && !token.isCancelled()) {
+            if (!token.isCancelled()) {
                 for (const ScheduledTask &task : *reply.value) {
                     if (task.wyrleId == m_wyrleId && !m_deletedIds.contains(task.id))
                         mine.append(task);
@@ -147,12 +143,8 @@ QCoro::Task<void> ScheduledTasksModel::load(CancellationToken token)
             }
             setTasks(std::move(mine));
             m_notifier.assign(m_loadFailed, false, Field::loadFailed);
-        } else if (isCancellationError(reply.failure) || !sameAccount) {
-            if (!sameAccount)
-                setTasks({});
-            m_notifier.assign(m_loadFailed, false, Field::loadFailed);
         } else {
-            m_notifier.assign(m_loadFailed, true, Field::loadFailed);
+            m_notifier.assign(m_loadFailed, !isCancellationError(reply.failure), Field::loadFailed);
         }
     }
     if (generation == m_loadGeneration)

@@ -28,9 +28,9 @@ enum class AnalyticsEntryPoint;
 // The screen logic of a wyrle's automations page: the wyrle's automations
 // with the inactive ones on request, the detail it opens in a sheet, and the
 // row actions (the switch, re-authorize, delete behind a confirmation).
-// Loads may overlap: only the newest applies, and only while the account
-// that started it is still signed in; another account's reply empties the
-// list. Re-authorize and delete go through the app's AutomationChanges, one
+// Loads may overlap: only the newest applies. The page lives inside one
+// account's content and goes with it, so it reads and changes that user's
+// automations only. Re-authorize and delete go through the app's AutomationChanges, one
 // change of an automation at a time; the switch does not. Actions run on
 // after the page went. Main thread only.
 class ScheduledTasksModel final : public QObject
@@ -49,9 +49,8 @@ public:
         std::function<QCoro::Task<void>(QString taskId, bool isActive, QString userId)> setActive;
         std::function<QCoro::Task<void>(QString taskId, QString userId)> reauthorize;
         std::function<QCoro::Task<void>(QString taskId, QString userId)> deleteTask;
-        // Who is signed in (none: nobody), and the sign-in epoch of the app state.
-        std::function<std::optional<QString>()> currentUserId;
-        std::function<quint64()> signInEpoch;
+        // The user of the content the page is made in; empty loads nothing.
+        QString userId;
         AnalyticsService &analytics;
         AutomationChanges &changes;
     };

@@ -87,14 +87,12 @@ void CloudGooglePickerSheetModel::startRun()
 QCoro::Task<void> CloudGooglePickerSheetModel::runPicker(CancellationToken token)
 {
     const QPointer<CloudGooglePickerSheetModel> self(this);
-    const std::optional<QString> uid = m_deps.currentUserId();
-    if (!uid) {
+    const QString uid = m_deps.userId;
+    if (uid.isEmpty()) {
         m_notifier.assign(m_failed, true, Field::failed);
         co_return;
     }
-    const auto live = [self, token, uid] {
-        return self && self->m_visible && !token.isCancelled() && self->m_deps.currentUserId() == uid;
-    };
+    const auto live = [self, token] { return self && self->m_visible && !token.isCancelled(); };
 
     std::exception_ptr failure;
     try {
@@ -102,7 +100,7 @@ QCoro::Task<void> CloudGooglePickerSheetModel::runPicker(CancellationToken token
         QString wyrleId = m_wyrleId;
         ConnectedAppAccounts &accounts = m_deps.accounts;
         const ConnectedAppsAPI::PickerStartResponse start =
-            co_await accounts.startDrivePicker(std::move(accountId), std::move(wyrleId), *uid, token);
+            co_await accounts.startDrivePicker(std::move(accountId), std::move(wyrleId), uid, token);
         if (!live())
             co_return;
         const std::optional<QUrl> page = start.authorizationPage(m_deps.googleSignInHost);
@@ -132,7 +130,7 @@ QCoro::Task<void> CloudGooglePickerSheetModel::runPicker(CancellationToken token
         ConnectedAppsAPI::PickerResultRequest request{
             .accountId = m_accountId, .state = start.state, .resultState = *callback->resultState};
         const ConnectedAppsAPI::PickerResultResponse result =
-            co_await accounts.drivePickerResult(std::move(request), *uid, token);
+            co_await accounts.drivePickerResult(std::move(request), uid, token);
         if (!live())
             co_return;
         if (result.accountId != m_accountId || result.files.isEmpty())

@@ -21,8 +21,9 @@ struct GooglePickerFile;
 // Behind the sheet in which the person picks Drive files of one connected
 // Google account for one wyrle: each run starts the picker at the backend,
 // waits for Google's pages in the browser and trades the callback for the
-// chosen files. A run reports only while the sheet is visible, its task
-// runs and the same person is signed in; it reports the files or a cancel
+// chosen files. The sheet lives inside one account's content and goes with
+// it. A run reports only while the sheet is visible and its task runs; it
+// reports the files or a cancel
 // to its presenter, and a failure only as `failed`, never in the error's
 // own words. Main thread only.
 class CloudGooglePickerSheetModel final : public QObject
@@ -35,8 +36,8 @@ public:
         ConnectedAppAccounts &accounts;
         // The picker's own browser session.
         SystemBrowserAuthenticationSession &web;
-        // The identity client's signed-in user, read at each check.
-        std::function<std::optional<QString>()> currentUserId;
+        // The user of the content the sheet is made in; empty starts nothing.
+        QString userId;
         // The only host the picker's pages may be on.
         QString googleSignInHost;
     };

@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/AccountHandle.h"
 
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
@@ -25,8 +26,10 @@ struct MemoryPagesDependencies
     AnalyticsService &analytics;
     AccessibilityAnnouncer &announcer;
     NotificationBus &notifications;
-    // The signed-in user's id; none while nobody is signed in.
-    std::function<std::optional<QString>()> currentUserId;
+    // The account of the content the screen is made in: its user reads and
+    // saves, and a save that outlives the screen tells the app only while
+    // the account lasts.
+    AccountHandle account;
     // The wyrle as the backend has it, sent only while userId is signed in.
     std::function<QCoro::Task<Wyrle>(QString wyrleId, std::optional<QString> userId, CancellationToken token)>
         readWyrle;

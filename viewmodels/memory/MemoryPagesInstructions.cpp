@@ -7,6 +7,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threads/ThreadNotifications.h"
+#include "viewmodels/memory/MemoryPagesDependencies.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
 #include "viewmodels/memory/MemoryPagesViewStateWork.h"
 #include "viewmodels/workspace/FinishedAttempt.h"
@@ -23,6 +24,13 @@ using Field = MemoryPagesViewState::Field;
 
 const QString memoryKnowsKey = QStringLiteral("knows");
 const QString memoryKnowsNote = QStringLiteral("Added to every agent's instructions in this wyrle. Encrypted.");
+
+// None when the content has no account.
+std::optional<QString> memoryPagesUserId(const MemoryPagesDependencies &dependencies)
+{
+    const QString &id = dependencies.account.accountId();
+    return id.isEmpty() ? std::nullopt : std::optional(id);
+}
 
 } // namespace
 
@@ -91,7 +99,7 @@ void MemoryPagesInstructions::saveKnows()
         FeatureAction::memoryEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
     const QString wyrleId = m_state.m_wyrleId;
     m_state.m_notifier.assign(m_saves, m_saves + 1, Field::knowsSaves);
-    const std::optional<QString> userId = m_state.m_work->dependencies.currentUserId();
+    const std::optional<QString> userId = memoryPagesUserId(m_state.m_work->dependencies);
     m_state.m_notifier.assign(m_isSaving, true, Field::isSavingKnows);
     m_state.eraseFailure(memoryKnowsKey);
     // Detached: the wyrle changed on the server whether or not the screen is
@@ -134,7 +142,7 @@ QCoro::Task<void> MemoryPagesInstructions::write(QString wyrleId, QString text, 
         saved.text = text;
         m_state.m_notifier.assign(m_known, std::move(saved), Field::knows);
     }
-    if (dependencies.currentUserId() == userId) {
+    if (dependencies.account.isCurrent()) {
         dependencies.noteWyrleSaved();
         dependencies.notifications.post(DidUpdateWyrle{});
     }
@@ -171,7 +179,7 @@ QCoro::Task<void> MemoryPagesInstructions::read(CancellationToken token)
     const QString wyrleId = m_state.m_wyrleId;
     const qint64 saves = m_saves;
     m_state.m_notifier.assign(m_readFailed, false, Field::knowsReadFailed);
-    const std::optional<QString> userId = m_state.m_work->dependencies.currentUserId();
+    const std::optional<QString> userId = memoryPagesUserId(m_state.m_work->dependencies);
     const Settled<Wyrle> wyrle =
         co_await guarded(self, settled(m_state.m_work->dependencies.readWyrle(wyrleId, userId, token)));
     if (wyrle.failure) {

@@ -73,7 +73,6 @@ void AccountSettingsModel::startLoad()
 QCoro::Task<void> AccountSettingsModel::loadProfile(QUuid runId, CancellationToken token)
 {
     const QPointer<AccountSettingsModel> self(this);
-    const std::optional<QString> identityId = m_deps.identityUserId();
     const std::optional<QString> sessionId = accountUserIdOf(m_deps.currentUser());
     // Both start at once; a failure of the first stops the second.
     CancellationSource siblings(token);
@@ -94,8 +93,7 @@ QCoro::Task<void> AccountSettingsModel::loadProfile(QUuid runId, CancellationTok
         finishProfileLoad(runId);
         co_return;
     }
-    const bool current = m_profileLoadOperationId == runId && m_deps.identityUserId() == identityId
-        && accountUserIdOf(m_deps.currentUser()) == sessionId;
+    const bool current = m_profileLoadOperationId == runId && accountUserIdOf(m_deps.currentUser()) == sessionId;
     if (current && !failure) {
         m_notifier.assign(m_stats, statsOutcome.value, Field::stats);
         m_notifier.assign(m_wyrleCount, *countOutcome.value, Field::wyrleCount);

@@ -21,8 +21,9 @@ namespace quorell {
 
 // The account pane: the session's user as the profile on show, its lifetime
 // usage and wyrle count, the profile editor and its save, sign-out and the
-// account's deletion. A load applies only while it is the current one and
-// the person it was started for is still signed in. Main thread only.
+// account's deletion. The pane is made for one account's session and goes
+// with it; a load applies only while it is the current one and the session's
+// user is still the one it was started for. Main thread only.
 class AccountSettingsModel final : public QObject
 {
     Q_OBJECT
@@ -34,8 +35,6 @@ public:
     {
         // The session service's current user.
         std::function<std::optional<User>()> currentUser;
-        // Who the identity client has signed in, none when nobody is.
-        std::function<std::optional<QString>()> identityUserId;
         // "GET" "/auth/stats".
         std::function<QCoro::Task<UserStats>(CancellationToken)> stats;
         // How many wyrles a refresh of the wyrle list gives.

@@ -51,10 +51,9 @@ bool OpenRouterKeyForm::canStartOpenRouterSignIn() const
         && (phase == OpenRouterSignInCase::idle || phase == OpenRouterSignInCase::error);
 }
 
-bool OpenRouterKeyForm::openRouterFormCurrent(const OpenRouterSignInRoute &route,
-    const std::optional<QString> &userAtStart) const
+bool OpenRouterKeyForm::openRouterFormCurrent(const OpenRouterSignInRoute &route) const
 {
-    return m_form.m_addFormOnScreen && route.currentUserId() == userAtStart;
+    return m_form.m_addFormOnScreen && route.account.isCurrent();
 }
 
 QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute route)
@@ -68,7 +67,8 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
     const std::optional<QUrl> page = openRouterAuthorizeURL(route.authorizeEndpoint, route.apiBaseURL, *verifier, *state);
     if (!page)
         co_return;
-    const std::optional<QString> userAtStart = route.currentUserId();
+    const QString &accountUser = route.account.accountId();
+    const std::optional<QString> userAtStart = accountUser.isEmpty() ? std::nullopt : std::optional(accountUser);
     setOpenRouterSignInPhase(OpenRouterSignInCase::signingIn);
     m_form.setErrorMessage(std::nullopt);
 
@@ -84,7 +84,7 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
         m_form.m_analytics.trackError(QStringLiteral("openrouter_sign_in_page"), callback.failure, openRouterSheetContext);
         co_return;
     }
-    if (!openRouterFormCurrent(route, userAtStart)) {
+    if (!openRouterFormCurrent(route)) {
         setOpenRouterSignInPhase(OpenRouterSignInCase::idle);
         co_return;
     }
@@ -104,7 +104,7 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
     const Settled<ProviderAccount> account =
         co_await guarded(&m_form, settled(m_form.m_manager.exchangeOpenRouterCode(std::move(exchange), userAtStart, CancellationToken{})));
     if (account.failure) {
-        if (!openRouterFormCurrent(route, userAtStart)) {
+        if (!openRouterFormCurrent(route)) {
             setOpenRouterSignInPhase(OpenRouterSignInCase::idle);
             co_return;
         }
@@ -118,8 +118,8 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
         co_return;
     }
     const QString accountId = account.value->id;
-    if (!openRouterFormCurrent(route, userAtStart)) {
-        co_await discardOffScreenOpenRouterAccount(accountId, userAtStart, route.currentUserId);
+    if (!openRouterFormCurrent(route)) {
+        co_await discardOffScreenOpenRouterAccount(accountId, userAtStart, route.account);
         co_return;
     }
 
@@ -129,9 +129,9 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
     if (initialized.failure)
         qCInfo(lcProviderKeyForm).noquote()
             << QStringLiteral("⚠️ OpenRouter account ") + accountId + QStringLiteral(" did not initialize after sign-in");
-    if (!openRouterFormCurrent(route, userAtStart)) {
+    if (!openRouterFormCurrent(route)) {
         m_form.m_createdAccountId = std::nullopt;
-        co_await discardOffScreenOpenRouterAccount(accountId, userAtStart, route.currentUserId);
+        co_await discardOffScreenOpenRouterAccount(accountId, userAtStart, route.account);
         co_return;
     }
     setOpenRouterSignInPhase(OpenRouterSignInCase::success);
@@ -140,12 +140,12 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
 }
 
 QCoro::Task<void> OpenRouterKeyForm::discardOffScreenOpenRouterAccount(QString accountId,
-    std::optional<QString> userAtStart, std::function<std::optional<QString>()> currentUserId)
+    std::optional<QString> userAtStart, AccountHandle account)
 {
     setOpenRouterSignInPhase(OpenRouterSignInCase::idle);
-    // Still on screen: the user changed meanwhile, and the account is theirs
-    // to keep. Another user now: it is not ours to delete.
-    if (m_form.m_addFormOnScreen || currentUserId() != userAtStart)
+    // Still on screen: the account ended meanwhile, and the connection is its
+    // user's to keep. Another account now: it is not ours to delete.
+    if (m_form.m_addFormOnScreen || !account.isCurrent())
         co_return;
     const Settled<void> deleted =
         co_await guarded(&m_form, settled(m_form.m_manager.deleteAccount(accountId, userAtStart, CancellationToken{})));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/account/AccountHandle.h"
 #include "viewmodels/settings/ProviderKeyFormPhase.h"
 
 #include <QtCore/QString>
@@ -30,8 +31,9 @@ public:
         // API base, where the page sends the browser back.
         QString authorizeEndpoint{};
         QString apiBaseURL{};
-        // Who is signed in now (none: nobody); asked again after each wait.
-        std::function<std::optional<QString>()> currentUserId{};
+        // The account the sheet was opened for: the sign-in goes for its
+        // user, and what comes back applies only while it lasts.
+        AccountHandle account{};
         // Shows the page in a web authentication session and gives the
         // address it ended at under the "quorell" scheme. The user closing
         // it fails with WebAuthenticationSessionError canceledLogin.
@@ -50,10 +52,10 @@ public:
     QCoro::Task<void> signInWithOpenRouter(OpenRouterSignInRoute route);
 
 private:
-    // The sheet is on screen and the user the sign-in began for is signed in.
-    bool openRouterFormCurrent(const OpenRouterSignInRoute &route, const std::optional<QString> &userAtStart) const;
+    // The sheet is on screen and the account the sign-in began for lasts.
+    bool openRouterFormCurrent(const OpenRouterSignInRoute &route) const;
     QCoro::Task<void> discardOffScreenOpenRouterAccount(QString accountId, std::optional<QString> userAtStart,
-        std::function<std::optional<QString>()> currentUserId);
+        AccountHandle account);
 
     ProviderKeyFormViewModel &m_form;
     OpenRouterSignInPhase m_openRouterSignInPhase;

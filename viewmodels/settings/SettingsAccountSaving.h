@@ -11,8 +11,6 @@
 
 namespace quorell {
 
-class APIClient;
-
 // What one save of the account settings sends. A choice is absent when the
 // user did not touch it since it was last saved, so the value stored on the
 // backend stays as it is.
@@ -32,18 +30,5 @@ struct SettingsSaveValues
 // nobody, is signed in.
 using SettingsAccountSaving =
     std::function<QCoro::Task<User>(QString expectedUserId, SettingsSaveValues values, CancellationToken token)>;
-
-// The live one: PUT "/auth/me" with {"settings": {...}}, without the
-// account key.
-class APISettingsAccountSaver final
-{
-public:
-    explicit APISettingsAccountSaver(APIClient &api) : m_api(api) {}
-
-    QCoro::Task<User> operator()(QString expectedUserId, SettingsSaveValues values, CancellationToken token) const;
-
-private:
-    std::reference_wrapper<APIClient> m_api;
-};
 
 } // namespace quorell

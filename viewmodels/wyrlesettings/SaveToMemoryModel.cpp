@@ -28,7 +28,7 @@ std::optional<QString> saveToMemoryConflict(const std::exception_ptr &failure)
 SaveToMemoryModel::SaveToMemoryModel(QString wyrleId, SavedDocumentSource source, SavedDocumentsServices services,
     std::function<void()> dismiss, QObject *parent)
     : QObject(parent), m_wyrleId(std::move(wyrleId)), m_source(std::move(source)), m_services(std::move(services)),
-      m_dismiss(std::move(dismiss)), m_userId(m_services.currentUserId())
+      m_dismiss(std::move(dismiss)), m_userId(m_services.account.accountId())
 {
 }
 
@@ -107,7 +107,7 @@ QCoro::Task<bool> SaveToMemoryModel::load(CancellationToken token)
     m_notifier.assign(m_preview, std::optional<SavedDocumentPreview>(), Field::preview);
     const Settled<SavedDocumentPreview> outcome = co_await guarded(self,
         settled(m_services.documents.preview(m_wyrleId, m_source, m_userId, token)));
-    if (generation != m_generation || !isSameUser())
+    if (generation != m_generation || !m_services.account.isCurrent())
         co_return false;
     if (outcome.value) {
         m_notifier.assign(m_preview, outcome.value, Field::preview);
@@ -146,7 +146,7 @@ QCoro::Task<void> SaveToMemoryModel::performSave(QPointer<SaveToMemoryModel> sel
     // Runs on after the page went: the person asked for the save.
     const Settled<SavedDocument> outcome = co_await settled(
         services.documents.save(wyrleId, source, expectedMemories, userId));
-    if (services.currentUserId() != userId)
+    if (!services.account.isCurrent())
         co_return;
     if (outcome.value) {
         services.notifications.post(SavedDocumentsDidChange{.wyrleId = wyrleId});
@@ -187,11 +187,6 @@ void SaveToMemoryModel::failSave(const QString &text)
     m_notifier.assign(m_saveError, std::optional<QString>(text), Field::saveError);
     m_services.announcer.announce(text);
     m_notifier.assign(m_isSaving, false, Field::isSaving);
-}
-
-bool SaveToMemoryModel::isSameUser() const
-{
-    return m_services.currentUserId() == m_userId;
 }
 
 } // namespace quorell

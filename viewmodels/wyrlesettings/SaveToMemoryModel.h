@@ -65,7 +65,6 @@ private:
         SavedDocumentsServices services);
     QCoro::Task<void> finishConflict(QString message);
     void failSave(const QString &text);
-    bool isSameUser() const;
 
     QString m_wyrleId;
     SavedDocumentSource m_source;

@@ -34,15 +34,15 @@ void SavedDocumentsSectionModel::confirmRemoval()
     dismissRemoval();
     if (!document || m_removingIds.contains(document->id))
         return;
-    // The removal is sent only for the user who confirmed it.
-    const std::optional<QString> userId = m_services.currentUserId();
-    if (!userId) {
+    // The removal is sent only for the account's user.
+    const QString userId = m_services.account.accountId();
+    if (userId.isEmpty()) {
         m_notifier.assign(m_removeFailed, true, Field::removeFailed);
         return;
     }
     m_removingIds.insert(document->id);
     m_notifier.notify(Field::removingIds);
-    startTaskNow([self = QPointer(this), wyrleId = m_wyrleId, document = *document, userId = *userId,
+    startTaskNow([self = QPointer(this), wyrleId = m_wyrleId, document = *document, userId,
                      services = m_services](CancellationToken) { return remove(self, wyrleId, document, userId, services); });
 }
 
@@ -59,14 +59,14 @@ QCoro::Task<void> SavedDocumentsSectionModel::remove(QPointer<SavedDocumentsSect
     const std::optional<QString> expectedUserId = userId;
     const Settled<void> outcome =
         co_await settled(services.documents.remove(wyrleId, document.id, expectedUserId));
-    const bool sameUser = services.currentUserId() == userId;
+    const bool accountLasts = services.account.isCurrent();
     if (self)
-        self->finishRemoval(document, !outcome.failure, sameUser);
-    if (!outcome.failure && sameUser)
+        self->finishRemoval(document, !outcome.failure, accountLasts);
+    if (!outcome.failure && accountLasts)
         services.notifications.post(SavedDocumentsDidChange{.wyrleId = wyrleId});
 }
 
-void SavedDocumentsSectionModel::finishRemoval(const SavedDocument &document, bool succeeded, bool sameUser)
+void SavedDocumentsSectionModel::finishRemoval(const SavedDocument &document, bool succeeded, bool accountLasts)
 {
     m_removingIds.remove(document.id);
     m_notifier.notify(Field::removingIds);
@@ -75,7 +75,7 @@ void SavedDocumentsSectionModel::finishRemoval(const SavedDocument &document, bo
         return;
     }
     // Last: the parent may drop this section with the document.
-    if (m_removed && sameUser)
+    if (m_removed && accountLasts)
         m_removed(document);
 }
 

@@ -52,7 +52,7 @@ Q_SIGNALS:
 private:
     static QCoro::Task<void> remove(QPointer<SavedDocumentsSectionModel> self, QString wyrleId, SavedDocument document,
         QString userId, SavedDocumentsServices services);
-    void finishRemoval(const SavedDocument &document, bool succeeded, bool sameUser);
+    void finishRemoval(const SavedDocument &document, bool succeeded, bool accountLasts);
 
     QString m_wyrleId;
     Removed m_removed;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QtCore/QString>
-
-#include <functional>
-#include <optional>
+#include "services/account/AccountHandle.h"
 
 namespace quorell {
 
@@ -12,13 +9,14 @@ class NotificationBus;
 class SavedDocuments;
 
 // What the saved-documents views of a wyrle's connected app reach: the
-// saved documents of the wyrle, who is signed in (a write is sent only
-// for the user who started it), where "savedDocumentsDidChange" is posted
+// saved documents of the wyrle, the account of the content they are made in
+// (its user sends every call; a write that outlives its view tells the app
+// only while the account lasts), where "savedDocumentsDidChange" is posted
 // and the screen reader.
 struct SavedDocumentsServices
 {
     SavedDocuments &documents;
-    std::function<std::optional<QString>()> currentUserId;
+    AccountHandle account;
     NotificationBus &notifications;
     AccessibilityAnnouncer &announcer;
 };

@@ -39,13 +39,13 @@ QCoro::Task<void> WyrleSettingsModel::loadAvatar(std::weak_ptr<WyrleSettingsMode
     QCoro::Task<QByteArray> fetch;
     {
         const std::shared_ptr<WyrleSettingsModel> self = weak.lock();
-        if (!self || !(uid = self->m_deps.currentUserId()))
+        if (!self || !(uid = self->accountUserId()))
             co_return;
         fetch = self->m_deps.fetchAvatar(self->m_wyrle.id, fileId, *uid, token);
     }
     const Settled<QByteArray> outcome = co_await settled(std::move(fetch));
     const std::shared_ptr<WyrleSettingsModel> self = weak.lock();
-    if (!self || token.isCancelled() || !outcome.value || self->m_deps.currentUserId() != uid)
+    if (!self || token.isCancelled() || !outcome.value || self->accountUserId() != uid)
         co_return;
     // A photo cropped meanwhile is newer than this download.
     if (!self->m_avatarImageData)
@@ -86,7 +86,7 @@ QCoro::Task<void> WyrleSettingsModel::reloadAvatar(std::weak_ptr<WyrleSettingsMo
             const std::shared_ptr<WyrleSettingsModel> self = current();
             if (!self)
                 co_return;
-            const std::optional<QString> signedIn = self->m_deps.currentUserId();
+            const std::optional<QString> signedIn = self->accountUserId();
             if (!signedIn)
                 co_return;
             uid = *signedIn;
@@ -102,7 +102,7 @@ QCoro::Task<void> WyrleSettingsModel::reloadAvatar(std::weak_ptr<WyrleSettingsMo
             const std::shared_ptr<WyrleSettingsModel> self = current();
             if (!self)
                 co_return;
-            if (outcome.value && self->m_deps.currentUserId() == uid) {
+            if (outcome.value && self->accountUserId() == uid) {
                 self->setPhotoState(std::move(*outcome.value), fileId, true);
                 co_return;
             }
@@ -189,7 +189,7 @@ void WyrleSettingsModel::cropCancelled()
 
 QCoro::Task<void> WyrleSettingsModel::uploadAvatarPhoto(std::shared_ptr<WyrleSettingsModel> self, QByteArray jpeg)
 {
-    const std::optional<QString> uid = self->m_deps.currentUserId();
+    const std::optional<QString> uid = self->accountUserId();
     if (!uid) {
         self->restoreFaceAfterFailedUpload();
         self->setError(QStringLiteral("Sign in again to change the photo."));
@@ -210,7 +210,7 @@ QCoro::Task<void> WyrleSettingsModel::uploadAvatarPhoto(std::shared_ptr<WyrleSet
 
 void WyrleSettingsModel::markPhotoSaved(const QString &uploadedAs)
 {
-    if (m_deps.currentUserId() != uploadedAs)
+    if (accountUserId() != uploadedAs)
         return;
     m_savedFace.isPhoto = true;
     noteConfirmedWrite();

@@ -2,6 +2,7 @@
 
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/async/Cancellation.h"
+#include "services/account/AccountHandle.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 
 #include <QtCore/QByteArray>
@@ -27,8 +28,10 @@ struct WyrleSettingsDependencies
     AccessibilityAnnouncer &announcer;
     // "didUpdateWyrle" and "didDeleteWyrle" go out on it.
     NotificationBus &notifications;
-    // The identity-service user signed in now, asked at each check.
-    std::function<std::optional<QString>()> currentUserId;
+    // The account of the content the page is made in: its user reads and
+    // writes, and the page's saves and uploads, which may outlive the page,
+    // apply only while the account lasts.
+    AccountHandle account;
     // The wyrle as the workspace store holds it now; none when it holds no such wyrle.
     std::function<std::optional<Wyrle>(const QString &wyrleId)> storedWyrle;
     // PUT of one change for whoever is signed in; the wyrle lists cached

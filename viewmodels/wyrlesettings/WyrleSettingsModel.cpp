@@ -57,7 +57,6 @@ void WyrleSettingsModel::seed()
     if (m_seeded)
         return;
     m_seeded = true;
-    m_screenIdentityUserId = m_deps.currentUserId();
     m_notifier.assign(m_name, m_wyrle.name, Field::name);
     m_committedName = m_wyrle.name;
     m_notifier.assign(m_savedName, m_wyrle.name, Field::savedName);
@@ -73,8 +72,13 @@ void WyrleSettingsModel::seed()
 
 bool WyrleSettingsModel::isScreenUser() const
 {
-    const std::optional<QString> current = m_deps.currentUserId();
-    return m_screenIdentityUserId && current && *m_screenIdentityUserId == *current;
+    return m_seeded && accountUserId().has_value();
+}
+
+std::optional<QString> WyrleSettingsModel::accountUserId() const
+{
+    const AccountHandle &account = m_deps.account;
+    return account.isCurrent() && !account.accountId().isEmpty() ? std::optional(account.accountId()) : std::nullopt;
 }
 
 std::optional<QString> WyrleSettingsModel::currentAvatarFileId() const

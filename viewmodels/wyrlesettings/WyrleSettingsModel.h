@@ -128,7 +128,10 @@ private:
 
     WyrleSettingsModel(WyrleSettingsDependencies dependencies, Wyrle wyrle);
 
+    // The page's account is still signed in.
     bool isScreenUser() const;
+    // The page's user while its account lasts.
+    std::optional<QString> accountUserId() const;
     std::optional<QString> currentAvatarFileId() const;
     void seed();
     void setError(std::optional<QString> message);
@@ -174,7 +177,6 @@ private:
     bool m_isSavingFace = false;
     bool m_seeded = false;
     bool m_isOnScreen = false;
-    std::optional<QString> m_screenIdentityUserId;
 
     std::optional<QUuid> m_selectedPhoto;
     std::optional<QByteArray> m_avatarImageData;

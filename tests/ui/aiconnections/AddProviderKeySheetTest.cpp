@@ -94,7 +94,7 @@ protected:
                         .signIns = {.codex = {clock, clipboard},
                             .openRouter = {.browser = browser,
                                 .apiBaseURL = backend.apiUrl().toString(),
-                                .currentUserId = [this] { return signedIn; }},
+                                .account = AccountHandle(signedIn.value_or(QString()), accountLife.token())},
                             .azureEntra = {clock, clipboard}}},
                     .makeClaudeSection = makeClaudeSection,
                 },
@@ -116,6 +116,7 @@ protected:
     QString title() const { return sheet->findChild<QLabel *>(u8("add-provider-key-title"))->text(); }
 
     QTemporaryDir home;
+    CancellationSource accountLife;
     RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;
     RecordingClipboard clipboard;

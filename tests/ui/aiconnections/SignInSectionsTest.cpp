@@ -66,6 +66,7 @@ protected:
     void click(const char *name) { clickThroughWindow(part(name)); pumpEvents(); }
 
     const AppTheme theme;
+    CancellationSource accountLife;
     OpenedLinks links;
     DeferredCalls<QUrl> pages;
     std::unique_ptr<SettingsForm> window;
@@ -121,7 +122,7 @@ TEST_F(SignInSectionsTest, TheOpenRouterSectionSignsInOrTakesAPastedKey)
     } browser{pages};
     show(new OpenRouterSignInSection(form,
         {.browser = browser, .authorizeEndpoint = u8("https://openrouter.example/auth"),
-            .apiBaseURL = u8("https://api.example/api/v1"), .currentUserId = [] { return std::optional<QString>(u8("uid-1")); },
+            .apiBaseURL = u8("https://api.example/api/v1"), .account = AccountHandle(u8("uid-1"), accountLife.token()),
             .cancelPage = [&cancels] { ++cancels; }},
         [] {}));
     // Without a name and the consent only the key field is usable.

@@ -95,8 +95,7 @@ protected:
             .deleteTask = [this](QString id, std::optional<QString> user, CancellationToken token) {
                 return tasks->deleteTask(std::move(id), std::move(user), std::move(token));
             },
-            .currentUserId = [this] { return signedIn; },
-            .signInEpoch = [] { return qint64(1); },
+            .account = AccountHandle(*signedIn, accountLife.token()),
             .changes = changes,
             .analytics = analytics.service(),
             .announcer = announcer,
@@ -154,6 +153,7 @@ protected:
     RecordedSurfaceViews analytics;
     RecordingAnnouncer announcer;
     AutomationChanges changes;
+    CancellationSource accountLife;
     // Made once the client is.
     std::optional<ScheduledTaskService> tasks;
     QStringList events;

@@ -48,7 +48,7 @@ protected:
         sheet = openSettingsSheet(window, [this] {
             auto *model = new CloudGooglePickerSheetModel(u8("acc-1"), u8("w-1"),
                 {.onFilesPicked = {}, .onCancel = [this] { ++cancels; }},
-                {.accounts = appAccounts(), .web = web, .currentUserId = [this] { return signedIn; },
+                {.accounts = appAccounts(), .web = web, .userId = *signedIn,
                     .googleSignInHost = u8("accounts.google.com")});
             page = new CloudGooglePickerSheet(model);
             return page;

@@ -64,7 +64,7 @@ protected:
                 },
                 {.api = *client, .pickers = *pickers, .documents = savedDocuments(), .analytics = analytics.service(), .slackAnswers = *slackAnswers,
                     .notifications = bus, .clock = clock, .announcer = announcer,
-                    .accountId = signedIn.value_or(QString()),
+                    .account = account.handle(),
                     .makeTokenSheet = [](const ConnectedAppSignInProblem::NeedsToken &, QWidget *parent) -> QDialog * {
                         return new QDialog(parent);
                     },

@@ -66,7 +66,7 @@ protected:
             .pickers = *pickers,
             .documents = savedDocuments(),
             .analytics = analytics.service(), .slackAnswers = *slack, .notifications = bus, .clock = clock,
-            .announcer = announcer, .accountId = signedIn.value_or(QString()), .makeTokenSheet = {},
+            .announcer = announcer, .account = account.handle(), .makeTokenSheet = {},
             .makeDrivePicker = {}, .openURL = [this](const QUrl &url) { opened << url; },
             .gitHubWebHost = u8("github.com")});
         app = AppMetadata{};

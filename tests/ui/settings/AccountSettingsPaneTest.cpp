@@ -31,7 +31,7 @@ public:
         user.email = QStringLiteral("ada@example.com");
         user.profile = UserProfile{.organization = QString(), .role = QStringLiteral("Engineer")};
         pane = std::make_unique<AccountSettingsPane>(new AccountSettingsModel(accountDependencies(
-            [this] { return std::optional<User>(user); }, [] { return std::optional<QString>(QStringLiteral("f1")); },
+            [this] { return std::optional<User>(user); },
             [](const AuthProfileAPI::UpdateProfileRequest &) { return QString(); }, [](const User &) {},
             [](FeatureAction) {})));
         pane->resize(560, 640);

@@ -90,11 +90,12 @@ protected:
     int promptsShown = 0;
     QByteArray photoFile;
     QStringList sent;
+    CancellationSource accountLife;
     WyrleSettingsDependencies dependencies{
         .clock = clock,
         .announcer = announcer,
         .notifications = bus,
-        .currentUserId = [] { return std::optional(u8("uid-1")); },
+        .account = AccountHandle(u8("uid-1"), accountLife.token()),
         .storedWyrle = [](const QString &) { return std::optional<Wyrle>(); },
         .updateWyrle = [this](QString, WyrlesAPI::UpdateWyrleRequest body) -> QCoro::Task<void> {
             sent.append(QString::fromUtf8(QJsonDocument(body.toJson()).toJson(QJsonDocument::Compact)));

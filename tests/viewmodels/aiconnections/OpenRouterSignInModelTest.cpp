@@ -60,7 +60,7 @@ protected:
                 .browser = browser,
                 .authorizeEndpoint = QStringLiteral("https://openrouter.example/auth"),
                 .apiBaseURL = backend.apiUrl().toString(),
-                .currentUserId = [this] { return user; },
+                .account = AccountHandle(QStringLiteral("uid-1"), accountLife.token()),
                 .cancelPage = [this] { ++pagesCancelled; },
             },
             [this] { ++signedInCalls; });
@@ -82,7 +82,8 @@ protected:
     }
 
     ScriptedSignInPage browser;
-    std::optional<QString> user = QStringLiteral("uid-1");
+    // Cancelled when the account's session ends.
+    CancellationSource accountLife;
     int signedInCalls = 0;
     int pagesCancelled = 0;
     std::shared_ptr<ProviderKeyFormViewModel> form;
@@ -177,10 +178,10 @@ TEST_F(OpenRouterSignInModelTest, AFormThatLeftWhileThePageWasOpenCreatesNothing
     EXPECT_EQ(signedInCalls, 0);
 }
 
-TEST_F(OpenRouterSignInModelTest, AReplyAfterAnotherPersonSignedInIsDropped)
+TEST_F(OpenRouterSignInModelTest, AReplyAfterTheAccountEndedIsDropped)
 {
     openPage();
-    user = QStringLiteral("uid-2");
+    accountLife.cancel();
     browser.pages.calls.last().reply.finish(callback(browser.state(), "demo-code"));
     ASSERT_TRUE(settled());
     EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterPhase::idle);

@@ -100,8 +100,7 @@ protected:
                 .deleteTask = [this](QString id, std::optional<QString>, CancellationToken token) {
                     return deletes.take(id, std::move(token));
                 },
-                .currentUserId = [this] { return user; },
-                .signInEpoch = [this] { return epoch; },
+                .account = AccountHandle(user, accountLife->token()),
                 .changes = changes,
                 .analytics = analytics.service(),
                 .announcer = announcer,
@@ -149,8 +148,9 @@ protected:
     DeferredCalls<ScheduledTaskDetail> holds;
     DeferredCalls<bool> revokes;
     DeferredCalls<void> deletes;
-    std::optional<QString> user = u8("uid-1");
-    qint64 epoch = 1;
+    QString user = u8("uid-1");
+    // Cancelled when the account's session ends.
+    std::unique_ptr<CancellationSource> accountLife = std::make_unique<CancellationSource>();
     QStringList callbacks;
 };
 
@@ -218,7 +218,7 @@ TEST_F(ScheduledTaskDetailModelTest, TheNextRunRowFollowsTheClockWhileTheAutomat
     EXPECT_EQ(model->nextRunLabel(utc, english), std::nullopt);
 }
 
-TEST_F(ScheduledTaskDetailModelTest, OnlyTheLatestLoadAppliesAndAReplyForAnotherSignInIsDropped)
+TEST_F(ScheduledTaskDetailModelTest, OnlyTheLatestLoadApplies)
 {
     auto model = makeDetail();
     QCoro::Task<void> first = model->load();
@@ -229,13 +229,6 @@ TEST_F(ScheduledTaskDetailModelTest, OnlyTheLatestLoadAppliesAndAReplyForAnother
     runTask(std::move(second));
     EXPECT_EQ(model->title(), u8("Newer"));
     EXPECT_FALSE(model->refreshFailed());
-
-    // The same user signing in again is another sign-in.
-    QCoro::Task<void> stale = model->load();
-    epoch = 2;
-    fetches.calls.last().reply.finish(automationDetail("Before the sign-in"));
-    runTask(std::move(stale));
-    EXPECT_EQ(model->title(), u8("Newer"));
 }
 
 TEST_F(ScheduledTaskDetailModelTest, ASaveHoldsTheAutomationOnEveryScreenThenTakesTheServersObjective)
@@ -420,7 +413,7 @@ TEST_F(ScheduledTaskDetailModelTest, ARevocationReloadsBeforeItCallsBackAndAFail
     EXPECT_EQ(callbacks, QStringList{u8("changed")});
 }
 
-TEST_F(ScheduledTaskDetailModelTest, HoldingChangesAnswerTheirOwnSentencesAndAnnounceOnlyForTheSameSignIn)
+TEST_F(ScheduledTaskDetailModelTest, HoldingChangesAnswerTheirOwnSentencesAndAnnounceOnlyWhileTheAccountLasts)
 {
     ScheduledTaskDetail held = automationDetail("Digest", u8("Sum up"));
     held.automation.holds = GrantHoldings{.connectedApps = {GrantItem{.id = u8("app/1"), .name = u8("Drive")}}};
@@ -449,27 +442,41 @@ TEST_F(ScheduledTaskDetailModelTest, HoldingChangesAnswerTheirOwnSentencesAndAnn
     ASSERT_TRUE(answerLoadsUntil(removed, [&] { return again.isReady() && !model->isBusy(); }));
     EXPECT_EQ(runTask(std::move(again)), u8("Couldn't add it back. Try again."));
 
-    // Another account by the time the answer comes: the sentence, unspoken.
+    // The holdings page outlives the automation page, which went with its
+    // account by the time the answer comes: the sentence, unspoken.
     QCoro::Task<std::optional<QString>> switched = model->changeHolding(GrantItemKind::mcpServer,
         GrantItem{.id = u8("srv"), .name = u8("Files")}, false);
-    user = u8("uid-2");
+    model.reset();
+    accountLife->cancel();
     holds.calls.last().reply.fail(automationServerError(500));
     EXPECT_EQ(runTask(std::move(switched)), u8("Couldn't remove it. Try again."));
     EXPECT_EQ(announcer.texts(),
         (QStringList{u8("Removed Drive"), u8("The wyrle doesn't have it turned on now, so it can't be added back."),
             u8("Couldn't add it back. Try again.")}));
+    EXPECT_FALSE(changes.isRunning(u8("t/1")));
     EXPECT_TRUE(analytics.attemptLines().isEmpty());
 }
 
-TEST_F(ScheduledTaskDetailModelTest, AChangeAnsweredAfterAnAccountSwitchIsNotApplied)
+TEST_F(ScheduledTaskDetailModelTest, AChangeAnsweredAfterThePageWentWithItsAccountCallsNothingBackAndReloadsNothing)
 {
     auto model = shownDetail(automationDetail("Digest", u8("Sum up")));
     QCoro::Task<bool> renew = model->reauthorize();
-    user = u8("uid-2");
-    renewals.calls.last().reply.finish(automationDetail("Someone else's", u8("Theirs")));
+    const qsizetype loads = fetches.calls.size();
+    // Signing out or switching takes the account's content, and the page, away.
+    model.reset();
+    accountLife->cancel();
+    renewals.calls.last().reply.finish(automationDetail("Renewed", u8("Sum up")));
     EXPECT_FALSE(runTask(std::move(renew)));
     EXPECT_FALSE(changes.isRunning(u8("t/1")));
-    EXPECT_EQ(model->title(), u8("Digest"));
-    EXPECT_EQ(model->objectiveDraft(), u8("Sum up"));
     EXPECT_TRUE(callbacks.isEmpty());
+    EXPECT_EQ(fetches.calls.size(), loads);
+
+    // The next account's page starts empty and asks for its own user only.
+    user = u8("uid-2");
+    accountLife = std::make_unique<CancellationSource>();
+    auto next = makeDetail();
+    EXPECT_FALSE(next->detail());
+    next->shown();
+    ASSERT_EQ(fetches.calls.size(), loads + 1);
+    EXPECT_EQ(fetches.argsSent().last(), u8("t/1 uid-2"));
 }

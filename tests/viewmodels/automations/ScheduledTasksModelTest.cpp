@@ -72,8 +72,7 @@ protected:
                 },
                 .reauthorize = [this](QString taskId, QString) { return reauthorizations.take(taskId, {}); },
                 .deleteTask = [this](QString taskId, QString) { return deletes.take(taskId, {}); },
-                .currentUserId = [this] { return signedIn; },
-                .signInEpoch = [this] { return epoch; },
+                .userId = userId,
                 .analytics = analytics.service(),
                 .changes = changes,
             },
@@ -97,8 +96,7 @@ protected:
 
     test::RecordedSurfaceViews analytics;
     AutomationChanges changes;
-    std::optional<QString> signedIn = u8("uid-1");
-    quint64 epoch = 1;
+    QString userId = u8("uid-1");
     test::DeferredCalls<QList<ScheduledTask>> loads;
     test::DeferredCalls<void> switches;
     test::DeferredCalls<void> reauthorizations;
@@ -161,15 +159,16 @@ TEST_F(ScheduledTasksModelTest, FailuresShowAsTheUnavailableViewFirstAndAsTheFoo
     EXPECT_TRUE(model->footerIsFailure());
 }
 
-TEST_F(ScheduledTasksModelTest, NobodySignedInIsAFailedLoadWithoutARequest)
+TEST_F(ScheduledTasksModelTest, AContentWithoutAUserIsAFailedLoadWithoutARequest)
 {
-    signedIn.reset();
+    userId.clear();
+    make();
     test::runTask(model->load());
     EXPECT_TRUE(loads.calls.isEmpty());
     EXPECT_EQ(model->content(), Content::unavailable);
 }
 
-TEST_F(ScheduledTasksModelTest, OnlyTheNewestLoadWritesAndAnotherAccountsReplyEmptiesTheList)
+TEST_F(ScheduledTasksModelTest, OnlyTheNewestLoadWritesAndEndsLoading)
 {
     loadWith({listTask("a", true)});
     model->reload();
@@ -184,22 +183,37 @@ TEST_F(ScheduledTasksModelTest, OnlyTheNewestLoadWritesAndAnotherAccountsReplyEm
     test::pumpEvents();
     EXPECT_EQ(automationListIds(model->rows()), QStringList{u8("new")});
     EXPECT_TRUE(model->loading());
-
-    // Signed out and in again meanwhile: an empty table, no error.
-    ++epoch;
-    loads.calls[3].reply.finish(QList<ScheduledTask>{listTask("a", true)});
+    loads.calls[3].reply.finish(QList<ScheduledTask>{listTask("newest", true)});
     test::pumpEvents();
-    EXPECT_TRUE(model->rows().isEmpty());
-    EXPECT_FALSE(model->loadFailed());
+    EXPECT_EQ(automationListIds(model->rows()), QStringList{u8("newest")});
     EXPECT_FALSE(model->loading());
+}
 
-    // A failure for a user who left is no failure either.
+TEST_F(ScheduledTasksModelTest, AnswersAfterThePageWentWithItsAccountChangeNothingAndTheNextAccountsPageAsksForItsOwn)
+{
+    loadWith({listTask("a", true), listTask("b", true, u8("w-1"), u8("expired"))});
     model->reload();
-    ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 5; }));
-    signedIn = u8("uid-2");
-    answerLastLoad(listFailure(401));
-    EXPECT_FALSE(model->loadFailed());
-    EXPECT_EQ(model->content(), Content::table);
+    model->setActive(u8("a"), false);
+    model->reauthorize(u8("b"));
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return loads.calls.size() == 2 && switches.calls.size() == 1 && reauthorizations.calls.size() == 1;
+    }));
+
+    // Signing out or switching takes the account's content, and the page, away.
+    model.reset();
+    loads.calls[1].reply.finish(QList<ScheduledTask>{listTask("a", false)});
+    switches.calls[0].reply.finish();
+    reauthorizations.calls[0].reply.fail(listFailure(500));
+    test::pumpEvents();
+    EXPECT_EQ(loads.calls.size(), 2) << "nothing reloads for the gone page";
+    EXPECT_FALSE(changes.isRunning(u8("b"))) << "the app-wide mark still ends";
+
+    userId = u8("uid-2");
+    make();
+    EXPECT_TRUE(model->tasks().isEmpty());
+    model->shown();
+    ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 3; }));
+    EXPECT_EQ(loads.argsSent().last(), u8("uid-2"));
 }
 
 TEST_F(ScheduledTasksModelTest, TheSwitchChangesNothingUntilTheReloadAfterSuccess)

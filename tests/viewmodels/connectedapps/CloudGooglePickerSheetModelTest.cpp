@@ -55,16 +55,22 @@ protected:
         backend.on("POST", kPickerResultPath)
             .always(fake::Reply::json(pickerResultJson(u8("acc-1"),
                 QJsonArray{pickerFileJson("f2", "Plan.pdf"), pickerFileJson("f1", "Budget.pdf")})));
-        model = std::make_unique<CloudGooglePickerSheetModel>(u8("acc-1"), u8("w-1"),
+        model = makeModel(*signedIn);
+    }
+
+    std::unique_ptr<CloudGooglePickerSheetModel> makeModel(const QString &userId)
+    {
+        auto made = std::make_unique<CloudGooglePickerSheetModel>(u8("acc-1"), u8("w-1"),
             CloudGooglePickerSheetModel::Callbacks{
                 .onFilesPicked = [this](const QList<GooglePickerFile> &files) { picked.append(files); },
                 .onCancel = [this] { ++cancels; },
             },
             CloudGooglePickerSheetModel::Dependencies{.accounts = appAccounts(),
                 .web = web,
-                .currentUserId = [this] { return signedIn; },
+                .userId = userId,
                 .googleSignInHost = u8("accounts.google.com")});
-        model->picker().setAnchor(&window);
+        made->picker().setAnchor(&window);
+        return made;
     }
 
     void TearDown() override
@@ -199,15 +205,14 @@ TEST_F(CloudGooglePickerSheetModelTest, APageThatIsNotGooglesOrAStartRefusedFail
     EXPECT_EQ(cancels, 0);
 }
 
-TEST_F(CloudGooglePickerSheetModelTest, WithoutAWindowOrAPersonSignedInTheRunFails)
+TEST_F(CloudGooglePickerSheetModelTest, WithoutAWindowOrAUserTheRunFails)
 {
     model->picker().setAnchor(nullptr);
     model->shown();
     ASSERT_TRUE(pumpUntil([&] { return model->failed(); }));
     EXPECT_TRUE(opened.isEmpty());
 
-    model->picker().setAnchor(&window);
-    signedIn.reset();
+    model = makeModel(QString());
     const int asked = static_cast<int>(backend.requests().size());
     model->tryAgain();
     ASSERT_TRUE(pumpUntil([&] { return model->failed(); }));
@@ -237,27 +242,28 @@ TEST_F(CloudGooglePickerSheetModelTest, HidingTheSheetClosesThePagesWithoutAWord
     EXPECT_TRUE(picked.isEmpty());
 }
 
-TEST_F(CloudGooglePickerSheetModelTest, ASessionChangeCancelsAndASwitchMidWaitReportsNothing)
+TEST_F(CloudGooglePickerSheetModelTest, ASessionChangeCancelsAndAResultAfterTheSheetWentWithItsAccountReportsNothing)
 {
     showAndWaitForPages();
     model->sessionChanged();
     settle();
     EXPECT_EQ(cancels, 1);
 
-    // Another person signs in while the result is on its way.
+    // Signing out or switching takes the sheet away while the result is on its way.
     const std::shared_ptr<fake::Gate> held = backend.on("POST", kPickerResultPath).hold();
     model->tryAgain();
     ASSERT_TRUE(pumpUntil([&] { return opened.size() == 2 && web.isWaiting(); }));
     ASSERT_TRUE(web.deliverCallback(pickerCallback(kPickerSuccess)));
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
-    signedIn = u8("uid-2");
+    const qsizetype asked = backend.requests().size();
+    model.reset();
     held->release(fake::Reply::json(pickerResultJson(u8("acc-1"), QJsonArray{pickerFileJson("f1", "Budget.pdf")})));
     ASSERT_TRUE(pumpUntil([&] { return held->isReleased(); }));
     pumpEvents();
     pumpEvents();
     EXPECT_TRUE(picked.isEmpty());
     EXPECT_EQ(cancels, 1);
-    EXPECT_FALSE(model->failed());
+    EXPECT_EQ(backend.requests().size(), asked) << "nothing is asked again";
 }
 
 TEST_F(CloudGooglePickerSheetModelTest, PagesLeftOpenPastTheTimeLimitFail)

@@ -97,7 +97,7 @@ protected:
             .analytics = analytics.service,
             .announcer = announcer,
             .notifications = bus,
-            .currentUserId = [this] { return signedIn; },
+            .account = AccountHandle(signedIn.value_or(QString()), accountLife.token()),
             .readWyrle = [this](QString wyrleId, std::optional<QString> userId, CancellationToken token) {
                 return readWyrle(std::move(wyrleId), std::move(userId), std::move(token));
             },
@@ -235,6 +235,8 @@ protected:
     }
 
     SignedInAs signedInAs{signedIn};
+    // Cancelled when the account's session ends.
+    CancellationSource accountLife;
     RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;
     NotificationBus bus;

@@ -154,6 +154,34 @@ TEST_F(MemoryPagesViewStateTest, AFailedSaveKeepsTheEditorAndItsDraft)
     EXPECT_FALSE(announcer.texts().contains(u8("Saved")));
 }
 
+TEST_F(MemoryPagesViewStateTest, ASaveAnsweredAfterTheScreenWentTellsTheAppOnlyWhileItsAccountLasts)
+{
+    const auto startSave = [&](std::unique_ptr<MemoryPagesViewState> state, const QString &draft) {
+        const auto heldSave = backend.on("PUT", "/api/v1/wyrles/{wyrle_id}").hold();
+        state->instructions().knowsRowTapped();
+        state->instructions().setKnowsDraft(draft);
+        state->instructions().saveKnows();
+        EXPECT_TRUE(test::pumpUntil([&] { return heldSave->hasArrived(); }));
+        return heldSave;
+    };
+    const qsizetype answered = analytics.outcomes().size();
+
+    // The person left the screen; the account is still signed in.
+    auto left = startSave(loadedState(1), u8("Left the screen"));
+    left->release(fake::Reply::json(test::memoryStateDemoWyrle(1)));
+    ASSERT_TRUE(test::pumpUntil([&] { return analytics.outcomes().size() == answered + 1; }));
+    EXPECT_EQ(fenceMoves, 1);
+    EXPECT_EQ(wyrleUpdates, 1);
+
+    // Signed out or switched: the screen and the account went together.
+    auto ended = startSave(loadedState(1), u8("Signed out"));
+    accountLife.cancel();
+    ended->release(fake::Reply::json(test::memoryStateDemoWyrle(1)));
+    ASSERT_TRUE(test::pumpUntil([&] { return analytics.outcomes().size() == answered + 2; }));
+    EXPECT_EQ(fenceMoves, 1) << "the next account's wyrle lists are not fenced";
+    EXPECT_EQ(wyrleUpdates, 1) << "nor told of another account's wyrle";
+}
+
 TEST_F(MemoryPagesViewStateTest, AReadThatStartedBeforeASaveCannotBringTheOldTextBack)
 {
     auto state = loadedState(1);

@@ -15,13 +15,11 @@ struct AccountSettingsCalls
     // The model's dependencies over these calls; a save is held under the
     // key saveKey gives its body.
     AccountSettingsModel::Dependencies accountDependencies(std::function<std::optional<User>()> currentUser,
-        std::function<std::optional<QString>()> identityUserId,
         std::function<QString(const AuthProfileAPI::UpdateProfileRequest &)> saveKey,
         std::function<void(const User &)> publishUser, std::function<void(FeatureAction)> startAttempt)
     {
         return {
             .currentUser = std::move(currentUser),
-            .identityUserId = std::move(identityUserId),
             .stats = [this](CancellationToken token) { return stats.take(QString(), std::move(token)); },
             .wyrleCount = [this](CancellationToken token) { return wyrles.take(QString(), std::move(token)); },
             .updateProfile = [this, saveKey = std::move(saveKey)](

@@ -36,7 +36,6 @@ public:
         session = accountUser(QStringLiteral("u1"), QStringLiteral("Ada"),
             UserProfile{.organization = QStringLiteral("Lab"), .role = QStringLiteral("Engineer")});
         model = std::make_unique<AccountSettingsModel>(accountDependencies([this] { return session; },
-            [this] { return identity; },
             [](const AuthProfileAPI::UpdateProfileRequest &body) {
                 return QString::fromUtf8(QJsonDocument(body.toJson()).toJson(QJsonDocument::Compact));
             },
@@ -53,7 +52,6 @@ public:
     static UserStats someStats(double cost) { return UserStats{.sessionsCount = 1, .messagesCount = 7, .totalCost = cost}; }
 
     std::optional<User> session;
-    std::optional<QString> identity = QStringLiteral("firebase-1");
     QStringList published;
     QList<FeatureAction> attempts;
     std::unique_ptr<AccountSettingsModel> model;
@@ -123,7 +121,6 @@ TEST_F(AccountSettingsModelTest, ALoadOvertakenByAnotherPersonAppliesNothing)
         std::function<void(AccountSettingsModelTest &)> change;
         int loadsAfter;
     } cases[] = {
-        {"the identity client's user", [](AccountSettingsModelTest &t) { t.identity = QStringLiteral("firebase-2"); }, 1},
         {"the session's user", [](AccountSettingsModelTest &t) {
              t.session = accountUser(QStringLiteral("u2"));
              t.model->applyCurrentUser(t.session);
@@ -136,7 +133,6 @@ TEST_F(AccountSettingsModelTest, ALoadOvertakenByAnotherPersonAppliesNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        identity = QStringLiteral("firebase-1");
         stats.calls.clear();
         wyrles.calls.clear();
         model->shown();

@@ -57,7 +57,7 @@ protected:
         OpenRouterKeyForm::OpenRouterSignInRoute route;
         route.authorizeEndpoint = QStringLiteral("https://openrouter.example/auth");
         route.apiBaseURL = QStringLiteral("https://api.example/api/v1");
-        route.currentUserId = [this] { return user; };
+        route.account = AccountHandle(QStringLiteral("uid-1"), accountLife->token());
         route.authenticate = [this](QUrl page) { return browser.take(page.toString(QUrl::FullyEncoded), {}); };
         return route;
     }
@@ -74,7 +74,8 @@ protected:
     void answerWithCode() { answerPage(QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=") + state() + QStringLiteral("&code=the-code")); }
     bool finished() { return test::pumpUntil([&] { return signedIn.done; }); }
 
-    std::optional<QString> user = QStringLiteral("uid-1");
+    // Cancelled when the account's session ends; each run starts with a live one.
+    std::unique_ptr<CancellationSource> accountLife = std::make_unique<CancellationSource>();
     test::DeferredCalls<QUrl> browser;
     test::TaskOutcome<void> signedIn;
     std::optional<QCoro::Task<void>> running;
@@ -261,18 +262,17 @@ TEST_F(ProviderKeyFormOpenRouterTest, AFailedExchangeShowsTheServersOwnSentenceO
     EXPECT_EQ(form->createdAccountId(), std::nullopt);
 }
 
-TEST_F(ProviderKeyFormOpenRouterTest, NoCodeIsExchangedForAFormThatLeftTheScreenOrAnotherUser)
+TEST_F(ProviderKeyFormOpenRouterTest, NoCodeIsExchangedForAFormThatLeftTheScreenOrWhoseAccountEnded)
 {
     const QList<std::pair<const char *, std::function<void()>>> changes{
         {"the sheet closed", [this] { form->setAddFormOnScreen(false); }},
-        {"the user signed out", [this] { user = std::nullopt; }},
-        {"another user signed in", [this] { user = QStringLiteral("uid-2"); }},
+        {"the account ended", [this] { accountLife->cancel(); }},
     };
     for (const auto &[name, change] : changes) {
         SCOPED_TRACE(name);
         signedIn = {};
         form->setAddFormOnScreen(true);
-        user = QStringLiteral("uid-1");
+        accountLife = std::make_unique<CancellationSource>();
         openPage();
         change();
         answerWithCode();
@@ -312,17 +312,17 @@ TEST_F(ProviderKeyFormOpenRouterTest, AnAccountMadeForAClosedSheetIsDeletedForTh
     EXPECT_TRUE(formAnalytics.lines.isEmpty());
 }
 
-TEST_F(ProviderKeyFormOpenRouterTest, AnAccountMadeBeforeTheUserChangedIsNeitherKeptNorDeleted)
+TEST_F(ProviderKeyFormOpenRouterTest, AnAccountMadeBeforeTheSessionEndedIsNeitherKeptNorDeleted)
 {
     for (const bool onScreen : {true, false}) {
         SCOPED_TRACE(onScreen ? "sheet open" : "sheet closed");
         signedIn = {};
-        user = QStringLiteral("uid-1");
+        accountLife = std::make_unique<CancellationSource>();
         form->setAddFormOnScreen(true);
         openPage();
         answerWithCode();
         ASSERT_TRUE(test::pumpUntil([&] { return manager.exchanges.calls.size() > 0 && !manager.exchanges.calls.last().reply.isFinished(); }));
-        user = QStringLiteral("uid-2");
+        accountLife->cancel();
         form->setAddFormOnScreen(onScreen);
         manager.exchanges.calls.last().reply.finish(openRouterAccount());
         ASSERT_TRUE(finished());
@@ -398,7 +398,7 @@ protected:
         OpenRouterKeyForm::OpenRouterSignInRoute route;
         route.authorizeEndpoint = QStringLiteral("https://openrouter.example/auth");
         route.apiBaseURL = backend.baseUrl().toString() + QStringLiteral("api/v1");
-        route.currentUserId = [] { return std::optional<QString>(QStringLiteral("uid-1")); };
+        route.account = AccountHandle(QStringLiteral("uid-1"), accountLife.token());
         route.authenticate = [](QUrl page) -> QCoro::Task<QUrl> {
             co_return QUrl(QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=")
                 + queryItem(page, "state") + QStringLiteral("&code=the-code"));
@@ -406,6 +406,7 @@ protected:
         test::runTask(form->openRouter()->signInWithOpenRouter(std::move(route)));
     }
 
+    CancellationSource accountLife;
     std::unique_ptr<Form> form;
 };
 

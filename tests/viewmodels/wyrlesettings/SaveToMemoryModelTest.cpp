@@ -195,7 +195,7 @@ TEST_F(SaveToMemoryModelTest, OtherSaveFailuresAndAFailedConflictReload)
     EXPECT_EQ(model->saveError(), u8("It changed since you looked")) << "kept for the preview that Try Again brings";
 }
 
-TEST_F(SaveToMemoryModelTest, ASaveFinishesAfterThePageWentButNotForAnotherUser)
+TEST_F(SaveToMemoryModelTest, ASaveFinishesAfterThePageWentButNotAfterItsAccountEnded)
 {
     backend.on("POST", kSaveToMemoryPreviewPath).always(fake::Reply::json(previewJson(u8("Plan"), 4)));
     auto &saves = backend.on("POST", kSaveToMemorySavePath);
@@ -214,7 +214,7 @@ TEST_F(SaveToMemoryModelTest, ASaveFinishesAfterThePageWentButNotForAnotherUser)
     showAndSettle();
     model->save();
     ASSERT_TRUE(pumpUntil([&] { return switched->hasArrived(); }));
-    signedIn = u8("uid-2");
+    accountLife.cancel();
     switched->release(fake::Reply::json(saveToMemoryDocumentReply()));
     pumpEvents();
     ASSERT_TRUE(pumpUntil([&] { return backend.requests().size() == 4; }));
@@ -240,14 +240,14 @@ TEST_F(SaveToMemoryModelTest, APreviewCutShortByAHideLoadsAgainWhenShown)
     EXPECT_FALSE(model->loadError());
 }
 
-TEST_F(SaveToMemoryModelTest, APreviewForAnotherUserIsDropped)
+TEST_F(SaveToMemoryModelTest, APreviewAfterItsAccountEndedIsDropped)
 {
     auto &route = backend.on("POST", kSaveToMemoryPreviewPath);
     const std::shared_ptr<fake::Gate> held = route.hold();
     make();
     model->shown();
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
-    signedIn = u8("uid-2");
+    accountLife.cancel();
     held->release(fake::Reply::json(previewJson(u8("Plan"), 4)));
     pumpEvents();
     pumpEvents();

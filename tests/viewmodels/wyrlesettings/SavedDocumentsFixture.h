@@ -19,6 +19,9 @@ namespace quorell::test {
 class SavedDocumentsFixture : public ClientServicesFixture
 {
 protected:
+    // A save that outlives its test finds its account gone, never the gone fixture.
+    ~SavedDocumentsFixture() override { accountLife.cancel(); }
+
     void SetUp() override
     {
         ClientServicesFixture::SetUp();
@@ -29,12 +32,7 @@ protected:
     {
         return SavedDocumentsServices{
             .documents = savedDocuments(),
-            // A save that outlives its test finds nobody signed in, never the gone fixture.
-            .currentUserId = [this, alive = std::weak_ptr<const int>(lifetime)]() -> std::optional<QString> {
-                if (alive.expired())
-                    return std::nullopt;
-                return signedIn;
-            },
+            .account = AccountHandle(signedIn.value_or(QString()), accountLife.token()),
             .notifications = bus, .announcer = announcer};
     }
 
@@ -52,7 +50,8 @@ protected:
 
     NotificationBus bus;
     RecordingAnnouncer announcer;
-    const std::shared_ptr<const int> lifetime = std::make_shared<const int>(0);
+    // Cancelled when the account's session ends.
+    CancellationSource accountLife;
     QList<std::optional<QString>> changes;
 };
 

@@ -103,7 +103,7 @@ TEST_F(SavedDocumentsSectionModelTest, OneRemovalPerDocumentWhileOthersMayGo)
     EXPECT_FALSE(model->removeFailed());
 }
 
-TEST_F(SavedDocumentsSectionModelTest, ARemovalOutlivesTheSectionButNotTheUser)
+TEST_F(SavedDocumentsSectionModelTest, ARemovalOutlivesTheSectionButNotItsAccount)
 {
     auto &route = backend.on("DELETE", kSavedDocumentRemovalPath);
     const std::shared_ptr<fake::Gate> kept = route.hold();
@@ -119,10 +119,10 @@ TEST_F(SavedDocumentsSectionModelTest, ARemovalOutlivesTheSectionButNotTheUser)
     make();
     confirm(document(u8("d2")));
     ASSERT_TRUE(pumpUntil([&] { return switched->hasArrived(); }));
-    signedIn = u8("uid-2");
+    accountLife.cancel();
     switched->release(fake::Reply::empty(204));
     ASSERT_TRUE(pumpUntil([&] { return !model->isRemoving(u8("d2")); }));
-    EXPECT_TRUE(removed.isEmpty()) << "nothing reaches a page of another user";
+    EXPECT_TRUE(removed.isEmpty()) << "nothing reaches a page of an account that ended";
     EXPECT_EQ(changes.size(), 1);
 }
 

@@ -90,7 +90,8 @@ protected:
     test::FakeClock clock;
     test::RecordingAnnouncer announcer;
     NotificationBus bus;
-    std::optional<QString> signedIn = u8("uid-1");
+    // Cancelled when the account's session ends.
+    CancellationSource accountLife;
     std::optional<WorkspaceAccountMutationContext> context =
         WorkspaceAccountMutationContext{.firebaseUserID = u8("uid-1"), .sessionGeneration = 3};
     bool contextCurrent = true;
@@ -110,7 +111,7 @@ protected:
         .clock = clock,
         .announcer = announcer,
         .notifications = bus,
-        .currentUserId = [this] { return signedIn; },
+        .account = AccountHandle(u8("uid-1"), accountLife.token()),
         .storedWyrle = [this](const QString &id) -> std::optional<Wyrle> {
             for (const Wyrle &wyrle : stored) {
                 if (wyrle.id == id)
@@ -259,13 +260,13 @@ TEST_F(WyrleSettingsModelTest, PrivacyFlipFlopEndsAtTheFinalPositionAndARefusalR
     EXPECT_FALSE(model->isSavingNotificationPrivacy());
 }
 
-TEST_F(WyrleSettingsModelTest, AnotherAccountCanNeitherSwitchNorRenameAndALateReplyStaysQuiet)
+TEST_F(WyrleSettingsModelTest, OnceItsAccountEndsThePageCanNeitherSwitchNorRenameAndALateReplyStaysQuiet)
 {
     appear();
     model->setName(u8("Atelier"));
     model->commitName();
     settle();
-    signedIn = u8("uid-2");
+    accountLife.cancel();
     answerUpdate(0);
     EXPECT_EQ(model->savedName(), u8("Atelier")) << "the saved field is stored";
     EXPECT_EQ(savedCount, 0);
@@ -350,7 +351,7 @@ TEST_F(WyrleSettingsModelTest, AFailedUploadPutsTheSavedFaceBackAndSaysSo)
     EXPECT_EQ(model->errorMessage(), u8("Couldn't upload the photo. Try again."));
     EXPECT_EQ(savedCount, 0);
 
-    signedIn.reset();
+    accountLife.cancel();
     model->cropped(QByteArray("jpeg"));
     ASSERT_TRUE(test::pumpUntil([&] { return !model->isUploadingAvatar(); }));
     EXPECT_EQ(model->errorMessage(), u8("Sign in again to change the photo."));

@@ -1,4 +1,4 @@
-#include "viewmodels/automations/ScheduledTasksLive.h"
+#include "app/root/ScheduledTasksLive.h"
 
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "services/scheduledtasks/ScheduledTaskService.h"
@@ -64,9 +64,7 @@ protected:
             automationslive::listDependencies({
                 .service = std::make_shared<ScheduledTaskService>(
                     ScheduledTaskService::Dependencies{.api = *client, .printLine = [](const QString &) {}}),
-                .api = *client,
-                .currentUserId = [this] { return signedIn; },
-                .signInEpoch = [] { return quint64(1); },
+                .userId = signedIn.value_or(QString()),
                 .analytics = analytics.service(),
                 .changes = changes,
             }),

@@ -2,7 +2,7 @@
 // each choice, that it goes only for the user it was made for and never with
 // the account key, and the failures it passes on.
 
-#include "viewmodels/settings/SettingsAccountSaving.h"
+#include "app/root/APISettingsAccountSaver.h"
 
 #include "api/client/APIError.h"
 #include "tests/api/client/APIClientFixture.h"

@@ -1,6 +1,5 @@
-#include "viewmodels/automations/ScheduledTasksLive.h"
+#include "app/root/ScheduledTasksLive.h"
 
-#include "api/scheduledtasks/ScheduledTasksAPI.h"
 #include "models/tasks/ScheduledTask.h"
 #include "models/tasks/ScheduledTaskDetail.h"
 #include "services/scheduledtasks/ScheduledTaskService.h"
@@ -29,9 +28,10 @@ QCoro::Task<void> liveAutomationDelete(std::shared_ptr<ScheduledTaskService> ser
     co_await service->deleteTask(std::move(taskId), std::move(userId));
 }
 
-QCoro::Task<void> liveAutomationReauthorize(APIClient &api, QString taskId, QString userId)
+QCoro::Task<void> liveAutomationReauthorize(std::shared_ptr<ScheduledTaskService> service, QString taskId,
+    QString userId)
 {
-    co_await reauthorizeScheduledTaskAutomation(std::move(taskId), std::nullopt, std::move(userId), api);
+    co_await service->reauthorize(std::move(taskId), std::move(userId));
 }
 
 } // namespace
@@ -46,14 +46,13 @@ ScheduledTasksModel::Dependencies listDependencies(Sources sources)
         .setActive = [service](QString taskId, bool isOn, QString userId) {
             return liveAutomationSwitch(service, std::move(taskId), isOn, std::move(userId));
         },
-        .reauthorize = [&api = sources.api](QString taskId, QString userId) {
-            return liveAutomationReauthorize(api, std::move(taskId), std::move(userId));
+        .reauthorize = [service](QString taskId, QString userId) {
+            return liveAutomationReauthorize(service, std::move(taskId), std::move(userId));
         },
         .deleteTask = [service](QString taskId, QString userId) {
             return liveAutomationDelete(service, std::move(taskId), std::move(userId));
         },
-        .currentUserId = std::move(sources.currentUserId),
-        .signInEpoch = std::move(sources.signInEpoch),
+        .userId = std::move(sources.userId),
         .analytics = sources.analytics,
         .changes = sources.changes,
     };

@@ -1,4 +1,4 @@
-#include "viewmodels/agents/AgentModelChoicesLive.h"
+#include "app/root/AgentModelChoicesLive.h"
 
 #include "api/client/APIClient.h"
 #include "api/provideraccounts/ProviderAccountRecords.h"

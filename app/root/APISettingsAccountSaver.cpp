@@ -1,4 +1,4 @@
-#include "viewmodels/settings/SettingsAccountSaving.h"
+#include "app/root/APISettingsAccountSaver.h"
 
 #include "api/authprofile/AuthProfileAPI.h"
 #include "base/json/RawValue.h"
