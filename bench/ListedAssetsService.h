@@ -64,12 +64,12 @@ inline AssetLibraryViewModel::Dependencies listedLibraryDependencies(ListedAsset
         .availabilityResolver = resolver,
         .searchIndex = index,
         .announcer = announcer,
-        .accountSession = [] { return std::optional<QString>(QStringLiteral("bench-user|1")); },
+        .bootstrapGeneration = [] { return qint64(1); },
         .fetchAsset = [](QString, CancellationToken) -> QCoro::Task<Asset> { throw std::logic_error("unused"); },
         .deleteProposal = [](QString, QString, CancellationToken) -> QCoro::Task<void> {
             throw std::logic_error("unused");
         },
-        .identityUserId = [] { return std::optional<QString>(); },
+        .accountId = QStringLiteral("bench-user"),
         .currentUserId = [] { return std::optional<QString>(); },
         .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
         .finishAttempt = [](const FeatureAttempt &, FeatureAttemptOutcome, std::optional<AnalyticsFailureCategory>) {},
