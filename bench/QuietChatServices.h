@@ -35,7 +35,7 @@ struct QuietChatServices
     {
         ChatViewModelDependencies d;
         d.messageCacheContext = [] { return std::optional<WorkspaceAccountMutationContext>(); };
-        d.currentFirebaseUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); };
+        d.accountId = QStringLiteral("uid-1");
         return d;
     }
 

@@ -41,13 +41,13 @@ QCoro::Task<Thread> draftPaneSaveClaude(OptionalRef<ThreadService> threads, QStr
     co_return co_await threads->updateThreadClaude(std::move(threadId), std::move(settings));
 }
 
-QCoro::Task<ChatMessage> draftPanePostMessage(ChatService &chat, std::optional<QString> userId, QString threadId,
+QCoro::Task<ChatMessage> draftPanePostMessage(ChatService &chat, QString userId, QString threadId,
     QString text, QStringList attachmentIds)
 {
-    if (!userId)
+    if (userId.isEmpty())
         throw APIError(apierror::NoAuthToken{});
     co_return co_await chat.postUserMessage(std::move(threadId), std::move(text), std::nullopt,
-        std::move(attachmentIds), *userId);
+        std::move(attachmentIds), std::move(userId));
 }
 
 DraftWyrleChatView::Inputs draftPaneInputs(const Wyrle &wyrle, const ShellContentModel &model,
@@ -106,10 +106,10 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
             .updateThreadClaude = [threads = s.accountThreads](QString threadId, ThreadClaude settings) {
                 return draftPaneSaveClaude(threads(), std::move(threadId), std::move(settings));
             },
-            .postUserMessage = [&chat = s.chat, &signedIn = s.signedIn](QString threadId, QString text,
+            .postUserMessage = [&chat = s.chat, accountId = s.accountId](QString threadId, QString text,
                                    QStringList attachmentIds) {
-                return draftPanePostMessage(chat, signedIn.currentFirebaseUserID(), std::move(threadId),
-                    std::move(text), std::move(attachmentIds));
+                return draftPanePostMessage(chat, accountId, std::move(threadId), std::move(text),
+                    std::move(attachmentIds));
             },
             .sendAgentMessage = [&streaming = s.streaming](const QString &threadId, const QString &text,
                                     const QString &agentId, const QList<Role> &roles, const QStringList &attachmentIds,

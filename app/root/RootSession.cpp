@@ -611,16 +611,15 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .streamingManager = root.chats.streaming,
             .threads = threads,
             .store = workspace,
-            .signedIn = signedIn,
             .workspaceEvents = root.screens.workspaceEvents,
+            .accountId = session.userId(),
             .markThreadRead =
                 [this](QString threadId, QString firebaseUserID) {
                     return activityService.markThreadRead(std::move(threadId), std::move(firebaseUserID));
                 },
             .clearDeliveredNotifications =
-                [this](const QString &threadId) {
-                    if (const std::optional<QString> account = signedIn.currentFirebaseUserID())
-                        push.clearDeliveredNotifications(threadId, *account);
+                [this, accountId = session.userId()](const QString &threadId) {
+                    push.clearDeliveredNotifications(threadId, accountId);
                 },
             .loadRoles = [this](QString wyrleId) { return roles.loadRoles(std::move(wyrleId), false); },
         },

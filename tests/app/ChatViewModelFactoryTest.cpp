@@ -19,6 +19,7 @@
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatContext.h"
+#include "viewmodels/chat/ChatPages.h"
 #include "viewmodels/chat/ChatPaging.h"
 
 #include <QtCore/QJsonArray>
@@ -112,7 +113,7 @@ TEST_F(ChatViewModelFactoryTest, AViewModelIsTheSignedInAccountsOverTheLiveServi
     ASSERT_TRUE(vm->messageCacheContext().has_value());
     EXPECT_EQ(vm->messageCacheContext()->firebaseUserID, uid);
     const ChatViewModelDependencies &live = ChatContext::get(*vm).dependencies();
-    EXPECT_EQ(live.currentFirebaseUserID(), uid);
+    EXPECT_EQ(live.accountId, uid);
 
     // Messages come from the backend and go into the workspace's cache.
     const QList<ChatMessage> page = test::runTask(live.loadMessages(seededThread, 20, std::nullopt));
@@ -213,6 +214,26 @@ TEST_F(ChatViewModelFactoryTest, ALateMessageIsAskedForAndStartedAsTheAccountAnd
     const ChatStreamingManager::SessionPtr session = root->streaming().session(test::demoAgentThread);
     ASSERT_TRUE(session);
     EXPECT_TRUE(test::pumpUntil([&] { return !session->isSending; }, std::chrono::seconds(10)));
+}
+
+TEST_F(ChatViewModelFactoryTest, ALateMessageAnsweredAfterSignOutStartsReadsAndAsksNothing)
+{
+    const std::shared_ptr<fake::Gate> ask = backend.on("GET", "/api/v1/chat/late-message").hold();
+    QPointer<ChatViewModel> vm = openDemoThread(*root, test::demoAgentThread);
+    ChatContext::get(*vm).pages().startLateMessageIfNeeded();
+    ASSERT_TRUE(test::pumpUntil([&] { return ask->hasArrived(); }));
+    const qsizetype readsBefore = sentTo(backend, "/api/v1/messages/").size();
+
+    // The view model goes with its account's session, the ask still out.
+    test::runTask(root->auth().signOut());
+    ASSERT_TRUE(test::pumpUntil([&] { return vm.isNull(); }));
+    ask->release(fake::Reply::json(QJsonObject{{QStringLiteral("message_id"), QStringLiteral("held-1")},
+        {QStringLiteral("role_id"), QJsonValue::Null}}));
+    test::runLoopPasses(20);
+
+    EXPECT_TRUE(backend.requests("POST", "/api/v1/chat/turns").isEmpty()) << "nothing is started for nobody";
+    EXPECT_EQ(sentTo(backend, "/api/v1/messages/").size(), readsBefore) << "the held message is not read";
+    EXPECT_EQ(sentTo(backend, "/api/v1/chat/late-message").size(), 1) << "nor asked for again";
 }
 
 TEST_F(ChatViewModelFactoryTest, TheThreadAfterClaudeSavesLoadsOnlyOnceEveryQueuedSaveEnded)

@@ -39,8 +39,7 @@ void ChatAttention::reportRenderedReplies(bool isVisible)
 {
     if (!isVisible || m_repliesInViewport.isEmpty())
         return;
-    const std::optional<QString> firebaseUserID = m_chat.dependencies().currentFirebaseUserID();
-    if (!firebaseUserID || firebaseUserID != m_chat.accountFirebaseUserID())
+    if (!m_chat.accountFirebaseUserID())
         return;
 
     QStringList ids;

@@ -156,9 +156,6 @@ QCoro::Task<bool> ChatComposer::sendWhileTurnRuns(QString text, QList<FileAttach
             co_await guarded(self, m_chat.steering().steerRunningTurn(text, target->runId, target->route));
         if (steered)
             co_return true;
-        // Another account signed in meanwhile: the message is not its to send.
-        if (m_chat.dependencies().currentFirebaseUserID() != m_chat.accountFirebaseUserID())
-            co_return false;
         queue.enqueueMessage(queuedMessage(text, std::move(attachments), agentId, replyTarget), threadId);
         // The turn may have ended while steering failed: the queue must not
         // wait for an end that already came.

@@ -44,7 +44,7 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
     const QPointer<ChatViewModel> self(&m_chat.facade());
     setWorkspaceEventError(std::nullopt);
     const int send = ++m_humanSendCount;
-    const std::optional<QString> userId = m_chat.dependencies().currentFirebaseUserID();
+    const std::optional<QString> userId = m_chat.accountFirebaseUserID();
     const QString threadId = m_chat.thread().id;
     const QString wyrleId = m_chat.wyrle().id;
 

@@ -54,7 +54,7 @@ ChatContext::ChatContext(ChatViewModel &facade, Thread thread, Wyrle wyrle, QLis
       m_wyrle(std::move(wyrle)), m_roles(std::move(roles)),
       m_dependencies(std::move(dependencies)), m_services(std::move(services)),
       m_messageCacheContext(m_dependencies.messageCacheContext()),
-      m_accountFirebaseUserID(m_dependencies.currentFirebaseUserID()),
+      m_accountFirebaseUserID(m_dependencies.accountId.isEmpty() ? std::nullopt : std::optional(m_dependencies.accountId)),
       m_parts(std::make_unique<Parts>(*this, m_services.runLoop))
 {
 }

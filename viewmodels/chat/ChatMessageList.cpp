@@ -142,7 +142,7 @@ bool ChatMessageList::showCachedMessages()
 void ChatMessageList::reportPersistedMessages(const QList<ChatMessage> &messages)
 {
     const std::optional<QString> &account = m_chat.accountFirebaseUserID();
-    if (!account || m_chat.dependencies().currentFirebaseUserID() != account)
+    if (!account)
         return;
     // Failed replies alone confirm nothing worth reporting.
     const bool confirmsSomething = std::any_of(messages.cbegin(), messages.cend(), [](const ChatMessage &message) {

@@ -175,15 +175,13 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
     const QPointer<ChatViewModel> self(&m_chat.facade());
     const ChatViewModelDependencies &dependencies = m_chat.dependencies();
     const auto loadMessages = dependencies.loadMessages;
-    // A newest page, or another account, that arrives while the older page
+    // A newest page, or a store refilled, that arrives while the older page
     // is on its way makes it stale: put in front of the new list it would
     // leave a gap.
     const qint64 generation = m_messageLoadGeneration;
     const std::optional<WorkspaceAccountMutationContext> context = dependencies.messageCacheContext();
-    const std::optional<QString> userId = dependencies.currentFirebaseUserID();
     const auto isStale = [&] {
-        return generation != m_messageLoadGeneration || dependencies.messageCacheContext() != context
-            || dependencies.currentFirebaseUserID() != userId;
+        return generation != m_messageLoadGeneration || dependencies.messageCacheContext() != context;
     };
 
     m_notifier.assign(m_isLoadingMore, true, Field::isLoadingMore);

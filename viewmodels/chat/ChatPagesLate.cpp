@@ -19,7 +19,7 @@ void ChatPages::startLateMessageIfNeeded()
     if (m_chat.services().sendQueue.hasPendingOutgoing(m_chat.thread().id))
         return;
     const std::optional<QString> &account = m_chat.accountFirebaseUserID();
-    if (!account || m_chat.dependencies().currentFirebaseUserID() != account)
+    if (!account)
         return;
     if (m_lateMessageStarting) {
         m_lateMessageAskedAgain = true;
@@ -69,7 +69,6 @@ QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
     const auto loadLateMessage = dependencies.loadLateMessage;
     const auto startLateMessage = dependencies.startLateMessage;
     const auto invalidateThreadLoads = dependencies.invalidateThreadLoads;
-    const auto userIsUnchanged = [&] { return dependencies.currentFirebaseUserID() == expectedUserId; };
 
     std::optional<TurnsAPI::LateMessageResponse> late;
     try {
@@ -81,13 +80,13 @@ QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
         co_return;
 
     bool mayStart = late && late->messageId && late->messageId != m_lateMessageRefusedHere
-        && !m_chat.services().sendQueue.hasPendingOutgoing(threadId) && userIsUnchanged();
+        && !m_chat.services().sendQueue.hasPendingOutgoing(threadId);
     if (mayStart) {
         // Only the signed-in person's own message starts a turn from here:
         // the backend does not say who wrote it, and starting a turn in
         // someone else's name is not this screen's to do.
         const std::optional<ChatMessage> message = co_await guarded(self, lateMessageToStart(*late->messageId));
-        mayStart = message && userIsUnchanged();
+        mayStart = message.has_value();
     }
     if (mayStart) {
         const QString messageId = *late->messageId;
@@ -107,16 +106,14 @@ QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
             if (refused)
                 m_lateMessageRefusedHere = messageId;
             m_lateMessageStarting = false;
-            if (userIsUnchanged()) {
-                co_await guarded(self, invalidateThreadLoads(threadId));
-                co_await reloadLatestMessages(std::nullopt);
-            }
+            co_await guarded(self, invalidateThreadLoads(threadId));
+            co_await reloadLatestMessages(std::nullopt);
             co_return;
         }
     }
 
     m_lateMessageStarting = false;
-    if (userIsUnchanged() && m_lateMessageAskedAgain)
+    if (m_lateMessageAskedAgain)
         startLateMessageIfNeeded();
 }
 

@@ -48,10 +48,9 @@ void ChatRetry::retryFailedTurn(const FailedTurnRetryIdentity &identity, const s
     if (!isRetryStillCurrent(movedAt, identity) || identity.threadId != m_chat.thread().id)
         return;
 
-    const std::optional<QString> firebaseUserID = m_chat.dependencies().currentFirebaseUserID();
+    const std::optional<QString> &firebaseUserID = m_chat.accountFirebaseUserID();
     const std::optional<WorkspaceAccountMutationContext> context = m_chat.dependencies().messageCacheContext();
-    if (!firebaseUserID || !context || m_chat.accountFirebaseUserID() != firebaseUserID
-        || m_chat.messageCacheContext() != context)
+    if (!firebaseUserID || !context || m_chat.messageCacheContext() != context)
         return;
 
     if (m_chat.isAgentSendBlocked()) {
@@ -191,8 +190,7 @@ bool ChatRetry::isScreenSending() const
 
 bool ChatRetry::isAccountCurrent(const Attempt &attempt) const
 {
-    return m_chat.dependencies().currentFirebaseUserID() == attempt.firebaseUserID
-        && m_chat.dependencies().messageCacheContext() == attempt.context;
+    return m_chat.dependencies().messageCacheContext() == attempt.context;
 }
 
 std::optional<FailedTurnRetryIdentity> ChatRetry::derivedFailure(const Attempt &attempt) const

@@ -26,12 +26,11 @@ namespace quorell {
 class AgentRunMessages;
 class ChatService;
 class ChatStreamingManager;
-class SignedInAccount;
 class WorkspaceEventService;
 class WorkspaceStore;
 
-// The 24 operations a thread screen's view model reaches the rest of the app
-// through, in this order. Every asynchronous one may fail except
+// The 23 operations a thread screen's view model reaches the rest of the app
+// through, in this order, and the account it works for. Every asynchronous one may fail except
 // invalidateThreadLoads; the synchronous ones run on the main thread. A
 // firebaseUserID argument binds the request to that account: the API client
 // refuses it once somebody else is signed in.
@@ -68,7 +67,9 @@ struct ChatViewModelDependencies
     // Returns at once; the refresh runs in a task of its own.
     std::function<void(const QString &wyrleId, const QString &threadId)> refreshThreadList;
     std::function<QCoro::Task<std::optional<QString>>(QString threadId)> loadThreadSummary;
-    std::function<std::optional<QString>()> currentFirebaseUserID;
+    // The account the view model is made for; it goes with that account's
+    // session, so nothing it does is ever for anybody else.
+    QString accountId;
     std::function<QCoro::Task<TurnsAPI::SteeringResponse>(QString agentRunId, QString message,
         QString clientMessageId)>
         steerRun;
@@ -90,12 +91,12 @@ struct ChatViewModelDependencies
         ChatStreamingManager &streamingManager;
         ThreadService &threads;
         WorkspaceStore &store;
-        const SignedInAccount &signedIn;
         WorkspaceEventService &workspaceEvents;
+        QString accountId;
         // The thread's read mark, bound to the account; the activity service's.
         std::function<QCoro::Task<void>(QString threadId, QString firebaseUserID)> markThreadRead;
-        // Removes the thread's delivered notifications and the application's
-        // badge label; called only while the account is signed in.
+        // Removes the account's delivered notifications of the thread and the
+        // application's badge label.
         std::function<void(const QString &threadId)> clearDeliveredNotifications;
         // The wyrle's agents, without forcing a refresh; the role service's.
         std::function<QCoro::Task<QList<Role>>(QString wyrleId)> loadRoles;

@@ -2,7 +2,6 @@
 
 #include "api/turns/TurnsAPI.h"
 #include "models/chat/StartTurnResponse.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
@@ -16,20 +15,6 @@
 namespace quorell {
 
 namespace {
-
-QCoro::Task<ChatMessage> chatLiveLoadMessage(ChatService &chat, const SignedInAccount &signedIn, QString messageId)
-{
-    const QString uid = signedIn.requireFirebaseUserID();
-    co_return co_await chat.loadMessage(std::move(messageId), uid);
-}
-
-QCoro::Task<ChatMessage> chatLivePostUserMessage(ChatService &chat, const SignedInAccount &signedIn, QString threadId,
-    QString content, std::optional<QString> parentMessageId, QStringList fileAttachmentIds)
-{
-    const QString uid = signedIn.requireFirebaseUserID();
-    co_return co_await chat.postUserMessage(std::move(threadId), std::move(content), std::move(parentMessageId),
-        std::move(fileAttachmentIds), uid);
-}
 
 QCoro::Task<QList<TurnsAPI::ActiveTurnSummary>> chatLiveActiveTurns(ChatService &chat, QString threadId)
 {
@@ -79,7 +64,7 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     AgentRunMessages &runs = services.runMessages;
     ChatStreamingManager &manager = services.streamingManager;
     ThreadService &threads = services.threads;
-    const SignedInAccount &signedIn = services.signedIn;
+    const QString accountId = services.accountId;
     WorkspaceEventService &workspaceEvents = services.workspaceEvents;
     const ChatMessageCacheHooks cache = ChatMessageCacheHooks::live(services.store);
 
@@ -87,13 +72,13 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     live.loadMessages = [&chat](QString threadId, int limit, std::optional<QString> before) {
         return chat.loadMessages(std::move(threadId), limit, std::move(before));
     };
-    live.loadMessage = [&chat, &signedIn](QString messageId) {
-        return chatLiveLoadMessage(chat, signedIn, std::move(messageId));
+    live.loadMessage = [&chat, accountId](QString messageId) {
+        return chat.loadMessage(std::move(messageId), accountId);
     };
-    live.postUserMessage = [&chat, &signedIn](QString threadId, QString content,
+    live.postUserMessage = [&chat, accountId](QString threadId, QString content,
                                std::optional<QString> parentMessageId, QStringList fileAttachmentIds) {
-        return chatLivePostUserMessage(chat, signedIn, std::move(threadId), std::move(content),
-            std::move(parentMessageId), std::move(fileAttachmentIds));
+        return chat.postUserMessage(std::move(threadId), std::move(content), std::move(parentMessageId),
+            std::move(fileAttachmentIds), accountId);
     };
     live.loadRoles = services.loadRoles;
     live.sendVoiceEvent = [&workspaceEvents](QString threadId, QString audioFileId, QString firebaseUserID) {
@@ -111,9 +96,9 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
         return chatLiveFinishedTurn(manager.makeTurnRunner(), std::move(turnId));
     };
     live.markThreadAsRead = services.markThreadRead;
-    live.clearThreadNotifications = [&signedIn, clear = services.clearDeliveredNotifications](
+    live.clearThreadNotifications = [accountId, clear = services.clearDeliveredNotifications](
                                         const QString &threadId, const QString &firebaseUserID) {
-        if (signedIn.currentFirebaseUserID() == firebaseUserID)
+        if (firebaseUserID == accountId)
             clear(threadId);
     };
     live.cachedMessages = cache.cachedMessages;
@@ -128,7 +113,7 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     live.loadThreadSummary = [&threads](QString threadId) {
         return chatLiveThreadSummary(threads, std::move(threadId));
     };
-    live.currentFirebaseUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); };
+    live.accountId = accountId;
     live.steerRun = [&runs](QString agentRunId, QString message, QString clientMessageId) {
         return runs.steer(std::move(agentRunId), std::move(message), std::move(clientMessageId));
     };

@@ -54,8 +54,8 @@ QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std
         m_chat.composer().setWorkspaceEventError(QStringLiteral("Voice upload did not return a valid audio file."));
         co_return;
     }
-    // The account changed while the recording was on its way.
-    if (!expectedUserId || !isSameUser(*expectedUserId))
+    // A recording made for another account is not this screen's to send.
+    if (!expectedUserId || expectedUserId != m_chat.accountFirebaseUserID())
         co_return;
     const QString userId = *expectedUserId;
 
@@ -97,10 +97,6 @@ QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std
         finishWorkspaceEvent(saved);
         co_return;
     }
-    if (!isSameUser(userId)) {
-        finishWorkspaceEvent(saved);
-        co_return;
-    }
     if (response->shouldStartAgentTurn)
         co_await sendTranscript(response->transcript, saved);
     else
@@ -113,11 +109,6 @@ void ChatVoiceCommands::finishWorkspaceEvent(const QString &savedReasoning)
     // A turn the transcript started shows its own reasoning text.
     if (!m_chat.sessionSync().isSending())
         m_chat.sessionSync().setReasoningLoadingMessage(savedReasoning);
-}
-
-bool ChatVoiceCommands::isSameUser(const QString &expectedUserId) const
-{
-    return m_chat.dependencies().currentFirebaseUserID() == expectedUserId;
 }
 
 void ChatVoiceCommands::queueBehind(const StreamingSession &session, const QString &audioFileId,
@@ -152,10 +143,6 @@ QCoro::Task<void> ChatVoiceCommands::showHandledCommand(QString expectedUserId, 
     const QPointer<ChatViewModel> self(&m_chat.facade());
     const QString threadId = m_chat.thread().id;
     co_await guarded(self, m_chat.pages().reloadLatestMessages(std::nullopt));
-    if (!isSameUser(expectedUserId)) {
-        finishWorkspaceEvent(savedReasoning);
-        co_return;
-    }
     // Marking read is a courtesy: the notifications go either way.
     co_await guarded(self, ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, expectedUserId)));
     // Named before the call: this compiler destroys a lambda made in a call

@@ -29,8 +29,6 @@ public:
     void finishWorkspaceEvent(const QString &savedReasoning);
 
 private:
-    // The account the recording was made for is still the signed-in one.
-    bool isSameUser(const QString &expectedUserId) const;
     // Queues the recording behind the session's turn, or refuses it when
     // that turn did not end well.
     void queueBehind(const StreamingSession &session, const QString &audioFileId, const QString &expectedUserId);

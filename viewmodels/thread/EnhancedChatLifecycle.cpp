@@ -76,7 +76,7 @@ QCoro::Task<void> EnhancedChatLifecycle::loadOpenThread(QPointer<EnhancedChatMod
         co_return;
     const QString threadId = model->thread().id;
     TaskGroup &tasks = model->tasks();
-    const std::optional<QString> userId = ChatContext::get(*vm).dependencies().currentFirebaseUserID();
+    const std::optional<QString> userId = ChatContext::get(*vm).accountFirebaseUserID();
     if (userId) {
         tasks.startLater([vm, threadId, uid = *userId](CancellationToken) -> QCoro::Task<void> {
             if (vm)

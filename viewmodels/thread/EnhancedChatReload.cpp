@@ -151,7 +151,7 @@ void EnhancedChatReload::handleDeletedThread()
     const ChatViewModel::Services *const services = vm ? &ChatContext::get(*vm).services() : nullptr;
     ChatStreamingManager *const manager = services ? &services->streamingManager : nullptr;
     AccessibilityAnnouncer *const announcer = services ? &services->announcer : nullptr;
-    const std::optional<QString> userId = vm ? ChatContext::get(*vm).dependencies().currentFirebaseUserID() : std::nullopt;
+    const std::optional<QString> userId = vm ? ChatContext::get(*vm).accountFirebaseUserID() : std::nullopt;
 
     if (manager)
         manager->discardThreadState(threadId);

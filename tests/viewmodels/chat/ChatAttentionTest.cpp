@@ -134,23 +134,25 @@ TEST_F(ChatAttentionTest, VisibleRepliesReportTheirTurnAndRunIdsTurnFirst)
         EXPECT_FALSE(renderedAttempts().contains(unseen));
 }
 
-TEST_F(ChatAttentionTest, NothingIsReportedWhileHiddenOrForAnotherAccount)
+TEST_F(ChatAttentionTest, NothingIsReportedWhileHiddenOrWithoutAnAccount)
 {
     succeededAttempt(QStringLiteral("turn-1"));
-    context().messageList().setMessages({attentionReply(QStringLiteral("m-1"), {{QStringLiteral("turn_id"),
-        AnyCodable{QStringLiteral("turn-1")}}})});
-    context().attention().setRepliesInViewport({QStringLiteral("m-1")});
-
+    const auto showReply = [this] {
+        context().messageList().setMessages({attentionReply(QStringLiteral("m-1"), {{QStringLiteral("turn_id"),
+            AnyCodable{QStringLiteral("turn-1")}}})});
+        context().attention().setRepliesInViewport({QStringLiteral("m-1")});
+    };
+    showReply();
     context().attention().reportRenderedReplies(false);
-    firebaseUserId = QStringLiteral("uid-2");
-    context().attention().reportRenderedReplies(true);
-    firebaseUserId.reset();
-    context().attention().reportRenderedReplies(true);
     EXPECT_TRUE(renderedAttempts().isEmpty());
-
-    firebaseUserId = QStringLiteral("uid-1");
     context().attention().reportRenderedReplies(true);
     EXPECT_EQ(renderedAttempts().size(), 1);
+
+    firebaseUserId.reset();
+    makeContext();
+    showReply();
+    context().attention().reportRenderedReplies(true);
+    EXPECT_EQ(renderedAttempts().size(), 1) << "a screen made for no account reports nothing";
 }
 
 } // namespace

@@ -293,16 +293,15 @@ TEST_F(ChatComposerBusyTest, AMessageForTheRunningAgentIsSteeredAndShownAsStored
     EXPECT_TRUE(client.named(u8("turn_send_intent")).isEmpty()) << "a steered message opens no attempt";
 }
 
-TEST_F(ChatComposerBusyTest, AFailedSteerQueuesTheMessageUnlessTheAccountChanged)
+TEST_F(ChatComposerBusyTest, AFailedSteerQueuesTheMessageUnlessTheScreenWent)
 {
     const struct
     {
         const char *name;
-        bool accountChanges;
-    } cases[] = {{"same account", false}, {"another account", true}};
+        bool screenGoes;
+    } cases[] = {{"the screen stays", false}, {"the screen went with its account", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        firebaseUserId = u8("uid-1");
         steer = held<TurnsAPI::SteeringResponse>();
         manager->records().setQueuedMessages({});
         ChatContext &model = makeComposer();
@@ -310,17 +309,17 @@ TEST_F(ChatComposerBusyTest, AFailedSteerQueuesTheMessageUnlessTheAccountChanged
         model.composer().setReplyingTo(composerMessage("parent"));
 
         QCoro::Task<bool> sending = model.composer().sendMessage({});
-        if (c.accountChanges)
-            firebaseUserId = u8("uid-2");
-        steer.fail(std::make_exception_ptr(std::runtime_error("run gone")));
-
-        EXPECT_EQ(runTask(std::move(sending)), !c.accountChanges);
-        EXPECT_EQ(model.composer().messageText(), QString()) << "the composer stays empty";
-        EXPECT_EQ(model.composer().replyingTo(), std::nullopt);
-        EXPECT_TRUE(model.messageList().messages().isEmpty()) << "the placeholder is gone";
-        if (c.accountChanges) {
-            EXPECT_TRUE(queued().isEmpty()) << "not this account's to send";
+        if (c.screenGoes) {
+            vm.reset();
+            steer.fail(std::make_exception_ptr(std::runtime_error("run gone")));
+            EXPECT_THROW(runTask(std::move(sending)), Cancelled);
+            EXPECT_TRUE(queued().isEmpty()) << "nothing is sent for a screen that went";
         } else {
+            steer.fail(std::make_exception_ptr(std::runtime_error("run gone")));
+            EXPECT_TRUE(runTask(std::move(sending)));
+            EXPECT_EQ(model.composer().messageText(), QString()) << "the composer stays empty";
+            EXPECT_EQ(model.composer().replyingTo(), std::nullopt);
+            EXPECT_TRUE(model.messageList().messages().isEmpty()) << "the placeholder is gone";
             ASSERT_EQ(queued().size(), 1);
             EXPECT_EQ(queued().first().content,
                 QueuedMessage::Content(QueuedMessage::Text{.text = u8("Also check staging"), .attachments = {}}));
@@ -496,8 +495,8 @@ TEST_F(ChatComposerTest, APeopleMessageShowsAtOnceAndIsSwappedForTheStoredOne)
 TEST_F(ChatComposerTest, AStoredMessageWhoseOptimisticOneWentIsAppended)
 {
     holdPosts(1);
-    ChatContext &model = makeComposer(WyrleType::shared, true);
     firebaseUserId.reset();
+    ChatContext &model = makeComposer(WyrleType::shared, true);
     QCoro::Task<bool> post = model.composer().postPeopleMessage(u8("hi"), std::nullopt, {});
     ASSERT_EQ(model.messageList().messages().size(), 1);
     EXPECT_EQ(model.messageList().messages().first().metadata, std::nullopt);
@@ -509,7 +508,7 @@ TEST_F(ChatComposerTest, AStoredMessageWhoseOptimisticOneWentIsAppended)
 
     EXPECT_EQ(model.messageList().messages(), (QList<ChatMessage>{composerMessage("other"),
         composerMessage("stored")}));
-    // Without a signed-in user nothing is marked read or cleared.
+    // A screen made for no account marks nothing read and clears nothing.
     EXPECT_TRUE(depCalls.filter(u8("markThreadAsRead")).isEmpty());
     EXPECT_TRUE(depCalls.filter(u8("clearThreadNotifications")).isEmpty());
 }

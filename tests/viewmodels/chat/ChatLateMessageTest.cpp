@@ -220,37 +220,41 @@ TEST_F(LateMessages, AFailedAskOrStartReloadsNothingButServesAnAskMeanwhile)
     }
 }
 
-TEST_F(LateMessages, SomethingToSendOrAnotherUserMeanwhileStartsAndReloadsNothing)
+TEST_F(LateMessages, SomethingToSendOrTheScreenGoingMeanwhileStartsAndReloadsNothing)
 {
     struct Case
     {
         const char *name;
-        std::function<void()> meanwhile;
+        bool screenGoes;
         bool duringStart;
     };
     QueuedMessage queued;
     queued.id = QUuid::createUuid();
     queued.content = QueuedMessage::Text{QStringLiteral("Next"), {}};
+    // The screen goes with its account's session: an answer that lands
+    // after it must not start, reload or ask anything for anybody.
     const QList<Case> cases{
-        {"a message queued", [this, queued] { manager->records().setQueuedMessages({{sessionThread, {queued}}}); },
-            false},
-        {"another user signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }, false},
-        {"signed out", [this] { firebaseUserId.reset(); }, false},
-        {"signed out while starting", [this] { firebaseUserId.reset(); }, true},
+        {"a message queued", false, false},
+        {"the screen went", true, false},
+        {"the screen went while starting", true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         depCalls.clear();
-        firebaseUserId = QStringLiteral("uid-1");
         ChatContext &model = askedOnce();
         if (c.duringStart)
             answerAsk(QStringLiteral("late-1"));
-        c.meanwhile();
-        model.pages().startLateMessageIfNeeded();
+        if (c.screenGoes) {
+            vm.reset();
+        } else {
+            manager->records().setQueuedMessages({{sessionThread, {queued}}});
+            model.pages().startLateMessageIfNeeded();
+        }
         if (c.duringStart)
             answerStart();
         else
             answerAsk(QStringLiteral("late-1"));
+        pumpEvents();
 
         // Nor is the ask made meanwhile served.
         EXPECT_EQ(lateCalls(),
@@ -259,7 +263,7 @@ TEST_F(LateMessages, SomethingToSendOrAnotherUserMeanwhileStartsAndReloadsNothin
     }
 }
 
-TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrForAnotherAccount)
+TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrWithoutAnAccount)
 {
     struct Case
     {
@@ -272,11 +276,9 @@ TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrForAnotherAccount)
     const QList<Case> cases{
         {"a turn is sending", [this] { storedSession(); }},
         {"a message is queued", [this, queued] { manager->records().setQueuedMessages({{sessionThread, {queued}}}); }},
-        {"another user signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        firebaseUserId = QStringLiteral("uid-1");
         depCalls.clear();
         ChatContext &model = makeContext();
         c.arrange();
@@ -290,10 +292,9 @@ TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrForAnotherAccount)
         manager->records().setQueuedMessages({});
     }
 
-    // A screen opened while nobody was signed in never asks.
+    // A screen made for no account never asks.
     firebaseUserId.reset();
     ChatContext &model = makeContext();
-    firebaseUserId = QStringLiteral("uid-1");
     model.pages().startLateMessageIfNeeded();
     pumpEvents();
     EXPECT_EQ(lateCalls(), QStringList{});

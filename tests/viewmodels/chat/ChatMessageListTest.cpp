@@ -245,7 +245,7 @@ TEST_F(ChatMessageListTest, PaintsTheCacheWithLinksPendingAndTheLostWorkerNotice
     EXPECT_EQ(messageIds(model.messageList().withMessagesAwaitingPage({agent("a1").at(1)})), u8("a1 lost local"));
 }
 
-TEST_F(ChatMessageListTest, ReportsConfirmedMessagesOfItsOwnAccountOnly)
+TEST_F(ChatMessageListTest, ReportsOnlyMessagesThatConfirmSomething)
 {
     ChatContext &model = makeContext();
     QList<QList<ChatMessage>> reported;
@@ -259,12 +259,6 @@ TEST_F(ChatMessageListTest, ReportsConfirmedMessagesOfItsOwnAccountOnly)
     model.messageList().reportPersistedMessages(withReply);
     model.messageList().reportPersistedMessages({user("u1")});
     EXPECT_EQ(reported, (QList<QList<ChatMessage>>{withReply, {user("u1")}}));
-
-    firebaseUserId = QStringLiteral("uid-2");
-    model.messageList().reportPersistedMessages(withReply);
-    firebaseUserId.reset();
-    model.messageList().reportPersistedMessages(withReply);
-    EXPECT_EQ(reported.size(), 2);
 }
 
 TEST_F(ChatMessageListTest, ScreenWithoutAccountReportsNothing)

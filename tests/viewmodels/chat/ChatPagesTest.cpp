@@ -403,7 +403,7 @@ TEST_F(MessagePages, AnEmptyOrFailedOlderPageEndsTheLoadWithoutAnAnchor)
     }
 }
 
-TEST_F(MessagePages, AnOlderPageThatArrivesAfterANewerLoadOrAnotherAccountIsDropped)
+TEST_F(MessagePages, AnOlderPageThatArrivesAfterANewerLoadOrAnotherStoreAccountIsDropped)
 {
     struct Case
     {
@@ -413,14 +413,11 @@ TEST_F(MessagePages, AnOlderPageThatArrivesAfterANewerLoadOrAnotherAccountIsDrop
     const QList<Case> cases{
         {"newest page reloaded", [this] { context().pages().reloadLatestMessages(std::nullopt); }},
         {"first page loaded again", [this] { context().pages().loadInitialMessages(); }},
-        {"another user signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }},
-        {"signed out", [this] { firebaseUserId.reset(); }},
         {"the store's account changed", [this] { cacheContext->sessionGeneration = 2; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         pageAnswers.clear();
-        firebaseUserId = QStringLiteral("uid-1");
         cacheContext = WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
         ChatContext &model = openedWithPage(20);
         TaskOutcome<std::optional<QString>> more;

@@ -363,8 +363,6 @@ TEST_F(ChatRetryTest, RetriesThatMayNotStartChangeNothing)
         {"the move is no longer the settled one", [] {}, retryUser, retryMove, same},
         {"a failure of another thread", [] {}, retryUser, std::nullopt,
             [](FailedTurnRetryIdentity &identity) { identity.threadId = QStringLiteral("thread-2"); }},
-        {"another account signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }, retryUser,
-            std::nullopt, same},
         {"the store moved to another generation", [this] { cacheContext->sessionGeneration = 2; }, retryUser,
             std::nullopt, same},
         {"the store holds no account", [this] { cacheContext.reset(); }, retryUser, std::nullopt, same},
@@ -386,6 +384,24 @@ TEST_F(ChatRetryTest, RetriesThatMayNotStartChangeNothing)
         EXPECT_FALSE(openedAttempt());
         EXPECT_TRUE(depCalls.isEmpty());
     }
+}
+
+TEST_F(ChatRetryTest, ASearchAnsweredAfterTheScreenWentStartsAndAsksNothing)
+{
+    SharedCompletion<ThreadsAPI::ThreadEventListResponse> page = holdEventPage();
+    retry(providerIdentity());
+    const QStringList asked = depCalls;
+    const qsizetype events = client.events().size();
+
+    // The screen goes with its account's session while the search is out.
+    vm.reset();
+    page.finish(retryEventPage({retryRequestEvent()}, 1));
+    test::pumpEvents();
+
+    EXPECT_TRUE(startLines().isEmpty());
+    EXPECT_EQ(depCalls, asked) << "nothing is read or stored after the screen went";
+    EXPECT_FALSE(manager->session(sessionThread));
+    EXPECT_EQ(client.events().size(), events) << "nor is anything more recorded";
 }
 
 TEST_F(ChatRetryTest, ASecondRetryWhileOneRunsDoesNothing)
@@ -580,7 +596,6 @@ TEST_F(ChatRetryTest, WhatChangedDuringTheSearchIsCheckedAgainBeforeTheResend)
     const std::vector<Case> cases{
         {"the thread started sending", [this] { storedSession(); }},
         {"another person signed in", [this] { collaborators.currentUser = QStringLiteral("user-2"); }},
-        {"the account changed", [this] { firebaseUserId = QStringLiteral("uid-2"); }},
         {"the failure is gone", [this] { context().messageList().setMessages({retryParent(), retryRequest()}); }},
         {"the failure now names another agent",
             [this] {

@@ -190,7 +190,7 @@ protected:
             depCalls << QStringLiteral("loadThreadSummary ") + threadId;
             co_return co_await script(scripts.loadThreadSummary, "loadThreadSummary")(threadId);
         };
-        d.currentFirebaseUserID = [this] { return firebaseUserId; };
+        d.accountId = firebaseUserId.value_or(QString());
         d.steerRun = [this](QString runId, QString message, QString clientMessageId)
             -> QCoro::Task<TurnsAPI::SteeringResponse> {
             depCalls << QStringLiteral("steerRun %1 %2").arg(runId, message);

@@ -338,37 +338,35 @@ TEST_F(ChatVoiceCommandsTest, ACommandTheWorkspaceCarriedOutShowsItsConfirmation
         QStringList{u8("clearThreadNotifications ") + sessionThread + u8(" uid-1")});
 }
 
-TEST_F(ChatVoiceCommandsTest, AnAccountChangeWhileTheEventOrReloadIsOutEndsItQuietly)
+TEST_F(ChatVoiceCommandsTest, TheScreenGoingWhileTheEventOrReloadIsOutEndsItQuietly)
 {
+    // The screen goes with its account's session; what answers after it
+    // starts, reads and marks nothing.
     // During the event.
     SharedCompletion<EventResponse> event = holdEvents();
-    ChatContext &model = makeVoiceModel();
-    model.sessionSync().setReasoningLoadingMessage(u8("Reading the files…"));
-    QCoro::Task<void> submitted = model.voiceCommands().submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
-    firebaseUserId = u8("uid-2");
+    QCoro::Task<void> submitted =
+        makeVoiceModel().voiceCommands().submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
+    vm.reset();
     event.finish(voiceAnswer(true, "deploy it"));
     runTask(std::move(submitted));
-    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), u8("Reading the files…"));
-    EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
+    test::pumpEvents();
     EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
     EXPECT_TRUE(depCalls.filter(u8("loadMessages")).isEmpty());
 
     // During the reload.
-    firebaseUserId = u8("uid-1");
     answerEvents(voiceAnswer(false));
     SharedCompletion<QList<ChatMessage>> page = held<QList<ChatMessage>>();
     scripts.loadMessages = [page](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
         co_return co_await page.wait();
     };
+    ChatContext &model = makeVoiceModel();
     submitted = model.voiceCommands().submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
     EXPECT_TRUE(model.voiceCommands().isProcessingWorkspaceEvent());
-    firebaseUserId = u8("uid-2");
+    vm.reset();
     page.finish({});
-    runTask(std::move(submitted));
-    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), u8("Reading the files…"));
+    EXPECT_THROW(runTask(std::move(submitted)), Cancelled);
     test::pumpEvents();
+    EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
     EXPECT_TRUE(depCalls.filter(u8("markThreadAsRead")).isEmpty());
     EXPECT_TRUE(depCalls.filter(u8("clearThreadNotifications")).isEmpty());
 }
