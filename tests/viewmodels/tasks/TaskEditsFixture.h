@@ -11,10 +11,12 @@ class TaskEditsFixture : public TasksFixture
 {
 protected:
     explicit TaskEditsFixture(TasksViewModel::Scope scope = TasksViewModel::Scope::wyrle(QStringLiteral("w1")))
-        : TasksFixture(scope)
+        : TasksFixture(std::move(scope))
     {
-        model = std::make_unique<TasksViewModel>(std::move(scope), editDependencies(), bus);
+        makeList();
     }
+
+    TasksViewModel::Dependencies listDependencies() override { return editDependencies(); }
 
     TasksViewModel::Dependencies editDependencies()
     {
