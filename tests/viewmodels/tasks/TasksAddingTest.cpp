@@ -174,6 +174,7 @@ TEST_F(TasksViewModelAdding, AnAddItsCallerCancelsEndsAndLeavesAddingFree)
 
 TEST_F(TasksViewModelAdding, AnAddOutWhenTheListWentSendsAndPostsNothingMore)
 {
+    repliesOutliveTheList = true;
     loadWith({sampleTask(u8("t1"))});
 
     // Queued behind a rename as the list goes: the add never leaves.

@@ -238,6 +238,7 @@ TEST_F(TasksViewModelDue, AReminderForATaskThatLeftTheListChangesNothing)
 
 TEST_F(TasksViewModelDue, ChangesAnsweredAfterTheListWentPostAndLoadNothing)
 {
+    repliesOutliveTheList = true;
     // A due change that moves a reminder would reload once applied.
     const TaskItem task = pinnedDueTask(u8("t1"), sampleReminder(u8("t1"), TaskReminderPreset::dayBefore));
     loadWith({task, sampleTask(u8("t2"))});

@@ -199,6 +199,7 @@ TEST_F(TasksViewModelEdits, AStatusChangeItsCallerCancelsLetsThePinComeBackLater
 
 TEST_F(TasksViewModelEdits, AnAnswerAfterTheListWentPostsNothingAndAsksNothingMore)
 {
+    repliesOutliveTheList = true;
     const TaskItem pinned = pinnedWithReminder(sampleTask(u8("t1")));
     const struct
     {
@@ -232,6 +233,7 @@ TEST_F(TasksViewModelEdits, AnAnswerAfterTheListWentPostsNothingAndAsksNothingMo
 
 TEST_F(TasksViewModelEdits, APatchQueuedWhenTheListWentIsNeverSent)
 {
+    repliesOutliveTheList = true;
     const TaskItem pinned = pinnedWithReminder(sampleTask(u8("t1")));
     loadWith({pinned, sampleTask(u8("t2"))});
 

@@ -80,29 +80,37 @@ protected:
     // What the lists this fixture makes are given.
     virtual TasksViewModel::Dependencies listDependencies() { return dependencies(); }
 
+    // A backend that answers whether or not anyone still waits, so that a
+    // reply can land after the list went.
+    bool repliesOutliveTheList = false;
+    CancellationToken heard(CancellationToken token) const
+    {
+        return repliesOutliveTheList ? CancellationToken{} : std::move(token);
+    }
+
     TasksViewModel::Dependencies dependencies()
     {
         return {
             .loadTasks =
                 [this](TasksViewModel::Scope scope, QString account, CancellationToken token) {
-                    return loads.take(tasksLoadKey(scope, account), std::move(token));
+                    return loads.take(tasksLoadKey(scope, account), heard(std::move(token)));
                 },
             .gatherTasks =
                 [this](TasksViewModel::Scope scope, QString account, CancellationToken token) {
-                    return gathers.take(tasksLoadKey(scope, account), std::move(token));
+                    return gathers.take(tasksLoadKey(scope, account), heard(std::move(token)));
                 },
             .putPin =
                 [this](QString taskId, TaskPinRequest pin, QString account, CancellationToken token) {
                     return pinPuts.take(taskId + u' ' + compactJsonText(pin.toJson()) + u' ' + account,
-                        std::move(token));
+                        heard(std::move(token)));
                 },
             .deletePin =
                 [this](QString taskId, QString account, CancellationToken token) {
-                    return pinDeletes.take(taskId + u' ' + account, std::move(token));
+                    return pinDeletes.take(taskId + u' ' + account, heard(std::move(token)));
                 },
             .reviewPins =
                 [this](TaskPinReviewRequest review, QString account, CancellationToken token) {
-                    return reviews.take(compactJsonText(review.toJson()) + u' ' + account, std::move(token));
+                    return reviews.take(compactJsonText(review.toJson()) + u' ' + account, heard(std::move(token)));
                 },
             .now = [this] { return now; },
             .calendar = [this] { return calendar; },

@@ -147,6 +147,7 @@ TEST_F(TasksPins, AFailedPinOrUnpinNamesTheTaskAndACancelledOneNothing)
 
 TEST_F(TasksPins, APinAnsweredAfterTheListWentPostsNothing)
 {
+    repliesOutliveTheList = true;
     loadWith({sampleTask(u"a"_qs)});
     TaskOutcome<bool> pinned;
     auto pinning = collect(model->pin(model->tasks().first(), TaskPinPeriod::today), pinned);
@@ -314,6 +315,7 @@ TEST_F(TasksPins, AReviewTouchingATaskBeingSavedDoesNothing)
 
 TEST_F(TasksPins, AReviewWhoseListWentSendsNoFurtherBatchNorReloads)
 {
+    repliesOutliveTheList = true;
     const QList<TaskItem> pinned = runOutPins(201);
     loadWith(pinned);
     TaskOutcome<QSet<QString>> reviewed;

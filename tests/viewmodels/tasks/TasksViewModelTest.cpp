@@ -46,6 +46,7 @@ TEST_F(TasksLoading, AFailedLoadKeepsTheListAndTheNextLoadClearsItsMessage)
 
 TEST_F(TasksLoading, AnAnswerLandingAfterTheListWentAsksNothingMore)
 {
+    repliesOutliveTheList = true;
     enum class Work { reload, refresh, gather };
     struct Case
     {
