@@ -92,7 +92,7 @@ struct TasksBenchPage
                     .turnHandoff = [](QString, std::optional<QString>, CancellationToken)
                         -> QCoro::Task<std::optional<TaskHandoff>> { co_return std::nullopt; },
                     .liveHandoff = [](const QString &, const QString &) { return std::optional<TaskHandoff>(); },
-                    .account = [] { return std::optional<QString>(tasksBenchAccount); },
+                    .accountId = tasksBenchAccount,
                     .getThread = {},
                     .loadAgents = [](QString wyrleId, CancellationToken) -> QCoro::Task<QList<Role>> {
                         co_return QList<Role>{

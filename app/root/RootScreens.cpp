@@ -694,7 +694,7 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::a
 TasksPageMaker RootScreens::tasksPageMaker()
 {
     return quorell::tasksPageMaker({
-        .tasks = {.tasks = session.taskService, .signedIn = session.signedIn, .roles = session.roles,
+        .tasks = {.tasks = session.taskService, .accountId = contentAccountId(), .roles = session.roles,
             .accountThreads = [this] { return session.accountThreads; }, .streaming = chats.streaming,
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
             .defaults = *platform.userDefaults, .clock = platform.clock},

@@ -40,7 +40,7 @@ struct TasksPageServices
 
 using TasksPageMaker = Required<TasksView *(TasksPageInputs inputs, QWidget *parent)>;
 
-// A tasks page for whoever is signed in. Both layouts host it: a wyrle's
+// A tasks page for the content's user. Both layouts host it: a wyrle's
 // tasks and "On me".
 TasksPageMaker tasksPageMaker(TasksPageServices services);
 

@@ -36,9 +36,7 @@ QCoro::Task<std::optional<QString>> TasksViewModel::addTask(QString typedTitle, 
     NewTask task;
     task.title = title;
     task.wyrleId = *m_scope.wyrleId();
-    Operation step = [this, task, key, account = m_dependencies.account(), added](CancellationToken t) {
-        return addStep(task, key, account, added, std::move(t));
-    };
+    Operation step = [this, task, key, added](CancellationToken t) { return addStep(task, key, added, std::move(t)); };
     const Settled<void> queued = co_await guarded(self, settled(enqueue(std::move(step), std::move(token))));
     if (*added)
         postTasksDidChange();
@@ -49,13 +47,11 @@ QCoro::Task<std::optional<QString>> TasksViewModel::addTask(QString typedTitle, 
     co_return *added;
 }
 
-QCoro::Task<void> TasksViewModel::addStep(NewTask task, QString key, std::optional<QString> account,
-    std::shared_ptr<std::optional<QString>> added, CancellationToken token)
+QCoro::Task<void> TasksViewModel::addStep(NewTask task, QString key, std::shared_ptr<std::optional<QString>> added,
+    CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
-    if (!isStillSignedIn(account))
-        co_return;
-    auto send = [&] { return m_dependencies.createTask(task, key, *account, token); };
+    auto send = [&] { return m_dependencies.createTask(task, key, m_dependencies.accountId, token); };
     const Settled<TaskItem> created = co_await guarded(self, settled(send));
     if (created.failure) {
         // The attempt stays: a retry of the same title sends the same key.
@@ -63,8 +59,6 @@ QCoro::Task<void> TasksViewModel::addStep(NewTask task, QString key, std::option
         co_return;
     }
     m_addAttempt.reset();
-    if (!isSignedInAs(account))
-        co_return;
     const QString &createdId = created.value->id;
     const bool listed = std::any_of(m_tasks.cbegin(), m_tasks.cend(),
         [&createdId](const TaskItem &candidate) { return candidate.id == createdId; });

@@ -23,16 +23,15 @@ QString taskTitleOrUntitled(const TaskItem &task)
 } // namespace
 
 QCoro::Task<std::optional<Thread>> TasksViewModel::openTaskThread(TaskItem task, std::optional<QString> agentId,
-    std::optional<QString> account, CancellationToken token)
+    CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
-    if (!isSignedInAs(account))
-        co_return std::nullopt;
     if (!task.threadId && !task.wyrleId) {
         reportError(threadFailedMessage);
         co_return std::nullopt;
     }
-    const auto open = [this, &task, &agentId, &account, &token] {
+    const auto open = [this, &task, &agentId, &token] {
+        const QString &account = m_dependencies.accountId;
         if (task.threadId)
             return m_dependencies.getThread(*task.threadId, account, token);
         return m_dependencies.createThread(taskTitleOrUntitled(task), *task.wyrleId, agentId, account, token);
@@ -49,8 +48,6 @@ QCoro::Task<std::optional<Thread>> TasksViewModel::openTaskThread(TaskItem task,
         co_return thread;
     // The thread made stays on the server unlinked when the link is not
     // written.
-    if (!isSignedInAs(account))
-        co_return std::nullopt;
     TaskChange link;
     link.threadId = thread.id;
     const std::optional<TaskItem> linked = co_await guarded(self, applyChange(task, link, token));
@@ -63,26 +60,25 @@ QCoro::Task<std::optional<Thread>> TasksViewModel::talkThrough(TaskItem task, Ca
 {
     if (task.threadIsAnothers.value_or(false))
         co_return std::nullopt;
-    const std::optional<QString> account = m_dependencies.account();
     const auto opened = std::make_shared<std::optional<Thread>>();
-    const Operation steps = [this, task, account, opened](CancellationToken saveToken) {
-        return talkThroughSteps(task, account, opened, std::move(saveToken));
+    const Operation steps = [this, task, opened](CancellationToken saveToken) {
+        return talkThroughSteps(task, opened, std::move(saveToken));
     };
     co_await performSave(task.id, steps, token);
     co_return *opened;
 }
 
-QCoro::Task<void> TasksViewModel::talkThroughSteps(TaskItem task, std::optional<QString> account,
-    std::shared_ptr<std::optional<Thread>> opened, CancellationToken token)
+QCoro::Task<void> TasksViewModel::talkThroughSteps(TaskItem task, std::shared_ptr<std::optional<Thread>> opened,
+    CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
     if (!task.threadId && m_dependencies.agentSendsBlocked()) {
         reportError(sendsBlockedMessage);
         co_return;
     }
-    *opened = co_await guarded(self, openTaskThread(task, std::nullopt, account, token));
+    *opened = co_await guarded(self, openTaskThread(task, std::nullopt, token));
     // An existing thread gets no new message.
-    if (task.threadId || !*opened || !isSignedInAs(account))
+    if (task.threadId || !*opened)
         co_return;
     if (m_dependencies.agentSendsBlocked()) {
         reportError(sendsBlockedMessage);
@@ -123,17 +119,16 @@ QCoro::Task<TasksViewModel::DoItOutcome> TasksViewModel::doIt(TaskItem task, Rol
 {
     if (task.threadIsAnothers.value_or(false))
         co_return DoItOutcome::none;
-    const std::optional<QString> account = m_dependencies.account();
     const auto outcome = std::make_shared<DoItOutcome>(DoItOutcome::none);
-    const Operation steps = [this, task, agent, account, outcome](CancellationToken saveToken) {
-        return doItSteps(task, agent, account, outcome, std::move(saveToken));
+    const Operation steps = [this, task, agent, outcome](CancellationToken saveToken) {
+        return doItSteps(task, agent, outcome, std::move(saveToken));
     };
     co_await performSave(task.id, steps, token);
     co_return *outcome;
 }
 
-QCoro::Task<void> TasksViewModel::doItSteps(TaskItem task, Role agent, std::optional<QString> account,
-    std::shared_ptr<DoItOutcome> outcome, CancellationToken token)
+QCoro::Task<void> TasksViewModel::doItSteps(TaskItem task, Role agent, std::shared_ptr<DoItOutcome> outcome,
+    CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
     if (m_dependencies.agentSendsBlocked()) {
@@ -147,8 +142,8 @@ QCoro::Task<void> TasksViewModel::doItSteps(TaskItem task, Role agent, std::opti
     *outcome = DoItOutcome::leadSet;
 
     // A new thread starts with the agent; an existing one is used as it is.
-    const std::optional<Thread> thread = co_await guarded(self, openTaskThread(task, agent.id, account, token));
-    if (!thread || !isSignedInAs(account))
+    const std::optional<Thread> thread = co_await guarded(self, openTaskThread(task, agent.id, token));
+    if (!thread)
         co_return;
     if (m_dependencies.agentSendsBlocked()) {
         reportError(sendsBlockedMessage);
@@ -161,8 +156,6 @@ QCoro::Task<void> TasksViewModel::doItSteps(TaskItem task, Role agent, std::opti
             + QStringLiteral("”. Its thread shows what's happening there."));
         co_return;
     }
-    if (!isSignedInAs(account))
-        co_return;
     TaskChange handoff;
     handoff.handoffTurnId = *turnId;
     if (!co_await guarded(self, applyChange(task, handoff, token)))

@@ -4,7 +4,6 @@
 #include "base/time/Clock.h"
 #include "models/tasks/TaskRequests.h"
 #include "models/workspace/ThreadRules.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/roles/RoleService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
@@ -87,7 +86,6 @@ QCoro::Task<Thread> liveTaskThread(std::function<OptionalRef<ThreadService>()> a
 TasksViewModel::Dependencies TasksViewModel::liveDependencies(const LiveServices &services)
 {
     TaskService &tasks = services.tasks;
-    const SignedInAccount &signedIn = services.signedIn;
     RoleService &roles = services.roles;
     ChatStreamingManager &streaming = services.streaming;
     Clock &clock = services.clock;
@@ -136,7 +134,7 @@ TasksViewModel::Dependencies TasksViewModel::liveDependencies(const LiveServices
             const ChatStreamingManager::SessionPtr session = streaming.session(threadId);
             return session ? handoffOfLiveSession(*session, turnId) : std::nullopt;
         },
-        .account = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+        .accountId = services.accountId,
         .getThread = [threads = services.accountThreads](QString threadId, std::optional<QString> account,
                          CancellationToken token) {
             return liveTaskThread(threads, std::move(threadId), std::move(account), std::move(token));

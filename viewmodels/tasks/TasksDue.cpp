@@ -21,8 +21,9 @@ QCoro::Task<bool> TasksViewModel::changeDueDate(TaskItem task, std::optional<Tas
     change.dueTime = std::move(dueTime);
     const bool movesReminder = dueChangeMovesReminder(task, change.dueDate.has_value());
     const QString taskId = task.id;
-    Operation step = [this, task = std::move(task), change, account = m_dependencies.account(),
-                         changed](CancellationToken t) { return dueStep(task, change, account, changed, std::move(t)); };
+    Operation step = [this, task = std::move(task), change, changed](CancellationToken t) {
+        return dueStep(task, change, changed, std::move(t));
+    };
     co_await guarded(self, saveInQueue(taskId, std::move(step), token));
     // The backend moved a reminder set relative to the due date: the list
     // learns its new moment from a reload.
@@ -31,21 +32,17 @@ QCoro::Task<bool> TasksViewModel::changeDueDate(TaskItem task, std::optional<Tas
     co_return bool(*changed);
 }
 
-QCoro::Task<void> TasksViewModel::dueStep(TaskItem task, TaskDueChange change, std::optional<QString> account,
-    SharedFlag changed, CancellationToken token)
+QCoro::Task<void> TasksViewModel::dueStep(TaskItem task, TaskDueChange change, SharedFlag changed,
+    CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
-    if (!isStillSignedIn(account))
-        co_return;
-    auto send = [&] { return m_dependencies.setDue(task.id, change, *account, token); };
+    auto send = [&] { return m_dependencies.setDue(task.id, change, m_dependencies.accountId, token); };
     const Settled<TaskItem> answer = co_await guarded(self, settled(send));
     if (answer.failure) {
         if (!isCancellationError(answer.failure))
             reportError(taskDueDateFailedMessage(task));
         co_return;
     }
-    if (!isSignedInAs(account))
-        co_return;
     replaceListedTask(taskAfterDueChange(*answer.value, listedTask(task.id), change.dueDate.has_value()));
     *changed = true;
     postTasksDidChange();
@@ -57,41 +54,36 @@ QCoro::Task<bool> TasksViewModel::setReminder(TaskItem task, std::optional<TaskR
     const QPointer<TasksViewModel> self(this);
     const SharedFlag changed = makeFlag();
     const QString taskId = task.id;
-    Operation step = [this, task = std::move(task), preset, at = std::move(at), account = m_dependencies.account(),
-                         changed](CancellationToken t) {
-        return reminderStep(task, preset, at, account, changed, std::move(t));
+    Operation step = [this, task = std::move(task), preset, at = std::move(at), changed](CancellationToken t) {
+        return reminderStep(task, preset, at, changed, std::move(t));
     };
     co_await guarded(self, saveInQueue(taskId, std::move(step), std::move(token)));
     co_return bool(*changed);
 }
 
 QCoro::Task<void> TasksViewModel::reminderStep(TaskItem task, std::optional<TaskReminderPreset> preset,
-    std::optional<QDateTime> at, std::optional<QString> account, SharedFlag changed, CancellationToken token)
+    std::optional<QDateTime> at, SharedFlag changed, CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
-    if (!isStillSignedIn(account))
-        co_return;
     // The zone is the calendar's when the request leaves, not when it was asked.
     std::optional<TaskReminderRequest> request = taskReminderRequest(preset, at, m_dependencies.calendar().zone);
     std::optional<TaskReminder> reminder;
     std::exception_ptr failure;
     if (request) {
-        auto send = [&] { return m_dependencies.putReminder(task.id, *request, *account, token); };
+        auto send = [&] { return m_dependencies.putReminder(task.id, *request, m_dependencies.accountId, token); };
         const Settled<TaskReminder> answer = co_await guarded(self, settled(send));
         reminder = answer.value;
         failure = answer.failure;
     } else {
-        auto send = [&] { return m_dependencies.deleteReminder(task.id, *account, token); };
+        auto send = [&] { return m_dependencies.deleteReminder(task.id, m_dependencies.accountId, token); };
         const Settled<void> answer = co_await guarded(self, settled(send));
         failure = answer.failure;
     }
     if (failure) {
-        if (!isCancellationError(failure) && isSignedInAs(account))
+        if (!isCancellationError(failure))
             reportError(taskReminderFailedMessage(task, failure));
         co_return;
     }
-    if (!isSignedInAs(account))
-        co_return;
     const auto listed = std::find_if(m_tasks.begin(), m_tasks.end(),
         [&task](const TaskItem &candidate) { return candidate.id == task.id; });
     if (listed == m_tasks.end())

@@ -43,9 +43,6 @@ QCoro::Task<void> TasksViewModel::statusSave(TaskItem task, QString status, Shar
     CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
-    const std::optional<QString> account = m_dependencies.account();
-    if (!account)
-        co_return;
     const QString taskId = task.id;
     if (!m_pendingTerminalTaskIds.contains(taskId)) {
         m_pendingTerminalTaskIds.insert(taskId);
@@ -54,8 +51,9 @@ QCoro::Task<void> TasksViewModel::statusSave(TaskItem task, QString status, Shar
     // The pin goes before the backend answers and comes back only with the
     // backend's copy after a refusal.
     applyPin(std::nullopt, taskId);
-    Operation step = [this, task = std::move(task), status = std::move(status), account = *account,
-                         changed](CancellationToken t) { return statusStep(task, status, account, changed, std::move(t)); };
+    Operation step = [this, task = std::move(task), status = std::move(status), changed](CancellationToken t) {
+        return statusStep(task, status, changed, std::move(t));
+    };
     const Settled<void> queued = co_await guarded(self, settled(enqueue(std::move(step), std::move(token))));
     if (m_pendingTerminalTaskIds.remove(taskId))
         ++m_localMutationGeneration;
@@ -63,25 +61,21 @@ QCoro::Task<void> TasksViewModel::statusSave(TaskItem task, QString status, Shar
         std::rethrow_exception(queued.failure);
 }
 
-QCoro::Task<void> TasksViewModel::statusStep(TaskItem task, QString status, QString account, SharedFlag changed,
+QCoro::Task<void> TasksViewModel::statusStep(TaskItem task, QString status, SharedFlag changed,
     CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
-    if (!isSignedInAs(account))
-        co_return;
     TaskChange change;
     change.status = std::move(status);
-    auto send = [&] { return m_dependencies.updateTask(task.id, change, account, token); };
+    auto send = [&] { return m_dependencies.updateTask(task.id, change, m_dependencies.accountId, token); };
     const Settled<TaskItem> answer = co_await guarded(self, settled(send));
     if (answer.failure) {
-        if (isCancellationError(answer.failure) || !isSignedInAs(account))
+        if (isCancellationError(answer.failure))
             co_return;
         reportError(taskChangeFailedMessage(task, answer.failure));
-        co_await guarded(self, reconcileTask(task.id, account, token));
+        co_await guarded(self, reconcileTask(task.id, token));
         co_return;
     }
-    if (!isSignedInAs(account))
-        co_return;
     TaskItem updated = *answer.value;
     // The reminder stays as the backend holds it; a finished task shows no pin.
     updated.pin.reset();
@@ -89,13 +83,13 @@ QCoro::Task<void> TasksViewModel::statusStep(TaskItem task, QString status, QStr
     *changed = true;
 }
 
-QCoro::Task<void> TasksViewModel::reconcileTask(QString taskId, QString account, CancellationToken token)
+QCoro::Task<void> TasksViewModel::reconcileTask(QString taskId, CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
     const qint64 generation = ++m_listRequestGeneration;
-    auto load = [&] { return m_dependencies.loadTasks(m_scope, account, token); };
+    auto load = [&] { return m_dependencies.loadTasks(m_scope, m_dependencies.accountId, token); };
     const Settled<QList<TaskItem>> loaded = co_await guarded(self, settled(load));
-    if (loaded.failure || !isSignedInAs(account) || generation != m_listRequestGeneration)
+    if (loaded.failure || generation != m_listRequestGeneration)
         co_return;
     const auto found = std::find_if(loaded.value->cbegin(), loaded.value->cend(),
         [&taskId](const TaskItem &candidate) { return candidate.id == taskId; });
@@ -158,31 +152,27 @@ QCoro::Task<std::optional<TaskItem>> TasksViewModel::applyChange(TaskItem task, 
     CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
-    const std::optional<QString> account = m_dependencies.account();
     const auto updated = std::make_shared<std::optional<TaskItem>>();
-    Operation step = [this, task = std::move(task), change = std::move(change), account,
-                         updated](CancellationToken t) { return patchStep(task, change, account, updated, std::move(t)); };
+    Operation step = [this, task = std::move(task), change = std::move(change), updated](CancellationToken t) {
+        return patchStep(task, change, updated, std::move(t));
+    };
     co_await guarded(self, enqueue(std::move(step), std::move(token)));
     if (*updated)
         postTasksDidChange();
     co_return std::optional<TaskItem>(*updated);
 }
 
-QCoro::Task<void> TasksViewModel::patchStep(TaskItem task, TaskChange change, std::optional<QString> account,
+QCoro::Task<void> TasksViewModel::patchStep(TaskItem task, TaskChange change,
     std::shared_ptr<std::optional<TaskItem>> updated, CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
-    if (!isStillSignedIn(account))
-        co_return;
-    auto send = [&] { return m_dependencies.updateTask(task.id, change, *account, token); };
+    auto send = [&] { return m_dependencies.updateTask(task.id, change, m_dependencies.accountId, token); };
     const Settled<TaskItem> answer = co_await guarded(self, settled(send));
     if (answer.failure) {
         // A patch is not put back: the list still shows what it showed.
         reportError(taskChangeFailedMessage(task, answer.failure));
         co_return;
     }
-    if (!isSignedInAs(account))
-        co_return;
     TaskItem shown = taskAfterPatch(*answer.value, listedTask(task.id));
     replaceListedTask(shown);
     *updated = std::move(shown);
@@ -207,11 +197,6 @@ bool TasksViewModel::replaceListedTask(TaskItem updated)
     ++m_localMutationGeneration;
     m_notifier.notify(Field::tasks);
     return true;
-}
-
-bool TasksViewModel::isStillSignedIn(const std::optional<QString> &account) const
-{
-    return account && isSignedInAs(account);
 }
 
 } // namespace quorell

@@ -64,7 +64,6 @@ QCoro::Task<void> TasksViewModel::refreshServerHandoffs(CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
     const qint64 generation = ++m_handoffRefreshCount;
-    const std::optional<QString> account = m_dependencies.account();
 
     QSet<QString> openTurnIds;
     for (const TaskItem &task : std::as_const(m_tasks)) {
@@ -84,13 +83,10 @@ QCoro::Task<void> TasksViewModel::refreshServerHandoffs(CancellationToken token)
     }
 
     for (const QString &turnId : std::as_const(toPoll)) {
-        const auto ask = [this, &turnId, &account, &token] {
-            return m_dependencies.turnHandoff(turnId, account, token);
+        const auto ask = [this, &turnId, &token] {
+            return m_dependencies.turnHandoff(turnId, m_dependencies.accountId, token);
         };
         const auto [state, failure] = co_await guarded(self, settled(ask));
-        // A state learnt for another account is not this list's.
-        if (!isSignedInAs(account))
-            co_return;
         if (failure) {
             if (token.isCancelled())
                 co_return;
@@ -200,17 +196,12 @@ QStringList TasksViewModel::openTaskWyrleIds() const
 QCoro::Task<void> TasksViewModel::loadLeadAgents(bool force, CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
-    const std::optional<QString> account = m_dependencies.account();
-    if (!account)
-        co_return;
     for (const QString &wyrleId : openTaskWyrleIds()) {
         if (!force && m_agentsByWyrle.contains(wyrleId))
             continue;
         const auto load = [this, &wyrleId, &token] { return m_dependencies.loadAgents(wyrleId, token); };
         const auto [agents, failure] = co_await guarded(self, settled(load));
         if (failure && isCancellationError(failure))
-            co_return;
-        if (!isSignedInAs(account))
             co_return;
         if (failure) {
             if (!m_agentLoadFailedWyrleIds.contains(wyrleId)) {

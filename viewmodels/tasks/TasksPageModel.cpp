@@ -144,8 +144,7 @@ std::optional<QString> TasksPageModel::detailWyrleName(const QString &taskId) co
 
 std::optional<QString> TasksPageModel::viewerId() const
 {
-    const auto &account = m_viewModel->dependencies().account;
-    return account ? account() : std::nullopt;
+    return m_viewModel->dependencies().accountId;
 }
 
 bool TasksPageModel::showsDetailPane() const

@@ -29,7 +29,6 @@ struct TasksViewModel::PinReview
     };
 
     TaskPinReviewAction action{TaskPinReviewAction::keep};
-    std::optional<QString> account;
     QSet<QString> recorded;
     QList<Group> groups;
     // Some ids were neither confirmed nor failed: the backend left them.
@@ -50,10 +49,9 @@ QCoro::Task<bool> TasksViewModel::pin(TaskItem task, TaskPinPeriod period, Cance
     const SharedFlag pinned = makeFlag();
     const QString taskId = task.id;
     Operation save = [this, task = std::move(task), period, pinned](CancellationToken own) {
-        const std::optional<QString> account = m_dependencies.account();
         return enqueue(
-            [this, task, period, account, pinned](CancellationToken queued) {
-                return sendPin(task, period, account, pinned, std::move(queued));
+            [this, task, period, pinned](CancellationToken queued) {
+                return sendPin(task, period, pinned, std::move(queued));
             },
             std::move(own));
     };
@@ -61,25 +59,22 @@ QCoro::Task<bool> TasksViewModel::pin(TaskItem task, TaskPinPeriod period, Cance
     co_return *pinned;
 }
 
-QCoro::Task<void> TasksViewModel::sendPin(TaskItem task, TaskPinPeriod period, std::optional<QString> account,
-    SharedFlag pinned, CancellationToken token)
+QCoro::Task<void> TasksViewModel::sendPin(TaskItem task, TaskPinPeriod period, SharedFlag pinned,
+    CancellationToken token)
 {
-    if (!account || !isSignedInAs(account))
-        co_return;
     const Calendar calendar = m_dependencies.calendar();
     const QDateTime now = m_dependencies.now();
     TaskPinRequest request;
     request.period = period;
     request.expiresAt = period == TaskPinPeriod::today ? calendar.startOfNextDay(now) : calendar.startOfNextWeek(now);
 
-    Settled<TaskPin> put = co_await guarded(this, settled(m_dependencies.putPin(task.id, request, *account, token)));
+    Settled<TaskPin> put =
+        co_await guarded(this, settled(m_dependencies.putPin(task.id, request, m_dependencies.accountId, token)));
     if (put.failure) {
         if (!isCancellationError(put.failure))
             reportError(QStringLiteral("Couldn't pin ") + quotedPinTaskTitle(task) + QStringLiteral(". Try again."));
         co_return;
     }
-    if (!isSignedInAs(account))
-        co_return;
     applyPin(std::move(*put.value), task.id);
     *pinned = true;
     postTasksDidChange();
@@ -92,32 +87,24 @@ QCoro::Task<bool> TasksViewModel::unpin(TaskItem task, CancellationToken token)
     const SharedFlag unpinned = makeFlag();
     const QString taskId = task.id;
     Operation save = [this, task = std::move(task), unpinned](CancellationToken own) {
-        const std::optional<QString> account = m_dependencies.account();
         return enqueue(
-            [this, task, account, unpinned](CancellationToken queued) {
-                return sendUnpin(task, account, unpinned, std::move(queued));
-            },
+            [this, task, unpinned](CancellationToken queued) { return sendUnpin(task, unpinned, std::move(queued)); },
             std::move(own));
     };
     co_await performSave(taskId, std::move(save), std::move(token));
     co_return *unpinned;
 }
 
-QCoro::Task<void> TasksViewModel::sendUnpin(TaskItem task, std::optional<QString> account, SharedFlag unpinned,
-    CancellationToken token)
+QCoro::Task<void> TasksViewModel::sendUnpin(TaskItem task, SharedFlag unpinned, CancellationToken token)
 {
-    if (!account || !isSignedInAs(account))
-        co_return;
     const Settled<void> deleted =
-        co_await guarded(this, settled(m_dependencies.deletePin(task.id, *account, token)));
+        co_await guarded(this, settled(m_dependencies.deletePin(task.id, m_dependencies.accountId, token)));
     if (deleted.failure) {
         if (!isCancellationError(deleted.failure))
             reportError(
                 QStringLiteral("Couldn't unpin ") + quotedPinTaskTitle(task) + QStringLiteral(". Try again."));
         co_return;
     }
-    if (!isSignedInAs(account))
-        co_return;
     applyPin(std::nullopt, task.id);
     *unpinned = true;
     postTasksDidChange();
@@ -154,13 +141,12 @@ QCoro::Task<QSet<QString>> TasksViewModel::reviewPinnedTasks(QList<TaskItem> tas
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
     m_savingTaskIds.unite(review->recorded);
     m_notifier.notify(Field::savingTaskIds);
-    review->account = m_dependencies.account();
 
     Operation sending = [this, review](CancellationToken own) { return sendReview(review, own); };
     const Settled<void> ran = co_await guarded(this, settled(enqueue(std::move(sending), std::move(token))));
 
-    if (review->account && review->incomplete) {
-        m_reviewRevalidationAccount = review->account;
+    if (review->incomplete) {
+        m_reviewRevalidationPending = true;
         triggerRevalidation();
     }
     m_savingTaskIds.subtract(review->recorded);
@@ -173,9 +159,6 @@ QCoro::Task<QSet<QString>> TasksViewModel::reviewPinnedTasks(QList<TaskItem> tas
 
 QCoro::Task<void> TasksViewModel::sendReview(std::shared_ptr<PinReview> review, CancellationToken token)
 {
-    const std::optional<QString> &account = review->account;
-    if (!account || !isSignedInAs(account))
-        co_return;
     std::optional<QDateTime> expiresAt;
     if (review->action == TaskPinReviewAction::keep)
         expiresAt = m_dependencies.calendar().startOfNextDay(m_dependencies.now());
@@ -184,8 +167,6 @@ QCoro::Task<void> TasksViewModel::sendReview(std::shared_ptr<PinReview> review, 
     qsizetype failed = 0;
     for (const PinReview::Group &group : std::as_const(review->groups)) {
         for (qsizetype start = 0; start < group.taskIds.size(); start += reviewBatchSize) {
-            if (!isSignedInAs(account))
-                co_return;
             const QStringList batch = group.taskIds.mid(start, reviewBatchSize);
             TaskPinReviewRequest request;
             request.action = review->action;
@@ -193,7 +174,7 @@ QCoro::Task<void> TasksViewModel::sendReview(std::shared_ptr<PinReview> review, 
             request.expiresAt = expiresAt;
             request.offeredThrough = group.offeredThrough;
             const Settled<TaskPinReviewResponse> answer =
-                co_await guarded(this, settled(m_dependencies.reviewPins(request, *account, token)));
+                co_await guarded(this, settled(m_dependencies.reviewPins(request, m_dependencies.accountId, token)));
             if (answer.failure) {
                 if (isCancellationError(answer.failure))
                     co_return;
@@ -206,8 +187,6 @@ QCoro::Task<void> TasksViewModel::sendReview(std::shared_ptr<PinReview> review, 
                 if (review->recorded.contains(id))
                     confirmed.insert(id);
             }
-            if (!isSignedInAs(account))
-                co_return;
         }
     }
 

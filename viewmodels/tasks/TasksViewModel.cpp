@@ -33,26 +33,21 @@ void TasksViewModel::setLabelFilter(const std::optional<QString> &label)
     m_notifier.assign(m_labelFilter, label, Field::labelFilter);
 }
 
-QCoro::Task<void> TasksViewModel::load(std::optional<QString> expectedAccount, SharedFlag applied,
-    CancellationToken token)
+QCoro::Task<void> TasksViewModel::load(SharedFlag applied, CancellationToken token)
 {
-    if (!expectedAccount || !isSignedInAs(expectedAccount))
-        co_return;
     const qint64 listGeneration = ++m_listRequestGeneration;
     const qint64 localGeneration = m_localMutationGeneration;
     const qint64 errorGeneration = m_errorCount;
 
     Settled<QList<TaskItem>> loaded =
-        co_await guarded(this, settled(m_dependencies.loadTasks(m_scope, *expectedAccount, token)));
+        co_await guarded(this, settled(m_dependencies.loadTasks(m_scope, m_dependencies.accountId, token)));
     if (loaded.failure) {
         if (isCancellationError(loaded.failure))
             co_return;
-        if (!m_preservesReviewError && isSignedInAs(expectedAccount) && m_errorCount == errorGeneration)
+        if (!m_preservesReviewError && m_errorCount == errorGeneration)
             reportError(tasksLoadFailedText());
         co_return;
     }
-    if (!isSignedInAs(expectedAccount))
-        co_return;
     // A newer load, or a local change made meanwhile, wins over this list.
     if (m_listRequestGeneration != listGeneration || m_localMutationGeneration != localGeneration)
         co_return;
@@ -86,9 +81,8 @@ QCoro::Task<void> TasksViewModel::enqueue(Operation operation, CancellationToken
 
 QCoro::Task<void> TasksViewModel::reload(CancellationToken token)
 {
-    const std::optional<QString> account = m_dependencies.account();
     const SharedFlag applied = makeFlag();
-    Operation loading = [this, account, applied](CancellationToken own) { return load(account, applied, own); };
+    Operation loading = [this, applied](CancellationToken own) { return load(applied, own); };
     co_await enqueue(std::move(loading), token);
     if (!*applied)
         co_return;
@@ -114,12 +108,9 @@ QCoro::Task<void> TasksViewModel::performSave(QString taskId, Operation operatio
         std::rethrow_exception(saved.failure);
 }
 
-QCoro::Task<void> TasksViewModel::periodicRefresh(std::optional<QString> expectedAccount, CancellationToken token)
+QCoro::Task<void> TasksViewModel::periodicRefresh(CancellationToken token)
 {
     if (m_periodicRefreshInFlight || !m_savingTaskIds.isEmpty() || m_isAdding)
-        co_return;
-    const std::optional<QString> account = m_dependencies.account();
-    if (!account || (expectedAccount && expectedAccount != account))
         co_return;
 
     m_periodicRefreshInFlight = true;
@@ -129,8 +120,8 @@ QCoro::Task<void> TasksViewModel::periodicRefresh(std::optional<QString> expecte
 
     if (!token.isCancelled()) {
         Settled<QList<TaskItem>> loaded =
-            co_await guarded(this, settled(m_dependencies.loadTasks(m_scope, *account, token)));
-        const bool current = !token.isCancelled() && isSignedInAs(account);
+            co_await guarded(this, settled(m_dependencies.loadTasks(m_scope, m_dependencies.accountId, token)));
+        const bool current = !token.isCancelled();
         if (loaded.failure) {
             if (!isCancellationError(loaded.failure) && current && !m_preservesReviewError
                 && m_errorCount == errorGeneration)
@@ -150,36 +141,27 @@ QCoro::Task<void> TasksViewModel::periodicRefresh(std::optional<QString> expecte
 
 QCoro::Task<void> TasksViewModel::revalidateReviewsIfIdle(CancellationToken token)
 {
-    if (!m_reviewRevalidationAccount)
+    if (!m_reviewRevalidationPending)
         co_return;
-    const std::optional<QString> account = m_dependencies.account();
-    if (!account || account != m_reviewRevalidationAccount) {
-        m_reviewRevalidationAccount.reset();
-        co_return;
-    }
     if (m_periodicRefreshInFlight || !m_savingTaskIds.isEmpty() || m_isAdding)
         co_return;
-    m_reviewRevalidationAccount.reset();
-    co_await periodicRefresh(account, std::move(token));
+    m_reviewRevalidationPending = false;
+    co_await periodicRefresh(std::move(token));
 }
 
 QCoro::Task<void> TasksViewModel::gatherFromConnectedApps(CancellationToken token)
 {
-    const std::optional<QString> account = m_dependencies.account();
-    if (!account)
-        co_return;
     m_preservesReviewError = false;
 
-    const Settled<void> gathered = co_await guarded(this, settled(m_dependencies.gatherTasks(m_scope, *account, token)));
+    const Settled<void> gathered =
+        co_await guarded(this, settled(m_dependencies.gatherTasks(m_scope, m_dependencies.accountId, token)));
     if (gathered.failure && isCancellationError(gathered.failure))
-        co_return;
-    if (!isSignedInAs(account))
         co_return;
 
     co_await reload(token);
 
     // After the reload, so that its clearing of the message cannot hide this.
-    if (gathered.failure && isSignedInAs(account))
+    if (gathered.failure)
         reportError(QStringLiteral("Couldn't check your connected apps for new tasks."));
 }
 
@@ -189,10 +171,10 @@ void TasksViewModel::startRefreshLoop()
     m_refreshLoop = m_work.startNow([this](CancellationToken token) -> QCoro::Task<void> {
         for (;;) {
             co_await m_dependencies.sleep(refreshInterval, token);
-            if (m_reviewRevalidationAccount)
+            if (m_reviewRevalidationPending)
                 co_await revalidateReviewsIfIdle(token);
             else
-                co_await periodicRefresh(std::nullopt, token);
+                co_await periodicRefresh(token);
         }
     });
 }
@@ -217,11 +199,6 @@ void TasksViewModel::reportError(QString message)
     m_notifier.assign(m_errorMessage, std::move(message), Field::errorMessage);
 }
 
-bool TasksViewModel::isSignedInAs(const std::optional<QString> &account) const
-{
-    return m_dependencies.account() == account;
-}
-
 void TasksViewModel::postTasksDidChange()
 {
     m_bus.post(TasksDidChange{.object = this});
@@ -229,7 +206,7 @@ void TasksViewModel::postTasksDidChange()
 
 void TasksViewModel::triggerRevalidation()
 {
-    if (!m_reviewRevalidationAccount)
+    if (!m_reviewRevalidationPending)
         return;
     m_work.startNow([this](CancellationToken token) { return revalidateReviewsIfIdle(std::move(token)); });
 }

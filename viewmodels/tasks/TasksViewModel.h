@@ -35,7 +35,6 @@ class ChatStreamingManager;
 class Clock;
 class NotificationBus;
 class RoleService;
-class SignedInAccount;
 class TaskService;
 class TasksViewModel;
 class ThreadService;
@@ -51,10 +50,12 @@ struct TasksDidChange
 
 // The tasks of one wyrle, or the signed-in user's tasks across wyrles, behind
 // the tasks page and the task views it shows. Everything outside (the
-// backend, the clock, the calendar, who is signed in, agents and turns) comes
-// through Dependencies. Mutations run one after another through the operation
-// queue; every result is applied only for the account it was asked for, and a
-// load only while no newer load started and nothing changed the list locally.
+// backend, the clock, the calendar, agents and turns) comes
+// through Dependencies. The list lives inside one account's content and goes
+// with it, so every request goes for that one user and a reply that lands
+// after the list went changes nothing. Mutations run one after another through
+// the operation queue; a load applies only while no newer load started and
+// nothing changed the list locally.
 // One message shows at a time: each reported error counts itself first, and
 // work that began before that count neither clears nor replaces it. Main
 // thread only.
@@ -110,9 +111,8 @@ public:
         friend bool operator==(const LeadChoices &, const LeadChoices &) = default;
     };
 
-    // Everything the list reaches outside itself. "account" is the user id
-    // the operation began for; a backend call is refused before sending when
-    // another user, or nobody, is signed in.
+    // Everything the list reaches outside itself. "account" is the user the
+    // list is made for.
     struct Dependencies
     {
         std::function<QCoro::Task<QList<TaskItem>>(Scope scope, QString account, CancellationToken token)>
@@ -141,15 +141,14 @@ public:
         std::function<QDateTime()> now;
         std::function<Calendar()> calendar;
         // The backend's state of a turn, followed to the turn that continues
-        // it, for the account the refresh began for; none when it failed or
-        // was cancelled.
+        // it; none when it failed or was cancelled.
         std::function<QCoro::Task<std::optional<Handoff>>(QString turnId, std::optional<QString> account,
             CancellationToken token)>
             turnHandoff;
         // The state of a turn streaming in this app; none when it is not.
         std::function<std::optional<Handoff>(const QString &turnId, const QString &threadId)> liveHandoff;
-        // The signed-in user's id; none while nobody is signed in.
-        std::function<std::optional<QString>()> account;
+        // The user of the content the list is made in, for its whole life.
+        QString accountId;
         std::function<QCoro::Task<Thread>(QString threadId, std::optional<QString> account,
             CancellationToken token)>
             getThread;
@@ -220,20 +219,19 @@ public:
     void setLabelFilter(const std::optional<QString> &label);
 
     // TasksViewModel.cpp: the list, its queue and how it stays fresh.
-    // Loads the list for expectedAccount while that user is signed in; sets
-    // applied when the loaded list replaced the old one.
-    QCoro::Task<void> load(std::optional<QString> expectedAccount, SharedFlag applied, CancellationToken token = {});
+    // Sets applied when the loaded list replaced the old one.
+    QCoro::Task<void> load(SharedFlag applied, CancellationToken token = {});
     // Runs operation once everything enqueued before it has finished, and
     // returns when it has finished.
     QCoro::Task<void> enqueue(Operation operation, CancellationToken token = {});
-    // Loads the list for whoever is signed in through the queue, then the
-    // hand-off states of the loaded tasks.
+    // Loads the list through the queue, then the hand-off states of the
+    // loaded tasks.
     QCoro::Task<void> reload(CancellationToken token = {});
     // One save of one task, none while another save of it runs.
     QCoro::Task<void> performSave(QString taskId, Operation operation, CancellationToken token = {});
     // A silent reload that steps aside while anything else goes on.
-    QCoro::Task<void> periodicRefresh(std::optional<QString> expectedAccount, CancellationToken token = {});
-    // Reloads for the account a pin review left unconfirmed, once idle.
+    QCoro::Task<void> periodicRefresh(CancellationToken token = {});
+    // Reloads once idle when a pin review left tasks unconfirmed.
     QCoro::Task<void> revalidateReviewsIfIdle(CancellationToken token = {});
     // Asks the backend to gather new tasks from the connected apps, then
     // reloads.
@@ -273,7 +271,8 @@ public:
     struct LiveServices
     {
         TaskService &tasks;
-        const SignedInAccount &signedIn;
+        // The user of the content the page is made in.
+        QString accountId;
         RoleService &roles;
         // The signed-in account's thread service; none while signed out.
         std::function<OptionalRef<ThreadService>()> accountThreads;
@@ -292,7 +291,7 @@ public:
     std::optional<Handoff> handoff(const TaskItem &task) const;
     void refreshLiveHandoffs();
     // Asks the backend about the hand-off turns that can still change; only
-    // the newest refresh publishes, and only for the account it began for.
+    // the newest refresh publishes.
     QCoro::Task<void> refreshServerHandoffs(CancellationToken token = {});
     // Whether some open task's hand-off can only be learnt from the backend
     // and can still change.
@@ -326,8 +325,7 @@ public:
     QCoro::Task<DoItOutcome> doIt(TaskItem task, Role agent, CancellationToken token = {});
 
     // Changes of single tasks: edits, due dates, reminders and adding. Each
-    // request waits its turn in the queue and is sent only while the user it
-    // began for is still signed in; a save of a task is refused while
+    // request waits its turn in the queue; a save of a task is refused while
     // another one of it runs. The list keeps its own pins and reminders: an
     // answer's are taken only where the change is about them.
 
@@ -382,18 +380,14 @@ private:
     void applyLoadedTasks(QList<TaskItem> loaded);
     // Counts the error first, then shows its message.
     void reportError(QString message);
-    // Whether the signed-in user is still account; two absent ones match.
-    bool isSignedInAs(const std::optional<QString> &account) const;
     void postTasksDidChange();
     // Starts a revalidation when a pin review left one pending.
     void triggerRevalidation();
     // TasksPins.cpp: stores pin on the task with that id, if listed, so that
     // a load in flight does not overwrite it.
     void applyPin(std::optional<TaskPin> pin, const QString &taskId);
-    QCoro::Task<void> sendPin(TaskItem task, TaskPinPeriod period, std::optional<QString> account,
-        SharedFlag pinned, CancellationToken token);
-    QCoro::Task<void> sendUnpin(TaskItem task, std::optional<QString> account, SharedFlag unpinned,
-        CancellationToken token);
+    QCoro::Task<void> sendPin(TaskItem task, TaskPinPeriod period, SharedFlag pinned, CancellationToken token);
+    QCoro::Task<void> sendUnpin(TaskItem task, SharedFlag unpinned, CancellationToken token);
     struct PinReview;
     QCoro::Task<void> sendReview(std::shared_ptr<PinReview> review, CancellationToken token);
 
@@ -404,40 +398,36 @@ private:
     // The save of a status change: the pin goes at once, and no load brings
     // it back while the change is under way.
     QCoro::Task<void> statusSave(TaskItem task, QString status, SharedFlag changed, CancellationToken token);
-    QCoro::Task<void> statusStep(TaskItem task, QString status, QString account, SharedFlag changed,
-        CancellationToken token);
+    QCoro::Task<void> statusStep(TaskItem task, QString status, SharedFlag changed, CancellationToken token);
     // Puts back the backend's copy of one task after a failed status change.
-    QCoro::Task<void> reconcileTask(QString taskId, QString account, CancellationToken token);
-    QCoro::Task<void> patchStep(TaskItem task, TaskChange change, std::optional<QString> account,
-        std::shared_ptr<std::optional<TaskItem>> updated, CancellationToken token);
+    QCoro::Task<void> reconcileTask(QString taskId, CancellationToken token);
+    QCoro::Task<void> patchStep(TaskItem task, TaskChange change, std::shared_ptr<std::optional<TaskItem>> updated,
+        CancellationToken token);
     // A save of task that sends change; whether the backend returned it.
     QCoro::Task<bool> saveChange(TaskItem task, TaskChange change, CancellationToken token);
     QCoro::Task<void> patchSave(TaskItem task, TaskChange change, SharedFlag returned, CancellationToken token);
-    QCoro::Task<void> dueStep(TaskItem task, TaskDueChange change, std::optional<QString> account,
-        SharedFlag changed, CancellationToken token);
+    QCoro::Task<void> dueStep(TaskItem task, TaskDueChange change, SharedFlag changed, CancellationToken token);
     QCoro::Task<void> reminderStep(TaskItem task, std::optional<TaskReminderPreset> preset,
-        std::optional<QDateTime> at, std::optional<QString> account, SharedFlag changed, CancellationToken token);
-    QCoro::Task<void> addStep(NewTask task, QString key, std::optional<QString> account,
-        std::shared_ptr<std::optional<QString>> added, CancellationToken token);
+        std::optional<QDateTime> at, SharedFlag changed, CancellationToken token);
+    QCoro::Task<void> addStep(NewTask task, QString key, std::shared_ptr<std::optional<QString>> added,
+        CancellationToken token);
     // The first task with taskId.
     std::optional<TaskItem> listedTask(const QString &taskId) const;
     // Puts updated in the place of the first task with its id; whether
     // there was one.
     bool replaceListedTask(TaskItem updated);
-    // Whether an account is given and is still the one signed in.
-    bool isStillSignedIn(const std::optional<QString> &account) const;
 
     // Of the agents and hand-offs.
     void keepLastUsedAgentIds();
     // The task's thread, or a new one linked to it; none, with a message
     // where the user must know, when it cannot be had.
     QCoro::Task<std::optional<Thread>> openTaskThread(TaskItem task, std::optional<QString> agentId,
-        std::optional<QString> account, CancellationToken token);
-    QCoro::Task<void> talkThroughSteps(TaskItem task, std::optional<QString> account,
-        std::shared_ptr<std::optional<Thread>> opened, CancellationToken token);
+        CancellationToken token);
+    QCoro::Task<void> talkThroughSteps(TaskItem task, std::shared_ptr<std::optional<Thread>> opened,
+        CancellationToken token);
     QCoro::Task<void> setLeadStep(TaskItem task, QString agentId, std::shared_ptr<bool> led, CancellationToken token);
-    QCoro::Task<void> doItSteps(TaskItem task, Role agent, std::optional<QString> account,
-        std::shared_ptr<DoItOutcome> outcome, CancellationToken token);
+    QCoro::Task<void> doItSteps(TaskItem task, Role agent, std::shared_ptr<DoItOutcome> outcome,
+        CancellationToken token);
 
     FieldNotifier<TasksViewModel, Field> m_notifier{*this, &TasksViewModel::changed};
     NotificationBus &m_bus;
@@ -468,8 +458,8 @@ private:
     // Moves at the start of every list load.
     qint64 m_listRequestGeneration = 0;
     bool m_periodicRefreshInFlight = false;
-    // The account a pin review left unconfirmed tasks for.
-    std::optional<QString> m_reviewRevalidationAccount;
+    // A pin review left tasks unconfirmed: the next refresh revalidates.
+    bool m_reviewRevalidationPending = false;
     // Tasks finished here whose pin must not come back from a load.
     QSet<QString> m_pendingTerminalTaskIds;
     // Errors reported so far: the generation of errorMessage.

@@ -63,7 +63,7 @@ protected:
     SlackMentionsStore::Dependencies slackDependencies(std::optional<QString> wyrleId)
     {
         return {.wyrleId = std::move(wyrleId),
-            .accountId = signedIn.value_or(QString()),
+            .accountId = accountId,
             .loader = [this](std::optional<QString>, QString) -> QCoro::Task<SlackMentions> { co_return servedSlack; },
             .answerer = [this](SlackMention mention, bool mine, QString) -> QCoro::Task<std::optional<QString>> {
                 answers.append(QStringLiteral("slack ") + mention.key + (mine ? u" mine"_qs : u" not"_qs));
@@ -75,7 +75,7 @@ protected:
     TaskMentionsStore::Dependencies appDependencies(std::optional<QString> wyrleId)
     {
         return {.wyrleId = std::move(wyrleId),
-            .accountId = signedIn.value_or(QString()),
+            .accountId = accountId,
             .loader = [](std::optional<QString>, QString) -> QCoro::Task<TaskMentions> { co_return TaskMentions{}; },
             .answerer = [this](TaskMention mention, bool mine, QString) -> QCoro::Task<std::optional<QString>> {
                 answers.append(QStringLiteral("app ") + mention.id() + (mine ? u" mine"_qs : u" not"_qs));

@@ -11,30 +11,32 @@ class TaskEditsFixture : public TasksFixture
 {
 protected:
     explicit TaskEditsFixture(TasksViewModel::Scope scope = TasksViewModel::Scope::wyrle(QStringLiteral("w1")))
-        : TasksFixture(scope)
+        : TasksFixture(std::move(scope))
     {
-        model = std::make_unique<TasksViewModel>(std::move(scope), editDependencies(), bus);
+        makeList();
     }
+
+    TasksViewModel::Dependencies listDependencies() override { return editDependencies(); }
 
     TasksViewModel::Dependencies editDependencies()
     {
         TasksViewModel::Dependencies held = dependencies();
         held.createTask = [this](NewTask task, QString key, QString account, CancellationToken token) {
-            return creates.take(compactJsonText(task.toJson()) + u' ' + key + u' ' + account, std::move(token));
+            return creates.take(compactJsonText(task.toJson()) + u' ' + key + u' ' + account, heard(std::move(token)));
         };
         held.updateTask = [this](QString taskId, TaskChange change, QString account, CancellationToken token) {
-            return updates.take(taskId + u' ' + compactJsonText(change.toJson()) + u' ' + account, std::move(token));
+            return updates.take(taskId + u' ' + compactJsonText(change.toJson()) + u' ' + account, heard(std::move(token)));
         };
         held.setDue = [this](QString taskId, TaskDueChange change, QString account, CancellationToken token) {
-            return dues.take(taskId + u' ' + compactJsonText(change.toJson()) + u' ' + account, std::move(token));
+            return dues.take(taskId + u' ' + compactJsonText(change.toJson()) + u' ' + account, heard(std::move(token)));
         };
         held.putReminder = [this](QString taskId, TaskReminderRequest reminder, QString account,
                                CancellationToken token) {
             return reminderPuts.take(taskId + u' ' + compactJsonText(reminder.toJson()) + u' ' + account,
-                std::move(token));
+                heard(std::move(token)));
         };
         held.deleteReminder = [this](QString taskId, QString account, CancellationToken token) {
-            return reminderDeletes.take(taskId + u' ' + account, std::move(token));
+            return reminderDeletes.take(taskId + u' ' + account, heard(std::move(token)));
         };
         return held;
     }

@@ -172,41 +172,35 @@ TEST_F(TasksViewModelAdding, AnAddItsCallerCancelsEndsAndLeavesAddingFree)
     EXPECT_EQ(again.value, addedAs(u8("t2")));
 }
 
-TEST_F(TasksViewModelAdding, AnAddThatNeverLeftKeepsItsKey)
+TEST_F(TasksViewModelAdding, AnAddOutWhenTheListWentSendsAndPostsNothingMore)
 {
+    repliesOutliveTheList = true;
     loadWith({sampleTask(u8("t1"))});
-    failedAdd(u8("Buy milk"));
-    const QString key = keyOf(0);
 
-    // A rename holds the queue while the account changes under the add.
+    // Queued behind a rename as the list goes: the add never leaves.
     TaskOutcome<bool> renamed;
     auto renaming = collect(model->rename(sampleTask(u8("t1")), u8("x")), renamed);
     awaitCalls(updates, 1);
-    AddOutcome added;
-    auto adding = collect(model->addTask(u8("Buy milk")), added);
-    signedIn = u8("u2");
-    updates.calls[0].reply.fail(tasksHttpFailure(500));
-    finishedBy(added);
-    EXPECT_EQ(added.value, addedAs(std::nullopt));
-    EXPECT_EQ(creates.calls.size(), 1);
-    EXPECT_EQ(model->errorMessage(), u8("Couldn't save the change to “Task t1”. Try again."));
+    AddOutcome queued;
+    auto queueing = collect(model->addTask(u8("Buy milk")), queued);
+    model.reset();
+    updates.calls[0].reply.finish(sampleTask(u8("t1"), u8("x")));
+    finishedBy(queued);
+    EXPECT_FALSE(queued.value.has_value());
+    EXPECT_TRUE(creates.calls.isEmpty());
 
-    signedIn = u8("u1");
-    AddOutcome retried;
-    auto retrying = collect(model->addTask(u8("Buy milk")), retried);
-    awaitCalls(creates, 2);
-    EXPECT_EQ(keyOf(1), key);
-    // Created while another user signed in: not shown, and the key is spent.
-    signedIn = u8("u2");
-    creates.calls[1].reply.finish(sampleTask(u8("t2"), u8("Buy milk")));
-    finishedBy(retried);
-    EXPECT_EQ(retried.value, addedAs(std::nullopt));
-    EXPECT_EQ(taskIds(model->tasks()), QStringList{u8("t1")});
-    EXPECT_EQ(changePosts, 0);
-
-    signedIn = u8("u1");
-    failedAdd(u8("Buy milk"));
-    EXPECT_NE(keyOf(2), key);
+    // Created after the list went: nothing is posted or loaded again.
+    makeList();
+    loadWith({sampleTask(u8("t1"))});
+    AddOutcome sent;
+    auto sending = collect(model->addTask(u8("Buy milk")), sent);
+    awaitCalls(creates, 1);
+    model.reset();
+    creates.calls[0].reply.finish(sampleTask(u8("t2"), u8("Buy milk")));
+    finishedBy(sent);
+    EXPECT_FALSE(sent.value.has_value());
+    EXPECT_EQ(loads.calls.size(), 2);
+    EXPECT_EQ(allPosts, 0);
 }
 
 } // namespace

@@ -255,23 +255,27 @@ TEST_F(TasksAgentsTest, ADoItThatStopsHalfwayKeepsTheLeadAndSaysWhatTheUserMustK
     EXPECT_EQ(model->errorMessage(), u8("Scout couldn't start on “Task a”. Its thread shows what's happening there."));
     EXPECT_EQ(fieldsSent(), QStringList({u8("lead_agent_id=r1")}));
 
-    // Signed out once the lead is set: nothing more, and nothing said.
-    changesSent.clear();
-    threadFetches.calls.clear();
-    auto signOut = std::make_unique<QObject>();
-    bus.observe<TasksDidChange>(signOut.get(), [this](const TasksDidChange &) { signedIn.reset(); });
-    EXPECT_EQ(test::runTask(model->doIt(model->tasks()[0], taskAgent(u8("r2")))), Outcome::leadSet);
-    EXPECT_EQ(model->errorMessage(), std::nullopt);
-    EXPECT_TRUE(threadFetches.calls.isEmpty());
-    EXPECT_EQ(fieldsSent(), QStringList({u8("lead_agent_id=r2")}));
-
-    signOut.reset();
-    signedIn = u8("uid-1");
     sendsBlocked = true;
     changesSent.clear();
     EXPECT_EQ(test::runTask(model->doIt(model->tasks()[0], taskAgent(u8("r1")))), Outcome::none);
     EXPECT_EQ(model->errorMessage(), u8("Connect an AI to send to an agent."));
     EXPECT_TRUE(changesSent.isEmpty());
+
+    // The list goes while the task's thread is fetched: no turn starts and
+    // nothing more is written.
+    sendsBlocked = false;
+    threadFetches.calls.clear();
+    threadFetches.autoReply = {};
+    turnStarts.calls.clear();
+    test::TaskOutcome<Outcome> stopped;
+    auto stopping = start(model->doIt(model->tasks()[0], taskAgent(u8("r2"))), stopped);
+    ASSERT_TRUE(test::pumpUntil([&] { return threadFetches.calls.size() == 1; }));
+    model.reset();
+    threadFetches.calls[0].reply.finish(taskThread(u8("th-a")));
+    ASSERT_TRUE(test::pumpUntil([&] { return stopped.done; }));
+    EXPECT_FALSE(stopped.value.has_value());
+    EXPECT_TRUE(turnStarts.calls.isEmpty());
+    EXPECT_EQ(fieldsSent(), QStringList({u8("lead_agent_id=r2")}));
 }
 
 } // namespace

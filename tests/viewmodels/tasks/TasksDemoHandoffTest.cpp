@@ -72,7 +72,7 @@ protected:
 
 TEST_F(TasksDemoHandoffTest, ATaskHandedToAnAgentIsFollowedToItsEnd)
 {
-    test::runTask(model->load(signedIn, TasksViewModel::makeFlag()));
+    test::runTask(model->load(TasksViewModel::makeFlag()));
     ASSERT_FALSE(listed(demoLaunchNotesTask).threadId);
     test::runTask(model->loadLeadAgents(false));
     ASSERT_FALSE(model->agentsByWyrle().value(demoLaunchWyrle).isEmpty());

@@ -115,11 +115,8 @@ TEST_F(TasksViewModelDue, AFailedDueChangeIsToldUnlessCancelled)
         auto running = collect(model->changeDueDate(task, TaskDueDate::fromText(u8("2026-04-01")), std::nullopt),
             changed);
         awaitCalls(dues, 1);
-        // A failure is told even after the account changed.
-        signedIn = u8("u2");
         dues.calls[0].reply.fail(c.failure);
         finishedBy(changed);
-        signedIn = u8("u1");
         EXPECT_EQ(changed.value, false);
         EXPECT_EQ(model->errorMessage(), c.message);
         EXPECT_EQ(model->tasks(), QList<TaskItem>{task});
@@ -195,17 +192,15 @@ TEST_F(TasksViewModelDue, AFailedReminderIsToldForTheSameAccountOnly)
         const char *name;
         std::optional<QDateTime> at;
         std::exception_ptr failure;
-        bool switchAccount;
         std::optional<QString> message;
     };
     const Case cases[] = {
         {"moment passed", past, tasksHttpFailure(422),
-            false, u8("That reminder can't be set: its time has passed, or the task no longer has a due date.")},
-        {"server error", past, tasksHttpFailure(500), false, u8("Couldn't set the reminder on “Task t1”. Try again.")},
-        {"removal failed", std::nullopt, tasksHttpFailure(404), false,
+            u8("That reminder can't be set: its time has passed, or the task no longer has a due date.")},
+        {"server error", past, tasksHttpFailure(500), u8("Couldn't set the reminder on “Task t1”. Try again.")},
+        {"removal failed", std::nullopt, tasksHttpFailure(404),
             u8("Couldn't set the reminder on “Task t1”. Try again.")},
-        {"cancelled", past, tasksCancellation(), false, std::nullopt},
-        {"another account", past, tasksHttpFailure(422), true, std::nullopt},
+        {"cancelled", past, tasksCancellation(), std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,8 +210,6 @@ TEST_F(TasksViewModelDue, AFailedReminderIsToldForTheSameAccountOnly)
         EXPECT_EQ(model->errorMessage(), std::nullopt);
         const auto failLast = [&](auto &held) {
             ASSERT_TRUE(pumpUntil([&] { return !held.isEmpty() && !held.last().reply.isFinished(); }));
-            if (c.switchAccount)
-                signedIn = u8("u2");
             held.last().reply.fail(c.failure);
         };
         if (c.at)
@@ -224,7 +217,6 @@ TEST_F(TasksViewModelDue, AFailedReminderIsToldForTheSameAccountOnly)
         else
             failLast(reminderDeletes.calls);
         finishedBy(changed);
-        signedIn = u8("u1");
         EXPECT_EQ(changed.value, false);
         EXPECT_EQ(model->errorMessage(), c.message);
         EXPECT_EQ(model->tasks(), QList<TaskItem>{task});
@@ -242,12 +234,28 @@ TEST_F(TasksViewModelDue, AReminderForATaskThatLeftTheListChangesNothing)
     EXPECT_EQ(set.value, false);
     EXPECT_EQ(changePosts, 0);
 
-    // A switch before the step sends nothing.
-    signedIn.reset();
-    EXPECT_FALSE(runTask(model->setReminder(sampleTask(u8("t2")), TaskReminderPreset::atDue, std::nullopt)));
-    EXPECT_FALSE(runTask(model->changeDueDate(sampleTask(u8("t2")), std::nullopt, std::nullopt)));
-    EXPECT_EQ(reminderPuts.calls.size(), 1);
-    EXPECT_TRUE(dues.calls.isEmpty());
+}
+
+TEST_F(TasksViewModelDue, ChangesAnsweredAfterTheListWentPostAndLoadNothing)
+{
+    repliesOutliveTheList = true;
+    // A due change that moves a reminder would reload once applied.
+    const TaskItem task = pinnedDueTask(u8("t1"), sampleReminder(u8("t1"), TaskReminderPreset::dayBefore));
+    loadWith({task, sampleTask(u8("t2"))});
+    TaskOutcome<bool> moved;
+    auto moving = collect(model->changeDueDate(task, TaskDueDate::fromText(u8("2026-04-01")), std::nullopt), moved);
+    awaitCalls(dues, 1);
+    TaskOutcome<bool> reminded;
+    auto reminding = collect(model->setReminder(sampleTask(u8("t2")), TaskReminderPreset::atDue, std::nullopt),
+        reminded);
+    model.reset();
+    dues.calls[0].reply.finish(task);
+    finishedBy(moved);
+    finishedBy(reminded);
+    EXPECT_FALSE(moved.value.has_value());
+    EXPECT_TRUE(reminderPuts.calls.isEmpty());
+    EXPECT_EQ(loads.calls.size(), 1);
+    EXPECT_EQ(allPosts, 0);
 }
 
 TEST_F(TasksViewModelDue, TheDueSheetRequestIsTakenOnceByItsTask)

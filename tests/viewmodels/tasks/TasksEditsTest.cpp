@@ -197,58 +197,57 @@ TEST_F(TasksViewModelEdits, AStatusChangeItsCallerCancelsLetsThePinComeBackLater
     EXPECT_EQ(model->tasks().first().pin, pinned.pin) << "the task no longer counts as finishing here";
 }
 
-TEST_F(TasksViewModelEdits, AnAnswerForAnotherAccountIsDropped)
+TEST_F(TasksViewModelEdits, AnAnswerAfterTheListWentPostsNothingAndAsksNothingMore)
 {
+    repliesOutliveTheList = true;
     const TaskItem pinned = pinnedWithReminder(sampleTask(u8("t1")));
-    loadWith({pinned});
-
-    // Switched while the request ran: no change, no post, no message.
-    TaskOutcome<bool> done;
-    auto running = collect(model->markDone(pinned), done);
-    awaitCalls(updates, 1);
-    signedIn = u8("u2");
-    updates.calls[0].reply.finish(withTaskStatus(sampleTask(u8("t1")), u8("done")));
-    finishedBy(done);
-    EXPECT_EQ(done.value, false);
-    EXPECT_EQ(model->tasks().first().status, std::nullopt);
-    EXPECT_EQ(changePosts, 0);
-
-    // Failed after the switch: no message, no reload.
-    signedIn = u8("u1");
-    TaskOutcome<bool> failed;
-    auto failing = collect(model->markDone(pinned), failed);
-    awaitCalls(updates, 2);
-    signedIn = u8("u2");
-    updates.calls[1].reply.fail(tasksHttpFailure(424));
-    finishedBy(failed);
-    EXPECT_EQ(model->errorMessage(), std::nullopt);
-    EXPECT_EQ(loads.calls.size(), 1);
+    const struct
+    {
+        const char *name;
+        std::optional<std::exception_ptr> failure;
+    } cases[] = {
+        {"done", std::nullopt},
+        // A refusal would load the backend's copy back.
+        {"refused", tasksHttpFailure(424)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeList();
+        loads.calls.clear();
+        updates.calls.clear();
+        loadWith({pinned});
+        TaskOutcome<bool> done;
+        auto running = collect(model->markDone(pinned), done);
+        awaitCalls(updates, 1);
+        model.reset();
+        if (c.failure)
+            updates.calls[0].reply.fail(*c.failure);
+        else
+            updates.calls[0].reply.finish(withTaskStatus(sampleTask(u8("t1")), u8("done")));
+        finishedBy(done);
+        EXPECT_FALSE(done.value.has_value());
+        EXPECT_EQ(loads.calls.size(), 1);
+        EXPECT_EQ(allPosts, 0);
+    }
 }
 
-TEST_F(TasksViewModelEdits, NobodySignedInOrASwitchBeforeTheStepSendsNothing)
+TEST_F(TasksViewModelEdits, APatchQueuedWhenTheListWentIsNeverSent)
 {
+    repliesOutliveTheList = true;
     const TaskItem pinned = pinnedWithReminder(sampleTask(u8("t1")));
     loadWith({pinned, sampleTask(u8("t2"))});
 
-    signedIn.reset();
-    EXPECT_FALSE(runTask(model->markDone(pinned)));
-    EXPECT_EQ(model->tasks().first().pin, pinned.pin) << "no pin change without an account";
-    EXPECT_FALSE(runTask(model->reopen(pinned)));
-    EXPECT_TRUE(updates.calls.isEmpty());
-
-    // The account switches while the patch waits behind a held rename.
-    signedIn = u8("u1");
     TaskOutcome<bool> renamed;
     auto renaming = collect(model->rename(sampleTask(u8("t2")), u8("Other")), renamed);
     awaitCalls(updates, 1);
     TaskOutcome<bool> moved;
     auto moving = collect(model->move(pinned, TaskStage::review), moved);
-    signedIn = u8("u2");
+    model.reset();
     updates.calls[0].reply.finish(sampleTask(u8("t2"), u8("Other")));
     finishedBy(moved);
-    EXPECT_EQ(moved.value, false);
+    EXPECT_FALSE(moved.value.has_value());
     EXPECT_EQ(updates.calls.size(), 1);
-    EXPECT_EQ(model->errorMessage(), std::nullopt);
+    EXPECT_EQ(allPosts, 0);
 }
 
 TEST_F(TasksViewModelEdits, PatchesKeepTheListsPinAndReminderUnlessTheyFinishTheTask)

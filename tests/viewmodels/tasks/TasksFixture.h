@@ -56,18 +56,36 @@ inline QStringList taskIds(const QList<TaskItem> &tasks)
 
 // A task list over deferred backend calls that the test answers in any
 // order. Calls read "<what> <account>" with the body where there is one.
-// The signed-in user, the time and the calendar are plain fields the test
-// changes; the posts of "tasksDidChange" are counted.
+// The time and the calendar are plain fields the test changes; the posts of
+// "tasksDidChange" are counted, those of the current list and all of them.
 class TasksFixture : public ::testing::Test
 {
 protected:
     explicit TasksFixture(TasksViewModel::Scope scope = TasksViewModel::Scope::wyrle(QStringLiteral("w1")))
+        : scope(std::move(scope))
     {
         bus.observe<TasksDidChange>(&observer, [this](const TasksDidChange &posted) {
+            ++allPosts;
             if (posted.object == model.get())
                 ++changePosts;
         });
-        model = std::make_unique<TasksViewModel>(std::move(scope), dependencies(), bus);
+        makeList();
+    }
+
+    // A list of its own, as each content makes one; the one before goes
+    // with whatever it still waits for.
+    void makeList() { model = std::make_unique<TasksViewModel>(scope, listDependencies(), bus); }
+
+    virtual ~TasksFixture() override = default;
+    // What the lists this fixture makes are given.
+    virtual TasksViewModel::Dependencies listDependencies() { return dependencies(); }
+
+    // A backend that answers whether or not anyone still waits, so that a
+    // reply can land after the list went.
+    bool repliesOutliveTheList = false;
+    CancellationToken heard(CancellationToken token) const
+    {
+        return repliesOutliveTheList ? CancellationToken{} : std::move(token);
     }
 
     TasksViewModel::Dependencies dependencies()
@@ -75,28 +93,28 @@ protected:
         return {
             .loadTasks =
                 [this](TasksViewModel::Scope scope, QString account, CancellationToken token) {
-                    return loads.take(tasksLoadKey(scope, account), std::move(token));
+                    return loads.take(tasksLoadKey(scope, account), heard(std::move(token)));
                 },
             .gatherTasks =
                 [this](TasksViewModel::Scope scope, QString account, CancellationToken token) {
-                    return gathers.take(tasksLoadKey(scope, account), std::move(token));
+                    return gathers.take(tasksLoadKey(scope, account), heard(std::move(token)));
                 },
             .putPin =
                 [this](QString taskId, TaskPinRequest pin, QString account, CancellationToken token) {
                     return pinPuts.take(taskId + u' ' + compactJsonText(pin.toJson()) + u' ' + account,
-                        std::move(token));
+                        heard(std::move(token)));
                 },
             .deletePin =
                 [this](QString taskId, QString account, CancellationToken token) {
-                    return pinDeletes.take(taskId + u' ' + account, std::move(token));
+                    return pinDeletes.take(taskId + u' ' + account, heard(std::move(token)));
                 },
             .reviewPins =
                 [this](TaskPinReviewRequest review, QString account, CancellationToken token) {
-                    return reviews.take(compactJsonText(review.toJson()) + u' ' + account, std::move(token));
+                    return reviews.take(compactJsonText(review.toJson()) + u' ' + account, heard(std::move(token)));
                 },
             .now = [this] { return now; },
             .calendar = [this] { return calendar; },
-            .account = [this] { return signedIn; },
+            .accountId = accountId,
             .sleep = [this](std::chrono::milliseconds duration,
                          CancellationToken token) { return clock.sleep(duration, std::move(token)); },
         };
@@ -112,8 +130,9 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return reloaded.done; }));
     }
 
+    const TasksViewModel::Scope scope;
     FakeClock clock;
-    std::optional<QString> signedIn = QStringLiteral("u1");
+    const QString accountId = QStringLiteral("u1");
     QDateTime now{QDate(2026, 3, 4), QTime(10, 0), QTimeZone::utc()};
     TaskCalendar calendar{};
     DeferredCalls<QList<TaskItem>> loads;
@@ -124,6 +143,7 @@ protected:
     NotificationBus bus;
     QObject observer;
     int changePosts = 0;
+    int allPosts = 0;
     std::unique_ptr<TasksViewModel> model;
 };
 

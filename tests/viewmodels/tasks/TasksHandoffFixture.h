@@ -96,7 +96,7 @@ protected:
                 const auto found = live.constFind(turnId);
                 return found == live.cend() ? std::nullopt : std::optional<TaskHandoff>(*found);
             },
-            .account = [this] { return signedIn; },
+            .accountId = accountId,
             .getThread = [this](QString threadId, std::optional<QString> account, CancellationToken token) {
                 return threadFetches.take(threadId + u' ' + account.value_or(QStringLiteral("-")), std::move(token));
             },
@@ -125,7 +125,7 @@ protected:
     void show(QList<TaskItem> tasks)
     {
         listed = std::move(tasks);
-        runTask(model->load(signedIn, TasksViewModel::makeFlag()));
+        runTask(model->load(TasksViewModel::makeFlag()));
         ASSERT_EQ(model->tasks(), listed);
     }
 
@@ -167,7 +167,7 @@ protected:
     NotificationBus bus;
     QObject observer;
     int tasksDidChange = 0;
-    std::optional<QString> signedIn = QStringLiteral("uid-1");
+    const QString accountId = QStringLiteral("uid-1");
     bool sendsBlocked = false;
     QList<TaskItem> listed;
     QHash<QString, TaskHandoff> live;

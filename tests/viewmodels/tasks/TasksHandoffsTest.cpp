@@ -89,7 +89,7 @@ TEST_F(TasksHandoffsTest, OfTwoOverlappingRefreshesOnlyTheOneStartedLastPublishe
     }
 }
 
-TEST_F(TasksHandoffsTest, ARefreshAsksForTheAccountItBeganForAndDropsEverythingOnceItChanged)
+TEST_F(TasksHandoffsTest, ARefreshAsksForTheListsAccountAndNoMoreOnceTheListWent)
 {
     show({listedTask(u8("a"), u8("tA")), listedTask(u8("b"), u8("tB"))});
     test::TaskOutcome<void> refresh;
@@ -97,13 +97,12 @@ TEST_F(TasksHandoffsTest, ARefreshAsksForTheAccountItBeganForAndDropsEverythingO
     ASSERT_EQ(turnStates.calls.size(), 1);
     EXPECT_TRUE(turnStates.calls[0].args.endsWith(u8(" uid-1")));
 
-    signedIn = u8("uid-2");
+    model.reset();
     turnStates.calls[0].reply.finish(Handoff::needsOK);
     test::pumpEvents();
 
     EXPECT_TRUE(refresh.done);
-    EXPECT_EQ(turnStates.calls.size(), 1) << "no further turn is asked about for another account";
-    EXPECT_TRUE(model->serverHandoffs().isEmpty());
+    EXPECT_EQ(turnStates.calls.size(), 1) << "no further turn is asked about";
 }
 
 TEST_F(TasksHandoffsTest, EndedTurnsAndFinishedOnesAreNotAskedAgainAndAFailureKeepsTheLastState)
@@ -319,29 +318,29 @@ TEST_F(TasksHandoffsTest, AgentsLoadOneWyrleAtATimeAndFailuresAreMarkedPerWyrle)
     EXPECT_EQ(agentLoads.argsSent(), QStringList({u8("w1"), u8("w0"), u8("w1"), u8("w2")}));
 }
 
-TEST_F(TasksHandoffsTest, SigningOutOrCancellingDuringAnAgentLoadStoresNothing)
+TEST_F(TasksHandoffsTest, CancellingOrEndingTheListDuringAnAgentLoadStoresNothingAndLoadsNoMore)
 {
-    show({listedTask(u8("a"))});
-    for (const bool signOut : {true, false}) {
-        agentLoads.calls.clear();
-        test::TaskOutcome<void> load;
-        auto running = start(model->loadLeadAgents(true), load);
-        ASSERT_EQ(agentLoads.calls.size(), 1);
-        if (signOut) {
-            signedIn.reset();
-            agentLoads.calls[0].reply.fail(std::make_exception_ptr(test::SampleError()));
-        } else {
-            agentLoads.calls[0].reply.fail(std::make_exception_ptr(Cancelled()));
-        }
-        test::pumpEvents();
-        EXPECT_TRUE(load.done);
-        EXPECT_TRUE(model->agentsByWyrle().isEmpty());
-        EXPECT_TRUE(model->agentLoadFailedWyrleIds().isEmpty()) << signOut;
-        signedIn = u8("uid-1");
-    }
-    signedIn.reset();
-    test::runTask(model->loadLeadAgents(true));
-    EXPECT_EQ(agentLoads.calls.size(), 1) << "nobody signed in: nothing is loaded";
+    TaskItem inW2 = listedTask(u8("b"));
+    inW2.wyrleId = u8("w2");
+    show({listedTask(u8("a")), inW2});
+    test::TaskOutcome<void> cancelled;
+    auto cancelling = start(model->loadLeadAgents(true), cancelled);
+    ASSERT_EQ(agentLoads.calls.size(), 1);
+    agentLoads.calls[0].reply.fail(std::make_exception_ptr(Cancelled()));
+    test::pumpEvents();
+    EXPECT_TRUE(cancelled.done);
+    EXPECT_EQ(agentLoads.calls.size(), 1);
+    EXPECT_TRUE(model->agentsByWyrle().isEmpty());
+    EXPECT_TRUE(model->agentLoadFailedWyrleIds().isEmpty());
+
+    test::TaskOutcome<void> ended;
+    auto ending = start(model->loadLeadAgents(true), ended);
+    ASSERT_EQ(agentLoads.calls.size(), 2);
+    model.reset();
+    agentLoads.calls[1].reply.fail(std::make_exception_ptr(test::SampleError()));
+    test::pumpEvents();
+    EXPECT_TRUE(ended.done);
+    EXPECT_EQ(agentLoads.calls.size(), 2) << "the second wyrle is not asked about";
 }
 
 TEST(TasksHandoffWords, EachStateHasItsWordsWithAndWithoutAnAgentName)

@@ -74,7 +74,7 @@ protected:
     {
         return TasksViewModel::liveDependencies({
             .tasks = *tasks,
-            .signedIn = signedInAs.account(),
+            .accountId = signedIn.value_or(QString()),
             .roles = *roles,
             .accountThreads = [this] {
                 return signedIn ? OptionalRef<ThreadService>(*threads) : OptionalRef<ThreadService>();

@@ -79,7 +79,7 @@ protected:
                 co_return std::nullopt;
             },
             .liveHandoff = [](const QString &, const QString &) { return std::optional<TaskHandoff>(); },
-            .account = [this] { return modelAccount; },
+            .accountId = modelAccount,
         };
     }
 
@@ -87,7 +87,7 @@ protected:
 
     NotificationBus bus;
     // Who the list believes is signed in; the client has its own.
-    std::optional<QString> modelAccount = u8("uid-1");
+    const QString modelAccount = u8("uid-1");
     std::unique_ptr<TasksViewModel> model;
 };
 

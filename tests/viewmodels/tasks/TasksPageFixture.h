@@ -75,7 +75,7 @@ protected:
                     const auto found = liveHandoffs.constFind(turnId);
                     return found == liveHandoffs.cend() ? std::optional<TaskHandoff>() : std::optional(*found);
                 },
-            .account = [this] { return signedIn; },
+            .accountId = accountId,
             .loadAgents = [this](QString wyrleId, CancellationToken token) { return agentLoads.take(wyrleId, std::move(token)); },
             .agentSendsBlocked = [this] { return agentSendsBlocked; },
             .sleep = [this](std::chrono::milliseconds duration,
@@ -86,7 +86,7 @@ protected:
             .slackMentions =
                 [this](std::optional<QString> wyrleId) {
                     return SlackMentionsStore::Dependencies{.wyrleId = wyrleId,
-                        .accountId = signedIn.value_or(QString()),
+                        .accountId = accountId,
                         .loader = [this](std::optional<QString> wyrle,
                                       QString account) { return slackLoads.take(wyrle.value_or(QStringLiteral("all")) + u' ' + account, {}); },
                         .answerer = [](SlackMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
@@ -97,7 +97,7 @@ protected:
             .taskMentions =
                 [this](std::optional<QString> wyrleId) {
                     return TaskMentionsStore::Dependencies{.wyrleId = wyrleId,
-                        .accountId = signedIn.value_or(QString()),
+                        .accountId = accountId,
                         .loader = [this](std::optional<QString> wyrle,
                                       QString account) { return mentionLoads.take(wyrle.value_or(QStringLiteral("all")) + u' ' + account, {}); },
                         .answerer = [](TaskMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
@@ -157,7 +157,7 @@ protected:
 
     FakeClock clock;
     QDateTime now{QDate(2026, 3, 4), QTime(10, 0), QTimeZone::utc()};
-    std::optional<QString> signedIn = QStringLiteral("u1");
+    const QString accountId = QStringLiteral("u1");
     QList<Wyrle> wyrles;
     bool newTaskRequested = false;
     bool agentSendsBlocked = false;

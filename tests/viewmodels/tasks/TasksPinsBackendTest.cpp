@@ -55,7 +55,7 @@ protected:
                 },
             .now = [] { return *iso8601::parse(u"2026-03-04T09:00:00Z"); },
             .calendar = [] { return TaskCalendar{.zone = QTimeZone("Europe/London"), .firstWeekday = Qt::Monday}; },
-            .account = [this] { return signedIn; },
+            .accountId = signedIn.value_or(QString()),
         };
     }
 

@@ -145,17 +145,18 @@ TEST_F(TasksPins, AFailedPinOrUnpinNamesTheTaskAndACancelledOneNothing)
     }
 }
 
-TEST_F(TasksPins, APinAnsweredAfterTheAccountSwitchedLeavesTheListAlone)
+TEST_F(TasksPins, APinAnsweredAfterTheListWentPostsNothing)
 {
+    repliesOutliveTheList = true;
     loadWith({sampleTask(u"a"_qs)});
     TaskOutcome<bool> pinned;
     auto pinning = collect(model->pin(model->tasks().first(), TaskPinPeriod::today), pinned);
-    signedIn = u"u2"_qs;
+    ASSERT_EQ(pinPuts.calls.size(), 1);
+    model.reset();
     pinPuts.calls[0].reply.finish(TaskPin{.taskId = u"a"_qs, .expiresAt = now.addDays(1)});
     ASSERT_TRUE(pumpUntil([&] { return pinned.done; }));
-    EXPECT_EQ(pinned.value, false);
-    EXPECT_EQ(model->tasks().first().pin, std::nullopt);
-    EXPECT_EQ(changePosts, 0);
+    EXPECT_FALSE(pinned.value.has_value());
+    EXPECT_EQ(allPosts, 0);
 }
 
 TEST_F(TasksPins, ASecondPinOfATaskBeingSavedReturnsFalseAtOnce)
@@ -173,7 +174,7 @@ TEST_F(TasksPins, APinAppliedDuringARefreshSurvivesIt)
 {
     loadWith({sampleTask(u"a"_qs)});
     TaskOutcome<void> refreshed;
-    auto refreshing = collect(model->periodicRefresh(std::nullopt), refreshed);
+    auto refreshing = collect(model->periodicRefresh(), refreshed);
     ASSERT_EQ(loads.calls.size(), 2);
 
     TaskOutcome<bool> pinned;
@@ -191,7 +192,7 @@ TEST_F(TasksPins, ARefreshThatBeganBeforeAnErrorLeavesItsMessage)
 {
     loadWith({sampleTask(u"a"_qs, u"Ship it"_qs)});
     TaskOutcome<void> refreshed;
-    auto refreshing = collect(model->periodicRefresh(std::nullopt), refreshed);
+    auto refreshing = collect(model->periodicRefresh(), refreshed);
 
     TaskOutcome<bool> pinned;
     auto pinning = collect(model->pin(model->tasks().first(), TaskPinPeriod::today), pinned);
@@ -312,24 +313,25 @@ TEST_F(TasksPins, AReviewTouchingATaskBeingSavedDoesNothing)
     ASSERT_TRUE(pumpUntil([&] { return unpinning.done; }));
 }
 
-TEST_F(TasksPins, AReviewStoppedByAnAccountSwitchAppliesAndReportsNothing)
+TEST_F(TasksPins, AReviewWhoseListWentSendsNoFurtherBatchNorReloads)
 {
+    repliesOutliveTheList = true;
     const QList<TaskItem> pinned = runOutPins(201);
     loadWith(pinned);
     TaskOutcome<QSet<QString>> reviewed;
     auto reviewing = collect(model->reviewPinnedTasks(pinned, TaskPinReviewAction::clear), reviewed);
-    signedIn = u"u2"_qs;
+    ASSERT_EQ(reviews.calls.size(), 1);
+    model.reset();
     QStringList first;
     for (int i = 0; i < 200; ++i)
         first.append(u"t"_qs + QString::number(i));
     reviews.calls[0].reply.finish(affecting(first));
     ASSERT_TRUE(pumpUntil([&] { return reviewed.done; }));
 
-    EXPECT_TRUE(reviewed.value->isEmpty());
+    EXPECT_FALSE(reviewed.value.has_value());
     EXPECT_EQ(reviews.calls.size(), 1);
-    EXPECT_EQ(model->tasks(), pinned);
-    EXPECT_EQ(model->errorMessage(), std::nullopt);
-    EXPECT_EQ(changePosts, 0);
+    EXPECT_EQ(loads.calls.size(), 1);
+    EXPECT_EQ(allPosts, 0);
 }
 
 TEST_F(TasksPins, IdsTheBackendLeftUnchangedAreReloadedOnceIdle)

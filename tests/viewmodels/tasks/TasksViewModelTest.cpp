@@ -25,22 +25,6 @@ QList<TaskItem> tasksNamed(std::initializer_list<const char *> ids)
 
 } // namespace
 
-TEST_F(TasksLoading, NobodySignedInLoadsGathersAndShowsNothing)
-{
-    signedIn.reset();
-    runTask(model->reload());
-    runTask(model->periodicRefresh(std::nullopt));
-    runTask(model->gatherFromConnectedApps());
-    const TasksViewModel::SharedFlag applied = TasksViewModel::makeFlag();
-    runTask(model->load(QStringLiteral("u1"), applied));
-
-    EXPECT_TRUE(loads.calls.isEmpty());
-    EXPECT_TRUE(gathers.calls.isEmpty());
-    EXPECT_FALSE(*applied);
-    EXPECT_FALSE(model->hasLoaded());
-    EXPECT_EQ(model->errorMessage(), std::nullopt);
-}
-
 TEST_F(TasksLoading, AFailedLoadKeepsTheListAndTheNextLoadClearsItsMessage)
 {
     loadWith(tasksNamed({"b", "a"}));
@@ -60,35 +44,49 @@ TEST_F(TasksLoading, AFailedLoadKeepsTheListAndTheNextLoadClearsItsMessage)
     EXPECT_EQ(taskIds(model->tasks()), QStringList{u"c"_qs});
 }
 
-TEST_F(TasksLoading, AnAnswerForAnAccountNoLongerSignedInIsDroppedSilently)
+TEST_F(TasksLoading, AnAnswerLandingAfterTheListWentAsksNothingMore)
 {
+    repliesOutliveTheList = true;
+    enum class Work { reload, refresh, gather };
     struct Case
     {
         const char *name;
-        std::optional<QString> signedInMeanwhile;
+        Work work;
         bool fails;
     };
     const Case cases[] = {
-        {"signed out, list", std::nullopt, false},
-        {"switched, list", u"u2"_qs, false},
-        {"signed out, failure", std::nullopt, true},
-        {"switched, failure", u"u2"_qs, true},
+        {"reload, list", Work::reload, false},
+        {"reload, failure", Work::reload, true},
+        {"periodic refresh, list", Work::refresh, false},
+        {"periodic refresh, failure", Work::refresh, true},
+        {"gather, done", Work::gather, false},
+        {"gather, failure", Work::gather, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        signedIn = u"u1"_qs;
-        TaskOutcome<void> reloaded;
-        auto running = collect(model->reload(), reloaded);
-        ASSERT_TRUE(pumpUntil([&] { return !loads.calls.isEmpty() && !loads.calls.last().reply.isFinished(); }));
-        signedIn = c.signedInMeanwhile;
-        if (c.fails)
-            loads.calls.last().reply.fail(tasksHttpFailure(500));
-        else
-            loads.calls.last().reply.finish(tasksNamed({"x"}));
-        ASSERT_TRUE(pumpUntil([&] { return reloaded.done; }));
-        EXPECT_TRUE(model->tasks().isEmpty());
-        EXPECT_FALSE(model->hasLoaded());
-        EXPECT_EQ(model->errorMessage(), std::nullopt);
+        makeList();
+        loads.calls.clear();
+        gathers.calls.clear();
+        TaskOutcome<void> ran;
+        auto running = collect(c.work == Work::reload ? model->reload()
+                : c.work == Work::refresh             ? model->periodicRefresh()
+                                                      : model->gatherFromConnectedApps(),
+            ran);
+        ASSERT_TRUE(pumpUntil([&] { return loads.calls.size() + gathers.calls.size() == 1; }));
+        model.reset();
+        if (c.work == Work::gather) {
+            if (c.fails)
+                gathers.calls[0].reply.fail(tasksHttpFailure(500));
+            else
+                gathers.calls[0].reply.finish();
+        } else if (c.fails) {
+            loads.calls[0].reply.fail(tasksHttpFailure(500));
+        } else {
+            loads.calls[0].reply.finish(tasksNamed({"x"}));
+        }
+        pumpEvents();
+        EXPECT_EQ(loads.calls.size() + gathers.calls.size(), 1);
+        EXPECT_EQ(allPosts, 0);
     }
 }
 
@@ -119,7 +117,7 @@ TEST_F(TasksLoading, APeriodicRefreshOvertakenByALoadDropsItsList)
         loads.calls.clear();
         TaskOutcome<void> refreshed;
         TaskOutcome<void> reloaded;
-        auto refreshing = collect(model->periodicRefresh(std::nullopt), refreshed);
+        auto refreshing = collect(model->periodicRefresh(), refreshed);
         auto reloading = collect(model->reload(), reloaded);
         ASSERT_TRUE(pumpUntil([&] { return loads.calls.size() == 2; }));
 
@@ -147,7 +145,7 @@ TEST_F(TasksLoading, APeriodicRefreshStepsAsideWhileASaveOrAnotherRefreshRuns)
                               [&](CancellationToken token) { return saveGate.wait(std::move(token)); }),
         saved);
     EXPECT_EQ(model->savingTaskIds(), QSet<QString>{u"a"_qs});
-    runTask(model->periodicRefresh(std::nullopt));
+    runTask(model->periodicRefresh());
     EXPECT_TRUE(loads.calls.isEmpty());
 
     saveGate.finish();
@@ -155,19 +153,13 @@ TEST_F(TasksLoading, APeriodicRefreshStepsAsideWhileASaveOrAnotherRefreshRuns)
     EXPECT_TRUE(model->savingTaskIds().isEmpty());
 
     TaskOutcome<void> refreshed;
-    auto refreshing = collect(model->periodicRefresh(std::nullopt), refreshed);
+    auto refreshing = collect(model->periodicRefresh(), refreshed);
     ASSERT_EQ(loads.calls.size(), 1);
-    runTask(model->periodicRefresh(std::nullopt));
+    runTask(model->periodicRefresh());
     EXPECT_EQ(loads.calls.size(), 1);
     loads.calls[0].reply.finish(tasksNamed({"a"}));
     ASSERT_TRUE(pumpUntil([&] { return refreshed.done; }));
     EXPECT_EQ(taskIds(model->tasks()), QStringList{u"a"_qs});
-}
-
-TEST_F(TasksLoading, APeriodicRefreshForAnotherAccountDoesNothing)
-{
-    runTask(model->periodicRefresh(u"u2"_qs));
-    EXPECT_TRUE(loads.calls.isEmpty());
 }
 
 TEST_F(TasksLoading, ASaveOfATaskAlreadySavingNeitherRunsNorClearsTheMessage)
@@ -208,17 +200,6 @@ TEST_F(TasksLoading, AFailedGatherStillReloadsAndItsMessageOutlivesTheReload)
 
     EXPECT_EQ(taskIds(model->tasks()), QStringList{u"a"_qs});
     EXPECT_EQ(model->errorMessage(), u"Couldn't check your connected apps for new tasks."_qs);
-}
-
-TEST_F(TasksLoading, AGatherWhoseAccountChangedNeitherReloadsNorReports)
-{
-    TaskOutcome<void> gathered;
-    auto gathering = collect(model->gatherFromConnectedApps(), gathered);
-    signedIn = u"u2"_qs;
-    gathers.calls[0].reply.fail(tasksHttpFailure(500));
-    ASSERT_TRUE(pumpUntil([&] { return gathered.done; }));
-    EXPECT_TRUE(loads.calls.isEmpty());
-    EXPECT_EQ(model->errorMessage(), std::nullopt);
 }
 
 TEST_F(TasksOnMe, TheUsersOwnTasksGatherAndLoadForTheSignedInAccount)
