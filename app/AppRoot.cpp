@@ -80,11 +80,11 @@ ThemeManager &AppRoot::theme() { return m_objects->platform.theme; }
 TypographyManager &AppRoot::typography() { return m_objects->platform.typography; }
 SettingsWindow *AppRoot::settingsWindow() { return m_objects->screens.settingsWindow ? &*m_objects->screens.settingsWindow : nullptr; }
 OptionalRef<LastVisits> AppRoot::lastVisits() { return m_objects->session.accountVisits; }
-SharedProposalStore &AppRoot::sharedProposals() { return m_objects->session.sharedProposals; }
 OptionalRef<SlackAnswersStore> AppRoot::slackAnswers() { return m_objects->session.accountSlackAnswers; }
 OptionalRef<MemoryProposalStore> AppRoot::memoryProposals() { return m_objects->session.accountMemoryProposals; }
 OptionalRef<SlackDraftStore> AppRoot::slackDrafts() { return m_objects->session.accountSlackDrafts; }
 OptionalRef<KeyQuestionStore> AppRoot::keyQuestions() { return m_objects->session.accountKeyQuestions; }
+OptionalRef<SharedProposalStore> AppRoot::sharedProposals() { return m_objects->session.accountSharedProposals; }
 OptionalRef<DraftSync> AppRoot::drafts() { return m_objects->session.accountDrafts; }
 MemoryService &AppRoot::memory() { return m_objects->session.memory; }
 WyrleSendApps &AppRoot::wyrleSendApps() { return m_objects->screens.wyrleSendApps; }

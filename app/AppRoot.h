@@ -144,15 +144,15 @@ public:
     TypographyManager &typography();
     // The signed-in account's arrivals in wyrles and threads; none while signed out.
     OptionalRef<LastVisits> lastVisits();
-    SharedProposalStore &sharedProposals();
     // Whether each wyrle answers Slack for the signed-in person, none while
     // signed out; the memory pages' service.
     OptionalRef<SlackAnswersStore> slackAnswers();
-    // The signed-in person's memory proposals, Slack reply drafts and key
-    // questions, none while signed out.
+    // The signed-in person's memory proposals, Slack reply drafts, key
+    // questions and shared proposals, none while signed out.
     OptionalRef<MemoryProposalStore> memoryProposals();
     OptionalRef<SlackDraftStore> slackDrafts();
     OptionalRef<KeyQuestionStore> keyQuestions();
+    OptionalRef<SharedProposalStore> sharedProposals();
     // The signed-in account's unsent composer texts, none while signed out.
     OptionalRef<DraftSync> drafts();
     MemoryService &memory();

@@ -234,7 +234,7 @@ private:
     }};
     LiveSharedProposalsTransport m_proposalsTransport{m_api.client};
     SharedProposalStore m_sharedProposals{SharedProposalStore::Dependencies{
-        .currentAccount = [] { return std::optional<QString>(); },
+        .session = m_account,
         .transport = m_proposalsTransport,
         .analytics = m_streaming.analytics,
     }};

@@ -532,14 +532,14 @@ MakeAgentForm RootScreens::agentFormMaker()
 
 ProposalComposerServices RootScreens::proposalComposerServices()
 {
-    return {.proposals = session.sharedProposals, .collaboration = session.collaboration,
+    return {.proposals = *session.accountSharedProposals, .collaboration = session.collaboration,
         .analytics = platform.analytics, .appState = chats.appState, .auth = session.auth,
         .accountId = contentAccountId(), .announcer = platform.announcer};
 }
 
 SharedProposalCardView::Services RootScreens::sharedProposalCardServices()
 {
-    return quorell::sharedProposalCardServices({.proposals = session.sharedProposals, .analytics = platform.analytics,
+    return quorell::sharedProposalCardServices({.proposals = *session.accountSharedProposals, .analytics = platform.analytics,
         .announcer = platform.announcer, .notifications = platform.notifications, .clock = platform.clock,
         .accountId = contentAccountId(), .auth = session.auth, .workspace = session.workspace,
         .appState = chats.appState, .roles = session.roles});
@@ -566,7 +566,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             .accountThreads = [this] { return session.accountThreads; },
             .accountThreadChanges = [this] { return session.accountThreadChanges; },
             .activityBadges = session.activityBadges,
-            .sharedProposals = session.sharedProposals},
+            .sharedProposals = *session.accountSharedProposals},
         .activity = activityPaneServices(),
         .makePeoplePage = peoplePageMaker(),
         .makeConnectionsPage = connectionsPageMaker(),
@@ -640,7 +640,7 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
 
 OverviewPaneServices RootScreens::overviewPaneServices()
 {
-    return {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
+    return {.api = session.api, .badges = session.activityBadges, .proposals = *session.accountSharedProposals,
         .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges,
         .localProviderDetection = root.agents.localProviderDetection, .account = session.currentAccount.handle()};
 }
@@ -741,7 +741,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .makeModel = [this](QObject *parent) {
             ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
                 .memoryProposals = *session.accountMemoryProposals, .slackDrafts = *session.accountSlackDrafts,
-                .sharedProposals = session.sharedProposals, .keyQuestions = *session.accountKeyQuestions,
+                .sharedProposals = *session.accountSharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
                 .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
@@ -777,7 +777,9 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .markThreadRead = [this](QString threadId, QString userId) {
             return session.activityService.markThreadRead(std::move(threadId), std::move(userId));
         },
-        .proposalTitle = [this](const QString &threadId) { return session.sharedProposals.proposalTitle(threadId); },
+        .proposalTitle = [&proposals = *session.accountSharedProposals](const QString &threadId) {
+            return proposals.proposalTitle(threadId);
+        },
         .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
             chats.appState.handleDeepLink(url, entryPoint);
         },
@@ -834,7 +836,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .draftSync = session.accountDrafts,
         .uploadFile = accountUploadFile(),
         .auth = session.auth,
-        .proposals = session.sharedProposals,
+        .proposals = *session.accountSharedProposals,
         .makeProposalCard = proposalCardMaker(),
     };
 }

@@ -14,6 +14,7 @@
 #include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatFiles.h"
 #include "services/encryption/KeyItemScope.h"
+#include "services/proposals/LiveSharedProposalsTransport.h"
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/workspace/SourceLabelLookup.h"
 #include "services/streaming/StreamingSessionsRecord.h"
@@ -74,6 +75,13 @@ QCoro::Task<bool> refreshSignedIn(OptionalRef<Store> store)
     if (!store)
         co_return false;
     co_return co_await store->refresh();
+}
+
+QCoro::Task<bool> refreshSignedInProposals(OptionalRef<SharedProposalStore> store)
+{
+    if (!store)
+        co_return false;
+    co_return co_await store->refreshPending();
 }
 
 } // namespace
@@ -256,12 +264,6 @@ RootSession::RootSession(RootObjects &objects)
         .visibleRoles = visibleRolesForCurrentUser([this] { return workspace.wyrles(); },
             [this] { return signedIn.backendUserId(); }),
     }}
-    , sharedProposalsTransport{api}
-    , sharedProposals{{
-        .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
-        .transport = sharedProposalsTransport,
-        .analytics = platform.analytics,
-    }}
     , memory{{.api = api, .signedIn = signedIn, .analytics = platform.analytics}}
     , activityService{{
         .clock = platform.clock,
@@ -285,8 +287,7 @@ RootSession::RootSession(RootObjects &objects)
             {
                 .memoryProposals = {.refresh = [this] { return refreshSignedIn(accountMemoryProposals); }},
                 .slackDrafts = {.refresh = [this] { return refreshSignedIn(accountSlackDrafts); }},
-                .sharedProposals = {.refresh = [this] { return sharedProposals.refreshPending(); },
-                    .reset = [this] { sharedProposals.reset(); }},
+                .sharedProposals = {.refresh = [this] { return refreshSignedInProposals(accountSharedProposals); }},
                 .keyQuestions = {.refresh = [this] { return refreshSignedIn(accountKeyQuestions); }},
             },
     }}
@@ -545,6 +546,15 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .announcer = platform.announcer,
     });
     session.expose(accountKeyQuestions, keyQuestions);
+    // Loaded as the activity summary's fingerprint of them changes, and by
+    // the screens that show a card.
+    SharedProposalsTransport &proposalsTransport = session.make<LiveSharedProposalsTransport>(accountApi);
+    SharedProposalStore &sharedProposals = session.make<SharedProposalStore>(SharedProposalStore::Dependencies{
+        .session = session,
+        .transport = proposalsTransport,
+        .analytics = platform.analytics,
+    });
+    session.expose(accountSharedProposals, sharedProposals);
     // What waits for the person's answer, loaded once; the approvals host
     // reloads it as turns finish.
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });

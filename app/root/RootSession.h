@@ -46,7 +46,6 @@
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
-#include "services/proposals/LiveSharedProposalsTransport.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "services/provideraccounts/ProviderAccountService.h"
@@ -164,6 +163,9 @@ struct RootSession final
     OptionalRef<KeyQuestionStore> accountKeyQuestions;
     OptionalRef<AlongsideApprovalAnswers> accountAlongsideAnswers;
     OptionalRef<AlongsideApprovalsSlotModel> accountAlongsideSlot;
+    // The shared proposal cards the screens loaded and the proposals waiting
+    // for the signed-in person.
+    OptionalRef<SharedProposalStore> accountSharedProposals;
     // The signed-in person's arrivals in wyrles and threads, written into the
     // place store's state.
     OptionalRef<LastVisits> accountVisits;
@@ -248,10 +250,6 @@ struct RootSession final
     WaitingWork waitingWork;
     // The workspace MCP keys and their tool calls, for every keys page.
     WorkspaceMCPManager workspaceMCP;
-    // The shared proposal cards the screens loaded and the proposals waiting
-    // for the signed-in account; every request names that account.
-    LiveSharedProposalsTransport sharedProposalsTransport;
-    SharedProposalStore sharedProposals;
     // The automations whose change is in flight, from any screen.
     AutomationChanges automationChanges;
     // The memory pages' road to memory entries.

@@ -4,6 +4,8 @@
 #include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "models/tasks/SharedProposalCapabilities.h"
+#include "services/account/AccountHandle.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/proposals/SharedProposalsTransport.h"
@@ -53,41 +55,15 @@ SharedProposalStore::SharedProposalStore(Dependencies dependencies, QObject *par
 
 SharedProposalStore::~SharedProposalStore() = default;
 
-SharedProposalStore::Noted SharedProposalStore::noteNow(const QString &account) const
-{
-    Noted noted;
-    noted.account = account;
-    noted.session = m_session;
-    return noted;
-}
-
-bool SharedProposalStore::isCurrent(const Noted &noted, const CancellationToken &token) const
-{
-    return !token.isCancelled() && m_session == noted.session && m_deps.currentAccount() == noted.account;
-}
-
-void SharedProposalStore::reset()
-{
-    ++m_session;
-    m_generations.clear();
-    m_threadGenerations.clear();
-    m_notifier.assign(m_cards, QMap<QString, SharedProposal>{}, Field::cards);
-    m_notifier.assign(m_pending, QList<PendingSharedProposal>{}, Field::pending);
-    m_notifier.assign(m_pendingLoadFailed, false, Field::pendingLoadFailed);
-}
-
 QCoro::Task<bool> SharedProposalStore::refreshPending(CancellationToken token)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
-        co_return false;
+    const AccountHandle account = m_deps.session.handle();
     const qint64 generation = ++m_pendingGeneration;
-    const Noted noted = noteNow(*account);
 
-    QCoro::Task<QList<PendingSharedProposal>> loading = m_deps.transport.pending(*account);
+    QCoro::Task<QList<PendingSharedProposal>> loading = m_deps.transport.pending(account.accountId());
     // A failure is marked below while still current; the old list stays.
-    std::optional<QList<PendingSharedProposal>> reply = (co_await guarded(this, settled(std::move(loading)))).value;
-    if (!isCurrent(noted, token) || m_pendingGeneration != generation)
+    std::optional<QList<PendingSharedProposal>> reply = (co_await guarded(account, settled(std::move(loading)))).value;
+    if (token.isCancelled() || m_pendingGeneration != generation)
         co_return false;
     if (!reply) {
         m_notifier.assign(m_pendingLoadFailed, true, Field::pendingLoadFailed);
@@ -164,20 +140,17 @@ void SharedProposalStore::removeThreadCard(const QString &threadId, qint64 gener
 QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::loadCard(QString threadId, QString wyrleId,
     CancellationToken token)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
-        throw Cancelled();
-    const Noted noted = noteNow(*account);
+    const AccountHandle account = m_deps.session.handle();
     const qint64 generation = ++m_generation;
     m_threadGenerations.insert(threadId, generation);
 
     QCoro::Task<std::optional<SharedProposal>> loading =
-        m_deps.transport.fetchForThread(threadId, wyrleId, *account);
-    Settled<std::optional<SharedProposal>> loaded = co_await guarded(this, settled(std::move(loading)));
+        m_deps.transport.fetchForThread(threadId, wyrleId, account.accountId());
+    Settled<std::optional<SharedProposal>> loaded = co_await guarded(account, settled(std::move(loading)));
     const std::optional<SharedProposal> reply = loaded.value.value_or(std::nullopt);
     const std::exception_ptr error = loaded.failure;
     if (!error) {
-        if (!isCurrent(noted, token))
+        if (token.isCancelled())
             throw Cancelled();
         if (reply) {
             if (storeIfNewer(*reply, generation))
@@ -189,22 +162,19 @@ QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::loadCard(QString
         removeThreadCard(threadId, generation);
         co_return std::nullopt;
     }
-    if (isCurrent(noted, token) && m_threadGenerations.value(threadId) == generation && sharedProposalIsGone(error))
+    if (!token.isCancelled() && m_threadGenerations.value(threadId) == generation && sharedProposalIsGone(error))
         removeThreadCard(threadId, generation);
     std::rethrow_exception(error);
 }
 
 QCoro::Task<bool> SharedProposalStore::refreshWyrleCards(QString wyrleId, CancellationToken token)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
-        co_return false;
-    const Noted noted = noteNow(*account);
+    const AccountHandle account = m_deps.session.handle();
     const qint64 generation = ++m_generation;
 
-    QCoro::Task<QList<SharedProposal>> loading = m_deps.transport.list(wyrleId, *account);
-    const auto [reply, failure] = co_await guarded(this, settled(std::move(loading)));
-    if (failure || !isCurrent(noted, token))
+    QCoro::Task<QList<SharedProposal>> loading = m_deps.transport.list(wyrleId, account.accountId());
+    const auto [reply, failure] = co_await guarded(account, settled(std::move(loading)));
+    if (failure || token.isCancelled())
         co_return false;
     for (const SharedProposal &offered : std::as_const(*reply))
         storeIfNewer(offered, generation);
@@ -214,15 +184,12 @@ QCoro::Task<bool> SharedProposalStore::refreshWyrleCards(QString wyrleId, Cancel
 QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::refreshCard(QString proposalId,
     CancellationToken token)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
-        co_return std::nullopt;
+    const AccountHandle account = m_deps.session.handle();
     const qint64 generation = nextGeneration(proposalId);
-    const Noted noted = noteNow(*account);
 
-    QCoro::Task<SharedProposal> loading = m_deps.transport.fetch(proposalId, *account);
-    auto [fetched, error] = co_await guarded(this, settled(std::move(loading)));
-    if (!isCurrent(noted, token))
+    QCoro::Task<SharedProposal> loading = m_deps.transport.fetch(proposalId, account.accountId());
+    auto [fetched, error] = co_await guarded(account, settled(std::move(loading)));
+    if (token.isCancelled())
         co_return std::nullopt;
     const bool newest = m_generations.value(proposalId) == generation;
     if (fetched) {
@@ -243,16 +210,13 @@ QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::refreshCard(QStr
 QCoro::Task<SharedProposalStore::CreateOutcome> SharedProposalStore::create(QString wyrleId,
     SharedProposalsAPI::CreateRequest request, QString idempotencyKey, CancellationToken token)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
-        co_return proposalcreate::Discarded{};
-    const Noted noted = noteNow(*account);
+    const AccountHandle account = m_deps.session.handle();
     const qint64 generation = ++m_generation;
 
     QCoro::Task<SharedProposal> sending =
-        m_deps.transport.create(wyrleId, std::move(request), idempotencyKey, *account);
-    auto [created, error] = co_await guarded(this, settled(std::move(sending)));
-    if (!isCurrent(noted, token))
+        m_deps.transport.create(wyrleId, std::move(request), idempotencyKey, account.accountId());
+    auto [created, error] = co_await guarded(account, settled(std::move(sending)));
+    if (token.isCancelled())
         co_return proposalcreate::Discarded{};
     if (!created) {
         proposalcreate::Failed failed;
@@ -277,11 +241,8 @@ QString SharedProposalStore::failureMessage(const std::exception_ptr &error)
 QCoro::Task<SharedProposalOutcome> SharedProposalStore::perform(SharedProposalAction action, SharedProposal card,
     std::optional<FeatureAttempt> attempt, CancellationToken token)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
-        co_return proposaloutcome::Discarded{};
+    const AccountHandle account = m_deps.session.handle();
     const qint64 generation = nextGeneration(card.id);
-    const Noted noted = noteNow(*account);
     AnalyticsService &analytics = m_deps.analytics;
 
     if (std::holds_alternative<proposalaction::Approve>(action) && !SharedProposalCapabilities::of(card).canApprove) {
@@ -293,9 +254,10 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::perform(SharedProposalAc
         co_return refused;
     }
 
-    QCoro::Task<ActionReply> sending = sendAction(action, card, *account);
-    // The store's end goes with the root's, analytics included.
-    auto [reply, error] = co_await guarded(this, settled(std::move(sending)));
+    QCoro::Task<ActionReply> sending = sendAction(action, card, account.accountId());
+    // Awaited unguarded: the attempt is settled even when the store went with
+    // its session meanwhile, as the analytics service outlives it.
+    auto [reply, error] = co_await settled(std::move(sending));
     if (attempt) {
         if (reply)
             analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::success, std::nullopt);
@@ -306,14 +268,15 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::perform(SharedProposalAc
             analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
                 analyticsFailureCategory(error));
     }
-    if (!isCurrent(noted, token) || m_generations.value(card.id) != generation)
+    account.throwIfEnded();
+    if (token.isCancelled() || m_generations.value(card.id) != generation)
         co_return proposaloutcome::Discarded{};
     if (reply) {
         QCoro::Task<SharedProposalOutcome> settling =
-            settleAction(action, card, noted, generation, std::move(*reply), token);
+            settleAction(action, card, generation, std::move(*reply), token);
         co_return co_await std::move(settling);
     }
-    QCoro::Task<SharedProposalOutcome> settling = settleActionFailure(action, card, noted, error, token);
+    QCoro::Task<SharedProposalOutcome> settling = settleActionFailure(action, card, error, token);
     co_return co_await std::move(settling);
 }
 
@@ -355,12 +318,12 @@ QCoro::Task<SharedProposalStore::ActionReply> SharedProposalStore::sendAction(co
 }
 
 QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleAction(const SharedProposalAction &action,
-    const SharedProposal &card, const Noted &noted, qint64 generation, ActionReply reply, CancellationToken token)
+    const SharedProposal &card, qint64 generation, ActionReply reply, CancellationToken token)
 {
     if (auto *updated = std::get_if<SharedProposal>(&reply)) {
         if (!storeIfNewer(*updated, generation))
             co_return proposaloutcome::Discarded{};
-        refreshPendingLater(noted.session, noted.account);
+        refreshPendingLater();
         proposaloutcome::Updated outcome;
         outcome.proposal = std::move(*updated);
         co_return outcome;
@@ -369,23 +332,23 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleAction(const Share
     opened.threadId = std::get<SharedProposalAgentStart>(reply).threadId;
     if (std::holds_alternative<proposalaction::StartAgent>(action)) {
         QCoro::Task<std::optional<SharedProposal>> reloading = refreshCard(card.id);
-        co_await guarded(this, std::move(reloading));
-        if (!isCurrent(noted, token))
+        co_await std::move(reloading);
+        if (token.isCancelled())
             co_return proposaloutcome::Discarded{};
     }
     co_return opened;
 }
 
 QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleActionFailure(const SharedProposalAction &action,
-    const SharedProposal &card, const Noted &noted, std::exception_ptr error, CancellationToken token)
+    const SharedProposal &card, std::exception_ptr error, CancellationToken token)
 {
     const std::optional<apierror::HTTPError> http = sharedProposalHttpError(error);
     const int status = http ? http->statusCode : 0;
     const bool agentGone = status == 404 && std::holds_alternative<proposalaction::ChooseAgent>(action);
     if (status == 409 || agentGone) {
         QCoro::Task<std::optional<SharedProposal>> reloading = refreshCard(card.id);
-        std::optional<SharedProposal> reloaded = co_await guarded(this, std::move(reloading));
-        if (!isCurrent(noted, token))
+        std::optional<SharedProposal> reloaded = co_await std::move(reloading);
+        if (token.isCancelled())
             co_return proposaloutcome::Discarded{};
         proposaloutcome::Refreshed refreshed;
         refreshed.proposal = std::move(reloaded);
@@ -407,11 +370,10 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleActionFailure(cons
     co_return failed;
 }
 
-void SharedProposalStore::refreshPendingLater(qint64 session, QString account)
+void SharedProposalStore::refreshPendingLater()
 {
-    m_tasks.startLater([this, session, account = std::move(account)](CancellationToken token) -> QCoro::Task<void> {
-        if (m_session != session || m_deps.currentAccount() != account)
-            co_return;
+    // The store's own tasks end with it, and so with its session.
+    m_tasks.startLater([this](CancellationToken token) -> QCoro::Task<void> {
         co_await refreshPending(std::move(token));
     });
 }

@@ -15,13 +15,13 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
 
 namespace quorell {
 
+class AccountSession;
 class AnalyticsService;
 class SharedProposalsTransport;
 struct FeatureAttempt;
@@ -38,8 +38,8 @@ struct Failed
     QString message{};
     friend bool operator==(const Failed &, const Failed &) = default;
 };
-// Nothing to show: nobody signed in, the reply is no longer current, or the
-// created card lost against a newer one the store holds.
+// Nothing to show: the caller stopped waiting, or the created card lost
+// against a newer one the store holds.
 struct Discarded
 {
     friend bool operator==(const Discarded &, const Discarded &) = default;
@@ -47,12 +47,12 @@ struct Discarded
 } // namespace proposalcreate
 
 // The shared proposal cards screens have loaded, by id, and the proposals
-// waiting for the signed-in account. Every load, creation and action notes
-// the account, the session (moved on by reset) and a generation, and applies
-// its reply only while none of them moved on; a held card is replaced only
-// by a card at least as new (generation, version, update time). A change is
-// shown only once the backend confirmed it. The root makes one. Main thread
-// only.
+// waiting for the session's user. Every load, creation and action notes a
+// generation and applies its reply only while no newer one moved on; a held
+// card is replaced only by a card at least as new (generation, version,
+// update time). A change is shown only once the backend confirmed it. The
+// account's session makes one, so a reply that lands after the session ended
+// changes nothing. Main thread only.
 class SharedProposalStore final : public QObject
 {
     Q_OBJECT
@@ -62,8 +62,7 @@ public:
 
     struct Dependencies
     {
-        // The signed-in account's id, none when nobody is signed in.
-        std::function<std::optional<QString>()> currentAccount;
+        const AccountSession &session;
         SharedProposalsTransport &transport;
         AnalyticsService &analytics;
     };
@@ -79,10 +78,7 @@ public:
     const QList<PendingSharedProposal> &pending() const { return m_pending; }
     // The last current load of the pending list failed.
     bool pendingLoadFailed() const { return m_pendingLoadFailed; }
-    qint64 session() const { return m_session; }
 
-    // At sign-out: forgets everything and voids work in flight.
-    void reset();
     // Reloads the pending list; true when the reply was applied. Of two
     // overlapping loads the one started last decides.
     QCoro::Task<bool> refreshPending(CancellationToken token = {});
@@ -91,15 +87,16 @@ public:
     // That card's title when it has content with a title that is not empty.
     std::optional<QString> proposalTitle(const QString &threadId) const;
     // Which proposal belongs to a thread; none when it has none (a held card
-    // of that thread is then dropped). Throws Cancelled when nobody is
-    // signed in or the reply is not current, and the client's error on a
-    // failure (dropping the thread's card on 403 or 404).
+    // of that thread is then dropped). Throws Cancelled when the caller
+    // stopped waiting, the session ended or a newer load moved on, and the
+    // client's error on a failure (dropping the thread's card on 403 or 404).
     QCoro::Task<std::optional<SharedProposal>> loadCard(QString threadId, QString wyrleId,
         CancellationToken token = {});
     // Loads every proposal of a wyrle; true when the reply was applied. Held
     // cards missing from the reply stay.
     QCoro::Task<bool> refreshWyrleCards(QString wyrleId, CancellationToken token = {});
-    // Reloads one card and returns the card to show; never throws. A 403 or
+    // Reloads one card and returns the card to show; throws only Cancelled,
+    // once the session ended. A 403 or
     // 404 drops it; any other failure returns the held card.
     QCoro::Task<std::optional<SharedProposal>> refreshCard(QString proposalId, CancellationToken token = {});
     // Creates a proposal; idempotencyKey stays the same for repeats of one
@@ -107,7 +104,8 @@ public:
     QCoro::Task<CreateOutcome> create(QString wyrleId, SharedProposalsAPI::CreateRequest request,
         QString idempotencyKey, CancellationToken token = {});
     // Runs an action on card as the caller shows it; finishes attempt once
-    // a reply (or a refused approval) settles it. Never throws.
+    // a reply (or a refused approval) settles it. Throws only Cancelled, once
+    // the session ended.
     QCoro::Task<SharedProposalOutcome> perform(SharedProposalAction action, SharedProposal card,
         std::optional<FeatureAttempt> attempt, CancellationToken token = {});
 
@@ -119,31 +117,22 @@ Q_SIGNALS:
     void changed(quorell::SharedProposalStore::Field field);
 
 private:
-    // What an operation notes at its start.
-    struct Noted
-    {
-        QString account{};
-        qint64 session = 0;
-    };
-    Noted noteNow(const QString &account) const;
-    bool isCurrent(const Noted &noted, const CancellationToken &token) const;
     // Offers card to cards under generation; false when it lost.
     bool storeIfNewer(const SharedProposal &card, qint64 generation);
     // A fresh generation, recorded for proposalId.
     qint64 nextGeneration(const QString &proposalId);
     void removeCard(const QString &proposalId);
     void removeThreadCard(const QString &threadId, qint64 generation);
-    // After a stored action: reloads the pending list later, while the
-    // session and account are still the ones noted.
-    void refreshPendingLater(qint64 session, QString account);
+    // After a stored action: reloads the pending list later.
+    void refreshPendingLater();
     using ActionReply = std::variant<SharedProposal, SharedProposalAgentStart>;
     QCoro::Task<ActionReply> sendAction(const SharedProposalAction &action, const SharedProposal &card,
         QString account);
     // Steps 5 and 6 of an action once its reply or error is in.
     QCoro::Task<SharedProposalOutcome> settleAction(const SharedProposalAction &action, const SharedProposal &card,
-        const Noted &noted, qint64 generation, ActionReply reply, CancellationToken token);
+        qint64 generation, ActionReply reply, CancellationToken token);
     QCoro::Task<SharedProposalOutcome> settleActionFailure(const SharedProposalAction &action,
-        const SharedProposal &card, const Noted &noted, std::exception_ptr error, CancellationToken token);
+        const SharedProposal &card, std::exception_ptr error, CancellationToken token);
 
     Dependencies m_deps;
     QMap<QString, SharedProposal> m_cards;
@@ -153,7 +142,6 @@ private:
     QHash<QString, qint64> m_threadGenerations;
     qint64 m_generation = 0;
     qint64 m_pendingGeneration = 0;
-    qint64 m_session = 0;
     FieldNotifier<SharedProposalStore, Field> m_notifier{*this, &SharedProposalStore::changed};
     TaskGroup m_tasks;
 };

@@ -6,13 +6,16 @@
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/memory/MemoryService.h"
+#include "services/proposals/SharedProposalStore.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/slack/SlackDraftStore.h"
 #include "tests/app/DemoRoot.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Gate.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 
@@ -62,7 +65,8 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
 
 // What waits for the signed-in account's answer (its memory proposals and
 // Slack reply drafts) is loaded once, at sign-in, and goes with its session,
-// as its key questions do: after sign-out nothing is asked for it.
+// as its key questions and shared proposals do: after sign-out nothing is
+// asked for it.
 TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
 {
     fake::FakeBackend backend;
@@ -73,10 +77,12 @@ TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
     EXPECT_FALSE(root->slackDrafts());
     EXPECT_FALSE(root->memoryProposals());
     EXPECT_FALSE(root->keyQuestions());
+    EXPECT_FALSE(root->sharedProposals());
     test::signInDemoUser(*root);
     ASSERT_TRUE(root->slackDrafts());
     ASSERT_TRUE(root->memoryProposals());
     ASSERT_TRUE(root->keyQuestions());
+    ASSERT_TRUE(root->sharedProposals());
     const QByteArray paths[] = {"/api/v1/slack/drafts", "/api/v1/memory/proposals"};
     const auto loads = [&](const QByteArray &path) { return backend.requests("GET", path).size(); };
     ASSERT_TRUE(test::pumpUntil([&] { return loads(paths[0]) > 0 && loads(paths[1]) > 0; }));
@@ -90,10 +96,36 @@ TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
     EXPECT_FALSE(root->slackDrafts()) << "the account's drafts went with its session";
     EXPECT_FALSE(root->memoryProposals()) << "the account's proposals went with its session";
     EXPECT_FALSE(root->keyQuestions()) << "the account's key questions went with its session";
+    EXPECT_FALSE(root->sharedProposals()) << "the account's shared proposals went with their session";
     backend.clearRequests();
     test::pumpEvents();
     for (const QByteArray &path : paths)
         EXPECT_EQ(loads(path), 0) << path.toStdString();
+}
+
+// A pending list answered after sign-out lands nowhere and asks nothing
+// again.
+TEST(RootSession, SharedProposalsAnsweredAfterSignOutLandNowhere)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(root->sharedProposals());
+    ASSERT_TRUE(test::runTask(root->sharedProposals()->refreshPending()));
+    ASSERT_FALSE(root->sharedProposals()->pending().isEmpty()) << "the demo user has a proposal waiting";
+
+    const std::shared_ptr<fake::Gate> gate = backend.on("GET", "/api/v1/proposals/pending").hold();
+    QCoro::Task<bool> loading = root->sharedProposals()->refreshPending();
+    ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
+    test::runTask(root->auth().signOut());
+    backend.clearRequests();
+    gate->release(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("late")}}, 500));
+    EXPECT_THROW(test::runTask(std::move(loading)), Cancelled);
+    test::pumpEvents();
+    EXPECT_TRUE(backend.requests("GET", "/api/v1/proposals/pending").isEmpty()) << "nothing is asked again";
 }
 
 } // namespace

@@ -4,14 +4,16 @@
 #include "services/proposals/SharedProposalStore.h"
 
 #include "api/client/APIError.h"
+#include "services/account/AccountSession.h"
 #include "tests/models/tasks/SharedProposalSamples.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/services/proposals/FakeSharedProposalsTransport.h"
 #include "tests/support/Async.h"
+#include "tests/support/RunLoopPasses.h"
 #include "tests/support/TestText.h"
 
 #include <algorithm>
-#include <memory>
+#include <optional>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -33,9 +35,9 @@ class SharedProposalActionsTest : public AnalyticsTest
 protected:
     SharedProposalActionsTest()
     {
-        account = u8("uid-1");
-        store = std::make_unique<SharedProposalStore>(SharedProposalStore::Dependencies{
-            .currentAccount = [this] { return account; },
+        session.emplace(u8("uid-1"));
+        store = &session->make<SharedProposalStore>(SharedProposalStore::Dependencies{
+            .session = *session,
             .transport = transport,
             .analytics = service(),
         });
@@ -66,7 +68,8 @@ protected:
     }
 
     FakeSharedProposalsTransport transport;
-    std::unique_ptr<SharedProposalStore> store;
+    std::optional<AccountSession> session;
+    SharedProposalStore *store = nullptr;
     SharedProposal card = sharedProposalCard(u8("p1"), u8("t1"));
 };
 
@@ -88,12 +91,6 @@ TEST_F(SharedProposalActionsTest, AnApprovalThatCannotWorkIsRefusedBeforeSending
         EXPECT_EQ(lastResult("failure_category"), u8("not_ready"));
     }
     EXPECT_TRUE(transport.calls.isEmpty());
-
-    account.reset();
-    client.clear();
-    EXPECT_EQ(runTask(perform(proposalaction::Decline{}, attempt())), SharedProposalOutcome(proposaloutcome::Discarded{}));
-    EXPECT_TRUE(transport.calls.isEmpty());
-    EXPECT_TRUE(client.named(u8("action_result")).isEmpty()) << "the attempt is left open";
 }
 
 TEST_F(SharedProposalActionsTest, AStoredAnswerIsShownAndThePendingListReloadedAfterwards)
@@ -201,29 +198,50 @@ TEST_F(SharedProposalActionsTest, OtherFailuresSayWhatToShow)
 
 TEST_F(SharedProposalActionsTest, ARepliesThatAreNoLongerCurrentAreDiscarded)
 {
-    // After a reset: discarded, not stored, yet the attempt succeeded.
-    QCoro::Task<SharedProposalOutcome> approving = perform(proposalaction::Approve{}, attempt());
-    store->reset();
-    transport.cardReplies.succeed(0, answered());
-    EXPECT_EQ(runTask(std::move(approving)), SharedProposalOutcome(proposaloutcome::Discarded{}));
-    EXPECT_TRUE(store->cards().isEmpty());
-    EXPECT_EQ(lastResult("outcome"), u8("success"));
-
     // Two actions on one card: the first one's reply comes too late.
     QCoro::Task<SharedProposalOutcome> first = perform(proposalaction::Decline{});
     QCoro::Task<SharedProposalOutcome> second = perform(proposalaction::Withdraw{});
-    transport.cardReplies.succeed(1, answered());
+    transport.cardReplies.succeed(0, answered());
     EXPECT_EQ(runTask(std::move(first)), SharedProposalOutcome(proposaloutcome::Discarded{}));
-    transport.cardReplies.fail(2, actionHttpError(500));
+    transport.cardReplies.fail(1, actionHttpError(500));
     EXPECT_EQ(runTask(std::move(second)), failedWith("Couldn't reach the server. Try again."));
     EXPECT_TRUE(store->cards().isEmpty());
+}
 
-    // Another account signed in meanwhile.
-    QCoro::Task<SharedProposalOutcome> switched = perform(proposalaction::Lock{});
-    account = u8("uid-2");
-    transport.cardReplies.fail(3, actionHttpError(409));
-    EXPECT_EQ(runTask(std::move(switched)), SharedProposalOutcome(proposaloutcome::Discarded{}));
-    EXPECT_EQ(transport.calls.size(), 4) << "no reload for the other account";
+// A review answered after its session ended stores nothing and asks nothing
+// again, not even the reload a conflict or a stored answer asks for; its
+// attempt is still settled.
+TEST_F(SharedProposalActionsTest, AnAnswerAfterTheSessionEndedChangesNothingYetSettlesItsAttempt)
+{
+    const struct
+    {
+        const char *name;
+        bool succeeds;
+        const char *outcome;
+    } cases[] = {{"stored answer", true, "success"}, {"conflict", false, "failure"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        session.emplace(u8("uid-1"));
+        store = &session->make<SharedProposalStore>(SharedProposalStore::Dependencies{
+            .session = *session,
+            .transport = transport,
+            .analytics = service(),
+        });
+        client.clear();
+        const qsizetype sent = transport.calls.size();
+        QCoro::Task<SharedProposalOutcome> approving = perform(proposalaction::Approve{}, attempt());
+        store = nullptr;
+        session.reset();
+        const qsizetype reply = transport.cardReplies.count() - 1;
+        if (c.succeeds)
+            transport.cardReplies.succeed(reply, answered());
+        else
+            transport.cardReplies.fail(reply, actionHttpError(409));
+        EXPECT_THROW(runTask(std::move(approving)), Cancelled);
+        EXPECT_EQ(lastResult("outcome"), u8(c.outcome));
+        runLoopPasses(3);
+        EXPECT_EQ(transport.calls.size(), sent + 1) << "nothing is asked again";
+    }
 }
 
 TEST_F(SharedProposalActionsTest, ADiscussionOrAStartedAgentOpensItsThread)

@@ -1,16 +1,17 @@
 // The shared proposal store's loads: which reply wins when several overlap,
-// what a reset or another account voids, and when a held card gives way.
+// what the end of the store's session voids, and when a held card gives way.
 
 #include "services/proposals/SharedProposalStore.h"
 
 #include "api/client/APIError.h"
+#include "services/account/AccountSession.h"
 #include "tests/models/tasks/SharedProposalSamples.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/services/proposals/FakeSharedProposalsTransport.h"
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 
-#include <memory>
+#include <optional>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -35,14 +36,24 @@ PendingSharedProposal storePending(const char *id)
 class SharedProposalStoreTest : public AnalyticsTest
 {
 protected:
-    SharedProposalStoreTest()
+    SharedProposalStoreTest() { signIn(u8("uid-1")); }
+
+    // A new session for userId, with its store; the last one ends first.
+    void signIn(const QString &userId)
     {
-        account = u8("uid-1");
-        store = std::make_unique<SharedProposalStore>(SharedProposalStore::Dependencies{
-            .currentAccount = [this] { return account; },
+        signOut();
+        session.emplace(userId);
+        store = &session->make<SharedProposalStore>(SharedProposalStore::Dependencies{
+            .session = *session,
             .transport = transport,
             .analytics = service(),
         });
+    }
+
+    void signOut()
+    {
+        store = nullptr;
+        session.reset();
     }
 
     // Holds a card in the store through a reload that answers at once.
@@ -55,7 +66,8 @@ protected:
 
     // Declared first, so the store goes before its held replies are released.
     FakeSharedProposalsTransport transport;
-    std::unique_ptr<SharedProposalStore> store;
+    std::optional<AccountSession> session;
+    SharedProposalStore *store = nullptr;
 };
 
 } // namespace
@@ -84,34 +96,48 @@ TEST_F(SharedProposalStoreTest, ThePendingListStartedLastDecides)
     EXPECT_TRUE(store->pending().isEmpty());
 }
 
-TEST_F(SharedProposalStoreTest, NothingIsSentForNobodyAndARepliesForAnotherSessionOrAccountAreDropped)
+// Work in flight as the session ends: every kind of load ends with Cancelled
+// and changes nothing; the next account's store starts empty and asks only
+// for its own user.
+TEST_F(SharedProposalStoreTest, RepliesAfterTheSessionEndedChangeNothingAndTheNextAccountStartsEmpty)
 {
-    account.reset();
-    EXPECT_FALSE(runTask(store->refreshPending()));
-    EXPECT_FALSE(runTask(store->refreshWyrleCards(u8("w1"))));
-    EXPECT_EQ(runTask(store->refreshCard(u8("p1"))), std::nullopt);
-    EXPECT_THROW(runTask(store->loadCard(u8("t1"), u8("w1"))), Cancelled);
-    EXPECT_TRUE(std::holds_alternative<proposalcreate::Discarded>(
-        runTask(store->create(u8("w1"), SharedProposalsAPI::CreateRequest{}, u8("k")))));
-    EXPECT_TRUE(transport.calls.isEmpty());
-
-    account = u8("uid-1");
+    hold(sharedProposalCard(u8("p0"), u8("t0")));
     QCoro::Task<bool> pending = store->refreshPending();
     QCoro::Task<std::optional<SharedProposal>> card = store->refreshCard(u8("p1"));
-    store->reset();
+    QCoro::Task<bool> listing = store->refreshWyrleCards(u8("w1"));
+    QCoro::Task<std::optional<SharedProposal>> forThread = store->loadCard(u8("t1"), u8("w1"));
+    QCoro::Task<SharedProposalStore::CreateOutcome> creating =
+        store->create(u8("w1"), SharedProposalsAPI::CreateRequest{}, u8("k"));
+    int announced = 0;
+    QObject::connect(store, &SharedProposalStore::changed, [&announced] { ++announced; });
+    signIn(u8("uid-2"));
+    QObject::connect(store, &SharedProposalStore::changed, [&announced] { ++announced; });
+    const qsizetype sentBefore = transport.calls.size();
+
     transport.pendingReplies.succeed(0, {storePending("p1")});
-    transport.cardReplies.succeed(0, sampleSharedProposal());
-    EXPECT_FALSE(runTask(std::move(pending)));
-    EXPECT_EQ(runTask(std::move(card)), std::nullopt);
+    transport.cardReplies.succeed(1, sampleSharedProposal());
+    transport.listReplies.succeed(0, {sampleSharedProposal()});
+    transport.threadReplies.succeed(0, sampleSharedProposal());
+    transport.cardReplies.succeed(2, sampleSharedProposal());
+    EXPECT_THROW(runTask(std::move(pending)), Cancelled);
+    EXPECT_THROW(runTask(std::move(card)), Cancelled);
+    EXPECT_THROW(runTask(std::move(listing)), Cancelled);
+    EXPECT_THROW(runTask(std::move(forThread)), Cancelled);
+    EXPECT_THROW(runTask(std::move(creating)), Cancelled);
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(transport.calls.size(), sentBefore) << "nothing is asked again";
+    EXPECT_TRUE(store->cards().isEmpty()) << "not even the card held before the switch";
     EXPECT_TRUE(store->pending().isEmpty());
-    EXPECT_TRUE(store->cards().isEmpty());
 
-    QCoro::Task<bool> switched = store->refreshPending();
-    account = u8("uid-2");
-    transport.pendingReplies.succeed(1, {storePending("p1")});
-    EXPECT_FALSE(runTask(std::move(switched)));
-    EXPECT_TRUE(store->pending().isEmpty());
+    QCoro::Task<bool> ownPending = store->refreshPending();
+    transport.pendingReplies.succeed(1, {storePending("p2")});
+    EXPECT_TRUE(runTask(std::move(ownPending)));
+    EXPECT_EQ(store->pending(), QList<PendingSharedProposal>{storePending("p2")});
+    EXPECT_EQ(transport.calls.last(), u8("pending  uid-2"));
+}
 
+TEST_F(SharedProposalStoreTest, ACallerThatStoppedWaitingChangesNothing)
+{
     CancellationSource caller;
     QCoro::Task<bool> cancelled = store->refreshWyrleCards(u8("w1"), caller.token());
     caller.cancel();
@@ -243,12 +269,6 @@ TEST_F(SharedProposalStoreTest, ACreationIsStoredOrSaysWhyNot)
     transport.cardReplies.fail(1, storeHttpError(400, u8("Pick at least one approver")));
     EXPECT_EQ(runTask(std::move(refused)),
         SharedProposalStore::CreateOutcome(proposalcreate::Failed{u8("Pick at least one approver")}));
-
-    QCoro::Task<SharedProposalStore::CreateOutcome> switched = store->create(u8("w1"), request, u8("key-3"));
-    account = u8("uid-2");
-    transport.cardReplies.succeed(2, sharedProposalCard(u8("p8"), u8("t8")));
-    EXPECT_EQ(runTask(std::move(switched)), SharedProposalStore::CreateOutcome(proposalcreate::Discarded{}));
-    EXPECT_FALSE(store->cards().contains(u8("p8")));
 }
 
 TEST(SharedProposalStoreMessages, OnlyA400Or403KeepsTheServersOwnMessage)

@@ -220,7 +220,9 @@ TEST_F(SharedProposalCardViewTest, TheRequestChangesSheetIsTheCardsChildAndItsCl
     // could be sent from it any more.
     clickThroughWindow(*seen<QPushButton>(u8("proposal-request-changes")));
     ASSERT_TRUE(runLoopUntil([&] { return view->findChild<RequestChangesSheet *>() != nullptr; }));
-    store->reset();
+    backend.on("GET", "/api/v1/proposals/{proposal_id}")
+        .once(fake::Reply::json(QJsonObject{{u8("detail"), u8("gone")}}, 404));
+    test::runTask(store->refreshCard(cardDemoProposalId));
     ASSERT_TRUE(runLoopUntil([&] { return view->findChild<RequestChangesSheet *>() == nullptr; }));
     EXPECT_EQ(analytics.outcomes(), (QStringList{u8("cancelled"), u8("cancelled")}));
     EXPECT_FALSE(seen(u8("proposal-title"))) << "the indicator again";

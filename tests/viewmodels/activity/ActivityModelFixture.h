@@ -6,6 +6,7 @@
 // writes a line into `calls`.
 
 #include "services/activity/AlongsideApprovalAnswers.h"
+#include "services/account/AccountSession.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/workspace/WaitingWork.h"
 #include "tests/services/proposals/FakeSharedProposalsTransport.h"
@@ -16,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace quorell::test {
@@ -79,8 +81,9 @@ protected:
             .pendingSessions = [] { return QList<WaitingWork::PendingSession>(); },
             .reconcile = [](QString, QString, CancellationToken) -> QCoro::Task<bool> { co_return true; },
         });
-        sharedProposals = std::make_unique<SharedProposalStore>(SharedProposalStore::Dependencies{
-            .currentAccount = [this] { return currentUser; },
+        proposalsSession.emplace(currentUser.value_or(QString()));
+        sharedProposals = &proposalsSession->make<SharedProposalStore>(SharedProposalStore::Dependencies{
+            .session = *proposalsSession,
             .transport = transport,
             .analytics = service(),
         });
@@ -99,7 +102,8 @@ protected:
         model.reset();
         pumpEvents();
         answers.reset();
-        sharedProposals.reset();
+        sharedProposals = nullptr;
+        proposalsSession.reset();
         waiting.reset();
         StreamingManagerFixture::TearDown();
     }
@@ -249,7 +253,8 @@ protected:
     // Declared before the stores so that their held replies go after them.
     FakeSharedProposalsTransport transport;
     ApprovalSourceStores stores;
-    std::unique_ptr<SharedProposalStore> sharedProposals;
+    std::optional<AccountSession> proposalsSession;
+    SharedProposalStore *sharedProposals = nullptr;
     std::unique_ptr<WaitingWork> waiting;
     std::unique_ptr<AlongsideApprovalAnswers> answers;
     RecordingAnnouncer announcer;

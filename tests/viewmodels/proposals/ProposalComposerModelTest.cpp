@@ -60,8 +60,11 @@ protected:
                 },
             },
             .currentUserId = [this] { return signedIn ? composerDemoUser : QString(); },
-            .create = [this](QString wyrleId, SharedProposalsAPI::CreateRequest request, QString key) {
-                return store->create(std::move(wyrleId), std::move(request), std::move(key));
+            .create = [this](QString wyrleId, SharedProposalsAPI::CreateRequest request,
+                          QString key) -> QCoro::Task<SharedProposalStore::CreateOutcome> {
+                if (discardCreates)
+                    co_return proposalcreate::Discarded{};
+                co_return co_await store->create(std::move(wyrleId), std::move(request), std::move(key));
             },
             .open = [this](SharedProposal proposal) { return opens.take(proposal.id, {}); },
             .analytics = analytics.service,
@@ -102,6 +105,8 @@ protected:
 
     RecordingAnnouncer announcer;
     bool holdMembers = false;
+    // The store discards every creation.
+    bool discardCreates = false;
     DeferredCalls<QList<WyrleMember>> heldMembers;
     DeferredCalls<bool> opens;
     FeatureAttempt openingAttempt;
@@ -343,8 +348,8 @@ TEST_F(ProposalComposerModelTest, ASendDiscardedByTheStoreClosesTheSheet)
 {
     ProposalComposerModel &composer = shownWithPeople();
     fillIn(composer);
-    // Signed out in the meantime: the store has nobody to send for.
-    signedIn.reset();
+    // The store has nothing to show for it (its card lost against a newer one).
+    discardCreates = true;
     composer.send();
     EXPECT_TRUE(runLoopUntil([&] { return dismissals == 1; }));
     EXPECT_TRUE(analytics.outcomes().isEmpty());

@@ -87,7 +87,7 @@ TEST_F(SharedProposalCardModelTest, AClosedProposalIsReadOnceAndNoLongerPolled)
         EXPECT_EQ(cardClock.pendingSleepers(), 0) << status;
         EXPECT_EQ(proposalReads(), before + 1);
         model.reset();
-        store->reset();
+        startSession();
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(SharedProposalCardModelTest, RefusalsShowTheirWordsInTheNotice)
             ASSERT_TRUE(pumpUntil([&] { return !card.isBusy(); }));
         }
         model.reset();
-        store->reset();
+        startSession();
     }
 }
 
@@ -252,7 +252,8 @@ TEST_F(SharedProposalCardModelTest, ConfirmingAfterTheProposalLeftTheStoreDoesNo
 {
     SharedProposalCardModel &card = shownModel();
     card.askConfirmation(FeatureAction::proposalsDecline, SharedProposalCardModel::Confirmation::decline);
-    store->reset();
+    backend.on("GET", "/api/v1/proposals/{proposal_id}").once(cardModelRefusal(404, "gone"));
+    runTask(store->refreshCard(cardDemoProposalId));
     ASSERT_FALSE(card.card());
     card.confirm();
     EXPECT_FALSE(card.isBusy());
