@@ -15,6 +15,7 @@ class AssetLibraryLoading;
 class AssetThumbnailStore;
 class Clipboard;
 class Clock;
+class CurrentAccount;
 class EncryptionService;
 class NotificationBus;
 class ProviderReadinessStore;
@@ -32,6 +33,8 @@ struct AssetSheetServices
     // The agents the hand-off sheets offer.
     RoleService &roles;
     const SignedInAccount &signedIn;
+    // Whose session the hand-off sheets' requests and results belong to.
+    const CurrentAccount &currentAccount;
     AppState &appState;
     AnalyticsService &analytics;
     NotificationBus &bus;

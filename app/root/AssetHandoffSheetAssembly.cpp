@@ -1,6 +1,7 @@
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AssetSheetMakers.h"
 
+#include "services/account/CurrentAccount.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/appstate/AppState.h"
 #include "services/assets/crosswyrle/AssetCrossWyrleCoordinatorFactory.h"
@@ -44,14 +45,16 @@ AssetHandoffSheetModel::Completion assetHandoffCompletion(AppState &appState, co
 QDialog *makeAssetAgentSendSheet(const AssetHandoffSheetRequest &request, const AssetSheetServices &services,
     QWidget *parent)
 {
+    // The sheet is made inside the content of its account, so the session now is the sheet's.
+    const AccountHandle account = services.currentAccount.handle();
     AssetFanoutCoordinator::Dependencies fanout = AssetFanoutCoordinator::Dependencies::live(services.api,
-        services.roles, services.signedIn, services.settings, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services));
+        services.roles, account, services.settings, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services));
     const AssetAgentSendChoice choice =
         initialAssetAgentSendChoice(fanout.operations, request.firebaseUserID, request.asset.id);
     auto *model = new AssetAgentSendSheetModel(request,
         {
             .oneAgent = std::make_shared<AssetHandoffCoordinator>(AssetHandoffCoordinator::live(services.api,
-                services.roles, services.signedIn, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services))),
+                services.roles, account, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services))),
             .severalAgents = std::make_shared<AssetFanoutCoordinator>(std::move(fanout)),
         },
         choice);
@@ -90,7 +93,7 @@ QDialog *makeAssetAnotherWyrleSheet(const AssetHandoffSheetRequest &request, con
     const AssetCrossWyrleLiveServices live{
         .client = services.api,
         .roles = services.roles,
-        .signedIn = services.signedIn,
+        .account = services.currentAccount.handle(),
         .encryption = services.encryption,
         .defaults = services.settings,
         .agentSendsBlocked = assetHandoffSendsBlocked(services),

@@ -177,6 +177,7 @@ RootScreens::RootScreens(RootObjects &objects)
             .api = session.api,
             .roles = session.roles,
             .signedIn = session.signedIn,
+            .currentAccount = session.currentAccount,
             .appState = chats.appState,
             .analytics = platform.analytics,
             .bus = platform.notifications,

@@ -7,7 +7,7 @@ namespace quorell {
 std::shared_ptr<AssetCrossWyrleHandoffCoordinator> makeCoordinator(const AssetCrossWyrleLiveServices &services)
 {
     return std::make_shared<AssetCrossWyrleHandoffCoordinator>(AssetCrossWyrleHandoffCoordinator::live(
-        services.client, services.roles, services.signedIn, services.encryption, services.defaults, services.agentSendsBlocked,
+        services.client, services.roles, services.account, services.encryption, services.defaults, services.agentSendsBlocked,
         services.visibleRoles));
 }
 

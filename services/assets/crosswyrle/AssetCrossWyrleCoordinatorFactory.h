@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/account/AccountHandle.h"
 #include "services/assets/handoff/AssetAgentDestinations.h"
 
 #include <functional>
@@ -11,16 +12,16 @@ class APIClient;
 class AssetCrossWyrleHandoffCoordinator;
 class EncryptionService;
 class RoleService;
-class SignedInAccount;
 class UserDefaults;
 
-// What the live copy coordinator reaches; all of it outlives the coordinators
-// made over it.
+// What the live copy coordinator reaches; all of it but the account's session
+// outlives the coordinators made over it.
 struct AssetCrossWyrleLiveServices
 {
     APIClient &client;
     RoleService &roles;
-    const SignedInAccount &signedIn;
+    // The session of the account whose sheet this is.
+    AccountHandle account;
     EncryptionService &encryption;
     UserDefaults &defaults;
     // The provider readiness store's agentSendsBlocked.

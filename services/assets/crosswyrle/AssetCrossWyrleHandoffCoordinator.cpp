@@ -81,8 +81,7 @@ bool AssetCrossWyrleHandoffCoordinator::canSend() const
 
 bool AssetCrossWyrleHandoffCoordinator::isAccountCurrent(const AssetCrossWyrleContext &context) const
 {
-    const std::optional<QString> current = m_deps.currentAccountUserID();
-    return current && *current == context.accountUserID;
+    return m_deps.account.isCurrent() && m_deps.account.accountId() == context.accountUserID;
 }
 
 void AssetCrossWyrleHandoffCoordinator::configure(const AssetCrossWyrleContext &context)

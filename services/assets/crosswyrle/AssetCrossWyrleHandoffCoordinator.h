@@ -7,6 +7,7 @@
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/AccountHandle.h"
 #include "services/assets/crosswyrle/AssetCrossWyrleContext.h"
 #include "services/assets/crosswyrle/AssetCrossWyrleOperationStore.h"
 #include "services/assets/crosswyrle/AssetCrossWyrlePendingOperation.h"
@@ -30,7 +31,6 @@ namespace quorell {
 class APIClient;
 class RoleService;
 class EncryptionService;
-class SignedInAccount;
 class UserDefaults;
 
 // What cancelling a copy left behind; the sheet closes on closed only.
@@ -57,9 +57,9 @@ enum class AssetCrossWyrleCancelOutcome {
 // A send keeps its ids in the pending-operation store until it is over, so
 // sending again to the same destination resumes it, also after a relaunch.
 //
-// Works for the account signed in when the sheet opened: every request is
-// bound to it, and a result or failure that arrives under another account,
-// for an older context, or for a run that was cancelled or replaced is
+// Works for the sheet's account: every request is bound to it, nothing is
+// sent once its session ended, and a result or failure that arrives after
+// that, for an older context, or for a run that was cancelled or replaced is
 // dropped without a word. Each send has its own run identity: a run the
 // person cancelled stays stopped even when a failed cancel gives the send
 // back, and a new send never runs beside an older one. Main thread only;
@@ -133,8 +133,8 @@ public:
     // refuses it once another account, or none, is signed in.
     struct Dependencies
     {
-        // The identity client's signed-in user; none when nobody is.
-        std::function<std::optional<QString>()> currentAccountUserID;
+        // The session of the account whose sheet this is.
+        AccountHandle account;
         std::function<QCoro::Task<QList<Wyrle>>(QString accountUserID, CancellationToken token)> loadWyrles;
         AssetAgentDestinationLoading::LoadRoles loadRoles;
         AssetAgentDestinationLoading::LoadThreads loadThreads;
@@ -170,11 +170,11 @@ public:
         VisibleRolesForCurrentUser visibleRoles;
     };
 
-    // Over the account's client, the role service, the signed-in account, the account key
-    // service and the user defaults, all of which must outlive the
-    // coordinator; the readiness and role visibility come from the caller's
+    // Over the account's client, the role service, the account key service
+    // and the user defaults, all of which must outlive the coordinator, for
+    // account; the readiness and role visibility come from the caller's
     // stores, since nothing here looks up a shared one.
-    static Dependencies live(APIClient &client, RoleService &roles, const SignedInAccount &signedIn,
+    static Dependencies live(APIClient &client, RoleService &roles, AccountHandle account,
         EncryptionService &encryption, UserDefaults &defaults, std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRoles);
 
     explicit AssetCrossWyrleHandoffCoordinator(Dependencies dependencies, QObject *parent = nullptr);

@@ -6,7 +6,6 @@
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/async/BackgroundWork.h"
 #include "platform/crypto/CryptoThreadState.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/crypto/SHA256.h"
 
@@ -53,12 +52,12 @@ QCoro::Task<SymmetricKey> crossWyrleAccountKey(QString accountUserID, Encryption
 } // namespace
 
 AssetCrossWyrleHandoffCoordinator::Dependencies AssetCrossWyrleHandoffCoordinator::live(APIClient &client,
-    RoleService &roles, const SignedInAccount &signedIn, EncryptionService &encryption, UserDefaults &defaults,
+    RoleService &roles, AccountHandle account, EncryptionService &encryption, UserDefaults &defaults,
     std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRoles)
 {
     AssetAgentDestinationLoading destinations = AssetAgentDestinationLoading::live(client, roles);
     Dependencies dependencies;
-    dependencies.currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); };
+    dependencies.account = std::move(account);
     dependencies.loadWyrles = [&client](QString accountUserID, CancellationToken token) {
         return WyrlesAPI::listWyrles(std::move(accountUserID), client, std::move(token));
     };

@@ -12,7 +12,7 @@ namespace quorell {
 AssetFanoutCoordinator::AssetFanoutCoordinator(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    , m_contextSlot(m_deps.currentAccountUserID)
+    , m_contextSlot(m_deps.account)
 {
 }
 

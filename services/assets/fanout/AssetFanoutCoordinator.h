@@ -5,6 +5,7 @@
 #include "base/notify/FieldNotifier.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
+#include "services/account/AccountHandle.h"
 #include "services/assets/fanout/AssetFanoutOperationStore.h"
 #include "services/assets/fanout/AssetFanoutResult.h"
 #include "services/assets/handoff/AssetAgentDestinations.h"
@@ -26,7 +27,6 @@ namespace quorell {
 
 class APIClient;
 class RoleService;
-class SignedInAccount;
 class UserDefaults;
 
 // The sheet that sends one asset to two to five agents of its wyrle at once:
@@ -39,8 +39,8 @@ class UserDefaults;
 // agents that didn't start or a relaunch never starts an agent twice.
 //
 // Works for the account of its context only: a result that arrives after the
-// context, the signed-in account or the load changed is dropped without a
-// word. Main thread only; the sheet owns it and may release it while a load
+// context or the load changed, or after its account's session ended, is
+// dropped without a word. Main thread only; the sheet owns it and may release it while a load
 // or a send is running.
 class AssetFanoutCoordinator final : public QObject
 {
@@ -74,8 +74,8 @@ public:
 
     struct Dependencies
     {
-        // The identity-service user signed in now; none when nobody is.
-        std::function<std::optional<QString>()> currentAccountUserID;
+        // The session of the account whose sheet this is.
+        AccountHandle account;
         AssetAgentDestinationLoading::LoadRoles loadRoles;
         AssetAgentDestinationLoading::LoadThreads loadThreads;
         FanOut fanOut;
@@ -88,8 +88,8 @@ public:
 
         // The shared loads and UUIDs, the fan-out through the account's
         // client (AssetsAPI::startFanout, bound to the account), the pending
-        // operations in the user defaults and the signed-in account.
-        static Dependencies live(APIClient &client, RoleService &roles, const SignedInAccount &signedIn,
+        // operations in the user defaults, for account.
+        static Dependencies live(APIClient &client, RoleService &roles, AccountHandle account,
             UserDefaults &defaults, std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);
     };
 
@@ -119,7 +119,7 @@ public:
     // The stored earlier send cannot be finished; only a new request helps.
     bool earlierSendConflicts() const { return m_earlierSendConflicts; }
 
-    // Nothing loads or sends, the context's account is the one signed in, and
+    // Nothing loads or sends, the context's account is the sheet's, and
     // the choice is a valid selection. Provider readiness and a conflicting
     // earlier send are not looked at.
     bool canSubmit() const;

@@ -2,17 +2,18 @@
 
 #include "api/assets/AssetHandoffEndpoints.h"
 #include "api/client/APIClient.h"
-#include "services/auth/SignedInAccount.h"
+
+#include <utility>
 
 namespace quorell {
 
 AssetFanoutCoordinator::Dependencies AssetFanoutCoordinator::Dependencies::live(APIClient &client,
-    RoleService &roles, const SignedInAccount &signedIn, UserDefaults &defaults, std::function<bool()> agentSendsBlocked,
+    RoleService &roles, AccountHandle account, UserDefaults &defaults, std::function<bool()> agentSendsBlocked,
     VisibleRolesForCurrentUser visibleRolesForCurrentUser)
 {
     AssetAgentDestinationLoading destinations = AssetAgentDestinationLoading::live(client, roles);
     return Dependencies{
-        .currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+        .account = std::move(account),
         .loadRoles = std::move(destinations.loadRoles),
         .loadThreads = std::move(destinations.loadThreads),
         .fanOut =

@@ -1,15 +1,17 @@
 #include "services/assets/handoff/AssetHandoffContextSlot.h"
 
+#include <utility>
+
 namespace quorell {
 
-AssetHandoffContextSlot::AssetHandoffContextSlot(std::function<std::optional<QString>()> currentAccountUserID)
-    : m_currentAccountUserID(std::move(currentAccountUserID))
+AssetHandoffContextSlot::AssetHandoffContextSlot(AccountHandle account)
+    : m_account(std::move(account))
 {
 }
 
 bool AssetHandoffContextSlot::isSignedIn() const
 {
-    return m_context && m_currentAccountUserID() == m_context->accountUserID;
+    return m_context && m_account.isCurrent() && m_account.accountId() == m_context->accountUserID;
 }
 
 bool AssetHandoffContextSlot::adopt(const std::optional<AssetHandoffContext> &context)
@@ -30,8 +32,7 @@ std::optional<AssetHandoffSnapshot> AssetHandoffContextSlot::snapshot() const
 
 bool AssetHandoffContextSlot::isCurrent(const AssetHandoffSnapshot &snapshot) const
 {
-    return m_generation == snapshot.generation && m_context == snapshot.context
-        && m_currentAccountUserID() == snapshot.context.accountUserID;
+    return m_generation == snapshot.generation && m_context == snapshot.context && isSignedIn();
 }
 
 } // namespace quorell

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "services/account/AccountHandle.h"
 #include "services/assets/handoff/AssetHandoffContext.h"
 
 #include <QtCore/QString>
 
-#include <functional>
 #include <optional>
 
 namespace quorell {
@@ -20,27 +20,27 @@ struct AssetHandoffSnapshot
 // The context a hand-off or fan-out sheet works on, with a generation that
 // moves with every other context. A step starts from a snapshot and its
 // result counts only while the snapshot is current: the same context, no
-// other in between, and the context's account still signed in.
+// other in between, and the session of the context's account not ended.
 class AssetHandoffContextSlot
 {
 public:
-    // The identity-service user signed in now; none when nobody is.
-    explicit AssetHandoffContextSlot(std::function<std::optional<QString>()> currentAccountUserID);
+    // The session of the account whose sheet this is.
+    explicit AssetHandoffContextSlot(AccountHandle account);
 
     const std::optional<AssetHandoffContext> &context() const { return m_context; }
-    // Whether the context's account is the one signed in.
+    // Whether the context is for the sheet's account and its session goes on.
     bool isSignedIn() const;
     // Another value than the present one (none included) is adopted and
     // moves the generation; true then.
     bool adopt(const std::optional<AssetHandoffContext> &context);
-    // None without a context or while its account is not signed in.
+    // None without a context or once isSignedIn() is false.
     std::optional<AssetHandoffSnapshot> snapshot() const;
     bool isCurrent(const AssetHandoffSnapshot &snapshot) const;
     // No other context was adopted since snapshot was taken.
     bool isUnchangedSince(const AssetHandoffSnapshot &snapshot) const { return m_generation == snapshot.generation; }
 
 private:
-    std::function<std::optional<QString>()> m_currentAccountUserID;
+    AccountHandle m_account;
     std::optional<AssetHandoffContext> m_context;
     quint64 m_generation = 0;
 };

@@ -11,7 +11,7 @@ namespace quorell {
 AssetHandoffCoordinator::AssetHandoffCoordinator(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    , m_contextSlot(m_deps.currentAccountUserID)
+    , m_contextSlot(m_deps.account)
 {
 }
 

@@ -6,6 +6,7 @@
 #include "models/assets/AssetHandoffNavigationResult.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
+#include "services/account/AccountHandle.h"
 #include "services/assets/handoff/AssetAgentDestinations.h"
 #include "services/assets/handoff/AssetHandoffContext.h"
 #include "services/assets/handoff/AssetHandoffContextSlot.h"
@@ -24,7 +25,6 @@ namespace quorell {
 
 class APIClient;
 class RoleService;
-class SignedInAccount;
 
 // What every attempt of one hand-off sends, so the backend knows a repeat:
 // the "Idempotency-Key", the body's client message id and the
@@ -46,9 +46,9 @@ struct AssetHandoffOperationIdentity
 // A send of an unchanged form reuses its operation identity, so a retry after
 // a lost reply is recognised by the backend; a new discussion is requested at
 // most once per form, so a lost creation reply never makes a second thread.
-// Everything is bound to the account signed in when the sheet opened: results
-// that arrive for another context, account or newer load are dropped without
-// a word. Main thread only; the sheet owns it and may release it at any time.
+// Everything is bound to the sheet's account: once its session ended nothing
+// is sent, and results that arrive for another context, an ended session or
+// after a newer load are dropped without a word. Main thread only; the sheet owns it and may release it at any time.
 class AssetHandoffCoordinator final : public QObject
 {
     Q_OBJECT
@@ -79,8 +79,8 @@ public:
     // All called on the main thread; the requests are bound to accountUserID.
     struct Dependencies
     {
-        // The identity-service user signed in now; none when nobody is.
-        std::function<std::optional<QString>()> currentAccountUserID;
+        // The session of the account whose sheet this is.
+        AccountHandle account;
         AssetAgentDestinationLoading::LoadRoles loadRoles;
         AssetAgentDestinationLoading::LoadThreads loadThreads;
         // A thread of the wyrle bound to the agent roleId.
@@ -95,11 +95,11 @@ public:
         VisibleRolesForCurrentUser visibleRolesForCurrentUser;
     };
 
-    // Over the account's client, the role service and the signed-in account,
-    // which outlive the coordinator: the shared loads, "POST /wyrles/{id}/threads" for a new
-    // discussion and AssetsAPI::sendToAgent for the send. The readiness
-    // reading and the role visibility are the caller's.
-    static Dependencies live(APIClient &client, RoleService &roles, const SignedInAccount &signedIn,
+    // Over the account's client and the role service, which outlive the
+    // coordinator, for account: the shared loads, "POST /wyrles/{id}/threads"
+    // for a new discussion and AssetsAPI::sendToAgent for the send. The
+    // readiness reading and the role visibility are the caller's.
+    static Dependencies live(APIClient &client, RoleService &roles, AccountHandle account,
         std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);
 
     explicit AssetHandoffCoordinator(Dependencies dependencies, QObject *parent = nullptr);

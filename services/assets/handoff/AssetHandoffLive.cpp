@@ -5,7 +5,6 @@
 #include "api/client/APIClient.h"
 #include "api/threads/ThreadRequests.h"
 #include "api/threads/ThreadsAPI.h"
-#include "services/auth/SignedInAccount.h"
 
 namespace quorell {
 
@@ -24,12 +23,12 @@ QCoro::Task<Thread> createHandoffDiscussion(QString wyrleId, std::optional<QStri
 } // namespace
 
 AssetHandoffCoordinator::Dependencies AssetHandoffCoordinator::live(APIClient &client, RoleService &roles,
-    const SignedInAccount &signedIn,
+    AccountHandle account,
     std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser)
 {
     AssetAgentDestinationLoading loading = AssetAgentDestinationLoading::live(client, roles);
     Dependencies dependencies;
-    dependencies.currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); };
+    dependencies.account = std::move(account);
     dependencies.loadRoles = std::move(loading.loadRoles);
     dependencies.loadThreads = std::move(loading.loadThreads);
     dependencies.createDiscussion = [&client](QString wyrleId, std::optional<QString> title, QString roleId,

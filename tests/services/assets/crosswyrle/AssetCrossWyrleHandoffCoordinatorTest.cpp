@@ -81,17 +81,17 @@ TEST_F(AssetCrossWyrleHandoffCoordinatorTest, TheSameContextKeepsEverythingAndAn
     EXPECT_FALSE(coordinator->isLoadingWyrles());
 }
 
-TEST_F(AssetCrossWyrleHandoffCoordinatorTest, AWyrleLoadThatEndsUnderAnotherAccountIsDroppedWithoutAWord)
+TEST_F(AssetCrossWyrleHandoffCoordinatorTest, AWyrleLoadThatEndsAfterItsSessionIsDroppedWithoutAWord)
 {
-    coordinator->configure(context());
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "failed" : "loaded");
-        signedIn = u8("uid-1");
+        signInAgain();
+        coordinator->configure(context());
         wyrleLoads.nextHeld();
         TaskOutcome<void> load;
         collect(coordinator->loadTargetWyrles(), load);
         EXPECT_TRUE(coordinator->isLoadingWyrles());
-        signedIn = u8("uid-2");
+        account.reset();
         if (fails)
             wyrleLoads.calls.last().reply.fail(crossWyrleLoadFailure());
         else
@@ -104,9 +104,8 @@ TEST_F(AssetCrossWyrleHandoffCoordinatorTest, AWyrleLoadThatEndsUnderAnotherAcco
     }
 
     const qsizetype calls = wyrleLoads.calls.size();
-    signedIn.reset();
     runTask(coordinator->loadTargetWyrles());
-    EXPECT_EQ(wyrleLoads.calls.size(), calls) << "nobody signed in: not started";
+    EXPECT_EQ(wyrleLoads.calls.size(), calls) << "its session ended: not started";
 }
 
 TEST_F(AssetCrossWyrleHandoffCoordinatorTest, AFailedWyrleLoadSaysSoAndRetryLoadsAgain)
@@ -204,7 +203,7 @@ TEST_F(AssetCrossWyrleHandoffCoordinatorTest, AFailedDestinationLoadSaysSoOnlyFo
     threadLoads.nextHeld();
     TaskOutcome<void> load;
     collect(coordinator->selectWyrle(u8("wyrle-c")), load);
-    signedIn = u8("uid-2");
+    account.reset();
     threadLoads.calls.last().reply.fail(crossWyrleLoadFailure());
     ASSERT_TRUE(pumpUntil([&] { return load.done; }));
     EXPECT_FALSE(coordinator->loadFailed());
@@ -303,11 +302,6 @@ TEST_F(AssetCrossWyrleHandoffCoordinatorTest, ASendChecksBeforeItAsksAnything)
     EXPECT_EQ(coordinator->errorMessage(), u8("Connect an AI to send to an agent."));
     sendsBlocked = false;
 
-    signedIn = u8("uid-2");
-    EXPECT_EQ(sendToEnd(), std::nullopt);
-    EXPECT_EQ(coordinator->errorMessage(), u8("Your account changed. Close this sheet and send again."));
-    signedIn = u8("uid-1");
-
     coordinator->selectThread(std::nullopt);
     EXPECT_EQ(sendToEnd(), std::nullopt);
     EXPECT_EQ(coordinator->errorMessage(), u8("Choose a wyrle, a thread, and an agent."));
@@ -320,6 +314,12 @@ TEST_F(AssetCrossWyrleHandoffCoordinatorTest, ASendChecksBeforeItAsksAnything)
     collect(fresh.send(), unconfigured);
     ASSERT_TRUE(pumpUntil([&] { return unconfigured.done; }));
     EXPECT_EQ(fresh.errorMessage(), u8("Your account changed. Close this sheet and send again."));
+
+    // Once the sheet's session ended nothing is asked, and the text says why.
+    account.reset();
+    EXPECT_EQ(sendToEnd(), std::nullopt);
+    EXPECT_EQ(coordinator->errorMessage(), u8("Your account changed. Close this sheet and send again."));
+    EXPECT_TRUE(prepares.calls.isEmpty());
 }
 
 TEST_F(AssetCrossWyrleHandoffCoordinatorTest, ASendStoresItsOperationFirstAndRefusesASecondWhileItRuns)

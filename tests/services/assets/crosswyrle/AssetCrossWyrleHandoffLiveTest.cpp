@@ -11,6 +11,7 @@
 
 #include "base/notify/NotificationBus.h"
 #include "base/text/UUID.h"
+#include "services/account/AccountSession.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/EncryptionService.h"
@@ -166,7 +167,7 @@ protected:
     void makeCoordinator(UserDefaults &userDefaults)
     {
         coordinator = std::make_unique<AssetCrossWyrleHandoffCoordinator>(AssetCrossWyrleHandoffCoordinator::live(
-            *client, *roleService, signedInAccount, *encryption, userDefaults, [] { return false; },
+            *client, *roleService, account->handle(), *encryption, userDefaults, [] { return false; },
             [](const QList<Role> &roles, const QString &) { return roles; }));
         coordinator->configure({.accountUserID = u8("uid-1"), .sourceWyrleId = u8("wyrle-src"),
             .sourceAssetId = u8("asset 1")});
@@ -185,6 +186,7 @@ protected:
 
     FakeIdentityClient identity;
     SignedInAccount signedInAccount{identity};
+    std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(u8("uid-1"));
     FakeSecretStore secrets;
     CrossWyrleKeyPlan keys;
     std::unique_ptr<EncryptionService> encryption;
@@ -317,7 +319,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheCancelCallNamesTheTransferAndSendsNoBo
     cancelled.custody = u8("server_blind");
     backend.on("POST", "/api/v1/asset-transfers/{transfer_id}/cancel").always(fake::Reply::json(cancelled.toJson()));
     const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        *roleService, signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+        *roleService, account->handle(), *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
             return roles;
         });
 
@@ -339,7 +341,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheCancelCallNamesTheTransferAndSendsNoBo
 TEST_F(AssetCrossWyrleHandoffLiveTest, TheAccountKeyIsCheckedAgainstTheBackendForThatAccountOnly)
 {
     const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        *roleService, signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+        *roleService, account->handle(), *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
             return roles;
         });
     EXPECT_TRUE(runTask(live.userKey(u8("uid-1"), {})) == keys.accountKey);
@@ -356,7 +358,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheAccountKeyIsCheckedAgainstTheBackendFo
 TEST_F(AssetCrossWyrleHandoffLiveTest, AMadeCoordinatorStartsIdleAndTouchesNothingUntilLoaded)
 {
     const std::shared_ptr<AssetCrossWyrleHandoffCoordinator> made = quorell::makeCoordinator(
-        AssetCrossWyrleLiveServices{.client = *client, .roles = *roleService, .signedIn = signedInAccount, .encryption = *encryption,
+        AssetCrossWyrleLiveServices{.client = *client, .roles = *roleService, .account = account->handle(), .encryption = *encryption,
             .defaults = defaults, .agentSendsBlocked = [] { return false; },
             .visibleRoles = [](const QList<Role> &roles, const QString &) { return roles; }});
     EXPECT_EQ(made->context(), std::nullopt);
@@ -383,7 +385,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, AMadeCoordinatorStartsIdleAndTouchesNothi
 TEST_F(AssetCrossWyrleHandoffLiveTest, AKeyCheckThatOutlivesItsAccountHandsOutNoKey)
 {
     const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        *roleService, signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+        *roleService, account->handle(), *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
             return roles;
         });
     for (const std::optional<QString> &then : {std::optional<QString>(u8("uid-2")), std::optional<QString>()}) {
@@ -408,7 +410,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, AKeyCheckThatOutlivesItsAccountHandsOutNo
 TEST_F(AssetCrossWyrleHandoffLiveTest, AStoredKeyOfTheWrongLengthIsNeverHandedOut)
 {
     const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        *roleService, signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+        *roleService, account->handle(), *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
             return roles;
         });
     for (const qsizetype length : {16, 64}) {

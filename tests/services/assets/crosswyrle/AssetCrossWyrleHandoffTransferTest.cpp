@@ -386,7 +386,7 @@ TEST_F(AssetCrossWyrleHandoffTransferTest, ASignOutDuringAnUploadStopsTheRunWith
     uploads.nextHeld();
     CrossWyrleSendOutcome &send = startSend();
     ASSERT_TRUE(pumpUntil([&] { return uploads.calls.size() == 1; }));
-    signedIn.reset();
+    account.reset();
     uploads.calls[0].reply.finish();
     ASSERT_TRUE(pumpUntil([&] { return send.done; }));
     ASSERT_TRUE(send.value);

@@ -10,6 +10,7 @@
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/AccountSession.h"
 #include "services/assets/crosswyrle/AssetCrossWyrleHandoffCoordinator.h"
 #include "services/encryption/AssetTransferCrypto.h"
 #include "services/encryption/crypto/AESGCM.h"
@@ -297,7 +298,7 @@ protected:
     AssetCrossWyrleHandoffCoordinator::Dependencies dependencies()
     {
         AssetCrossWyrleHandoffCoordinator::Dependencies d;
-        d.currentAccountUserID = [this] { return signedIn; };
+        d.account = account->handle();
         d.loadWyrles = [this](QString account, CancellationToken token) {
             return wyrleLoads({account}, std::move(token));
         };
@@ -334,6 +335,14 @@ protected:
         d.agentSendsBlocked = [this] { return sendsBlocked; };
         d.visibleRoles = [this](const QList<Role> &roles, const QString &wyrleId) { return visible(roles, wyrleId); };
         return d;
+    }
+
+    // A new session of the same account and a new coordinator in it, as the
+    // content made again after a sign-in would have.
+    void signInAgain()
+    {
+        account = std::make_unique<AccountSession>(u8("uid-1"));
+        make();
     }
 
     void make()
@@ -411,7 +420,8 @@ protected:
         return AssetCrossWyrleOperationStore::live(defaults).load(u8("uid-1"), u8("asset-1"));
     }
 
-    std::optional<QString> signedIn = u8("uid-1");
+    // The session of the sheet's account; reset to end it.
+    std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(u8("uid-1"));
     bool sendsBlocked = false;
     VisibleRolesForCurrentUser visible = [](const QList<Role> &roles, const QString &) { return roles; };
     int uuidCalls = 0;

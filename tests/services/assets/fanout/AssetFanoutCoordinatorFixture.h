@@ -5,6 +5,7 @@
 // memory, and numbered UUIDs.
 
 #include "base/async/SharedCompletion.h"
+#include "services/account/AccountSession.h"
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -118,7 +119,7 @@ protected:
     void SetUp() override
     {
         AssetFanoutCoordinator::Dependencies dependencies;
-        dependencies.currentAccountUserID = [this] { return signedIn; };
+        dependencies.account = account->handle();
         dependencies.loadRoles = [this](QString wyrleId, QString accountUserID, CancellationToken token) {
             Load<Role> load{wyrleId, accountUserID, token, {}};
             roleLoads.append(load);
@@ -245,7 +246,8 @@ protected:
         return operations.load(QStringLiteral("uid-1"), assetId);
     }
 
-    std::optional<QString> signedIn = QStringLiteral("uid-1");
+    // The session of the sheet's account; reset to end it.
+    std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
     bool sendsBlocked = false;
     bool sendsHonourCancellation = true;
     QStringList hiddenRoleIds;

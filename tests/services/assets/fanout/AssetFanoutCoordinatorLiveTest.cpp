@@ -6,6 +6,7 @@
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 
 #include "base/notify/NotificationBus.h"
+#include "services/account/AccountSession.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -39,7 +40,7 @@ protected:
         roles = std::make_unique<RoleService>(RoleService::Dependencies{
             .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
         coordinator = std::make_unique<AssetFanoutCoordinator>(AssetFanoutCoordinator::Dependencies::live(*client,
-            *roles, signedInAccount, pendingDefaults, [this] { return sendsBlocked; },
+            *roles, account->handle(), pendingDefaults, [this] { return sendsBlocked; },
             [](const QList<Role> &roles, const QString &) { return roles; }));
     }
 
@@ -59,6 +60,7 @@ protected:
 
     FakeIdentityClient identity;
     SignedInAccount signedInAccount{identity};
+    std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
     NotificationBus bus;
     std::unique_ptr<RoleService> roles;
     FakeUserDefaults pendingDefaults;
@@ -128,18 +130,18 @@ TEST_F(AssetFanoutCoordinatorLiveTest, RequestsAreBoundToTheContextsAccount)
     readyToSend();
     const qsizetype sent = backend.requests().size();
 
-    // The identity client still names the sheet's account, the API client another one.
+    // The sheet's session goes on, the API client names another account.
     signedIn = QStringLiteral("uid-2");
     EXPECT_EQ(runTask(coordinator->submit()), std::nullopt);
     EXPECT_EQ(coordinator->errorMessage(), u8("Your account changed. Close this sheet and send again."));
     EXPECT_EQ(backend.requests().size(), sent);
 
-    // The identity client's user is the coordinator's current account.
-    identity.user = IdentityUser{.uid = QStringLiteral("uid-2")};
-    EXPECT_FALSE(coordinator->canSubmit());
     sendsBlocked = true;
-    identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
     EXPECT_EQ(runTask(coordinator->submit()), std::nullopt);
     EXPECT_EQ(coordinator->errorMessage(), u8("Connect an AI to send to an agent."));
     EXPECT_EQ(backend.requests().size(), sent);
+
+    // The sheet's session ended: the form cannot be sent.
+    account.reset();
+    EXPECT_FALSE(coordinator->canSubmit());
 }

@@ -308,10 +308,6 @@ TEST_F(AssetFanoutCoordinatorTest, NothingIsSentOrStoredWhenTheSendIsRefusedBefo
     EXPECT_EQ(coordinator->errorMessage(), u8("Connect an AI to send to an agent."));
     sendsBlocked = false;
 
-    signedIn = u8("uid-2");
-    EXPECT_EQ(runTask(coordinator->submit()), std::nullopt);
-    EXPECT_EQ(coordinator->errorMessage(), u8("Your account changed. Close this sheet and send again."));
-    signedIn = u8("uid-1");
     EXPECT_TRUE(sends.isEmpty());
     EXPECT_EQ(stored(), std::nullopt);
 
@@ -322,6 +318,12 @@ TEST_F(AssetFanoutCoordinatorTest, NothingIsSentOrStoredWhenTheSendIsRefusedBefo
     sends[0].reply.finish(fanoutConfirmation({fanoutRole1, fanoutRole2}));
     pumpEvents();
     EXPECT_TRUE(first.value && *first.value);
+
+    // Once the sheet's session ended nothing goes out, and the text says why.
+    account.reset();
+    EXPECT_EQ(runTask(coordinator->submit()), std::nullopt);
+    EXPECT_EQ(coordinator->errorMessage(), u8("Your account changed. Close this sheet and send again."));
+    EXPECT_EQ(sends.size(), 1);
 }
 
 TEST_F(AssetFanoutCoordinatorTest, ACancelledSendRecordsWhetherTheAgentsStartedAndShowsNothing)
@@ -370,30 +372,42 @@ TEST_F(AssetFanoutCoordinatorTest, ACancelledSendRecordsWhetherTheAgentsStartedA
     EXPECT_FALSE(coordinator->isSubmitting());
 }
 
-TEST_F(AssetFanoutCoordinatorTest, ASendThatEndsAfterTheContextOrAccountChangedAppliesNothing)
+TEST_F(AssetFanoutCoordinatorTest, ASendAnsweredAfterItsSessionEndedAppliesNothing)
 {
     ready();
     choose({fanoutRole1, fanoutRole2});
 
-    // Another account: the spinner goes off, nothing else changes.
-    TaskOutcome<std::optional<AssetFanoutResult>> &afterSwitch = startSubmit();
-    signedIn = u8("uid-2");
+    // The spinner goes off, nothing else changes.
+    TaskOutcome<std::optional<AssetFanoutResult>> &afterEnd = startSubmit();
+    account.reset();
     sends.last().reply.finish(fanoutConfirmation({fanoutRole1, fanoutRole2}));
     pumpEvents();
-    EXPECT_EQ(afterSwitch.value, kNoFanoutResult);
+    EXPECT_EQ(afterEnd.value, kNoFanoutResult);
     EXPECT_FALSE(coordinator->isSubmitting());
     EXPECT_TRUE(stored()) << "not confirmed for this account";
-    signedIn = u8("uid-1");
-    TaskOutcome<std::optional<AssetFanoutResult>> &failureAfterSignOut = startSubmit();
-    signedIn.reset();
+    EXPECT_EQ(sends.size(), 1);
+}
+
+TEST_F(AssetFanoutCoordinatorTest, ASendFailingAfterItsSessionEndedShowsNothing)
+{
+    ready();
+    choose({fanoutRole1, fanoutRole2});
+    TaskOutcome<std::optional<AssetFanoutResult>> &failureAfterEnd = startSubmit();
+    account.reset();
     sends.last().reply.fail(fanoutHttpError(500));
     pumpEvents();
-    EXPECT_TRUE(failureAfterSignOut.done);
+    EXPECT_TRUE(failureAfterEnd.done);
     EXPECT_EQ(coordinator->errorMessage(), std::nullopt);
     EXPECT_FALSE(coordinator->isSubmitting());
+    EXPECT_EQ(sends.size(), 1);
+}
+
+TEST_F(AssetFanoutCoordinatorTest, ASendThatEndsAfterTheContextChangedAppliesNothing)
+{
+    ready();
+    choose({fanoutRole1, fanoutRole2});
 
     // Another context: its state is left as it is.
-    signedIn = u8("uid-1");
     TaskOutcome<std::optional<AssetFanoutResult>> &afterContext = startSubmit();
     const AssetHandoffContext other = fanoutContext(u8("c0000000-0000-4000-8000-000000000009"));
     coordinator->setContext(other);

@@ -189,9 +189,9 @@ TEST_F(AssetFanoutCoordinatorTest, ALoadThatIsNoLongerCurrentChangesNothing)
     EXPECT_EQ(fanoutIdsOf(coordinator->roles()), QStringList{fanoutRole2});
     EXPECT_FALSE(coordinator->isLoading());
 
-    // Another account signed in meanwhile: neither lists nor a failure show.
+    // The sheet's session ended meanwhile: neither lists nor a failure show.
     startLoad();
-    signedIn = u8("uid-2");
+    account.reset();
     roleLoads.last().reply.fail(std::make_exception_ptr(std::runtime_error("roles failed")));
     pumpEvents();
     EXPECT_TRUE(loading().done);
@@ -341,8 +341,6 @@ TEST_F(AssetFanoutCoordinatorTest, TheFormCannotBeSentWhileBusyOrForAnotherAccou
     pumpEvents();
     ASSERT_TRUE(coordinator->canSubmit());
 
-    signedIn = u8("uid-2");
-    EXPECT_FALSE(coordinator->canSubmit());
-    signedIn.reset();
+    account.reset();
     EXPECT_FALSE(coordinator->canSubmit());
 }

@@ -8,6 +8,7 @@
 #include "base/async/SharedCompletion.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
+#include "services/account/AccountSession.h"
 #include "services/assets/handoff/AssetHandoffCoordinator.h"
 #include "tests/support/Async.h"
 
@@ -110,7 +111,7 @@ protected:
     void make()
     {
         AssetHandoffCoordinator::Dependencies deps;
-        deps.currentAccountUserID = [this] { return signedIn; };
+        deps.account = account->handle();
         deps.loadRoles = [this](QString wyrleId, QString accountUserID, CancellationToken token) {
             roleLoads.append({wyrleId, accountUserID});
             return roles.call(std::move(token));
@@ -138,6 +139,14 @@ protected:
         coordinator = std::make_unique<AssetHandoffCoordinator>(std::move(deps));
         QObject::connect(coordinator.get(), &AssetHandoffCoordinator::changed,
             [this](AssetHandoffCoordinator::Field field) { emitted.append(field); });
+    }
+
+    // A new session of the same account and a new coordinator in it, as the
+    // content made again after a sign-in would have.
+    void signInAgain()
+    {
+        account = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
+        make();
     }
 
     static QUuid numberedUuid(int number)
@@ -204,7 +213,8 @@ protected:
 
     std::optional<AssetHandoffNavigationResult> submitNow() { return runTask(coordinator->submit()); }
 
-    std::optional<QString> signedIn = QStringLiteral("uid-1");
+    // The session of the sheet's account; reset to end it.
+    std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
     bool sendsBlocked = false;
     std::function<QList<Role>(const QList<Role> &)> visible;
     int uuidsMade = 0;

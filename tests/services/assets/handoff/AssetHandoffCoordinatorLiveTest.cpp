@@ -7,6 +7,7 @@
 #include "api/assets/AssetHandoffRecords.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/AccountSession.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -74,12 +75,13 @@ protected:
 
     AssetHandoffCoordinator::Dependencies live()
     {
-        return AssetHandoffCoordinator::live(*client, *roles, signedInAccount, [this] { return sendsBlocked; },
+        return AssetHandoffCoordinator::live(*client, *roles, account->handle(), [this] { return sendsBlocked; },
             visibleRolesForCurrentUser([] { return QList<Wyrle>(); }, [] { return std::optional<QString>(); }));
     }
 
     FakeIdentityClient identity;
     SignedInAccount signedInAccount{identity};
+    std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
     NotificationBus bus;
     std::unique_ptr<RoleService> roles;
     bool sendsBlocked = false;
@@ -87,15 +89,13 @@ protected:
 
 } // namespace
 
-TEST_F(AssetHandoffCoordinatorLive, TheCurrentAccountIsTheIdentityClientsUser)
+TEST_F(AssetHandoffCoordinatorLive, TheDependenciesAreOfTheSessionsAccount)
 {
     const AssetHandoffCoordinator::Dependencies deps = live();
-    EXPECT_EQ(deps.currentAccountUserID(), QStringLiteral("uid-1"));
-    identity.configured = false;
-    EXPECT_FALSE(deps.currentAccountUserID());
-    identity.configured = true;
-    identity.user.reset();
-    EXPECT_FALSE(deps.currentAccountUserID());
+    EXPECT_EQ(deps.account.accountId(), QStringLiteral("uid-1"));
+    EXPECT_TRUE(deps.account.isCurrent());
+    account.reset();
+    EXPECT_FALSE(deps.account.isCurrent());
 
     EXPECT_FALSE(deps.agentSendsBlocked());
     sendsBlocked = true;

@@ -298,11 +298,6 @@ TEST_F(AssetHandoffCoordinatorSubmit, RefusalsBeforeAnythingIsSent)
     EXPECT_EQ(coordinator->errorMessage(), QStringLiteral("Connect an AI to send to an agent."));
     sendsBlocked = false;
 
-    signedIn = QStringLiteral("uid-2");
-    submitNow();
-    EXPECT_EQ(coordinator->errorMessage(), QStringLiteral("Your account changed. Close this sheet and send again."));
-    signedIn = QStringLiteral("uid-1");
-
     for (const auto &choose : std::initializer_list<std::function<void()>>{
              [this] { coordinator->selectRole(QStringLiteral("agent-1")); },
              [this] { coordinator->selectRole(QStringLiteral("99999999-9999-4999-8999-999999999999")); },
@@ -317,6 +312,13 @@ TEST_F(AssetHandoffCoordinatorSubmit, RefusalsBeforeAnythingIsSent)
     EXPECT_TRUE(sendCalls.isEmpty());
     EXPECT_EQ(uuidsMade, 1) << "only the load's id";
     EXPECT_FALSE(coordinator->isSubmitting());
+
+    // Once the sheet's session ended nothing goes out, and the text says why.
+    coordinator->selectThread(threadA);
+    account.reset();
+    submitNow();
+    EXPECT_EQ(coordinator->errorMessage(), QStringLiteral("Your account changed. Close this sheet and send again."));
+    EXPECT_TRUE(sendCalls.isEmpty());
 }
 
 TEST_F(AssetHandoffCoordinatorSubmit, SendsAreCheckedAgainAfterTheNewDiscussion)
@@ -355,15 +357,14 @@ TEST_F(AssetHandoffCoordinatorSubmit, AStaleSendEndsWithoutAWord)
         const char *name;
         std::function<void()> meanwhile;
     } cases[] = {
-        {"another account", [this] { signedIn = QStringLiteral("uid-2"); }},
+        {"an ended session", [this] { account.reset(); }},
         {"another agent", [this] { coordinator->selectRole(roleB); }},
         {"another context", [this] { coordinator->setContext(context(threadB)); }},
     };
     for (const bool fails : {false, true}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (fails ? ", failed" : ", answered"));
-            signedIn = QStringLiteral("uid-1");
-            coordinator->setContext(std::nullopt);
+            signInAgain();
             loaded();
             QCoro::Task<std::optional<AssetHandoffNavigationResult>> running = coordinator->submit();
             c.meanwhile();

@@ -128,14 +128,12 @@ TEST_F(AssetHandoffCoordinatorTest, LoadsTheContextsWyrleForItsAccountAndOffersW
     EXPECT_TRUE(coordinator->canSubmit());
 }
 
-TEST_F(AssetHandoffCoordinatorTest, LoadDoesNothingWithoutContextOrForAnotherAccount)
+TEST_F(AssetHandoffCoordinatorTest, LoadDoesNothingWithoutContextOrOnceItsSessionEnded)
 {
     runTask(coordinator->load());
     coordinator->setContext(context());
     emitted.clear();
-    signedIn = QStringLiteral("uid-2");
-    runTask(coordinator->load());
-    signedIn.reset();
+    account.reset();
     runTask(coordinator->load());
     EXPECT_TRUE(roleLoads.isEmpty());
     EXPECT_TRUE(emitted.isEmpty());
@@ -154,19 +152,19 @@ TEST_F(AssetHandoffCoordinatorTest, ALoadForAnOldContextOrAccountAppliesNothing)
     EXPECT_FALSE(coordinator->selectedThreadId());
     EXPECT_FALSE(coordinator->isLoading());
 
-    // The same context, but another account signed in meanwhile; a failure
+    // The same context, but the sheet's session ended meanwhile; a failure
     // is dropped as silently.
-    QCoro::Task<void> switched = coordinator->load();
-    signedIn = QStringLiteral("uid-2");
+    QCoro::Task<void> ended = coordinator->load();
+    account.reset();
     roles.answer(1, {role(roleA)});
     threads.answer(1, {discussion(threadA)});
-    runTask(std::move(switched));
+    runTask(std::move(ended));
     EXPECT_TRUE(coordinator->roles().isEmpty());
 
-    signedIn = QStringLiteral("uid-1");
+    signInAgain();
     coordinator->setContext(context());
     QCoro::Task<void> failing = coordinator->load();
-    signedIn = QStringLiteral("uid-2");
+    account.reset();
     roles.fail(2, handoffLoadLost());
     runTask(std::move(failing));
     EXPECT_FALSE(coordinator->errorMessage());
@@ -435,8 +433,14 @@ TEST_F(AssetHandoffCoordinatorTest, WhenTheFormMayBeSent)
         bool canSubmit;
     } cases[] = {
         {"a loaded form", [] {}, true},
-        {"another account", [this] { signedIn = QStringLiteral("uid-2"); }, false},
-        {"nobody signed in", [this] { signedIn.reset(); }, false},
+        {"a context of another account",
+            [this] {
+                AssetHandoffContext other = context();
+                other.accountUserID = QStringLiteral("uid-2");
+                coordinator->setContext(other);
+            },
+            false},
+        {"an ended session", [this] { account.reset(); }, false},
         {"an agent id that is no UUID", [this] { coordinator->selectRole(QStringLiteral("agent")); }, false},
         {"an agent not offered",
             [this] { coordinator->selectRole(QStringLiteral("99999999-9999-4999-8999-999999999999")); }, false},
@@ -454,8 +458,7 @@ TEST_F(AssetHandoffCoordinatorTest, WhenTheFormMayBeSent)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        signedIn = QStringLiteral("uid-1");
-        coordinator->setContext(std::nullopt);
+        signInAgain();
         loaded();
         c.change();
         EXPECT_EQ(coordinator->canSubmit(), c.canSubmit);

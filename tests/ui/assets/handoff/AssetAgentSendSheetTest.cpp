@@ -58,7 +58,7 @@ protected:
     std::shared_ptr<AssetFanoutCoordinator> fanoutCoordinator()
     {
         AssetFanoutCoordinator::Dependencies deps;
-        deps.currentAccountUserID = [this] { return signedIn; };
+        deps.account = account->handle();
         deps.loadRoles = [this](QString, QString, CancellationToken token) { return fanoutRoles.call(token); };
         deps.loadThreads = [this](QString, QString, CancellationToken token) { return fanoutThreads.call(token); };
         deps.fanOut = [](QString, AssetsAPI::FanoutRequest, QUuid, QUuid, QString,

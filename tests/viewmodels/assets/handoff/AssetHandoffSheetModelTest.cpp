@@ -180,12 +180,12 @@ TEST_F(AssetHandoffSheetModelTest, AResultAfterTheFormWentStillSettlesTheAttempt
     EXPECT_EQ(attemptResults(), QStringList({QStringLiteral("success/none")}));
 }
 
-TEST_F(AssetHandoffSheetModelTest, AResultAfterAnAccountSwitchIsDroppedAndReportedAsAFailure)
+TEST_F(AssetHandoffSheetModelTest, AResultAfterItsSessionEndedIsDroppedAndReportedAsAFailure)
 {
     shownAndLoaded();
     model->selectRole(roleA);
     model->send();
-    signedIn = QStringLiteral("uid-2");
+    account.reset();
 
     sends.answer(0, confirmation(threadA, roleA));
     pumpEvents();
