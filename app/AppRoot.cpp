@@ -90,7 +90,6 @@ MemoryService &AppRoot::memory() { return m_objects->session.memory; }
 WyrleSendApps &AppRoot::wyrleSendApps() { return m_objects->screens.wyrleSendApps; }
 AssetThumbnailStore &AppRoot::assetThumbnails() { return m_objects->screens.assetThumbnails; }
 AssetSearchIndex &AppRoot::assetSearchIndex() { return m_objects->screens.assetSearchIndex; }
-ActivityService &AppRoot::activityService() { return m_objects->session.activityService; }
 ActivityBadgeStore &AppRoot::activityBadges() { return m_objects->session.activityBadges; }
 AppRootReactions *AppRoot::rootReactions()
 {

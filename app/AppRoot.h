@@ -13,7 +13,6 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class ActivityBadgeStore;
-class ActivityService;
 class AnalyticsService;
 class AppDelegate;
 class APIClient;
@@ -161,8 +160,7 @@ public:
     // The asset tiles' thumbnails and the asset library's on-device search.
     AssetThumbnailStore &assetThumbnails();
     AssetSearchIndex &assetSearchIndex();
-    // The activity summary and the Activity badge over it.
-    ActivityService &activityService();
+    // The Activity badge over the signed-in person's summary.
     ActivityBadgeStore &activityBadges();
     MainWindow &mainWindow();
     // None under a test host.

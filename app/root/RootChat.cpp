@@ -170,7 +170,7 @@ RootChat::RootChat(RootObjects &objects)
         .clock = platform.clock,
         .appState = appState,
         .analytics = platform.analytics,
-        .currentAccount = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .account = session.currentAccount,
         .fetchThread = [this](QString threadId, QString accountId) {
             return session.fetchAccountThread(std::move(threadId), std::move(accountId));
         },

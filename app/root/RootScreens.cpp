@@ -744,7 +744,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
                 .memoryProposals = *session.accountMemoryProposals, .slackDrafts = *session.accountSlackDrafts,
                 .sharedProposals = *session.accountSharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
-                .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
+                .activity = *session.accountActivity, .workspace = session.workspace, .chat = chats.chat,
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
                 .accountId = contentAccountId(),
@@ -776,7 +776,8 @@ ActivityPaneServices RootScreens::activityPaneServices()
             return session.fetchAccountThread(std::move(threadId), std::move(userId));
         },
         .markThreadRead = [this](QString threadId, QString userId) {
-            return session.activityService.markThreadRead(std::move(threadId), std::move(userId));
+            return callSignedIn(session.accountActivity, &ActivityService::markThreadRead, std::move(threadId),
+                std::move(userId), CancellationToken{});
         },
         .proposalTitle = [&proposals = *session.accountSharedProposals](const QString &threadId) {
             return proposals.proposalTitle(threadId);

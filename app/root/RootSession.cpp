@@ -10,6 +10,7 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/audio/QtAudioCapture.h"
+#include "services/account/SignedInObject.h"
 #include "services/assets/AssetLibraryNotifications.h"
 #include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatFiles.h"
@@ -265,18 +266,13 @@ RootSession::RootSession(RootObjects &objects)
             [this] { return signedIn.backendUserId(); }),
     }}
     , memory{{.api = api, .signedIn = signedIn, .analytics = platform.analytics}}
-    , activityService{{
-        .clock = platform.clock,
-        .currentUserId = [this] { return signedIn.currentFirebaseUserID(); },
-        .loader = ActivityService::apiLoader(api),
-        .markRead = ActivityService::apiReadMarker(api),
-        .threadMarkedRead = [this](const QString &threadId) { activityBadges.forgetThreadReplies(threadId); },
-    }}
     , activityBadges{{
-        .loadActivity = [this](bool force,
-                            CancellationToken token) { return activityService.fetchActivity(force, std::move(token)); },
+        .loadActivity =
+            [this](bool force, CancellationToken token) {
+                return callSignedIn(accountActivity, &ActivityService::fetchActivity, force, std::move(token));
+            },
         .place = placeStore,
-        .currentAccountId = [this] { return signedIn.currentFirebaseUserID(); },
+        .account = currentAccount,
         .isAuthenticated = [this] { return auth.isAuthenticated(); },
         .reportPresence = [this](CancellationToken) { return push.reportPresence(true, std::nullopt); },
         // The change feed and the stores below are reached only later, once made.
@@ -330,7 +326,11 @@ RootSession::RootSession(RootObjects &objects)
                 quorell::postAccountsDidChange(platform.notifications, signedIn.currentFirebaseUserID(), accounts,
                     requestedAt);
             },
-            .invalidateActivity = [this](const QString &) { activityService.invalidate(); },
+            .invalidateActivity =
+                [this](const QString &) {
+                    if (accountActivity)
+                        accountActivity->invalidate();
+                },
             .refreshBadges = [this](CancellationToken token) { return activityBadges.refresh(true, std::move(token)); },
             .raiseBadgeFeedRevision = [this] { activityBadges.raiseChangeFeedRevision(); },
             .badgesEligible = [this] { return activityBadges.isEligible(); },
@@ -471,6 +471,14 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .serverFingerprint = EncryptionService::fingerprintCalls(accountApi).fetch,
     });
     session.expose(accountKeyTransfer, keyTransfer);
+    ActivityService &activity = session.make<ActivityService>(ActivityService::Dependencies{
+        .session = session,
+        .clock = platform.clock,
+        .loader = ActivityService::apiLoader(accountApi),
+        .markRead = ActivityService::apiReadMarker(accountApi),
+        .threadMarkedRead = [this](const QString &threadId) { activityBadges.forgetThreadReplies(threadId); },
+    });
+    session.expose(accountActivity, activity);
     ThreadService &threads = session.make<ThreadService>(ThreadService::Dependencies{
         .api = accountApi,
         .store = workspace,
@@ -624,8 +632,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .workspaceEvents = root.screens.workspaceEvents,
             .accountId = session.userId(),
             .markThreadRead =
-                [this](QString threadId, QString firebaseUserID) {
-                    return activityService.markThreadRead(std::move(threadId), std::move(firebaseUserID));
+                [&activity](QString threadId, QString firebaseUserID) {
+                    return activity.markThreadRead(std::move(threadId), std::move(firebaseUserID));
                 },
             .clearDeliveredNotifications =
                 [this, accountId = session.userId()](const QString &threadId) {

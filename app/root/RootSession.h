@@ -171,6 +171,9 @@ struct RootSession final
     OptionalRef<LastVisits> accountVisits;
     // The signed-in account's key, exported to a key file and imported from one.
     OptionalRef<KeyTransfer> accountKeyTransfer;
+    // The signed-in person's activity summary, which the Activity badge and
+    // page read, and through which a thread is marked read.
+    OptionalRef<ActivityService> accountActivity;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
@@ -254,9 +257,8 @@ struct RootSession final
     AutomationChanges automationChanges;
     // The memory pages' road to memory entries.
     MemoryService memory;
-    // The signed-in user's activity summary, and the Activity badge over it,
-    // which keeps the feature stores in step with the summary's fingerprints.
-    ActivityService activityService;
+    // The Activity badge over the signed-in person's summary, which keeps the
+    // feature stores in step with the summary's fingerprints.
     ActivityBadgeStore activityBadges;
     RootSessionCollaborators sessionCollaborators;
     AuthService auth;

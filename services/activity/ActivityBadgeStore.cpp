@@ -3,6 +3,7 @@
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/defaults/UserDefaults.h"
+#include "services/account/CurrentAccount.h"
 #include "services/place/PlaceStore.h"
 
 #include <QtCore/QPointer>
@@ -259,9 +260,9 @@ bool ActivityBadgeStore::isForcedRefresh(quint64 id) const
 
 // One pass --------------------------------------------------------------------
 
-bool ActivityBadgeStore::isStillCurrent(const QString &account, const CancellationToken &token) const
+bool ActivityBadgeStore::isStillCurrent(const AccountHandle &account, const CancellationToken &token) const
 {
-    return !token.isCancelled() && m_deps.isAuthenticated() && m_deps.currentAccountId() == account;
+    return !token.isCancelled() && m_deps.isAuthenticated() && account.isCurrent();
 }
 
 void ActivityBadgeStore::clearVisibleState()
@@ -274,9 +275,8 @@ void ActivityBadgeStore::clearVisibleState()
 
 QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, CancellationToken token)
 {
-    const std::optional<QString> account =
-        m_deps.isAuthenticated() ? m_deps.currentAccountId() : std::optional<QString>();
-    if (!account) {
+    const AccountHandle account = m_deps.account.handle();
+    if (!m_deps.isAuthenticated() || !account.isCurrent()) {
         clearVisibleState();
         co_return RefreshOutcome::deferred;
     }
@@ -290,7 +290,7 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, Cance
 
     const auto [feed, error] = co_await guarded(this, settled(m_deps.loadActivity(force, token)));
 
-    if (!isStillCurrent(*account, token)) {
+    if (!isStillCurrent(account, token)) {
         co_await placeRefresh.finished();
         co_return RefreshOutcome::deferred;
     }
@@ -301,7 +301,7 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, Cance
         ++m_feedRevision;
         m_notifier.notify(Field::feedRevision);
         co_await guarded(this, placeRefresh.finished());
-        if (isStillCurrent(*account, token) && m_deps.place.hasReadForCurrentAccount())
+        if (isStillCurrent(account, token) && m_deps.place.hasReadForCurrentAccount())
             updateUnreadState(*feed);
         co_return RefreshOutcome::applied;
     }
@@ -368,7 +368,7 @@ void ActivityBadgeStore::carryOverLegacySignature(const ActivityResponse &feed)
 {
     if (!m_deps.place.hasReadForCurrentAccount())
         return;
-    const std::optional<QString> account = m_deps.currentAccountId();
+    const std::optional<QString> account = m_deps.account.accountId();
     if (!account)
         return;
     const QString key = legacySignatureKey(*account);

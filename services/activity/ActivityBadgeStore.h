@@ -7,6 +7,7 @@
 #include "base/notify/FieldNotifier.h"
 #include "base/time/Clock.h"
 #include "models/activity/ActivityResponse.h"
+#include "services/account/AccountHandle.h"
 #include "services/changefeed/RefreshOutcome.h"
 
 #include <QtCore/QList>
@@ -21,6 +22,7 @@
 
 namespace quorell {
 
+class CurrentAccount;
 class PlaceStore;
 class UserDefaults;
 
@@ -30,9 +32,10 @@ class UserDefaults;
 // the place store, so it follows the user to their other devices), keeps the
 // threads with an unread agent reply, and reloads a feature store when the
 // summary's fingerprint of its pending items changes. Every pass is bound to
-// the account it started with; its result never lands on another. Not per
-// account: the root makes one, and the sign-out reset forgets the account.
-// Main thread only.
+// the account session it started in; its result never lands on a later one,
+// even of the same account. Not per account, since the shell's badge, the
+// lifecycle and the change feed outlive every account: the root makes one,
+// and the sign-out reset forgets the account. Main thread only.
 class ActivityBadgeStore final : public QObject
 {
     Q_OBJECT
@@ -60,8 +63,8 @@ public:
         std::function<QCoro::Task<ActivityResponse>(bool force, CancellationToken token)> loadActivity;
         // Where the seen signature lives.
         PlaceStore &place;
-        // The identity service's signed-in user id, or none.
-        std::function<std::optional<QString>()> currentAccountId;
+        // The signed-in account's session, whose handle binds each pass.
+        const CurrentAccount &account;
         std::function<bool()> isAuthenticated;
         // A foreground presence report for this device.
         std::function<QCoro::Task<void>(CancellationToken token)> reportPresence;
@@ -161,7 +164,7 @@ private:
     TaskHandle startPresenceStep(const CancellationToken &loopToken);
     QCoro::Task<void> forcedRefreshTask(quint64 id, SharedCompletion<RefreshOutcome> outcome, CancellationToken token);
     bool isForcedRefresh(quint64 id) const;
-    bool isStillCurrent(const QString &account, const CancellationToken &token) const;
+    bool isStillCurrent(const AccountHandle &account, const CancellationToken &token) const;
     void clearVisibleState();
     void applyFeed(const ActivityResponse &feed);
     void reloadChangedStores(const ActivityResponse &feed);

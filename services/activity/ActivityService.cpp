@@ -2,7 +2,7 @@
 
 #include "api/activity/ActivityAPI.h"
 #include "api/client/APIClient.h"
-#include "api/client/APIError.h"
+#include "services/account/AccountSession.h"
 
 namespace quorell {
 
@@ -28,32 +28,33 @@ ActivityService::ActivityService(Dependencies dependencies)
 
 QCoro::Task<ActivityResponse> ActivityService::fetchActivity(bool force, CancellationToken token)
 {
-    const std::optional<QString> userId = m_deps.currentUserId();
-    if (!userId)
-        throw APIError(apierror::NoAuthToken{});
+    const AccountHandle account = m_deps.session.handle();
+    const QString userId = m_deps.session.userId();
     Freshness freshness;
     freshness.maxAge = freshFor;
     freshness.forceRefresh = force;
-    auto load = [loader = m_deps.loader, userId = *userId](CancellationToken loadToken) {
+    auto load = [loader = m_deps.loader, userId](CancellationToken loadToken) {
         return loader(userId, std::move(loadToken));
     };
-    const auto fetched = co_await m_cache.value(*userId, freshness, std::move(load), std::move(token));
+    // Named locals: GCC 12 destroys temporaries inside a co_await twice.
+    auto fetching = m_cache.value(userId, freshness, std::move(load), std::move(token));
+    const auto fetched = co_await guarded(account, std::move(fetching));
     co_return ActivityResponse(fetched.value);
 }
 
 void ActivityService::invalidate()
 {
-    if (const std::optional<QString> userId = m_deps.currentUserId())
-        m_cache.invalidate(*userId);
+    m_cache.invalidate(m_deps.session.userId());
 }
 
 QCoro::Task<void> ActivityService::markThreadRead(QString threadId, QString userId, CancellationToken token)
 {
-    co_await m_deps.markRead(threadId, userId, std::move(token));
+    const AccountHandle account = m_deps.session.handle();
+    co_await guarded(account, m_deps.markRead(threadId, userId, std::move(token)));
     // Dropped before the badge is touched, so that no refresh started after
     // the mark is served a summary fetched before it.
     m_cache.invalidate(userId);
-    if (m_deps.currentUserId() == userId)
+    if (userId == m_deps.session.userId())
         m_deps.threadMarkedRead(threadId);
 }
 

@@ -8,20 +8,21 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <optional>
 
 namespace quorell {
 
 class APIClient;
+class AccountSession;
 class Clock;
 
 // The signed-in user's activity summary: what waits for them across all
 // wyrles. Callers of one user share one request, and a summary is served
 // again for a second, so the badge's polls, its forced refreshes and the
 // Activity page make one request between them. Also marks a thread read and
-// takes the thread out of the badge at once. Not per account: the cache is
-// keyed by user, so one user's summary never reaches another. Main thread
-// only; the root makes one.
+// takes the thread out of the badge at once. Per account: made in the
+// account's session and gone with it, so a load or a read mark answered
+// after the account went ends with Cancelled and touches nothing. Main
+// thread only.
 class ActivityService final
 {
 public:
@@ -30,14 +31,13 @@ public:
 
     struct Dependencies
     {
+        AccountSession &session;
         Clock &clock;
-        // The identity service's signed-in user id, or none.
-        std::function<std::optional<QString>()> currentUserId;
-        // Loads the summary, bound to that user.
+        // Loads the summary, bound to the session's user.
         Loader loader;
         // Marks the thread read on the backend for that user.
         ReadMarker markRead;
-        // After a read mark of the signed-in user's thread: the badge store
+        // After a read mark of the session user's thread: the badge store
         // forgets the thread's unread replies.
         std::function<void(const QString &threadId)> threadMarkedRead;
     };
@@ -51,20 +51,21 @@ public:
 
     explicit ActivityService(Dependencies dependencies);
 
-    // The signed-in user's summary; force asks the backend anew. Fails with
-    // APIError's noAuthToken while nobody is signed in (nothing is sent),
-    // with the load's error, or with Cancelled when the user's summary was
-    // invalidated or forced meanwhile.
+    // The session user's summary; force asks the backend anew. Fails with the
+    // load's error, or with Cancelled when the summary was invalidated or
+    // forced meanwhile, or the session ended.
     QCoro::Task<ActivityResponse> fetchActivity(bool force, CancellationToken token = {});
-    // Drops the signed-in user's summary and cancels its load in flight.
+    // Drops the summary and cancels its load in flight.
     void invalidate();
     // Marks the thread read for userId. Once the backend took it, the user's
-    // summary is dropped, and while userId is still signed in the badge
-    // forgets the thread. A failure changes nothing here.
+    // summary is dropped, and when userId is the session's user the badge
+    // forgets the thread. A failure, or an answer after the session ended,
+    // changes nothing here.
     QCoro::Task<void> markThreadRead(QString threadId, QString userId, CancellationToken token = {});
 
 private:
     Dependencies m_deps;
+    // Keyed by user so that a read mark for another user drops only its own.
     KeyedFreshRequestCache<QString, ActivityResponse> m_cache;
 };
 

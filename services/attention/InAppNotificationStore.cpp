@@ -8,6 +8,7 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/Thread.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/analytics/AttemptVocabulary.h"
@@ -81,7 +82,7 @@ void InAppNotificationStore::show(const InAppNotificationPayload &payload)
         removeWhere([&threadId](const InAppNotificationPayload &shown) { return shown.threadId == threadId; });
     }
     m_notifications.append(payload);
-    m_accounts.insert(payload.id, m_deps.currentAccount());
+    m_accounts.insert(payload.id, m_deps.account.handle());
     while (m_notifications.size() > maximumCount)
         m_accounts.remove(m_notifications.takeFirst().id);
     m_notifier.notify(Field::notifications);
@@ -121,18 +122,19 @@ void InAppNotificationStore::removeWhere(const std::function<bool(const InAppNot
     });
 }
 
-bool InAppNotificationStore::wasShownFor(const QUuid &id, const std::optional<QString> &account) const
+std::optional<QString> InAppNotificationStore::answeringAccount(const QUuid &id) const
 {
     const auto bound = m_accounts.constFind(id);
-    return bound != m_accounts.cend() && *bound == account;
+    if (bound == m_accounts.cend() || !bound->isCurrent())
+        return std::nullopt;
+    return bound->accountId();
 }
 
 void InAppNotificationStore::handleTap(const InAppNotificationPayload &payload)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    const bool answersHere = wasShownFor(payload.id, account);
+    const std::optional<QString> account = answeringAccount(payload.id);
     dismiss(payload.id);
-    if (!payload.threadId || !answersHere)
+    if (!payload.threadId || !account)
         return;
     m_tasks.startLater([this, threadId = *payload.threadId, account](CancellationToken) {
         return openThread(threadId, account);
@@ -141,11 +143,10 @@ void InAppNotificationStore::handleTap(const InAppNotificationPayload &payload)
 
 void InAppNotificationStore::handleAction(const InAppNotificationPayload &payload, NotificationRequestAction action)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    const bool answersHere = wasShownFor(payload.id, account);
+    const std::optional<QString> account = answeringAccount(payload.id);
     // The banner leaves before the answer is sent.
     dismiss(payload.id);
-    if (!answersHere)
+    if (!account)
         return;
     m_tasks.startLater([this, metadata = payload.actionMetadata, action, account](CancellationToken) {
         return sendAction(metadata, action, account);

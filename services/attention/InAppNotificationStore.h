@@ -5,6 +5,7 @@
 #include "base/notify/FieldNotifier.h"
 #include "models/notifications/InAppNotificationPayload.h"
 #include "models/notifications/NotificationRequestAction.h"
+#include "services/account/AccountHandle.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -23,13 +24,14 @@ class AnalyticsService;
 class APIClient;
 class AppState;
 class Clock;
+class CurrentAccount;
 struct Thread;
 
 // The in-app banners: requests that wait for the user while the app is in
-// front, and what their buttons do. Each banner is bound to the account that
-// was signed in when it was shown, and answers only while that account is
-// still the signed-in one. The root makes one for the whole run. Main thread
-// only.
+// front, and what their buttons do. Each banner is bound to the account
+// session it was shown in, and answers only while that session lasts. The
+// root makes one for the whole run, since the window's banner overlay
+// outlives every account. Main thread only.
 class InAppNotificationStore final : public QObject
 {
     Q_OBJECT
@@ -47,9 +49,8 @@ public:
         Clock &clock;
         AppState &appState;
         AnalyticsService &analytics;
-        // The signed-in user as the identity client reports it; absent when
-        // nobody is signed in.
-        std::function<std::optional<QString>()> currentAccount;
+        // The signed-in account's session, which binds each banner.
+        const CurrentAccount &account;
         // The thread as the backend has it, loaded for that account.
         ThreadLoader fetchThread;
         RequestAnswerer performRequestAction;
@@ -72,7 +73,7 @@ public:
     // Oldest first; at most maximumCount after each show.
     const QList<InAppNotificationPayload> &notifications() const { return m_notifications; }
 
-    // Adds a banner at the end, bound to the signed-in account. It replaces
+    // Adds a banner at the end, bound to the signed-in account's session. It replaces
     // the banner of the same thread and pushes out the oldest beyond the
     // limit; it leaves by itself after `lifetime`.
     void show(const InAppNotificationPayload &payload);
@@ -100,14 +101,14 @@ Q_SIGNALS:
     void changed(InAppNotificationStore::Field field);
 
 private:
-    // True when the banner is on screen and was shown for that account.
-    bool wasShownFor(const QUuid &id, const std::optional<QString> &account) const;
+    // The account the banner on screen was shown for, while its session lasts.
+    std::optional<QString> answeringAccount(const QUuid &id) const;
     void removeWhere(const std::function<bool(const InAppNotificationPayload &)> &matches);
 
     FieldNotifier<InAppNotificationStore, Field> m_notifier{*this, &InAppNotificationStore::changed};
     Dependencies m_deps;
     QList<InAppNotificationPayload> m_notifications;
-    QHash<QUuid, std::optional<QString>> m_accounts;
+    QHash<QUuid, AccountHandle> m_accounts;
     // Last: its children end before the members they use.
     TaskGroup m_tasks;
 };

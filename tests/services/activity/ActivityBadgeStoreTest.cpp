@@ -1,6 +1,7 @@
 #include "services/activity/ActivityBadgeStore.h"
 
 #include "base/async/Cancellation.h"
+#include "services/account/CurrentAccount.h"
 #include "tests/services/HeldReplies.h"
 #include "tests/services/place/PlaceStoreFixture.h"
 
@@ -110,6 +111,7 @@ protected:
     void SetUp() override
     {
         PlaceStoreFixture::SetUp();
+        account.signIn(*signedIn);
         reads().always(fake::Reply::json(placeReplyJson()));
         saves().always([](const fake::Request &request) { return placeEcho(request); });
         badges = std::make_unique<ActivityBadgeStore>(ActivityBadgeStore::Dependencies{
@@ -119,7 +121,7 @@ protected:
                     return loads.next();
                 },
             .place = *store,
-            .currentAccountId = [this] { return signedIn; },
+            .account = account,
             .isAuthenticated = [this] { return signedIn.has_value(); },
             .reportPresence =
                 [this](CancellationToken) -> QCoro::Task<void> {
@@ -141,6 +143,15 @@ protected:
     }
 
     void TearDown() override { badges.reset(); }
+
+    // As a sign-in does: the session before ends, then the user's own begins.
+    void signInAs(const std::optional<QString> &uid)
+    {
+        signedIn = uid;
+        account.signOut();
+        if (uid)
+            account.signIn(*uid);
+    }
 
     // Starts one pass and answers its load.
     RefreshOutcome pass(const ActivityResponse &feed, bool force = false)
@@ -172,6 +183,7 @@ protected:
     QList<bool> forces;
     int presenceReports = 0;
     bool feedHealthy = false;
+    CurrentAccount account{[](AccountSession &) {}};
     std::unique_ptr<ActivityBadgeStore> badges;
 };
 
@@ -222,7 +234,7 @@ TEST_F(ActivityBadgeStoreTest, SignedOutClearsTheVisibleStateWithoutALoad)
 {
     pass(badgeFeed({badgeReply(QStringLiteral("t1"))}));
     ASSERT_TRUE(badges->hasUnreadActivity());
-    signedIn.reset();
+    signInAs(std::nullopt);
 
     EXPECT_EQ(runTask(badges->performRefresh(false)), RefreshOutcome::deferred);
 
@@ -243,15 +255,19 @@ TEST_F(ActivityBadgeStoreTest, NotEligibleOrCancelledDefersWithoutALoad)
     EXPECT_EQ(loads.count(), 0);
 }
 
-TEST_F(ActivityBadgeStoreTest, ASummaryLoadedForAnotherAccountIsDropped)
+TEST_F(ActivityBadgeStoreTest, ASummaryLoadedInASessionSinceEndedIsDropped)
 {
-    QCoro::Task<RefreshOutcome> running = badges->performRefresh(false);
-    signedIn = placeOtherAccount;
-    loads.succeed(0, badgeFeed({badgeReply(QStringLiteral("t1"))}));
+    // The same account signed in anew is a session of its own too.
+    for (const QString &next : {*signedIn, placeOtherAccount}) {
+        QCoro::Task<RefreshOutcome> running = badges->performRefresh(false);
+        signInAs(next);
+        loads.succeed(loads.count() - 1, badgeFeed({badgeReply(QStringLiteral("t1"))}));
 
-    EXPECT_EQ(runTask(std::move(running)), RefreshOutcome::deferred);
-    EXPECT_FALSE(badges->latestFeed());
-    EXPECT_EQ(badges->feedRevision(), 0);
+        EXPECT_EQ(runTask(std::move(running)), RefreshOutcome::deferred) << next.toStdString();
+        EXPECT_FALSE(badges->latestFeed()) << next.toStdString();
+        EXPECT_EQ(badges->feedRevision(), 0) << next.toStdString();
+        EXPECT_FALSE(badges->hasUnreadActivity()) << next.toStdString();
+    }
 }
 
 TEST_F(ActivityBadgeStoreTest, FailedLoadsReportByTheirKind)

@@ -1,5 +1,6 @@
 #include "services/activity/ActivityService.h"
 
+#include "services/account/AccountSession.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Fixtures.h"
@@ -27,13 +28,27 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        service = std::make_unique<ActivityService>(ActivityService::Dependencies{
+        startSession(QStringLiteral("uid-1"));
+    }
+
+    // As a sign-in does: the session before ends, then the user's own begins.
+    void startSession(const QString &uid)
+    {
+        session.reset();
+        signedIn = uid;
+        session = std::make_unique<AccountSession>(uid);
+        session->expose(service, session->make<ActivityService>(ActivityService::Dependencies{
+            .session = *session,
             .clock = clock,
-            .currentUserId = [this] { return signedIn; },
             .loader = ActivityService::apiLoader(*client),
             .markRead = ActivityService::apiReadMarker(*client),
             .threadMarkedRead = [this](const QString &threadId) { markedRead.append(threadId); },
-        });
+        }));
+    }
+    void endSession()
+    {
+        session.reset();
+        signedIn.reset();
     }
 
     fake::Route &activity() { return backend.on("GET", "/api/v1/activity"); }
@@ -42,7 +57,8 @@ protected:
     ActivityResponse fetch(bool force = false) { return runTask(service->fetchActivity(force)); }
 
     QStringList markedRead;
-    std::unique_ptr<ActivityService> service;
+    std::unique_ptr<AccountSession> session;
+    OptionalRef<ActivityService> service;
 };
 
 TEST_F(ActivityServiceTest, FetchesTheSignedInUsersSummaryWithTheAccountKey)
@@ -55,17 +71,6 @@ TEST_F(ActivityServiceTest, FetchesTheSignedInUsersSummaryWithTheAccountKey)
     EXPECT_EQ(summary.unreadAgentReplies[0].threadId, QStringLiteral("t1"));
     EXPECT_EQ(sent().header("Authorization"), "Bearer id-token-1");
     EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toUtf8());
-}
-
-TEST_F(ActivityServiceTest, SignedOutFailsWithoutARequest)
-{
-    signedIn.reset();
-
-    const std::optional<APIError> error = apiErrorOf(service->fetchActivity(false));
-
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
-    EXPECT_TRUE(backend.requests().isEmpty());
 }
 
 TEST_F(ActivityServiceTest, ServesASummaryAgainForOneSecondUnlessForced)
@@ -85,14 +90,23 @@ TEST_F(ActivityServiceTest, ServesASummaryAgainForOneSecondUnlessForced)
     EXPECT_EQ(activityRequests(), 3);
 }
 
-TEST_F(ActivityServiceTest, ASummaryOfAnotherUserIsNeverServed)
+TEST_F(ActivityServiceTest, ALoadAnsweredAfterTheSessionEndedTouchesNothingAndTheNextUserAsksForItsOwn)
 {
+    const std::shared_ptr<fake::Gate> held = activity().hold();
     activity().always(fake::Reply::json(QJsonObject()));
-    fetch();
+    QCoro::Task<ActivityResponse> waiting = service->fetchActivity(false);
+    ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
 
-    signedIn = QStringLiteral("uid-2");
-    fetch();
+    endSession();
+    held->release(fake::Reply::json(activityServiceReply(QStringLiteral("of-uid-1"))));
 
+    EXPECT_TRUE(endsCancelled(std::move(waiting)));
+    EXPECT_EQ(activityRequests(), 1);
+
+    startSession(QStringLiteral("uid-2"));
+    const ActivityResponse next = fetch();
+
+    EXPECT_TRUE(next.unreadAgentReplies.isEmpty());
     EXPECT_EQ(activityRequests(), 2);
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-2");
 }
@@ -170,21 +184,32 @@ TEST_F(ActivityServiceTest, MarkingReadSendsTheEncodedThreadWithoutTheKeyAndDrop
     EXPECT_EQ(activityRequests(), 2);
 }
 
-TEST_F(ActivityServiceTest, AReadMarkForAUserNoLongerSignedInLeavesTheBadgeAlone)
+TEST_F(ActivityServiceTest, AReadMarkAnsweredAfterTheSessionEndedLeavesTheBadgeAlone)
 {
     const std::shared_ptr<fake::Gate> held = backend.on("POST", "/api/v1/threads/{thread_id}/read").hold();
     QCoro::Task<void> marking = service->markThreadRead(QStringLiteral("t1"), QStringLiteral("uid-1"));
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
-    signedIn = QStringLiteral("uid-2");
+
+    endSession();
     held->release(fake::Reply::json(QJsonObject()));
 
-    try {
-        runTask(std::move(marking));
-    } catch (...) {
-        // The client may refuse the reply of a user no longer signed in.
-    }
+    EXPECT_TRUE(endsCancelled(std::move(marking)));
+    EXPECT_TRUE(markedRead.isEmpty());
+    EXPECT_EQ(backend.requests().size(), 1);
+}
+
+TEST_F(ActivityServiceTest, AReadMarkForAnotherUserDropsOnlyThatUsersSummary)
+{
+    activity().always(fake::Reply::json(QJsonObject()));
+    backend.on("POST", "/api/v1/threads/{thread_id}/read").always(fake::Reply::json(QJsonObject()));
+    fetch();
+    signedIn = QStringLiteral("uid-2");
+    runTask(service->markThreadRead(QStringLiteral("t1"), QStringLiteral("uid-2")));
+    signedIn = QStringLiteral("uid-1");
 
     EXPECT_TRUE(markedRead.isEmpty());
+    fetch();
+    EXPECT_EQ(activityRequests(), 1);
 }
 
 TEST_F(ActivityServiceTest, AFailedReadMarkChangesNothing)
@@ -213,6 +238,7 @@ protected:
         ActivityServiceTest::SetUp();
         fake::serveDemo(backend, 10ms);
         signInSeededDemoUser();
+        startSession(*signedIn);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/Thread.h"
 #include "platform/runloop/RunLoopObservers.h"
+#include "services/account/CurrentAccount.h"
 #include "services/appstate/AppState.h"
 #include "services/attention/InAppNotificationStore.h"
 #include "services/journeys/Journeys.h"
@@ -49,7 +50,7 @@ inline QList<std::optional<QString>> bannerThreadIds(const QList<InAppNotificati
 }
 
 // A banner store over an app state, recorded analytics and collaborators
-// whose replies the test releases; the signed-in account is `account`.
+// whose replies the test releases; "user-a" is signed in, signInAs changes it.
 class InAppNotificationStoreFixture : public AnalyticsTest
 {
 protected:
@@ -58,12 +59,12 @@ protected:
 
     InAppNotificationStoreFixture()
     {
-        account = QStringLiteral("user-a");
+        signInAs(QStringLiteral("user-a"));
         store = std::make_unique<InAppNotificationStore>(InAppNotificationStore::Dependencies{
             .clock = clock,
             .appState = appState,
             .analytics = service(),
-            .currentAccount = [this] { return account; },
+            .account = account,
             .fetchThread =
                 [this](QString threadId, QString accountId) {
                     fetches.append({threadId, accountId});
@@ -90,6 +91,14 @@ protected:
         const InAppNotificationPayload payload = requestBanner(std::move(threadId));
         store->show(payload);
         return payload;
+    }
+
+    // As a sign-in does: the session before ends, then the user's own begins.
+    void signInAs(const std::optional<QString> &uid)
+    {
+        account.signOut();
+        if (uid)
+            account.signIn(*uid);
     }
 
     // The number of changed() signals from now on.
@@ -132,6 +141,7 @@ protected:
     QList<Pair> cleared;
     int badgeRefreshes = 0;
     int changeCount = 0;
+    CurrentAccount account{[](AccountSession &) {}};
     std::unique_ptr<InAppNotificationStore> store;
 };
 

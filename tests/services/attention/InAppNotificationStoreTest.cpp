@@ -139,22 +139,26 @@ TEST_F(InAppNotificationStoreTest, AFailedLoadWritesItsLineAndNavigatesNowhere)
     EXPECT_TRUE(store->notifications().isEmpty());
 }
 
-TEST_F(InAppNotificationStoreTest, ABannerAnswersOnlyForTheAccountItWasShownFor)
+TEST_F(InAppNotificationStoreTest, ABannerAnswersOnlyInTheSessionItWasShownIn)
 {
-    const InAppNotificationPayload tapped = shown(QStringLiteral("t1"));
-    const InAppNotificationPayload approved = shown(QStringLiteral("t2"));
-    account = QStringLiteral("user-b");
-    store->handleTap(tapped);
-    store->handleAction(approved, NotificationRequestAction::approve);
-    pumpEvents();
-    EXPECT_TRUE(store->notifications().isEmpty()) << "the banners still go";
-    EXPECT_TRUE(fetches.isEmpty());
-    EXPECT_TRUE(sent.isEmpty());
-    EXPECT_TRUE(client.named(QStringLiteral("action_intent")).isEmpty());
+    // Another account, or the same one signed in anew: the session is not the banner's.
+    for (const QString &next : {QStringLiteral("user-b"), QStringLiteral("user-a")}) {
+        signInAs(QStringLiteral("user-a"));
+        const InAppNotificationPayload tapped = shown(QStringLiteral("t1"));
+        const InAppNotificationPayload approved = shown(QStringLiteral("t2"));
+        signInAs(next);
+        store->handleTap(tapped);
+        store->handleAction(approved, NotificationRequestAction::approve);
+        pumpEvents();
+        EXPECT_TRUE(store->notifications().isEmpty()) << "the banners still go";
+        EXPECT_TRUE(fetches.isEmpty()) << next.toStdString();
+        EXPECT_TRUE(sent.isEmpty()) << next.toStdString();
+        EXPECT_TRUE(client.named(QStringLiteral("action_intent")).isEmpty()) << next.toStdString();
+    }
 
-    account.reset();
+    signInAs(std::nullopt);
     const InAppNotificationPayload unbound = shown(QStringLiteral("t3"));
-    account = QStringLiteral("user-a");
+    signInAs(QStringLiteral("user-a"));
     store->handleAction(unbound, NotificationRequestAction::deny);
     pumpEvents();
     EXPECT_TRUE(sent.isEmpty()) << "shown while nobody was signed in";

@@ -30,7 +30,8 @@ protected:
             Thread renamed = chatsThread(QStringLiteral("t1"), chatsW1, 2, args.section(QLatin1Char(' '), 2));
             return std::optional(renamed);
         };
-        badges = quietActivityBadgeStore(*store, [this] { return signedIn; }, clock, defaults);
+        badgeAccount.signIn(*signedIn);
+        badges = quietActivityBadgeStore(*store, badgeAccount, clock, defaults);
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages = [this](QString threadId, QString, CancellationToken token) {
                 return messages.take(std::move(threadId), std::move(token));
@@ -103,6 +104,7 @@ protected:
     MobileChatsViewModel &chats() const { return root->viewModel(); }
 
     LayoutHandoff handoff;
+    CurrentAccount badgeAccount{[](AccountSession &) {}};
     std::unique_ptr<ActivityBadgeStore> badges;
     std::unique_ptr<ThreadMarkdownExportCoordinator> exporter;
     DeferredCalls<Asset> assets;
