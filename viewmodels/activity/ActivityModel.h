@@ -267,7 +267,7 @@ public:
     // --- loading (ActivityModelReload.cpp)
 
     // Brings everything up to date in one pass; never fails (loadFailed
-    // tells). A newer load or another account makes this one stale.
+    // tells). A newer load makes this one stale.
     QCoro::Task<void> reload();
     // Makes the streaming manager follow the turn, unless a session already
     // holds it.

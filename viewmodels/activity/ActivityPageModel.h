@@ -136,7 +136,7 @@ public:
     // "Try again" of the failure row.
     void tryAgain();
     // The page's one reload path: loads, then marks the feed seen when the
-    // load applied for the account still signed in while the page was seen.
+    // load applied while the page was seen.
     QCoro::Task<void> reloadAndMarkSeen();
 
     // Opens a thread of a turn, a question or a proposal.

@@ -422,7 +422,7 @@ QCoro::Task<void> AssetLibraryPageModel::deleteProposal(Asset asset, std::option
 {
     const std::optional<bool> outcome = co_await guarded(this, m_library->actions().deleteProposal(asset, attempt));
     if (!outcome)
-        co_return; // another account took over meanwhile
+        co_return; // a new bootstrap came meanwhile
     if (*outcome) {
         announceForAccessibility(m_services.announcer, QStringLiteral("Proposal deleted."));
         co_return;

@@ -234,8 +234,8 @@ QCoro::Task<ComposerUploads::ItemResult> ComposerUploads::uploadItem(Batch batch
         m_deps.printLine(failureLine);
         co_return ItemResult::next;
     }
-    // A record of a batch that outlived its thread, batch or sign-in is
-    // dropped: it must not join another thread's message or account.
+    // A record of a batch that outlived its thread or batch is dropped: it
+    // must not join another thread's message.
     if (!stillCurrent(batch))
         co_return ItemResult::stale;
     m_deps.attachments.append(*record);

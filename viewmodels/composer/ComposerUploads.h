@@ -32,13 +32,13 @@ struct UploadIdentity
 
 // The composer's uploads: chosen files, pasted or dropped files and images,
 // and picked photos, one batch at a time. Each item is read (off the main
-// thread, at most maxFileBytes of it), uploaded and
-// its record appended to the composer's attachments in order. A batch whose
-// thread, batch id or sign-in epoch changed stops at its next check and drops
-// the record in hand; a request arriving while a batch runs is refused (with
-// the system beep, a photo selection silently). A failed item writes one
-// console line and the batch goes on. Main thread only; the attachments
-// outlive this object, whose end cancels its batch.
+// thread, at most maxFileBytes of it), uploaded and its record appended to
+// the composer's attachments in order. A batch whose thread or batch id
+// changed stops at its next check and drops the record in hand; a request
+// arriving while a batch runs is refused (with the system beep, a photo
+// selection silently). A failed item writes one console line and the batch
+// goes on. Main thread only; the attachments outlive this object, whose end
+// cancels its batch.
 class ComposerUploads final : public QObject
 {
     Q_OBJECT

@@ -19,7 +19,8 @@ namespace quorell {
 // change of the include-pages choice; only the newest preview shows) and
 // saves it with the count the person saw. A save that the backend refuses
 // because the document changed since its preview shows the fresh preview
-// with the server's words. Everything is dropped for another signed-in user.
+// with the server's words. Once its account is gone, an answer changes
+// nothing and a save tells the app nothing.
 class SaveToMemoryModel final : public QObject
 {
     Q_OBJECT
