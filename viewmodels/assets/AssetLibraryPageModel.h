@@ -29,7 +29,6 @@ namespace quorell {
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
-class AssetLibraryLoading;
 class Clipboard;
 class Clock;
 class NotificationBus;

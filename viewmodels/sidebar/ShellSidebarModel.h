@@ -46,7 +46,6 @@ class ThreadChanges;
 class ThreadService;
 class WorkspaceStore;
 class WyrleSwitcher;
-struct ShellThreadAction;
 enum class AnalyticsEntryPoint;
 
 // The desktop sidebar's logic: which threads it lists and how, the one

@@ -9,7 +9,6 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
-#include <optional>
 
 namespace quorell {
 
