@@ -76,7 +76,7 @@ QCoro::Task<bool> AssetLibraryActions::perform(AssetAction action, Asset asset)
         co_return false;
     const QPointer<AssetLibraryViewModel> self(&m_library);
     const std::optional<QUuid> loadId = m_library.m_currentLoadId;
-    const std::optional<QString> account = m_library.accountStamp();
+    const QString account = m_library.accountStamp();
     m_library.m_pendingActionAssetIds.insert(asset.id);
     m_library.m_notifier.notify(Field::pendingActionAssetIds);
     m_library.m_notifier.assign(m_library.m_actionErrorMessage, std::nullopt, Field::actionErrorMessage);
@@ -132,7 +132,7 @@ QCoro::Task<std::optional<bool>> AssetLibraryActions::deleteProposal(Asset asset
         co_return false;
     }
     const QPointer<AssetLibraryViewModel> self(&m_library);
-    const std::optional<QString> account = m_library.accountStamp();
+    const QString account = m_library.accountStamp();
     m_library.m_pendingActionAssetIds.insert(asset.id);
     m_library.m_notifier.notify(Field::pendingActionAssetIds);
     m_library.m_notifier.assign(m_library.m_actionErrorMessage, std::nullopt, Field::actionErrorMessage);

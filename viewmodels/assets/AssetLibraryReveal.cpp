@@ -39,7 +39,7 @@ QCoro::Task<bool> AssetLibraryViewModel::reveal(QString assetId, CancellationTok
 {
     const QPointer<AssetLibraryViewModel> self(this);
     const QUuid revealId = QUuid::createUuid();
-    const std::optional<QString> account = accountStamp();
+    const QString account = accountStamp();
     m_currentRevealId = revealId;
     if (!isCurrentReveal(revealId, token))
         co_return false;

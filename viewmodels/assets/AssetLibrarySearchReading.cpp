@@ -23,9 +23,9 @@ void AssetLibraryViewModel::startSearchReading()
     // One reading per applied listing: a new one starts only after cancelSearchReading.
     if (m_searchReadTask)
         return;
-    const std::optional<QString> account = accountStamp();
+    const QString account = accountStamp();
     AssetSearchIndex &index = m_deps.searchIndex;
-    const bool indexIsOurs = account && index.account() == account;
+    const bool indexIsOurs = index.account() == account;
 
     QHash<QString, AssetSearchIndex::Entry> kept;
     QList<AssetSearchIndex::Request> toRead;
@@ -58,7 +58,7 @@ void AssetLibraryViewModel::startSearchReading()
 }
 
 QCoro::Task<void> AssetLibraryViewModel::readForSearch(QList<AssetSearchIndex::Request> toRead,
-    QSet<QString> listedIds, std::optional<QString> account, QUuid readId, CancellationToken token)
+    QSet<QString> listedIds, QString account, QUuid readId, CancellationToken token)
 {
     const QPointer<AssetLibraryViewModel> self(this);
     const QPointer<AssetSearchIndex> index(&m_deps.searchIndex);
@@ -77,7 +77,7 @@ QCoro::Task<void> AssetLibraryViewModel::readForSearch(QList<AssetSearchIndex::R
 }
 
 void AssetLibraryViewModel::applySearchEntry(const QString &assetId, const AssetSearchIndex::Entry &entry,
-    const QUuid &readId, const std::optional<QString> &account)
+    const QUuid &readId, const QString &account)
 {
     if (m_searchReadId != readId || !accountIs(account))
         return;

@@ -95,12 +95,12 @@ void AssetLibraryViewModel::setIsSharedWyrle(std::optional<bool> isShared)
     m_notifier.assign(m_isSharedWyrle, isShared, Field::isSharedWyrle);
 }
 
-std::optional<QString> AssetLibraryViewModel::accountStamp() const
+QString AssetLibraryViewModel::accountStamp() const
 {
     return assetLibraryAccountStamp(m_deps.accountId, m_deps.bootstrapGeneration());
 }
 
-bool AssetLibraryViewModel::accountIs(const std::optional<QString> &stamp) const
+bool AssetLibraryViewModel::accountIs(const QString &stamp) const
 {
     return accountStamp() == stamp;
 }
@@ -116,7 +116,7 @@ QCoro::Task<bool> AssetLibraryViewModel::load(CancellationToken token)
 {
     const QPointer<AssetLibraryViewModel> self(this);
     const QUuid loadId = QUuid::createUuid();
-    const std::optional<QString> account = accountStamp();
+    const QString account = accountStamp();
     m_currentLoadId = loadId;
     m_notifier.assign(m_isLoading, true, Field::isLoading);
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
@@ -276,12 +276,9 @@ AssetAvailability AssetLibraryViewModel::availability(const Asset &asset) const
     return AssetAvailabilityResolver::availability(asset, asset.custody == AssetCustody::serverReadable);
 }
 
-std::optional<QString> assetLibraryAccountStamp(const std::optional<QString> &signedInUserId,
-    qint64 bootstrapGeneration)
+QString assetLibraryAccountStamp(const QString &accountId, qint64 bootstrapGeneration)
 {
-    if (!signedInUserId)
-        return std::nullopt;
-    return *signedInUserId + QLatin1Char('|') + QString::number(bootstrapGeneration);
+    return accountId + QLatin1Char('|') + QString::number(bootstrapGeneration);
 }
 
 } // namespace quorell

@@ -185,13 +185,13 @@ private:
     void setLibraryAssets(QList<Asset> assets);
     void setSearchEntries(QHash<QString, AssetSearchIndex::Entry> entries);
     // The account and bootstrap as the search index keys them.
-    std::optional<QString> accountStamp() const;
-    bool accountIs(const std::optional<QString> &stamp) const;
+    QString accountStamp() const;
+    bool accountIs(const QString &stamp) const;
     // AssetLibrarySearchReading.cpp
     QCoro::Task<void> readForSearch(QList<AssetSearchIndex::Request> toRead, QSet<QString> listedIds,
-        std::optional<QString> account, QUuid readId, CancellationToken token);
+        QString account, QUuid readId, CancellationToken token);
     void applySearchEntry(const QString &assetId, const AssetSearchIndex::Entry &entry, const QUuid &readId,
-        const std::optional<QString> &account);
+        const QString &account);
     // AssetLibraryReveal.cpp
     bool isCurrentReveal(const QUuid &revealId, const CancellationToken &token) const;
 
@@ -232,8 +232,7 @@ private:
 };
 
 // The account stamp of the library: the user's id, "|", the workspace store's
-// bootstrap generation; none without a user.
-std::optional<QString> assetLibraryAccountStamp(const std::optional<QString> &signedInUserId,
-    qint64 bootstrapGeneration);
+// bootstrap generation.
+QString assetLibraryAccountStamp(const QString &accountId, qint64 bootstrapGeneration);
 
 } // namespace quorell

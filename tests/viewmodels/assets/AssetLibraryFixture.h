@@ -165,7 +165,7 @@ protected:
     }
 
     // What the model keys the search index with.
-    std::optional<QString> stamp() const { return assetLibraryAccountStamp(accountId, bootstrap); }
+    QString stamp() const { return assetLibraryAccountStamp(accountId, bootstrap); }
 
     QStringList ids(const QList<Asset> &assets) const
     {

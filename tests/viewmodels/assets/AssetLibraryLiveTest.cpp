@@ -115,9 +115,6 @@ TEST_F(AssetLibraryLiveTest, FindsAnAssetByAWordInItsFileAndRevealsOneOutsideThe
         visible.append(asset.id);
     EXPECT_EQ(visible, (QStringList{u"far/1"_qs, u"a1"_qs}));
 
-    signedIn.reset();
-    EXPECT_EQ(assetLibraryAccountStamp(signedIn, 2), std::nullopt);
-
     const bool fetchedEncoded = std::any_of(backend.requests().cbegin(), backend.requests().cend(),
         [](const fake::Request &request) { return request.target == "/api/v1/assets/far%2F1"; });
     EXPECT_TRUE(fetchedEncoded);
