@@ -1,6 +1,5 @@
 #include "viewmodels/mobilechats/MobileChatsThreadActions.h"
 
-#include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
@@ -8,6 +7,7 @@
 #include "services/workspace/WorkspaceStore.h"
 #include "viewmodels/mobilechats/MobileChatsManaging.h"
 #include "viewmodels/mobilechats/MobileChatsViewModel.h"
+#include "viewmodels/shell/ThreadChangeAnswer.h"
 
 #include <QtCore/QPointer>
 
@@ -39,11 +39,7 @@ MobileChatsThreadActions::ActionStart MobileChatsThreadActions::captureAction() 
 bool MobileChatsThreadActions::isStillCurrent(const ActionStart &start, const QString &threadId,
     const std::exception_ptr &failure) const
 {
-    // Cancelled: the account's session ended under the request, and what the
-    // tab shows is no longer that account's to roll back.
-    return !(failure && isCancellationError(failure))
-        && m_deps.store.bootstrapGeneration() == start.bootstrapGeneration
-        && !m_deps.store.contents().deletedMessageThreadIds().contains(threadId);
+    return threadChangeAnswerApplies(m_deps.store, start.bootstrapGeneration, threadId, failure);
 }
 
 void MobileChatsThreadActions::refuse(const std::optional<FeatureAttempt> &attempt)

@@ -83,8 +83,7 @@ private:
         qint64 bootstrapGeneration = 0;
     };
     ActionStart captureAction() const;
-    // The answer may still change the lists: it was not cut off by the
-    // account's end, and the bootstrap and the thread are as they were.
+    // threadChangeAnswerApplies for the action's start.
     bool isStillCurrent(const ActionStart &start, const QString &threadId, const std::exception_ptr &failure) const;
     void refuse(const std::optional<FeatureAttempt> &attempt);
     void commitAttempt(const std::optional<FeatureAttempt> &attempt);

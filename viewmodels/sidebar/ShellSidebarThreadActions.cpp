@@ -1,6 +1,5 @@
 #include "viewmodels/sidebar/ShellSidebarThreadActions.h"
 
-#include "base/async/CancellationError.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsVocabulary.h"
@@ -12,6 +11,7 @@
 #include "services/workspace/WorkspaceStore.h"
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/ShellNavigator.h"
+#include "viewmodels/shell/ThreadChangeAnswer.h"
 #include "viewmodels/sidebar/ShellSidebarModel.h"
 
 #include <QtCore/QPointer>
@@ -66,11 +66,7 @@ ShellSidebarThreadActions::Start ShellSidebarThreadActions::capture(const Thread
 
 bool ShellSidebarThreadActions::isStillCurrent(const Start &start, const std::exception_ptr &failure) const
 {
-    // Cancelled: the account's session ended under the request, and what
-    // the sidebar shows is no longer that account's to roll back.
-    return !(failure && isCancellationError(failure))
-        && m.m_deps.store.bootstrapGeneration() == start.bootstrapGeneration
-        && !m.m_deps.store.contents().deletedMessageThreadIds().contains(start.thread.id);
+    return threadChangeAnswerApplies(m.m_deps.store, start.bootstrapGeneration, start.thread.id, failure);
 }
 
 // --- Starts ------------------------------------------------------------------------

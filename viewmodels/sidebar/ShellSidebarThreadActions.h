@@ -42,8 +42,7 @@ private:
 
     void refuse(const FeatureAttempt &attempt);
     Start capture(const Thread &thread, const FeatureAttempt &attempt) const;
-    // The reply may still change the lists: the request was not cut off by
-    // the account's end, and the bootstrap and the thread are as they were.
+    // threadChangeAnswerApplies for the action's start.
     bool isStillCurrent(const Start &start, const std::exception_ptr &failure) const;
     // Each ends with Cancelled once the sidebar goes (the token of its task).
     QCoro::Task<void> sendRename(Start start, QString title, CancellationToken token);
