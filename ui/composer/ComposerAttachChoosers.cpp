@@ -40,18 +40,17 @@ QFileDialog *choosePhotos(QWidget *parent, ComposerUploads &uploads)
 
 QFileDialog *chooseFiles(QWidget *parent, ComposerUploads &uploads)
 {
-    const std::optional<UploadIdentity> identity = uploads.signedInIdentity();
-    if (!identity)
+    if (!uploads.canAttach())
         return nullptr;
     QFileDialog *dialog = composerChooserDialog(parent, QStringLiteral("composer-file-chooser"),
         QCoreApplication::translate("ComposerAttachChoosers", "Choose File…"));
     QObject::connect(dialog, &QFileDialog::filesSelected, &uploads,
-        [target = QPointer<ComposerUploads>(&uploads), identity = *identity](const QStringList &files) {
+        [target = QPointer<ComposerUploads>(&uploads)](const QStringList &files) {
             QList<QUrl> urls;
             for (const QString &file : files)
                 urls.append(QUrl::fromLocalFile(file));
             if (target && !urls.isEmpty())
-                target->attachChosenFiles(urls, identity);
+                target->attachChosenFiles(urls);
         });
     // Asynchronous: nothing waits for the panel.
     dialog->open();

@@ -12,10 +12,10 @@ class ComposerUploads;
 // ComposerUploads::photoPickerLimit, in selection order); cancel does nothing.
 QFileDialog *choosePhotos(QWidget *parent, ComposerUploads &uploads);
 
-// "Choose File…": only for a signed-in user (otherwise nothing, no panel).
-// The user and sign-in epoch are taken before the panel opens; nothing
-// waits for it (QFileDialog::open). It takes several files of any type and no folders, and on OK hands the
-// files, in the panel's order, to the uploads for that identity.
+// "Choose File…": only when the uploads have a user (otherwise nothing, no
+// panel); nothing waits for it (QFileDialog::open). It takes several files
+// of any type and no folders, and on OK hands the files, in the panel's
+// order, to the uploads, while they last.
 QFileDialog *chooseFiles(QWidget *parent, ComposerUploads &uploads);
 
 } // namespace quorell

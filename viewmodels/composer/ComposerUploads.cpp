@@ -54,32 +54,28 @@ ComposerUploads::ComposerUploads(Dependencies dependencies, QObject *parent)
 
 ComposerUploads::~ComposerUploads() = default;
 
-std::optional<UploadIdentity> ComposerUploads::signedInIdentity() const
+bool ComposerUploads::canAttach() const
 {
-    if (m_deps.accountId.isEmpty())
-        return std::nullopt;
-    return UploadIdentity{.userId = m_deps.accountId};
+    return !m_deps.accountId.isEmpty();
 }
 
 void ComposerUploads::attachPastedItems(QList<QUrl> fileUrls, QList<QByteArray> pngImages, QList<QUrl> imageFiles)
 {
-    const std::optional<UploadIdentity> identity = signedInIdentity();
-    if (!identity)
+    if (!canAttach())
         return;
     startAttachments(
-        Items{.fileUrls = std::move(fileUrls), .imageFiles = std::move(imageFiles), .pngImages = std::move(pngImages)},
-        *identity);
+        Items{.fileUrls = std::move(fileUrls), .imageFiles = std::move(imageFiles), .pngImages = std::move(pngImages)});
 }
 
-void ComposerUploads::attachChosenFiles(QList<QUrl> fileUrls, UploadIdentity identity)
+void ComposerUploads::attachChosenFiles(QList<QUrl> fileUrls)
 {
-    startAttachments(Items{.fileUrls = std::move(fileUrls), .imageFiles = {}, .pngImages = {}}, std::move(identity));
+    startAttachments(Items{.fileUrls = std::move(fileUrls), .imageFiles = {}, .pngImages = {}});
 }
 
-void ComposerUploads::startAttachments(Items items, UploadIdentity identity)
+void ComposerUploads::startAttachments(Items items)
 {
-    m_tasks.startLater([this, items = std::move(items), identity = std::move(identity)](CancellationToken token) {
-        return uploadAttachments(items, identity, std::move(token));
+    m_tasks.startLater([this, items = std::move(items)](CancellationToken token) {
+        return uploadAttachments(items, std::move(token));
     });
 }
 
@@ -125,14 +121,14 @@ QCoro::Task<std::optional<QByteArray>> ComposerUploads::reencodedImageFile(QStri
     co_return co_await encoding;
 }
 
-QCoro::Task<void> ComposerUploads::uploadAttachments(Items items, UploadIdentity identity, CancellationToken token)
+QCoro::Task<void> ComposerUploads::uploadAttachments(Items items, CancellationToken token)
 {
     const std::optional<QUuid> batchId = m_deps.attachments.beginUpload();
     if (!batchId) {
         m_deps.beep();
         co_return;
     }
-    const Batch batch{.id = *batchId, .threadId = m_deps.threadId(), .identity = std::move(identity)};
+    const Batch batch{.id = *batchId, .threadId = m_deps.threadId()};
 
     for (const QUrl &url : std::as_const(items.fileUrls)) {
         if (!stillCurrent(batch))
@@ -181,13 +177,12 @@ QCoro::Task<void> ComposerUploads::uploadPhotos(QStringList paths, CancellationT
         clearSelectedPhotoItems();
         co_return;
     }
-    const std::optional<UploadIdentity> identity = signedInIdentity();
-    if (!identity) {
+    if (!canAttach()) {
         m_deps.attachments.endUpload(*batchId);
         clearSelectedPhotoItems();
         co_return;
     }
-    const Batch batch{.id = *batchId, .threadId = m_deps.threadId(), .identity = *identity};
+    const Batch batch{.id = *batchId, .threadId = m_deps.threadId()};
 
     for (const QString &path : paths) {
         std::optional<QByteArray> data = co_await guarded(this, composerUploadsReadOrNone(m_deps.readFile, path));
@@ -223,7 +218,7 @@ QCoro::Task<ComposerUploads::ItemResult> ComposerUploads::uploadItem(Batch batch
     std::optional<FileAttachmentDetail> record;
     try {
         record = co_await m_deps.uploadFile(std::move(data), std::move(fileName), std::move(mimeType),
-            batch.identity.userId, token);
+            m_deps.accountId, token);
     } catch (...) {
         record.reset();
     }

@@ -22,14 +22,6 @@ namespace quorell {
 
 class ComposerAttachments;
 
-// Who an upload acts for: the user of the content the composer is in.
-struct UploadIdentity
-{
-    QString userId;
-
-    friend bool operator==(const UploadIdentity &, const UploadIdentity &) = default;
-};
-
 // The composer's uploads: chosen files, pasted or dropped files and images,
 // and picked photos, one batch at a time. Each item is read (off the main
 // thread, at most maxFileBytes of it), uploaded and its record appended to
@@ -79,9 +71,9 @@ public:
     explicit ComposerUploads(Dependencies dependencies, QObject *parent = nullptr);
     ~ComposerUploads() override;
 
-    // The composer's user; none while signed out, when nothing may be
+    // The composer has a user to upload for; without one nothing may be
     // attached (the file panel is not even opened).
-    std::optional<UploadIdentity> signedInIdentity() const;
+    bool canAttach() const;
 
     // Pasted or dropped items: silently nothing while signed out, else their
     // upload starts after this call. Files go as they are, then imageFiles
@@ -89,8 +81,8 @@ public:
     // re-encoded as PNG off the main thread and skipped without a word when
     // that fails, then the PNG data.
     void attachPastedItems(QList<QUrl> fileUrls, QList<QByteArray> pngImages, QList<QUrl> imageFiles = {});
-    // Files chosen in the open panel, for the identity taken before it opened.
-    void attachChosenFiles(QList<QUrl> fileUrls, UploadIdentity identity);
+    // Files chosen in the open panel.
+    void attachChosenFiles(QList<QUrl> fileUrls);
 
     // The photo picker's selection, local files in selection order. A new
     // non-empty selection starts its upload after this call; the batch
@@ -111,7 +103,6 @@ private:
     {
         QUuid id;
         std::optional<QString> threadId;
-        UploadIdentity identity;
     };
     enum class ItemResult { next, stale, gone };
 
@@ -122,8 +113,8 @@ private:
         QList<QByteArray> pngImages;
     };
 
-    void startAttachments(Items items, UploadIdentity identity);
-    QCoro::Task<void> uploadAttachments(Items items, UploadIdentity identity, CancellationToken token);
+    void startAttachments(Items items);
+    QCoro::Task<void> uploadAttachments(Items items, CancellationToken token);
     // The picture in the file as PNG, or none.
     QCoro::Task<std::optional<QByteArray>> reencodedImageFile(QString path);
     QCoro::Task<void> uploadPhotos(QStringList paths, CancellationToken token);

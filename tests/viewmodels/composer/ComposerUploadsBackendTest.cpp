@@ -88,7 +88,7 @@ TEST(ComposerUploadsBackend, AChosenFileIsUploadedToTheDemoBackendAndAttached)
         },
         .beep = [] { FAIL() << "no batch was running"; },
     });
-    uploads.attachChosenFiles({QUrl::fromLocalFile(path)}, *uploads.signedInIdentity());
+    uploads.attachChosenFiles({QUrl::fromLocalFile(path)});
     ASSERT_TRUE(pumpUntil([&] { return !attachments.attachments().isEmpty() && !attachments.isUploading(); }));
 
     const FileAttachmentDetail attached = attachments.attachments().first();

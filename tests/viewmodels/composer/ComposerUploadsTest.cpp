@@ -1,6 +1,6 @@
 // The composer's upload batches over a held upload and scripted file reads:
 // order, names and types, failures that skip one item, refusals while a
-// batch runs, and batches that outlive their thread or sign-in.
+// batch runs, and batches that outlive their thread or their composer.
 
 #include "viewmodels/composer/ComposerUploads.h"
 
@@ -21,13 +21,11 @@ using namespace quorell::test;
 
 TEST_F(ComposerUploadsTest, UploadsEveryItemInOrderAndSkipsOnlyTheOnesThatFail)
 {
-    const std::optional<UploadIdentity> identity = uploads->signedInIdentity();
-    ASSERT_EQ(identity, (UploadIdentity{.userId = QStringLiteral("uid-1")}));
+    ASSERT_TRUE(uploads->canAttach());
     failingUploads = {3};
     uploads->attachChosenFiles({localFile(QStringLiteral("report.pdf")), localFile(QStringLiteral("missing.doc")),
                                    localFile(QStringLiteral("photo.jpg")), localFile(QStringLiteral("data.weird")),
-                                   localFile(QStringLiteral("notes.txt"))},
-        *identity);
+                                   localFile(QStringLiteral("notes.txt"))});
     EXPECT_TRUE(calls.isEmpty()) << "starts after the call";
     ASSERT_TRUE(settled());
 
@@ -112,7 +110,7 @@ TEST_F(ComposerUploadsTest, NothingIsAttachedWhileSignedOut)
 {
     userId.reset();
     makeUploads();
-    EXPECT_FALSE(uploads->signedInIdentity().has_value());
+    EXPECT_FALSE(uploads->canAttach());
     uploads->attachPastedItems({localFile(QStringLiteral("shot.png"))}, {pngBytes});
     uploads->setSelectedPhotoItems({QStringLiteral("/picked/shot.png")});
     pumpEvents();
@@ -131,7 +129,7 @@ TEST_F(ComposerUploadsTest, ARunningBatchRefusesPastesWithABeepAndClearsANewPhot
     const std::optional<QUuid> running = attachments.activeUploadTaskId();
 
     uploads->attachPastedItems({localFile(QStringLiteral("report.pdf"))}, {});
-    uploads->attachChosenFiles({localFile(QStringLiteral("notes.txt"))}, *uploads->signedInIdentity());
+    uploads->attachChosenFiles({localFile(QStringLiteral("notes.txt"))});
     uploads->setSelectedPhotoItems({QStringLiteral("/picked/photo.jpg")});
     EXPECT_EQ(uploads->selectedPhotoItems().size(), 1);
     pumpEvents();
