@@ -67,11 +67,6 @@ public:
         // The identity-service user whose content this is: the controller
         // lives inside one account's content, which goes with the account.
         QString accountId;
-        // The same for collaborators that ask at each use; none when empty.
-        std::function<std::optional<QString>()> accountIdReader() const
-        {
-            return [id = accountId] { return id.isEmpty() ? std::nullopt : std::optional(id); };
-        }
         // Whether the identity client is set up at all.
         std::function<bool()> isIdentityConfigured;
         std::function<bool()> isAuthenticated;
@@ -186,8 +181,6 @@ public:
     void navigateReportingSurface(std::optional<AnalyticsEntryPoint> entryPoint, const std::function<void()> &navigate);
 
 private:
-    void runStartup(CancellationToken token);
-
     Dependencies m_deps;
     HomeState *m_state;
     ShellNavigator *m_navigator;

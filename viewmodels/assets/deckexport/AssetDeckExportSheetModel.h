@@ -119,8 +119,6 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> load(CancellationToken token);
-    QCoro::Task<Ready> loadDeck(CancellationToken token);
-    QCoro::Task<DeckImage> loadImage(QString imageAssetId, const Deck &deck, CancellationToken token);
     void finishSave(const std::exception_ptr &failure);
     void setPhase(Phase phase);
 
