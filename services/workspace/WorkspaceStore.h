@@ -53,8 +53,9 @@ struct WorkspaceDiskSnapshot;
 //
 // What it holds for each wyrle and thread is read through contents().
 //
-// Made once by the composition root; it binds itself to whoever is signed in.
-// Observable fields emit one change signal per real change. Main thread only.
+// Made for each account's session and gone with it; its snapshot files stay
+// for the next launch. Observable fields emit one change signal per real
+// change. Main thread only.
 class WorkspaceStore final : public QObject, private WorkspaceContents
 {
     Q_OBJECT
@@ -217,6 +218,9 @@ public:
 
     // The snapshot folder, created when missing.
     QString snapshotDirectory() const;
+    // The snapshot files of the app's data folder, where a store without an
+    // override keeps them.
+    static WorkspaceSnapshotFiles snapshotFilesIn(const QString &appDataFolder);
     // Writes the current state, unless no account or user is loaded.
     void persistSnapshot();
     // Redacts and writes one snapshot to its user's file, off the main thread.

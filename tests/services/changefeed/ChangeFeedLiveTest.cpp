@@ -44,6 +44,7 @@ protected:
             co_return QList<Wyrle>(serverWyrles);
         };
         workspace = std::make_unique<WorkspaceStore>(std::move(d));
+        workspaceSlot = *workspace;
         bus.observe<ThreadListShouldRefresh>(&bus, [this](const ThreadListShouldRefresh &n) {
             posted.append(u8("threadListShouldRefresh:") + n.wyrleId + (n.committed ? u8(":committed") : u8("")));
         });
@@ -67,7 +68,7 @@ protected:
     ChangeFeedClient::LiveCollaborators collaborators()
     {
         return {.api = api,
-            .workspace = *workspace,
+            .workspace = workspaceSlot,
             .waitingWork = waitingWork,
             .place = place,
             .notifications = bus,
@@ -84,6 +85,7 @@ protected:
 
     fake::FakeBackend backend;
     std::unique_ptr<WorkspaceStore> workspace;
+    OptionalRef<WorkspaceStore> workspaceSlot;
     QList<Wyrle> serverWyrles;
     std::optional<SharedCompletion<>> holdWyrles;
     NotificationBus bus;
