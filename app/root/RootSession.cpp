@@ -19,6 +19,7 @@
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/workspace/SourceLabelLookup.h"
 #include "services/workspace/WorkspaceSnapshotFiles.h"
+#include "services/workspace/WorkspaceSnapshotWriter.h"
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/threads/PullRequestChecks.h"
@@ -77,6 +78,15 @@ QCoro::Task<bool> refreshSignedIn(OptionalRef<Store> store)
     if (!store)
         co_return false;
     co_return co_await store->refresh();
+}
+
+// Read and decoded off the main thread while the launch goes on and the
+// identity client restores its session; the restore then only applies.
+std::shared_ptr<WorkspaceSnapshotWriter> prefetchedWorkspaceSnapshots(const QString &appDataFolder)
+{
+    auto snapshots = std::make_shared<WorkspaceSnapshotWriter>(WorkspaceStore::snapshotFilesIn(appDataFolder));
+    snapshots->prefetch();
+    return snapshots;
 }
 
 QCoro::Task<bool> refreshSignedInProposals(OptionalRef<SharedProposalStore> store)
@@ -188,6 +198,7 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , usage{api}
     , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
+    , workspaceSnapshots{prefetchedWorkspaceSnapshots(platform.folders.appData)}
     , readiness{{
         .loadAccounts = providerAccountsLoader(accountProviderAccounts),
         .defaults = *platform.userDefaults,
@@ -268,7 +279,7 @@ RootSession::RootSession(RootObjects &objects)
         accountWorkspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, readiness, push, localAgent,
         [this] { root.chats.streaming.resetForAccountChange(); }, [this] { root.screens.wyrleSendApps.reset(); },
         [this] {
-            WorkspaceStore::snapshotFilesIn(platform.folders.appData).removeAll();
+            workspaceSnapshots->removeAll();
             WyrleAvatarFiles::removeAll(platform.folders.appData);
         }}
     , auth{{
@@ -464,6 +475,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
     // from them before the bootstrap answers.
     WorkspaceStore &workspace = session.make<WorkspaceStore>(WorkspaceStore::Dependencies{
         .signedIn = signedIn,
+        .snapshots = workspaceSnapshots,
         .snapshotDirectoryOverride = std::nullopt,
         .appDataFolder = platform.folders.appData,
         .clock = platform.clock,

@@ -234,6 +234,9 @@ struct RootSession final
     // The notification settings saves of every settings pane: one request
     // per user on the wire.
     SettingsSaveChains settingsSaves;
+    // The workspace snapshots of this computer, read from launch on, before
+    // anyone is known to be signed in; each account's store writes through it.
+    std::shared_ptr<WorkspaceSnapshotWriter> workspaceSnapshots;
     // Whether agents can answer and sends to them must wait; its evidence
     // follows the identity the session adopts.
     ProviderReadinessStore readiness;
