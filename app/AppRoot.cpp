@@ -49,7 +49,7 @@ APIClient &AppRoot::api() { return m_objects->session.api; }
 EncryptionService &AppRoot::encryption() { return m_objects->session.encryption; }
 AuthService &AppRoot::auth() { return m_objects->session.auth; }
 PlaceStore &AppRoot::placeStore() { return m_objects->session.placeStore; }
-WorkspaceStore &AppRoot::workspace() { return m_objects->session.workspace; }
+OptionalRef<WorkspaceStore> AppRoot::workspace() { return m_objects->session.accountWorkspace; }
 WaitingWork &AppRoot::waitingWork() { return m_objects->session.waitingWork; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->platform.webAuthentication; }
 SystemBrowserAuthenticationSession &AppRoot::googlePickerWebAuthentication()
@@ -63,7 +63,6 @@ SignedInProviderAccounts &AppRoot::providerAccounts() { return m_objects->sessio
 UsageService &AppRoot::usage() { return m_objects->session.usage; }
 ProviderReadinessStore &AppRoot::readiness() { return m_objects->session.readiness; }
 SendQueue &AppRoot::sendQueue() { return m_objects->screens.sendQueue; }
-const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chats.chatMessageCache; }
 ThreadService *AppRoot::threads() { return m_objects->session.accountThreads.pointer(); }
 ChatViewModelFactory *AppRoot::chatViewModels() { return m_objects->session.accountChatViewModels.pointer(); }
 VoiceSubmissionRegistry &AppRoot::voiceSubmissions() { return m_objects->screens.voiceSubmissions; }

@@ -25,7 +25,6 @@ class ChangeFeedClient;
 class ChatService;
 class ChatViewModelFactory;
 class ChatStreamingManager;
-struct ChatMessageCacheHooks;
 class Clipboard;
 class Clock;
 class CurrentAccount;
@@ -119,7 +118,8 @@ public:
     EncryptionService &encryption();
     AuthService &auth();
     PlaceStore &placeStore();
-    WorkspaceStore &workspace();
+    // The signed-in account's workspace; none while signed out.
+    OptionalRef<WorkspaceStore> workspace();
     WaitingWork &waitingWork();
     SystemBrowserAuthenticationSession &webAuthentication();
     SystemBrowserAuthenticationSession &googlePickerWebAuthentication();
@@ -131,7 +131,6 @@ public:
     UsageService &usage();
     ProviderReadinessStore &readiness();
     SendQueue &sendQueue();
-    const ChatMessageCacheHooks &chatMessageCache();
     // The signed-in account's; none while signed out.
     ThreadService *threads();
     ChatViewModelFactory *chatViewModels();

@@ -6,6 +6,7 @@
 #include "app/root/RootObjects.h"
 #include "app/root/RootPlatform.h"
 #include "app/root/RootSession.h"
+#include "services/account/SignedInObject.h"
 #include "services/appstate/AppState.h"
 #include "ui/settings/AccountSettingsPane.h"
 #include "ui/settings/LearningSettingsView.h"
@@ -40,8 +41,9 @@ QWidget *makeAccountPane(const SettingsPanesServices &services)
                 throw APIError(apierror::NoAuthToken{});
             co_return co_await AuthProfileAPI::fetchStats(uid, api, std::move(token));
         },
-        .wyrleCount = [&workspace = session.workspace](CancellationToken token) -> QCoro::Task<qsizetype> {
-            const QList<Wyrle> wyrles = co_await workspace.refreshWyrles(false, {}, std::move(token));
+        .wyrleCount = [&workspace = session.accountWorkspace](CancellationToken token) -> QCoro::Task<qsizetype> {
+            const QList<Wyrle> wyrles = co_await callSignedIn(workspace, &WorkspaceStore::refreshWyrles, false,
+                WorkspaceStore::WyrleFetch(), std::move(token));
             co_return wyrles.size();
         },
         .updateProfile = [&api = session.api, uid](AuthProfileAPI::UpdateProfileRequest body) -> QCoro::Task<User> {

@@ -43,7 +43,8 @@ struct AssetSheetServices
     Clipboard &clipboard;
     Clock &clock;
     UserDefaults &settings;
-    WorkspaceStore &workspace;
+    // The signed-in account's workspace; none while signed out.
+    const OptionalRef<WorkspaceStore> &workspace;
     AssetLibraryLoading &library;
     AssetThumbnailStore &thumbnails;
     // The signed-in account's thread service; none while signed out.

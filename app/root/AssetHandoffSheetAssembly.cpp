@@ -24,7 +24,8 @@ namespace {
 
 VisibleRolesForCurrentUser assetHandoffVisibleRoles(const AssetSheetServices &services)
 {
-    return visibleRolesForCurrentUser([&workspace = services.workspace] { return workspace.wyrles(); },
+    return visibleRolesForCurrentUser(
+        [&workspace = services.workspace] { return workspace ? workspace->wyrles() : QList<Wyrle>(); },
         [&signedIn = services.signedIn] { return signedIn.backendUserId(); });
 }
 

@@ -27,7 +27,7 @@ ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(C
 
 QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
 {
-    WorkspaceStore &workspace = services.workspace;
+    const OptionalRef<WorkspaceStore> &workspace = services.workspace;
     auto *view = new ConnectedAppsView(
         {
             .accounts = services.accounts,
@@ -38,7 +38,7 @@ QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
             .bus = services.notifications,
             .activity = services.activity,
             .clock = services.clock,
-            .wyrles = [&workspace] { return workspace.wyrles(); },
+            .wyrles = [&workspace] { return workspace ? workspace->wyrles() : QList<Wyrle>(); },
             .openURL = services.openURL,
         },
         {
@@ -51,15 +51,17 @@ QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
                 services.accounts, services.analytics, services.notifications, services.announcer),
         },
         {
+            // Opened from the pane of the account signed in.
             .mcpServers = [&servers = services.mcpServers, &workspace, &clock = services.clock]() -> QWidget * {
-                return new MCPServerManagementView({.servers = servers, .workspace = workspace, .clock = clock});
+                return new MCPServerManagementView({.servers = servers, .workspace = *workspace, .clock = clock});
             },
             .workspaceMCPKeys = [keys = services.workspaceMCPKeys] { return makeWorkspaceMCPKeysPage(keys); },
         });
-    QObject::connect(&workspace, &WorkspaceStore::changed, view, [view](WorkspaceStore::Field field) {
-        if (field == WorkspaceStore::Field::wyrles)
-            view->model().wyrlesChanged();
-    });
+    if (workspace)
+        QObject::connect(workspace.pointer(), &WorkspaceStore::changed, view, [view](WorkspaceStore::Field field) {
+            if (field == WorkspaceStore::Field::wyrles)
+                view->model().wyrlesChanged();
+        });
     return view;
 }
 

@@ -36,7 +36,9 @@ struct ConnectedAppsPaneServices
     ApplicationActivity &activity;
     Clock &clock;
     AccessibilityAnnouncer &announcer;
-    WorkspaceStore &workspace;
+    // The signed-in account's workspace, read at each use: the Settings
+    // window's panes reach it through the slot.
+    const OptionalRef<WorkspaceStore> &workspace;
     // The signed-in account's, none while signed out: the panes are made anew
     // for every account.
     OptionalRef<SlackAnswersStore> slackAnswers;

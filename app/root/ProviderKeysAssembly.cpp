@@ -48,14 +48,16 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
                 .clearRelayWanted = [&agent] { agent.clearRelayWanted(); },
             },
             .orderedWyrles = [&workspace = s.workspace, &place = s.place] {
-                return sortWyrlesByOrder(workspace.wyrles(), place.wyrleOrder());
+                return sortWyrlesByOrder(workspace ? workspace->wyrles() : QList<Wyrle>(), place.wyrleOrder());
             },
             .observeWyrles = [&workspace = s.workspace, &place = s.place](const QObject *context,
                                  std::function<void()> onChange) {
-                QObject::connect(&workspace, &WorkspaceStore::changed, context, [onChange](WorkspaceStore::Field field) {
-                    if (field == WorkspaceStore::Field::wyrles)
-                        onChange();
-                });
+                if (workspace)
+                    QObject::connect(workspace.pointer(), &WorkspaceStore::changed, context,
+                        [onChange](WorkspaceStore::Field field) {
+                            if (field == WorkspaceStore::Field::wyrles)
+                                onChange();
+                        });
                 QObject::connect(&place, &PlaceStore::changed, context, onChange);
             },
             .analytics = s.analytics,

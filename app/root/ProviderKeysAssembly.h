@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/root/ClaudeConnectionAssembly.h"
+#include "base/ref/OptionalRef.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
 
 #include <functional>
@@ -33,7 +34,9 @@ struct ProviderKeysPageServices
     AnalyticsService &analytics;
     NotificationBus &notifications;
     Clock &clock;
-    WorkspaceStore &workspace;
+    // The signed-in account's workspace, read at each use: the Settings
+    // window's panes reach it through the slot.
+    const OptionalRef<WorkspaceStore> &workspace;
     PlaceStore &place;
     LocalAgentService &localAgent;
     LocalProviderProbeTransport &localProviderProbe;

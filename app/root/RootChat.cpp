@@ -6,6 +6,7 @@
 #include "base/time/Clock.h"
 #include "platform/defaults/UserDefaults.h"
 #include "services/account/CurrentAccount.h"
+#include "services/account/SignedInObject.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/auth/AuthService.h"
 #include "services/place/LastVisits.h"
@@ -51,8 +52,7 @@ RootChat::RootChat(RootObjects &objects)
         .clock = platform.clock,
         .signedIn = session.signedIn,
     }}
-    , chatMessageCache(ChatMessageCacheHooks::live(session.workspace))
-    , streamingCollaborators{session.workspace, appState, session.waitingWork, platform.announcer, session.push, session.readiness,
+    , streamingCollaborators{session.accountWorkspace, appState, session.waitingWork, platform.announcer, session.push, session.readiness,
         [this] { return session.signedIn.backendUserId(); }, [this] { return session.accountThreads; }}
     , streaming{ChatStreamingManager::liveDependencies(
         {
@@ -93,7 +93,7 @@ RootChat::RootChat(RootObjects &objects)
         AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, session.signedIn)}
     , defaultWyrleReseal{
         AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, session.signedIn)}
-    , lifecycleCollaborators{streaming, session.workspace, session.push, session.activityBadges,
+    , lifecycleCollaborators{streaming, session.accountWorkspace, session.push, session.activityBadges,
         {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
     , deepLinkEnvironment(session.deepLinkEnvironment)
@@ -131,7 +131,8 @@ RootChat::RootChat(RootObjects &objects)
                     [this](QString wyrleId, std::optional<QString> agentId) {
                         return session.createAccountThread(std::move(wyrleId), std::move(agentId));
                     },
-                .restoreWorkspace = [this] { return session.workspace.restoreAndRefresh(); },
+                .restoreWorkspace =
+                    [this] { return callSignedIn(session.accountWorkspace, &WorkspaceStore::restoreAndRefresh, CancellationToken()); },
                 .loadRoles = [this](QString wyrleId) { return session.roles.loadRoles(std::move(wyrleId), false); },
                 .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
                 .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },

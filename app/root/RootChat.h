@@ -9,7 +9,6 @@
 #include "services/appstate/TaskOpenRequests.h"
 #include "services/assets/AssetReconciliationCoordinator.h"
 #include "services/attention/InAppNotificationStore.h"
-#include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/QADiagnosticsCopy.h"
 #include "services/notifications/LocalNotificationSource.h"
@@ -37,10 +36,8 @@ struct RootChat final
     RootObjects &root;
     RootPlatform &platform;
     RootSession &session;
-    // The one road to a thread's conversation, and the thread screens'
-    // message cache in the workspace store.
+    // The one road to a thread's conversation.
     ChatService chat;
-    ChatMessageCacheHooks chatMessageCache;
     RootStreamingCollaborators streamingCollaborators;
     // Every running turn of the app.
     ChatStreamingManager streaming;

@@ -21,7 +21,8 @@ void lifecycleStepWithoutOwner(const char *step)
 
 } // namespace
 
-RootLifecycleCollaborators::RootLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
+RootLifecycleCollaborators::RootLifecycleCollaborators(ChatStreamingManager &streaming,
+    const OptionalRef<WorkspaceStore> &workspace,
     PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
     LocalAgentService &localAgent)
     : m_streaming(streaming)
@@ -64,7 +65,9 @@ void RootLifecycleCollaborators::streamingReconcileAllSessions() { m_streaming.r
 
 QCoro::Task<bool> RootLifecycleCollaborators::workspaceRefreshBootstrap(CancellationToken token)
 {
-    return m_workspace.refreshBootstrap(std::move(token));
+    if (!m_workspace)
+        co_return false;
+    co_return co_await m_workspace->refreshBootstrap(std::move(token));
 }
 
 void RootLifecycleCollaborators::clearApplicationBadge() { lifecycleStepWithoutOwner("application badge"); }

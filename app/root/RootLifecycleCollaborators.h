@@ -10,6 +10,8 @@ class ChatStreamingManager;
 class LocalAgentService;
 class PushNotificationService;
 class WorkspaceStore;
+template <typename T>
+class OptionalRef;
 
 // The root's side of the lifecycle actions: the streaming step goes to the
 // streaming manager, the activity badge's steps to the badge store, the
@@ -27,7 +29,8 @@ public:
         AssetReconciliationCoordinator &defaultWyrleReseal;
     };
 
-    RootLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
+    // workspace: the signed-in account's store, none while signed out.
+    RootLifecycleCollaborators(ChatStreamingManager &streaming, const OptionalRef<WorkspaceStore> &workspace,
         PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
         LocalAgentService &localAgent);
 
@@ -52,7 +55,7 @@ public:
 
 private:
     ChatStreamingManager &m_streaming;
-    WorkspaceStore &m_workspace;
+    const OptionalRef<WorkspaceStore> &m_workspace;
     PushNotificationService &m_push;
     ActivityBadgeStore &m_activityBadges;
     AssetReconciliation m_assets;

@@ -2,6 +2,7 @@
 
 #include "app/AppStartUp.h"
 #include "base/async/Guarded.h"
+#include "services/account/SignedInObject.h"
 #include "services/voice/VoiceCaptureService.h"
 
 #include <QtWidgets/QWidget>
@@ -58,7 +59,9 @@ RootObjects::RootObjects(AppRoot::Platform given)
     // the bootstrap, else the wyrle list.
     QObject::connect(&session.auth, &AuthService::changed, &screens.mainWindow, [this](AuthService::Field field) {
         if (field == AuthService::Field::firebaseSessionID && session.auth.firebaseSessionID())
-            screens.workspaceLoads.startLater([this](CancellationToken token) { return session.workspace.restoreAndRefresh(token); });
+            screens.workspaceLoads.startLater([this](CancellationToken token) {
+                return callSignedIn(session.accountWorkspace, &WorkspaceStore::restoreAndRefresh, std::move(token));
+            });
     });
 }
 

@@ -153,7 +153,7 @@ RootScreens::RootScreens(RootObjects &objects)
     , wyrleSendApps{{
         .load = WyrleSendApps::liveLoader(session.api),
         .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .wyrles = [this] { return session.workspace.wyrles(); },
+        .wyrles = [this] { return session.accountWyrles(); },
         .bus = platform.notifications,
     }}
     , providerKeysWyrleApps{{.api = session.api,
@@ -172,7 +172,7 @@ RootScreens::RootScreens(RootObjects &objects)
         .announcer = platform.announcer,
         .currentUserId = [this] { return session.signedIn.backendUserId(); },
         .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .wyrles = [this] { return session.workspace.wyrles(); },
+        .wyrles = [this] { return session.accountWyrles(); },
         .views = makeAssetCardViews(AssetSheetServices{
             .api = session.api,
             .roles = session.roles,
@@ -185,7 +185,7 @@ RootScreens::RootScreens(RootObjects &objects)
             .clipboard = platform.clipboard,
             .clock = platform.clock,
             .settings = *platform.userDefaults,
-            .workspace = session.workspace,
+            .workspace = session.accountWorkspace,
             .library = assetLibrary,
             .thumbnails = assetThumbnails,
             .accountThreads = [this] { return session.accountThreads; },
@@ -228,14 +228,20 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
     return new RootView({
         .content = {
             .inputs = [this] { return rootRouteInputs(); },
-            .requiresAppUpdate = [this] { return session.workspace.requiresAppUpdate(); },
+            .requiresAppUpdate = [this] { return session.accountWorkspace && session.accountWorkspace->requiresAppUpdate(); },
             .updateNotice = platform.updateNotice,
             .firebaseSessionID = [this] { return session.auth.firebaseSessionID(); },
             .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
                 handleFirebaseSessionChange(sessionId);
             },
             .makeMainContent =
-                [this](QWidget *parent) {
+                [this](QWidget *parent) -> QWidget * {
+                    // Made over the objects of the session it shows: none while a
+                    // sign-out has ended the identity's session and not yet the
+                    // account's, whose objects are about to go.
+                    if (!session.currentAccount.session()
+                        || session.currentAccount.accountId() != session.auth.firebaseSessionID())
+                        return new QWidget(parent);
                     auto *home = new HomeView(homeDependencies(),
                         [this](HomeController &home, QWidget *layoutParent) {
                             return makeDesktopLayout(home, desktopLayoutCollaborators(), layoutParent);
@@ -260,10 +266,7 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
         .makeSignedOut = [this](QWidget *parent) { return new SignedOutView(signInScreenServices(), parent); },
         .observe = [this](const QObject *context, std::function<void()> onChange) {
             observeRootRoute(context, onChange);
-            QObject::connect(&session.workspace, &WorkspaceStore::changed, context, [onChange](WorkspaceStore::Field field) {
-                if (field == WorkspaceStore::Field::minimumBuild)
-                    onChange();
-            });
+            session.observeAccountWorkspace(context, {WorkspaceStore::Field::minimumBuild}, onChange);
             QObject::connect(&session.auth, &AuthService::changed, context, [onChange](AuthService::Field field) {
                 if (field == AuthService::Field::firebaseSessionID)
                     onChange();
@@ -324,16 +327,15 @@ KeySyncModel::Dependencies RootScreens::keySyncDependencies()
 SettingUpWorkspaceModel::Dependencies RootScreens::settingUpWorkspaceDependencies()
 {
     return {
-        .refreshBootstrap = [this](CancellationToken token) { return session.workspace.refreshBootstrap(std::move(token)); },
-        .isWorkspaceReady = [this] { return session.workspace.isWorkspaceReady(); },
-        .bootstrapFailed = [this] { return session.workspace.bootstrapFailed(); },
-        .isRefreshing = [this] { return session.workspace.isRefreshing(); },
+        .refreshBootstrap =
+            [this](CancellationToken token) {
+                return callSignedIn(session.accountWorkspace, &WorkspaceStore::refreshBootstrap, std::move(token));
+            },
+        .isWorkspaceReady = [this] { return session.accountWorkspace && session.accountWorkspace->isWorkspaceReady(); },
+        .bootstrapFailed = [this] { return session.accountWorkspace && session.accountWorkspace->bootstrapFailed(); },
+        .isRefreshing = [this] { return session.accountWorkspace && session.accountWorkspace->isRefreshing(); },
         .observeRefreshing = [this](const QObject *context, std::function<void()> onChange) {
-            QObject::connect(&session.workspace, &WorkspaceStore::changed, context,
-                [onChange = std::move(onChange)](WorkspaceStore::Field field) {
-                    if (field == WorkspaceStore::Field::isRefreshing)
-                        onChange();
-                });
+            session.observeAccountWorkspace(context, {WorkspaceStore::Field::isRefreshing}, std::move(onChange));
         },
         .signOut = [this] { return session.auth.signOut(); },
         .announcer = platform.announcer,
@@ -345,7 +347,7 @@ void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
     // The content is made for the session it shows, so the account's
     // approvals outlive it.
     auto *host = new AlongsideApprovalsHost(
-        AlongsideApprovalsHost::live(chats.streaming, *session.accountAlongsideAnswers, session.workspace,
+        AlongsideApprovalsHost::live(chats.streaming, *session.accountAlongsideAnswers, *session.accountWorkspace,
             chats.appState, *session.accountMemoryProposals, *session.accountSlackDrafts, *session.accountKeyQuestions, platform.runLoop,
             platform.clock),
         &home);
@@ -360,7 +362,7 @@ void RootScreens::makeRootReactions()
     rootReactions.emplace(AppRootReactions::Dependencies{
         .firebaseSessionID = [this] { return session.auth.firebaseSessionID(); },
         .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
-        .isWorkspaceReady = [this] { return session.workspace.isWorkspaceReady(); },
+        .isWorkspaceReady = [this] { return session.accountWorkspace && session.accountWorkspace->isWorkspaceReady(); },
         .isKeyVerified =
             [this] { return chats.appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr; },
         .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
@@ -400,10 +402,8 @@ void RootScreens::makeRootReactions()
         if (field == AppState::Field::keyVerificationStatus)
             reactions.keyVerificationChanged();
     });
-    QObject::connect(&session.workspace, &WorkspaceStore::changed, &mainWindow, [&reactions](WorkspaceStore::Field field) {
-        if (field == WorkspaceStore::Field::isWorkspaceReady)
-            reactions.workspaceReadinessChanged();
-    });
+    session.observeAccountWorkspace(&mainWindow, {WorkspaceStore::Field::isWorkspaceReady},
+        [&reactions] { reactions.workspaceReadinessChanged(); });
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &mainWindow,
         [&reactions](Qt::ApplicationState state) { reactions.scenePhaseChanged(scenePhaseOf(state)); });
 }
@@ -418,7 +418,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
     RoleService &roles = session.roles;
     return {
         .appState = chats.appState,
-        .workspace = session.workspace,
+        .workspace = *session.accountWorkspace,
         .placeStore = session.placeStore,
         .visits = *session.accountVisits,
         .clock = platform.clock,
@@ -502,7 +502,7 @@ WyrleAgentsPageServices RootScreens::agentsPageServices()
 std::function<std::shared_ptr<AgentModelChoices>()> RootScreens::agentModelChoicesMaker()
 {
     return [services = AgentModelChoicesServices{.api = session.api, .auth = session.auth,
-                .providerAccounts = session.providerAccounts, .store = session.workspace,
+                .providerAccounts = session.providerAccounts, .store = *session.accountWorkspace,
                 .notifications = platform.notifications}] {
         return std::make_shared<AgentModelChoices>(liveAgentModelChoices(services));
     };
@@ -510,7 +510,7 @@ std::function<std::shared_ptr<AgentModelChoices>()> RootScreens::agentModelChoic
 
 MakeAgentForm RootScreens::agentFormMaker()
 {
-    WorkspaceStore &workspace = session.workspace;
+    WorkspaceStore &workspace = *session.accountWorkspace;
     return quorell::agentFormMaker({
         .model = {
             .roles = session.roles,
@@ -542,7 +542,7 @@ SharedProposalCardView::Services RootScreens::sharedProposalCardServices()
 {
     return quorell::sharedProposalCardServices({.proposals = *session.accountSharedProposals, .analytics = platform.analytics,
         .announcer = platform.announcer, .notifications = platform.notifications, .clock = platform.clock,
-        .accountId = contentAccountId(), .auth = session.auth, .workspace = session.workspace,
+        .accountId = contentAccountId(), .auth = session.auth, .workspace = *session.accountWorkspace,
         .appState = chats.appState, .roles = session.roles});
 }
 
@@ -617,13 +617,13 @@ DraftThreadPaneServices RootScreens::draftThreadPaneServices()
 MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()
 {
     return {.accountMemoryPages = [this] { return session.accountMemoryPages; }, .api = session.api,
-        .wyrles = session.wyrles, .workspace = session.workspace, .account = session.currentAccount.handle(),
+        .wyrles = session.wyrles, .workspace = *session.accountWorkspace, .account = session.currentAccount.handle(),
         .analytics = platform.analytics, .announcer = platform.announcer, .notifications = platform.notifications};
 }
 
 WyrleSettingsPageServices RootScreens::wyrleSettingsPageServices()
 {
-    return {.api = session.api, .wyrles = session.wyrles, .workspace = session.workspace,
+    return {.api = session.api, .wyrles = session.wyrles, .workspace = *session.accountWorkspace,
         .account = session.currentAccount.handle(), .clock = platform.clock, .announcer = platform.announcer,
         .notifications = platform.notifications};
 }
@@ -633,7 +633,7 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
     return {.library = assetLibrary, .creationUploads = assetCreationUploads, .downloader = assetDownloader,
         .availability = assetAvailability,
         .searchIndex = assetSearchIndex, .sendApps = wyrleSendApps, .api = session.api, .signedIn = session.signedIn,
-        .workspace = session.workspace, .accountThreads = [this] { return session.accountThreads; },
+        .workspace = *session.accountWorkspace, .accountThreads = [this] { return session.accountThreads; },
         .appState = chats.appState, .accountId = contentAccountId(), .analytics = platform.analytics,
         .bus = platform.notifications, .announcer = platform.announcer, .clipboard = platform.clipboard,
         .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
@@ -744,7 +744,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
                 .memoryProposals = *session.accountMemoryProposals, .slackDrafts = *session.accountSlackDrafts,
                 .sharedProposals = *session.accountSharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
-                .activity = *session.accountActivity, .workspace = session.workspace, .chat = chats.chat,
+                .activity = *session.accountActivity, .workspace = *session.accountWorkspace, .chat = chats.chat,
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
                 .accountId = contentAccountId(),
@@ -754,11 +754,14 @@ ActivityPaneServices RootScreens::activityPaneServices()
                 }};
             return new ActivityModel(ActivityModel::liveDependencies(live), parent);
         },
-        .wyrles = [this] { return session.workspace.wyrles(); },
-        .recentThreads = [this] { return session.workspace.recentThreads(); },
-        .wyrleThreads = [this](const QString &wyrleId) { return session.workspace.contents().threadsByWyrleId().value(wyrleId); },
-        .observeWorkspace = [this](QObject *receiver, std::function<void()> redraw) {
-            QObject::connect(&session.workspace, &WorkspaceStore::changed, receiver, [redraw](WorkspaceStore::Field field) {
+        .wyrles = [&workspace = *session.accountWorkspace] { return workspace.wyrles(); },
+        .recentThreads = [&workspace = *session.accountWorkspace] { return workspace.recentThreads(); },
+        .wyrleThreads =
+            [&workspace = *session.accountWorkspace](const QString &wyrleId) {
+                return workspace.contents().threadsByWyrleId().value(wyrleId);
+            },
+        .observeWorkspace = [&workspace = *session.accountWorkspace](QObject *receiver, std::function<void()> redraw) {
+            QObject::connect(&workspace, &WorkspaceStore::changed, receiver, [redraw](WorkspaceStore::Field field) {
                 using enum WorkspaceStore::Field;
                 if (FieldSet{wyrles, recentThreads, lastFetchedAt}.contains(field))
                     redraw();
@@ -871,14 +874,15 @@ void RootScreens::showSettingsWindow()
 AppRootRouteInputs RootScreens::rootRouteInputs() const
 {
     const KeyVerificationStatus &status = chats.appState.keyCheck().keyVerificationStatus();
+    const OptionalRef<WorkspaceStore> workspace = session.accountWorkspace;
     return {
         .isRestoringSession = session.auth.isRestoringSession(),
         .isAuthenticated = session.auth.isAuthenticated(),
         .keyVerificationStatus = status,
         .isRetryingKeySync = AppRootRouteInputs::isRetryingKeySyncAfter(status, chats.appState.keyCheck().statusBeforeKeyCheck()),
         .hasCompletedOnboarding = chats.appState.hasCompletedOnboarding(),
-        .isPostAuthShellSettled = session.workspace.isWorkspaceReady() || session.workspace.hasCompletedBootstrapAttempt(),
-        .workspaceSetupFailed = session.workspace.bootstrapFailed(),
+        .isPostAuthShellSettled = workspace && (workspace->isWorkspaceReady() || workspace->hasCompletedBootstrapAttempt()),
+        .workspaceSetupFailed = workspace && workspace->bootstrapFailed(),
     };
 }
 
@@ -892,11 +896,8 @@ void RootScreens::observeRootRoute(const QObject *context, const std::function<v
         if (field == AppState::Field::keyVerificationStatus || field == AppState::Field::hasCompletedOnboarding)
             onChange();
     });
-    QObject::connect(&session.workspace, &WorkspaceStore::changed, context, [onChange](WorkspaceStore::Field field) {
-        using enum WorkspaceStore::Field;
-        if (FieldSet{isWorkspaceReady, hasCompletedBootstrapAttempt, lastError}.contains(field))
-            onChange();
-    });
+    using enum WorkspaceStore::Field;
+    session.observeAccountWorkspace(context, {isWorkspaceReady, hasCompletedBootstrapAttempt, lastError}, onChange);
 }
 
 void RootScreens::handleFirebaseSessionChange(const std::optional<QString> &sessionId)
@@ -939,7 +940,7 @@ std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
                                         .analytics = platform.analytics,
                                         .notifications = platform.notifications,
                                         .clock = platform.clock,
-                                        .workspace = session.workspace,
+                                        .workspace = session.accountWorkspace,
                                         .place = session.placeStore,
                                         .localAgent = session.localAgent,
                                         .localProviderProbe = root.agents.localProviderProbes,
@@ -972,7 +973,7 @@ SettingsPaneBuilders RootScreens::settingsPaneBuilders()
                 .activity = platform.activity,
                 .clock = platform.clock,
                 .announcer = platform.announcer,
-                .workspace = session.workspace,
+                .workspace = session.accountWorkspace,
                 .slackAnswers = session.accountSlackAnswers,
                 .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
                 .workspaceMCPKeys = workspaceMCPKeysServices(platform, session, chats.appState)});
@@ -995,7 +996,8 @@ SettingsWindowRoot::Inputs RootScreens::settingsWindowInputs() const
     const bool mainContent =
         std::holds_alternative<AppRootRoute::MainContent>(AppRootRoute::resolve(rootRouteInputs()).value);
     return SettingsWindowRoot::inputs(
-        session.workspace.requiresAppUpdate(), mainContent, session.auth.isAuthenticated(), session.auth.firebaseSessionID());
+        session.accountWorkspace && session.accountWorkspace->requiresAppUpdate(), mainContent,
+        session.auth.isAuthenticated(), session.auth.firebaseSessionID());
 }
 
 void RootScreens::makeMenusAndWindows()
@@ -1003,10 +1005,7 @@ void RootScreens::makeMenusAndWindows()
     settingsWindowRoot.setInputs(settingsWindowInputs());
     const auto followInputs = [this] { settingsWindowRoot.setInputs(settingsWindowInputs()); };
     observeRootRoute(&settingsWindowRoot, followInputs);
-    QObject::connect(&session.workspace, &WorkspaceStore::changed, &settingsWindowRoot, [followInputs](WorkspaceStore::Field field) {
-        if (field == WorkspaceStore::Field::minimumBuild)
-            followInputs();
-    });
+    session.observeAccountWorkspace(&settingsWindowRoot, {WorkspaceStore::Field::minimumBuild}, followInputs);
     QObject::connect(&session.auth, &AuthService::changed, &settingsWindowRoot, [followInputs](AuthService::Field field) {
         if (field == AuthService::Field::firebaseSessionID)
             followInputs();

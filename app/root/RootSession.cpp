@@ -18,6 +18,8 @@
 #include "services/proposals/LiveSharedProposalsTransport.h"
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/workspace/SourceLabelLookup.h"
+#include "services/workspace/WorkspaceSnapshotFiles.h"
+#include "services/workspace/WorkspaceSnapshotWriter.h"
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/threads/PullRequestChecks.h"
@@ -76,6 +78,15 @@ QCoro::Task<bool> refreshSignedIn(OptionalRef<Store> store)
     if (!store)
         co_return false;
     co_return co_await store->refresh();
+}
+
+// Read and decoded off the main thread while the launch goes on and the
+// identity client restores its session; the restore then only applies.
+std::shared_ptr<WorkspaceSnapshotWriter> prefetchedWorkspaceSnapshots(const QString &appDataFolder)
+{
+    auto snapshots = std::make_shared<WorkspaceSnapshotWriter>(WorkspaceStore::snapshotFilesIn(appDataFolder));
+    snapshots->prefetch();
+    return snapshots;
 }
 
 QCoro::Task<bool> refreshSignedInProposals(OptionalRef<SharedProposalStore> store)
@@ -187,6 +198,7 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , usage{api}
     , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
+    , workspaceSnapshots{prefetchedWorkspaceSnapshots(platform.folders.appData)}
     , readiness{{
         .loadAccounts = providerAccountsLoader(accountProviderAccounts),
         .defaults = *platform.userDefaults,
@@ -194,37 +206,7 @@ RootSession::RootSession(RootObjects &objects)
         .clock = platform.clock,
         .identityUserId = [this] { return signedIn.currentFirebaseUserID(); },
     }}
-    , workspace{{
-        .signedIn = signedIn,
-        .snapshotDirectoryOverride = std::nullopt,
-        .appDataFolder = platform.folders.appData,
-        .clock = platform.clock,
-        .api = api,
-        .info = *platform.info,
-        .appState = root.chats.appState,
-        // Called only later, once the wyrle service below was made.
-        .fetchWyrles = [this](bool force, CancellationToken token) { return wyrles.fetchWyrles(force, std::move(token)); },
-        // Signed out, a ticket that no cache takes.
-        .providerAccountsFillTicket =
-            [this](const QString &uid) {
-                return accountProviderAccounts ? accountProviderAccounts->accountsFillTicket(uid)
-                                               : FillTicket{.generation = -1};
-            },
-        .storeProviderAccountsFill =
-            [this](const QString &uid, const QList<ProviderAccount> &accounts, const FillTicket &ticket) {
-                if (accountProviderAccounts)
-                    accountProviderAccounts->storeAccountsFill(uid, accounts, ticket);
-            },
-        .applyProviderAccountRead = [this](const WorkspaceStore::ProviderAccountRead &read) { offerBootstrapRead(read); },
-        // Those three called only once a bootstrap is applied, after every member was made.
-        .adoptUser = [this](const User &user, const QString &uid) { auth.adoptUser(user, uid); },
-        .resumeChangeFeedIfReenabled =
-            [this](const std::optional<WorkspaceChangeFeed> &feed) { changeFeed.workspaceFeedUpdated(feed); },
-        .refreshWaitingWork =
-            [this](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
-        .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
-    }}
-    , wyrles{{.api = api, .store = workspace, .clock = platform.clock,
+    , wyrles{{.api = api, .store = accountWorkspace, .clock = platform.clock,
         .signedIn = signedIn}}
     , roles{{.api = api, .clock = platform.clock, .signedIn = signedIn, .notifications = platform.notifications}}
     , ombrySwitch{{
@@ -248,21 +230,27 @@ RootSession::RootSession(RootObjects &objects)
     , inviteAcceptFlow{{
         .wyrleAfterRefresh =
             [this](QString wyrleId, CancellationToken token) {
-                return workspace.resolveWyrle(std::move(wyrleId), {}, std::move(token));
+                return callSignedIn(accountWorkspace, &WorkspaceStore::resolveWyrle, std::move(wyrleId),
+                    WorkspaceStore::WyrleFetch(), std::move(token));
             },
         .notifications = platform.notifications,
     }}
     , waitingWork{WaitingWork::liveDependencies(
         api, signedIn,
-        [this] { return workspace.bootstrapGeneration(); }, streamingSessionsRecord(root.chats.streaming))}
+        [this] { return accountWorkspace ? accountWorkspace->bootstrapGeneration() : -1; },
+        streamingSessionsRecord(root.chats.streaming))}
     , workspaceMCP{{
         .api = api,
-        .wyrles = [this](CancellationToken token) { return workspace.refreshWyrles(false, {}, std::move(token)); },
+        .wyrles =
+            [this](CancellationToken token) {
+                return callSignedIn(accountWorkspace, &WorkspaceStore::refreshWyrles, false, WorkspaceStore::WyrleFetch(),
+                    std::move(token));
+            },
         .roles =
             [this](QString wyrleId, CancellationToken token) {
                 return roles.loadRoles(std::move(wyrleId), false, std::move(token));
             },
-        .visibleRoles = visibleRolesForCurrentUser([this] { return workspace.wyrles(); },
+        .visibleRoles = visibleRolesForCurrentUser([this] { return accountWyrles(); },
             [this] { return signedIn.backendUserId(); }),
     }}
     , memory{{.api = api, .signedIn = signedIn, .analytics = platform.analytics}}
@@ -288,8 +276,12 @@ RootSession::RootSession(RootObjects &objects)
             },
     }}
     , sessionCollaborators{
-        workspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, readiness, push, localAgent,
-        [this] { root.chats.streaming.resetForAccountChange(); }, [this] { root.screens.wyrleSendApps.reset(); }}
+        accountWorkspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, readiness, push, localAgent,
+        [this] { root.chats.streaming.resetForAccountChange(); }, [this] { root.screens.wyrleSendApps.reset(); },
+        [this] {
+            workspaceSnapshots->removeAll();
+            WyrleAvatarFiles::removeAll(platform.folders.appData);
+        }}
     , auth{{
         .identity = platform.identity,
         .signedIn = signedIn,
@@ -306,7 +298,7 @@ RootSession::RootSession(RootObjects &objects)
     , changeFeed{
         ChangeFeedClient::live({
             .api = api,
-            .workspace = workspace,
+            .workspace = accountWorkspace,
             .waitingWork = waitingWork,
             .place = placeStore,
             .notifications = platform.notifications,
@@ -451,10 +443,66 @@ APIClient::Dependencies RootSession::apiDependencies(std::function<std::optional
     };
 }
 
+QList<Wyrle> RootSession::accountWyrles() const
+{
+    return accountWorkspace ? accountWorkspace->wyrles() : QList<Wyrle>();
+}
+
+void RootSession::observeAccountWorkspace(const QObject *context, FieldSet<WorkspaceStore::Field> fields,
+    std::function<void()> onChange) const
+{
+    // Each store goes with its session, and its connections with it.
+    const auto observe = [this, context, fields, onChange] {
+        if (accountWorkspace)
+            QObject::connect(accountWorkspace.pointer(), &WorkspaceStore::changed, context,
+                [fields, onChange](WorkspaceStore::Field field) {
+                    if (fields.contains(field))
+                        onChange();
+                });
+    };
+    observe();
+    QObject::connect(&currentAccount, &CurrentAccount::changed, context, [observe, onChange] {
+        observe();
+        onChange();
+    });
+}
+
 void RootSession::makeAccountObjects(AccountSession &session)
 {
     APIClient &accountApi = session.make<APIClient>(
         apiDependencies([this, accountId = session.userId()] { return signedIn.signedInAs(accountId); }));
+    // Its files outlive it: the next launch shows the account's workspace
+    // from them before the bootstrap answers.
+    WorkspaceStore &workspace = session.make<WorkspaceStore>(WorkspaceStore::Dependencies{
+        .signedIn = signedIn,
+        .snapshots = workspaceSnapshots,
+        .snapshotDirectoryOverride = std::nullopt,
+        .appDataFolder = platform.folders.appData,
+        .clock = platform.clock,
+        .api = accountApi,
+        .info = *platform.info,
+        .appState = root.chats.appState,
+        .fetchWyrles = [this](bool force, CancellationToken token) { return wyrles.fetchWyrles(force, std::move(token)); },
+        // Made later in the session, or signed out: a ticket that no cache takes.
+        .providerAccountsFillTicket =
+            [this](const QString &uid) {
+                return accountProviderAccounts ? accountProviderAccounts->accountsFillTicket(uid)
+                                               : FillTicket{.generation = -1};
+            },
+        .storeProviderAccountsFill =
+            [this](const QString &uid, const QList<ProviderAccount> &accounts, const FillTicket &ticket) {
+                if (accountProviderAccounts)
+                    accountProviderAccounts->storeAccountsFill(uid, accounts, ticket);
+            },
+        .applyProviderAccountRead = [this](const WorkspaceStore::ProviderAccountRead &read) { offerBootstrapRead(read); },
+        .adoptUser = [this](const User &user, const QString &uid) { auth.adoptUser(user, uid); },
+        .resumeChangeFeedIfReenabled =
+            [this](const std::optional<WorkspaceChangeFeed> &feed) { changeFeed.workspaceFeedUpdated(feed); },
+        .refreshWaitingWork =
+            [this](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
+        .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
+    });
+    session.expose(accountWorkspace, workspace);
     DraftSync &drafts = session.make<DraftSync>(
         DraftSync::liveDependencies(accountApi, session, *platform.userDefaults, platform.clock));
     session.expose(accountDrafts, drafts);

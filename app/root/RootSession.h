@@ -98,9 +98,8 @@ struct ChangeFeedSources
 // Who is signed in and what follows them: the current account and the
 // slots its objects are exposed in, the root's API client and encryption,
 // places and visits, push and the application delegate, this computer as a
-// local agent, provider readiness, the workspace store and the wyrle
-// services, the waiting work and the feature stores, the session service and
-// the change feed.
+// local agent, provider readiness, the wyrle services, the waiting work and
+// the feature stores, the session service and the change feed.
 struct RootSession final
 {
     explicit RootSession(RootObjects &objects);
@@ -125,6 +124,13 @@ struct RootSession final
     // The signed-in account's objects, each after those it uses. Its client
     // sends nothing once another account is signed in.
     void makeAccountObjects(AccountSession &session);
+    // The signed-in account's wyrles; none while signed out.
+    QList<Wyrle> accountWyrles() const;
+    // Calls onChange when the signed-in account's workspace changes one of
+    // fields, and when another session, or none, takes over; the connections
+    // end with context.
+    void observeAccountWorkspace(const QObject *context, FieldSet<WorkspaceStore::Field> fields,
+        std::function<void()> onChange) const;
 
     // The whole root, whose later groups are reached only once every group
     // was made, and the groups made before this one.
@@ -136,6 +142,9 @@ struct RootSession final
     // Who is signed in: everything below asks it, never the identity client.
     SignedInAccount signedIn;
     CurrentAccount currentAccount;
+    // The signed-in account's workspace: its wyrles, threads and what the
+    // bootstrap brought; none while signed out.
+    OptionalRef<WorkspaceStore> accountWorkspace;
     // The signed-in account's thread service and thread-screen view models;
     // none while signed out.
     OptionalRef<ThreadService> accountThreads;
@@ -225,11 +234,12 @@ struct RootSession final
     // The notification settings saves of every settings pane: one request
     // per user on the wire.
     SettingsSaveChains settingsSaves;
+    // The workspace snapshots of this computer, read from launch on, before
+    // anyone is known to be signed in; each account's store writes through it.
+    std::shared_ptr<WorkspaceSnapshotWriter> workspaceSnapshots;
     // Whether agents can answer and sends to them must wait; its evidence
     // follows the identity the session adopts.
     ProviderReadinessStore readiness;
-    // Not per account: it binds itself to whoever is signed in.
-    WorkspaceStore workspace;
     WyrleService wyrles;
     // A wyrle's agents, kept per user for a short while.
     RoleService roles;

@@ -1,6 +1,7 @@
 #include "app/root/RootSessionCollaborators.h"
 
 #include "localagent/service/LocalAgentService.h"
+#include "base/ref/OptionalRef.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/AppState.h"
@@ -24,7 +25,7 @@ void sessionStepWithoutOwner(const char *step)
 
 } // namespace
 
-RootSessionCollaborators::RootSessionCollaborators(WorkspaceStore &workspace, AppState &appState,
+RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
                                                          PlaceStore &placeStore, WaitingWork &waitingWork,
                                                          ActivityBadgeStore &activityBadges,
                                                          InAppNotificationStore &inAppNotifications,
@@ -32,7 +33,8 @@ RootSessionCollaborators::RootSessionCollaborators(WorkspaceStore &workspace, Ap
                                                          PushNotificationService &push,
                                                          LocalAgentService &localAgent,
                                                          std::function<void()> resetStreaming,
-                                                         std::function<void()> resetSendApps)
+                                                         std::function<void()> resetSendApps,
+                                                         std::function<void()> forgetSignedOutWorkspace)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_placeStore(placeStore)
@@ -44,6 +46,7 @@ RootSessionCollaborators::RootSessionCollaborators(WorkspaceStore &workspace, Ap
     , m_localAgent(localAgent)
     , m_resetStreaming(std::move(resetStreaming))
     , m_resetSendApps(std::move(resetSendApps))
+    , m_forgetSignedOutWorkspace(std::move(forgetSignedOutWorkspace))
 {
 }
 
@@ -89,13 +92,29 @@ void RootSessionCollaborators::pushEndDeregistering()
     m_push.registerDeviceIfNeeded();
 }
 void RootSessionCollaborators::streamingResetForAccountChange() { m_resetStreaming(); }
-void RootSessionCollaborators::workspaceStoreResetForAccountChange() { m_workspace.resetForSignOut(); }
+void RootSessionCollaborators::workspaceStoreResetForAccountChange()
+{
+    // A switch resets the leaving account's store before its session goes; a
+    // sign-out comes after, once the store's writes were done.
+    if (m_workspace)
+        m_workspace->resetForSignOut();
+    else
+        m_forgetSignedOutWorkspace();
+}
+
 void RootSessionCollaborators::waitingWorkReset() { m_waitingWork.reset(); }
-void RootSessionCollaborators::loadDiskSnapshotIfNeeded() { m_workspace.restoreFromDisk(); }
+
+void RootSessionCollaborators::loadDiskSnapshotIfNeeded()
+{
+    if (m_workspace)
+        m_workspace->restoreFromDisk();
+}
 
 QCoro::Task<bool> RootSessionCollaborators::refreshBootstrap()
 {
-    return m_workspace.refreshBootstrap();
+    if (!m_workspace)
+        co_return false;
+    co_return co_await m_workspace->refreshBootstrap();
 }
 
 QCoro::Task<void> RootSessionCollaborators::placeStoreFlush(CancellationToken token)

@@ -15,6 +15,8 @@ class ProviderReadinessStore;
 class PushNotificationService;
 class WaitingWork;
 class WorkspaceStore;
+template <typename T>
+class OptionalRef;
 
 // The root's side of a session change: each step goes to the object that
 // owns it. The workspace steps go to the workspace store, the waiting-work
@@ -32,14 +34,17 @@ class WorkspaceStore;
 class RootSessionCollaborators final : public SessionCollaborators
 {
 public:
+    // workspace: the signed-in account's store, none while signed out.
     // resetStreaming empties the streaming manager for another account,
-    // resetSendApps the connected-app send cache.
-    RootSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
+    // resetSendApps the connected-app send cache; forgetSignedOutWorkspace
+    // deletes the workspace's snapshot files and stored wyrle avatars.
+    RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications,
                                 ProviderReadinessStore &readiness,
                                 PushNotificationService &push, LocalAgentService &localAgent,
-                                std::function<void()> resetStreaming, std::function<void()> resetSendApps);
+                                std::function<void()> resetStreaming, std::function<void()> resetSendApps,
+                                std::function<void()> forgetSignedOutWorkspace);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override;
@@ -74,7 +79,7 @@ public:
     QCoro::Task<void> endHelperAccountSession(quint64 stamp) override;
 
 private:
-    WorkspaceStore &m_workspace;
+    const OptionalRef<WorkspaceStore> &m_workspace;
     AppState &m_appState;
     PlaceStore &m_placeStore;
     WaitingWork &m_waitingWork;
@@ -85,6 +90,7 @@ private:
     LocalAgentService &m_localAgent;
     std::function<void()> m_resetStreaming;
     std::function<void()> m_resetSendApps;
+    std::function<void()> m_forgetSignedOutWorkspace;
 };
 
 } // namespace quorell

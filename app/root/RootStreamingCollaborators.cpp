@@ -25,7 +25,7 @@ void streamingStepWithoutAccount(const char *step)
 
 } // namespace
 
-RootStreamingCollaborators::RootStreamingCollaborators(const WorkspaceStore &workspace,
+RootStreamingCollaborators::RootStreamingCollaborators(const OptionalRef<WorkspaceStore> &workspace,
     const AppState &appState, WaitingWork &waitingWork, AccessibilityAnnouncer &announcer,
     PushNotificationService &push, const ProviderReadinessStore &readiness,
     std::function<std::optional<QString>()> currentUserId,
@@ -154,18 +154,21 @@ void RootStreamingCollaborators::announce(const QString &text)
 
 std::optional<QString> RootStreamingCollaborators::wyrleIdForThread(const QString &threadId) const
 {
-    return m_workspace.contents().wyrleIdHoldingThread(threadId);
+    return m_workspace ? m_workspace->contents().wyrleIdHoldingThread(threadId) : std::nullopt;
 }
 
 std::optional<QList<Role>> RootStreamingCollaborators::rolesOfWyrle(const QString &wyrleId) const
 {
-    const auto found = m_workspace.contents().rolesByWyrleId().constFind(wyrleId);
-    return found == m_workspace.contents().rolesByWyrleId().cend() ? std::nullopt : std::optional<QList<Role>>(*found);
+    if (!m_workspace)
+        return std::nullopt;
+    const QMap<QString, QList<Role>> &roles = m_workspace->contents().rolesByWyrleId();
+    const auto found = roles.constFind(wyrleId);
+    return found == roles.cend() ? std::nullopt : std::optional<QList<Role>>(*found);
 }
 
 std::optional<QString> RootStreamingCollaborators::defaultWyrleId() const
 {
-    const std::optional<Wyrle> wyrle = m_workspace.contents().defaultWyrle();
+    const std::optional<Wyrle> wyrle = m_workspace ? m_workspace->contents().defaultWyrle() : std::nullopt;
     return wyrle ? std::optional<QString>(wyrle->id) : std::nullopt;
 }
 
@@ -174,7 +177,8 @@ std::optional<Thread> RootStreamingCollaborators::storedThread(const QString &th
     const std::optional<QString> wyrleId = wyrleIdForThread(threadId);
     if (!wyrleId)
         return std::nullopt;
-    for (const Thread &thread : m_workspace.contents().threadsByWyrleId().value(*wyrleId)) {
+    // A wyrle was found, so the account's store is there.
+    for (const Thread &thread : m_workspace->contents().threadsByWyrleId().value(*wyrleId)) {
         if (thread.id == threadId)
             return thread;
     }

@@ -38,7 +38,7 @@ class RootStreamingCollaborators final : public TurnQueueHandoff,
 public:
     // accountThreads: the signed-in account's thread service, none while signed out.
     // appState is read only after construction.
-    RootStreamingCollaborators(const WorkspaceStore &workspace, const AppState &appState, WaitingWork &waitingWork,
+    RootStreamingCollaborators(const OptionalRef<WorkspaceStore> &workspace, const AppState &appState, WaitingWork &waitingWork,
         AccessibilityAnnouncer &announcer, PushNotificationService &push, const ProviderReadinessStore &readiness,
         std::function<std::optional<QString>()> currentUserId,
         std::function<OptionalRef<ThreadService>()> accountThreads);
@@ -73,7 +73,8 @@ public:
     QCoro::Task<bool> refreshWaitingWork() override;
 
 private:
-    const WorkspaceStore &m_workspace;
+    // The signed-in account's store; none while signed out.
+    const OptionalRef<WorkspaceStore> &m_workspace;
     const AppState &m_appState;
     WaitingWork &m_waitingWork;
     AccessibilityAnnouncer &m_announcer;

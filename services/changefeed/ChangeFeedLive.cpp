@@ -17,6 +17,7 @@
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -57,16 +58,17 @@ QCoro::Task<QList<Thread>> liveListWyrleThreads(const LiveFeedCollaborators &c, 
 QCoro::Task<RefreshOutcome> refreshLiveWyrleThreads(const LiveFeedCollaborators &c, QString wyrleId,
     CancellationToken token)
 {
-    WorkspaceStore &store = c.workspace;
-    if (!ChangeFeedClient::workspaceHasWyrle(wyrleId, store))
+    // Gone with its session when the account signs out during the load.
+    const QPointer<WorkspaceStore> store = c.workspace.pointer();
+    if (!store || !ChangeFeedClient::workspaceHasWyrle(wyrleId, *store))
         co_return RefreshOutcome::applied;
     const std::optional<QString> signedIn = c.currentAccount();
     if (!signedIn)
         co_return RefreshOutcome::failed;
     const QString uid = *signedIn;
     c.invalidateThreadLists(uid, wyrleId);
-    const qint64 bootstrapGeneration = store.bootstrapGeneration();
-    const qint64 generation = store.beginThreadLoad(wyrleId);
+    const qint64 bootstrapGeneration = store->bootstrapGeneration();
+    const qint64 generation = store->beginThreadLoad(wyrleId);
 
     std::optional<QList<Thread>> loaded;
     LiveLoadEnd end = LiveLoadEnd::done;
@@ -78,16 +80,18 @@ QCoro::Task<RefreshOutcome> refreshLiveWyrleThreads(const LiveFeedCollaborators 
     }
     if (end == LiveLoadEnd::failed)
         co_return RefreshOutcome::failed;
+    if (!store)
+        co_return RefreshOutcome::deferred;
     const auto announce = [&] { c.notifications.post(ThreadListShouldRefresh{.wyrleId = wyrleId, .committed = true}); };
-    if (loaded && store.applyLoadedThreads(*loaded, wyrleId, uid, bootstrapGeneration, generation)) {
+    if (loaded && store->applyLoadedThreads(*loaded, wyrleId, uid, bootstrapGeneration, generation)) {
         announce();
         co_return RefreshOutcome::applied;
     }
-    if (store.wyrleCreationOverlay().deletedWyrleIds.contains(wyrleId) || c.currentAccount() != uid
-        || store.bootstrapGeneration() != bootstrapGeneration)
+    if (store->wyrleCreationOverlay().deletedWyrleIds.contains(wyrleId) || c.currentAccount() != uid
+        || store->bootstrapGeneration() != bootstrapGeneration)
         co_return RefreshOutcome::deferred;
     // A later load of the same wyrle already stored its list.
-    const auto &held = store.threadCacheGenerationFence().loadGenerationByWyrleId;
+    const auto &held = store->threadCacheGenerationFence().loadGenerationByWyrleId;
     if (const auto newer = held.constFind(wyrleId); newer != held.cend() && *newer > generation) {
         announce();
         co_return RefreshOutcome::applied;
@@ -97,7 +101,7 @@ QCoro::Task<RefreshOutcome> refreshLiveWyrleThreads(const LiveFeedCollaborators 
 
 QCoro::Task<RefreshOutcome> refreshLiveRoles(const LiveFeedCollaborators &c, QString wyrleId, CancellationToken token)
 {
-    if (!ChangeFeedClient::workspaceHasWyrle(wyrleId, c.workspace))
+    if (!c.workspace || !ChangeFeedClient::workspaceHasWyrle(wyrleId, *c.workspace))
         co_return RefreshOutcome::applied;
     c.invalidateRoles(wyrleId);
     LiveLoadEnd end = LiveLoadEnd::done;
@@ -142,23 +146,28 @@ QCoro::Task<RefreshOutcome> refreshLiveBootstrap(const LiveFeedCollaborators &c,
 {
     // A bootstrap that began before the change may not carry it: wait for it,
     // then ask afresh.
-    if (c.workspace.isRefreshing()) {
-        QCoro::Task<bool> running = c.workspace.refreshBootstrap(token);
+    const QPointer<WorkspaceStore> store = c.workspace.pointer();
+    if (store && store->isRefreshing()) {
+        QCoro::Task<bool> running = store->refreshBootstrap(token);
         co_await std::move(running);
     }
-    QCoro::Task<bool> fresh = c.workspace.refreshBootstrap(token);
+    if (!store)
+        co_return RefreshOutcome::failed;
+    QCoro::Task<bool> fresh = store->refreshBootstrap(token);
     co_return co_await std::move(fresh) ? RefreshOutcome::applied : RefreshOutcome::failed;
 }
 
 QCoro::Task<std::optional<WorkspaceChangeFeed>> liveBootstrap(std::shared_ptr<const LiveFeedCollaborators> c,
     CancellationToken token)
 {
-    WorkspaceStore &store = c->workspace;
-    const std::optional<WorkspaceChangeFeed> before = store.latestChangeFeed();
-    QCoro::Task<bool> refreshing = store.refreshBootstrap(token);
-    if (!co_await std::move(refreshing))
+    const QPointer<WorkspaceStore> store = c->workspace.pointer();
+    if (!store)
         co_return std::nullopt;
-    const std::optional<WorkspaceChangeFeed> &after = store.latestChangeFeed();
+    const std::optional<WorkspaceChangeFeed> before = store->latestChangeFeed();
+    QCoro::Task<bool> refreshing = store->refreshBootstrap(token);
+    if (!co_await std::move(refreshing) || !store)
+        co_return std::nullopt;
+    const std::optional<WorkspaceChangeFeed> &after = store->latestChangeFeed();
     // The same serial: no new bootstrap was applied.
     if (!after || (before && before->serial == after->serial))
         co_return std::nullopt;
@@ -184,10 +193,13 @@ const WaitingWork::Session *liveSession(const QList<WaitingWork::Session> &sessi
     return found == sessions.cend() ? nullptr : &*found;
 }
 
-QSet<SyncScope> liveRetainedScopes(const WorkspaceStore &store)
+QSet<SyncScope> liveRetainedScopes(const OptionalRef<WorkspaceStore> &workspace)
 {
     QSet<SyncScope> scopes{SyncScope::activity(), SyncScope::place(), SyncScope::wyrles(),
         SyncScope::providerAccounts(), SyncScope::waitingWork()};
+    if (!workspace)
+        return scopes;
+    const WorkspaceStore &store = *workspace;
     for (const QString &wyrleId : store.contents().threadsByWyrleId().keys())
         scopes.insert(SyncScope::wyrleThreads(wyrleId));
     for (const QString &wyrleId : store.contents().rolesByWyrleId().keys())
@@ -219,7 +231,9 @@ ChangeFeedClient::Dependencies ChangeFeedClient::live(const LiveCollaborators &c
         return ChangesAPI::fetchChanges(after, std::move(epoch), limit, std::move(account), c->api, std::move(token));
     };
     d.bootstrap = [c](CancellationToken token) { return liveBootstrap(c, std::move(token)); };
-    d.latestBootstrapFeed = [c] { return c->workspace.latestChangeFeed(); };
+    d.latestBootstrapFeed = [c] {
+        return c->workspace ? c->workspace->latestChangeFeed() : std::optional<WorkspaceChangeFeed>();
+    };
     d.refresh = [c](SyncScope scope, CancellationToken token) {
         return liveRefreshHolding(c, std::move(scope), std::move(token));
     };
@@ -262,10 +276,12 @@ ChangeFeedClient::Dependencies ChangeFeedClient::live(const LiveCollaborators &c
                 [&threadId](const TurnsAPI::WaitingTurn &item) { return item.threadId == threadId; });
     };
     d.defaultWyrleId = [c]() -> std::optional<QString> {
-        const std::optional<Wyrle> wyrle = c->workspace.contents().defaultWyrle();
+        if (!c->workspace)
+            return std::nullopt;
+        const std::optional<Wyrle> wyrle = c->workspace->contents().defaultWyrle();
         return wyrle ? std::optional<QString>(wyrle->id) : std::nullopt;
     };
-    d.isWorkspaceReady = [c] { return c->workspace.isWorkspaceReady(); };
+    d.isWorkspaceReady = [c] { return c->workspace && c->workspace->isWorkspaceReady(); };
     d.retainedScopes = [c] { return liveRetainedScopes(c->workspace); };
     d.eligibilityChanged = [c](bool eligible) { c->setBadgesEligible(eligible); };
     return d;
@@ -322,23 +338,25 @@ QCoro::Task<bool> ChangeFeedClient::refreshWyrleList(const LiveCollaborators &c,
     if (!signedIn)
         co_return false;
     const QString uid = *signedIn;
-    WorkspaceStore &store = c.workspace;
-    const qint64 bootstrapGeneration = store.bootstrapGeneration();
+    const QPointer<WorkspaceStore> store = c.workspace.pointer();
+    if (!store)
+        co_return false;
+    const qint64 bootstrapGeneration = store->bootstrapGeneration();
     QSet<QString> removed;
-    for (const Wyrle &wyrle : store.wyrles())
+    for (const Wyrle &wyrle : store->wyrles())
         removed.insert(wyrle.id);
     c.invalidateWyrles();
 
     QList<Wyrle> refreshed;
     bool loaded = false;
     try {
-        QCoro::Task<QList<Wyrle>> refreshing = store.refreshWyrles(true, {}, token);
+        QCoro::Task<QList<Wyrle>> refreshing = store->refreshWyrles(true, {}, token);
         refreshed = co_await std::move(refreshing);
         loaded = true;
     } catch (...) {
         // Any failure, a cancellation too, leaves the list as it was.
     }
-    if (!loaded || c.currentAccount() != uid || store.bootstrapGeneration() != bootstrapGeneration)
+    if (!loaded || !store || c.currentAccount() != uid || store->bootstrapGeneration() != bootstrapGeneration)
         co_return false;
     c.notifications.post(DidUpdateWyrle{.wyrleListLoaded = true});
 
@@ -346,12 +364,12 @@ QCoro::Task<bool> ChangeFeedClient::refreshWyrleList(const LiveCollaborators &c,
         removed.remove(wyrle.id);
     for (const QString &wyrleId : std::as_const(removed)) {
         const std::optional<QString> current = c.currentAccount();
-        if (!store.contents().cachedFirebaseUserId() || !current || *store.contents().cachedFirebaseUserId() != *current)
+        if (!store->contents().cachedFirebaseUserId() || !current || *store->contents().cachedFirebaseUserId() != *current)
             continue;
         WorkspaceAccountMutationContext context;
         context.firebaseUserID = *current;
-        context.sessionGeneration = store.accountMutationGeneration();
-        if (store.removeWyrle(wyrleId, context))
+        context.sessionGeneration = store->accountMutationGeneration();
+        if (store->removeWyrle(wyrleId, context))
             c.notifications.post(DidDeleteWyrle{.firebaseUserId = *current, .wyrleId = wyrleId});
     }
     co_return true;
@@ -363,7 +381,10 @@ QCoro::Task<bool> ChangeFeedClient::refreshProviderAccounts(const LiveCollaborat
     if (!signedIn)
         co_return false;
     const QString uid = *signedIn;
-    const qint64 bootstrapGeneration = c.workspace.bootstrapGeneration();
+    const QPointer<WorkspaceStore> store = c.workspace.pointer();
+    if (!store)
+        co_return false;
+    const qint64 bootstrapGeneration = store->bootstrapGeneration();
     c.invalidateProviderAccounts();
     const QDateTime requestedAt = c.clock.now();
 
@@ -376,7 +397,7 @@ QCoro::Task<bool> ChangeFeedClient::refreshProviderAccounts(const LiveCollaborat
     } catch (...) {
         // A failed listing announces nothing.
     }
-    if (!listed || c.currentAccount() != uid || c.workspace.bootstrapGeneration() != bootstrapGeneration)
+    if (!listed || !store || c.currentAccount() != uid || store->bootstrapGeneration() != bootstrapGeneration)
         co_return false;
     c.postAccountsDidChange(accounts, requestedAt);
     co_return true;

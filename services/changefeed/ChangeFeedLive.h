@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Thread.h"
 #include "services/changefeed/ChangeFeedClient.h"
@@ -32,7 +33,8 @@ class WorkspaceStore;
 struct ChangeFeedClient::LiveCollaborators
 {
     APIClient &api;
-    WorkspaceStore &workspace;
+    // The signed-in account's workspace; none while signed out.
+    const OptionalRef<WorkspaceStore> &workspace;
     WaitingWork &waitingWork;
     PlaceStore &place;
     NotificationBus &notifications;

@@ -42,10 +42,12 @@ WorkspaceStore::WorkspaceStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_dependencies(std::move(dependencies))
     , m_snapshotDirectoryOverride(m_dependencies.snapshotDirectoryOverride)
-    , m_snapshotWriter(std::make_unique<WorkspaceSnapshotWriter>(snapshotFiles()))
+    , m_snapshotWriter(m_dependencies.snapshots)
 {
-    // Read and decoded off the main thread while the launch goes on and the
-    // identity client restores its session; the restore then only applies.
+    if (m_snapshotWriter)
+        return;
+    m_snapshotWriter = std::make_shared<WorkspaceSnapshotWriter>(snapshotFiles());
+    // Read and decoded off the main thread; the restore then only applies.
     m_snapshotWriter->prefetch();
 }
 

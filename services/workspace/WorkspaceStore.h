@@ -53,8 +53,9 @@ struct WorkspaceDiskSnapshot;
 //
 // What it holds for each wyrle and thread is read through contents().
 //
-// Made once by the composition root; it binds itself to whoever is signed in.
-// Observable fields emit one change signal per real change. Main thread only.
+// Made for each account's session and gone with it; its snapshot files stay
+// for the next launch. Observable fields emit one change signal per real
+// change. Main thread only.
 class WorkspaceStore final : public QObject, private WorkspaceContents
 {
     Q_OBJECT
@@ -100,6 +101,11 @@ public:
     {
         // Who is signed in, asked at each call.
         const SignedInAccount &signedIn;
+        // The app's snapshot writer, which its accounts' stores share: the
+        // launch's read runs before anyone is known to be signed in, and a
+        // sign-out's removal in order after every store's writes. Absent, the
+        // store makes its own over the folder below and reads it at once.
+        std::shared_ptr<WorkspaceSnapshotWriter> snapshots{};
         // The snapshot folder; absent: "Quorell" in appDataFolder.
         std::optional<QString> snapshotDirectoryOverride;
         // The app's private data folder (AppFolders::appData).
@@ -213,10 +219,13 @@ public:
 
     // Snapshot persistence. Every file error is swallowed. Writes and removals
     // run in order on the snapshot writer's thread; a write replaces one still
-    // waiting, and the store's destruction waits for them (bounded).
+    // waiting, and the writer's destruction waits for them (bounded).
 
     // The snapshot folder, created when missing.
     QString snapshotDirectory() const;
+    // The snapshot files of the app's data folder, where a store without an
+    // override keeps them.
+    static WorkspaceSnapshotFiles snapshotFilesIn(const QString &appDataFolder);
     // Writes the current state, unless no account or user is loaded.
     void persistSnapshot();
     // Redacts and writes one snapshot to its user's file, off the main thread.
@@ -387,7 +396,7 @@ private:
 
     // Work the store starts and that ends with it (the waiting-work refresh).
     TaskGroup m_tasks;
-    std::unique_ptr<WorkspaceSnapshotWriter> m_snapshotWriter;
+    std::shared_ptr<WorkspaceSnapshotWriter> m_snapshotWriter;
     FieldNotifier<WorkspaceStore, Field> m_notifier{*this, &WorkspaceStore::changed};
 };
 

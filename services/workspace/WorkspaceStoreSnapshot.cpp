@@ -20,8 +20,12 @@ WorkspaceSnapshotFiles WorkspaceStore::snapshotFiles() const
         const QFileInfo folder(QDir::cleanPath(*m_snapshotDirectoryOverride));
         return WorkspaceSnapshotFiles(folder.absoluteFilePath(), folder.absolutePath());
     }
-    const QString &appData = m_dependencies.appDataFolder;
-    return WorkspaceSnapshotFiles(QDir(appData).filePath(QStringLiteral("Quorell")), appData);
+    return snapshotFilesIn(m_dependencies.appDataFolder);
+}
+
+WorkspaceSnapshotFiles WorkspaceStore::snapshotFilesIn(const QString &appDataFolder)
+{
+    return WorkspaceSnapshotFiles(QDir(appDataFolder).filePath(QStringLiteral("Quorell")), appDataFolder);
 }
 
 QString WorkspaceStore::snapshotDirectory() const

@@ -77,7 +77,7 @@ QCoro::Task<Wyrle> WyrleService::createWyrle(Creation creation, WorkspaceAccount
     const Wyrle created = co_await guarded(alive, WyrlesAPI::createWyrle(std::move(body), std::move(expectedUserId),
         std::move(shouldProceed), m_deps.api, std::move(token)));
     m_wyrleCache.invalidateAll();
-    if (!m_deps.store.insertCreatedWyrle(created, context))
+    if (!m_deps.store || !m_deps.store->insertCreatedWyrle(created, context))
         throw APIError(apierror::NoAuthToken{});
     qCInfo(lcWyrleService).noquote() << QStringLiteral("✅ Created wyrle");
     co_return created;
@@ -93,13 +93,13 @@ QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMut
     co_await guarded(alive, WyrlesAPI::deleteWyrle(wyrleId, context.firebaseUserID, std::move(shouldProceed),
         m_deps.api, std::move(token)));
     m_wyrleCache.invalidateAll();
-    if (!m_deps.store.removeWyrle(wyrleId, context))
+    if (!m_deps.store || !m_deps.store->removeWyrle(wyrleId, context))
         throw APIError(apierror::NoAuthToken{});
 }
 
 bool WyrleService::isAccountContextCurrent(const QString &userId, qint64 generation) const
 {
-    return m_deps.store.isAccountMutationContextValid(
+    return m_deps.store && m_deps.store->isAccountMutationContextValid(
         WorkspaceAccountMutationContext{.firebaseUserID = userId, .sessionGeneration = generation});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "base/ref/OptionalRef.h"
 #include "models/workspace/Wyrle.h"
 #include "services/cache/KeyedFreshRequestCache.h"
 
@@ -30,8 +31,9 @@ public:
     struct Dependencies
     {
         APIClient &api;
-        // Loses a deleted wyrle; its account context is the currency check.
-        WorkspaceStore &store;
+        // The signed-in account's workspace, which loses a deleted wyrle; its
+        // account context is the currency check. None while signed out.
+        const OptionalRef<WorkspaceStore> &store;
         // The cache's clock.
         Clock &clock;
         // Who is signed in, asked at each call.

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootView.h"
+#include "services/account/CurrentAccount.h"
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -117,7 +118,11 @@ TEST_F(AppRootSignIn, TheSeededUserSignsInByEmailPastTheSetUpWaitOntoTheDesktopL
             note();
     });
     QObject::connect(&root->appState(), &AppState::changed, view, note);
-    QObject::connect(&root->workspace(), &WorkspaceStore::changed, view, note);
+    // The account's workspace is made with its session, at the sign-in.
+    QObject::connect(&root->currentAccount(), &CurrentAccount::changed, view, [this, note] {
+        if (const OptionalRef<WorkspaceStore> workspace = root->workspace())
+            QObject::connect(&*workspace, &WorkspaceStore::changed, view, note);
+    });
 
     openEmailScreen();
     typeInto("signin-email-field", seededUser()[QStringLiteral("email")].toString());
@@ -140,7 +145,7 @@ TEST_F(AppRootSignIn, TheSeededUserSignsInByEmailPastTheSetUpWaitOntoTheDesktopL
     test::pumpEvents();
     EXPECT_FALSE(root->mainWindow().findChild<QWidget *>(QStringLiteral("SignedOutView")))
         << "the signed-out screen is gone";
-    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace() && root->workspace()->isWorkspaceReady(); }));
     test::saveGrab(root->mainWindow(), QStringLiteral("AppRootSignIn-DesktopLayout"));
 
     // Signing out comes back to a fresh signed-out screen.

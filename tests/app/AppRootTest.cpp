@@ -402,7 +402,7 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
         const auto root = makeTestRoot(folder, demoKeys(backend), std::make_unique<test::LastingKeyring>(keyring));
         root->mainWindow().show();
         signInDemoUser(*root);
-        WorkspaceStore &workspace = root->workspace();
+        WorkspaceStore &workspace = *root->workspace();
         ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
         EXPECT_EQ(wyrleIds(workspace.wyrles()), demoWyrles);
         QStringList loaded;
@@ -446,7 +446,9 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
     // while the bootstrap is still out, and keeps it when the bootstrap fails.
     const std::shared_ptr<fake::Gate> bootstrap = backend.on("GET", "/api/v1/auth/workspace-bootstrap").hold();
     const auto root = makeTestRoot(folder, demoKeys(backend), std::make_unique<test::LastingKeyring>(keyring));
-    WorkspaceStore &workspace = root->workspace();
+    // Made with the restored session.
+    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace().has_value(); }));
+    WorkspaceStore &workspace = *root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady(); }));
     EXPECT_FALSE(bootstrap->isReleased());
     EXPECT_EQ(wyrleIds(workspace.wyrles()), demoWyrles);
@@ -540,7 +542,7 @@ TEST(AppRoot, ARootDestroyedWhileAnOnboardingSaveIsHeldLeavesNoWorkBehind)
 // service, mapped and built into the thread's timeline.
 TEST_F(AppRootSignedInTest, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline)
 {
-    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace() && root->workspace()->isWorkspaceReady(); }));
     const QJsonArray seededTurns = fake::fixture(QStringLiteral("demo/active_turns.json")).array();
     ASSERT_FALSE(seededTurns.isEmpty());
     const QString threadId = seededTurns[0][QStringLiteral("thread_id")].toString();
@@ -591,7 +593,7 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
     fake::FakeBackend backend;
     const QTemporaryDir folder;
     const auto root = demoAgentRoot(backend, folder);
-    ASSERT_TRUE(root->workspace().isWorkspaceReady());
+    ASSERT_TRUE(root->workspace()->isWorkspaceReady());
     const QString threadId = demoAgentThread;
 
     QStringList refreshedLists;
@@ -609,7 +611,7 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
     EXPECT_FALSE(session->error());
     // The account's thread service reloads the wyrle's list after the turn.
     EXPECT_TRUE(test::pumpUntil([&] {
-        return refreshedLists.contains(root->workspace().contents().wyrleIdByThreadId().value(threadId));
+        return refreshedLists.contains(root->workspace()->contents().wyrleIdByThreadId().value(threadId));
     }));
 
     const qint64 generation = streaming.accountGeneration();
@@ -652,7 +654,7 @@ TEST(AppRoot, TheDemoAIConnectionsComeThroughTheAccountService)
     fake::FakeBackend backend;
     const QTemporaryDir folder;
     const auto root = demoAgentRoot(backend, folder);
-    ASSERT_TRUE(root->workspace().isWorkspaceReady());
+    ASSERT_TRUE(root->workspace()->isWorkspaceReady());
     const qsizetype listingsBefore = backend.requests("GET", "/api/v1/provider-accounts").size();
 
     const QList<ProviderAccount> accounts = test::runTask(root->providerAccounts().listAccounts({}));
@@ -677,7 +679,7 @@ TEST(AppRoot, AMessageQueuedWhileTheDemoAgentAnswersGoesAsTheNextTurn)
     fake::FakeBackend backend;
     const QTemporaryDir folder;
     const auto root = demoAgentRoot(backend, folder);
-    ASSERT_TRUE(root->workspace().isWorkspaceReady());
+    ASSERT_TRUE(root->workspace()->isWorkspaceReady());
     const QString threadId = demoAgentThread;
 
     ChatStreamingManager &streaming = root->streaming();
@@ -714,7 +716,7 @@ TEST(AppRoot, TheAccountsThreadServiceHandsListedDraftMarksOnAndGoesWithTheAccou
     ThreadService *const threads = root->threads();
     ASSERT_NE(threads, nullptr);
     const QString uid = *root->auth().firebaseSessionID();
-    const QString wyrleId = root->workspace().contents().wyrleIdByThreadId().value(demoAgentThread);
+    const QString wyrleId = root->workspace()->contents().wyrleIdByThreadId().value(demoAgentThread);
     // Another device keeps a draft of the thread on the server.
     test::runTask(DraftsAPI::save(DraftTarget::thread(demoAgentThread), QStringLiteral("Half a thought"),
         root->clock().now(), uid, root->userDefaults(), root->clock(), root->api()));
@@ -807,7 +809,7 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
     root->mainWindow().show();
     ASSERT_TRUE(root->changeFeed().eligibility()) << "activated with the window";
     signInDemoUser(*root);
-    WorkspaceStore &workspace = root->workspace();
+    WorkspaceStore &workspace = *root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
 
     // A thread made elsewhere: the feed reports its wyrle changed.
@@ -866,7 +868,7 @@ TEST(AppRoot, ABootstrapThatReenablesTheFeedResumesIt)
     const auto root = makeTestRoot(folder, demoKeys(backend));
     root->mainWindow().show();
     signInDemoUser(*root);
-    WorkspaceStore &workspace = root->workspace();
+    WorkspaceStore &workspace = *root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
     // The main content's start-up load asks for a bootstrap of its own: it
     // ends before the test's, which would otherwise join it.
@@ -1091,7 +1093,7 @@ TEST(AppRoot, TheMainContentRestoresTheLastOpenedWyrleElseTheDefaultAndGoesAtSig
 
 TEST_F(AppRootSignedInTest, ARemoteNotificationRefreshesTheThreadItNames)
 {
-    WorkspaceStore &workspace = root->workspace();
+    WorkspaceStore &workspace = *root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
     const QMap<QString, QString> wyrleIdByThreadId = workspace.contents().wyrleIdByThreadId();
     ASSERT_FALSE(wyrleIdByThreadId.isEmpty());
@@ -1142,7 +1144,7 @@ TEST_F(AppRootSignedInTest, ThePlatformPushTokenReachesThePushServiceWhichRegist
 
 TEST_F(AppRootSignedInTest, ScenePhasesReachTheLifecyclePlanner)
 {
-    WorkspaceStore &workspace = root->workspace();
+    WorkspaceStore &workspace = *root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
     AppRootReactions *reactions = root->rootReactions();
     ASSERT_TRUE(reactions);

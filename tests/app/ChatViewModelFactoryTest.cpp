@@ -41,7 +41,7 @@ const QString seededThread = QStringLiteral("c1d2e3f4-0001-4a00-8000-00000000000
 // The view model of a demo thread, as the thread screen opens it.
 ChatViewModel *openDemoThread(AppRoot &root, const QString &threadId)
 {
-    const WorkspaceStore &workspace = root.workspace();
+    const WorkspaceStore &workspace = *root.workspace();
     const QString wyrleId = workspace.contents().wyrleIdByThreadId().value(threadId);
     Thread thread;
     for (const Thread &stored : workspace.contents().threadsByWyrleId().value(wyrleId)) {
@@ -128,7 +128,7 @@ TEST_F(ChatViewModelFactoryTest, AViewModelIsTheSignedInAccountsOverTheLiveServi
 
     // The stand-ins: roles as the workspace holds them, the read mark at its endpoint.
     const QString wyrleId = vm->wyrle().id;
-    EXPECT_EQ(test::runTask(live.loadRoles(wyrleId)), root->workspace().contents().rolesByWyrleId().value(wyrleId));
+    EXPECT_EQ(test::runTask(live.loadRoles(wyrleId)), root->workspace()->contents().rolesByWyrleId().value(wyrleId));
     test::runTask(live.markThreadAsRead(seededThread, uid));
     EXPECT_EQ(backend.requests("POST", "/api/v1/threads/" + seededThread.toUtf8() + "/read").size(), 1);
     EXPECT_EQ(test::runTask(live.loadThreadSummary(seededThread)), std::nullopt);

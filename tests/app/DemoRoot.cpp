@@ -55,7 +55,7 @@ std::unique_ptr<AppRoot> demoAgentRoot(fake::FakeBackend &backend, const QTempor
     EXPECT_TRUE(backend.listen());
     auto root = makeTestRoot(folder, demoKeys(backend));
     signInDemoUser(*root);
-    EXPECT_TRUE(pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
+    EXPECT_TRUE(pumpUntil([&] { return root->workspace() && root->workspace()->isWorkspaceReady(); }));
     return root;
 }
 

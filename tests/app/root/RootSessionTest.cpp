@@ -1,5 +1,8 @@
 #include "app/AppRoot.h"
 
+#include "api/bootstrap/WorkspaceBootstrapAPI.h"
+#include "base/async/GuardedAwait.h"
+#include "services/account/CurrentAccount.h"
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
 #include "services/encryption/KeyVerificationStatus.h"
@@ -9,12 +12,14 @@
 #include "services/proposals/SharedProposalStore.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/slack/SlackDraftStore.h"
+#include "services/workspace/WorkspaceStore.h"
 #include "tests/app/DemoRoot.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
@@ -126,6 +131,60 @@ TEST(RootSession, SharedProposalsAnsweredAfterSignOutLandNowhere)
     EXPECT_THROW(test::runTask(std::move(loading)), Cancelled);
     test::pumpEvents();
     EXPECT_TRUE(backend.requests("GET", "/api/v1/proposals/pending").isEmpty()) << "nothing is asked again";
+}
+
+QStringList workspaceSnapshots(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("workspace-bootstrap*.json")}, QDir::Files);
+}
+
+// The workspace is the session's: a bootstrap answered after sign-out
+// applies nothing and writes no snapshot, and the next session's workspace
+// starts empty, with nothing of the last one but what its bootstrap brings.
+TEST(RootSession, ABootstrapAnsweredAfterSignOutLandsNowhereAndTheNextWorkspaceStartsEmpty)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
+    EXPECT_FALSE(root->workspace());
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(root->workspace());
+    WorkspaceStore &first = *root->workspace();
+    ASSERT_TRUE(test::pumpUntil([&] { return first.isWorkspaceReady() && !first.isRefreshing(); }));
+    const QString snapshots = first.snapshotDirectory();
+    first.waitForPendingWrites();
+    ASSERT_FALSE(workspaceSnapshots(snapshots).isEmpty()) << "the applied bootstrap was saved";
+    const QString uid = *root->auth().firebaseSessionID();
+    const QByteArray reply = test::runTask(WorkspaceBootstrapAPI::fetchWorkspaceBootstrap(uid, root->api()));
+
+    const std::shared_ptr<fake::Gate> gate = backend.on("GET", "/api/v1/auth/workspace-bootstrap").hold();
+    QCoro::Task<bool> refreshing = first.refreshBootstrap();
+    ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
+    test::runTask(root->auth().signOut());
+    EXPECT_FALSE(root->workspace()) << "the workspace went with its session";
+    EXPECT_TRUE(test::pumpUntil([&] { return workspaceSnapshots(snapshots).isEmpty(); }))
+        << "and its files with the sign-out";
+
+    gate->release(fake::Reply::text(reply, "application/json"));
+    const Settled<bool> refreshed = test::runTask(settled(std::move(refreshing)));
+    test::pumpEvents();
+    EXPECT_FALSE(refreshed.value.value_or(false)) << "nothing was applied";
+    EXPECT_TRUE(workspaceSnapshots(snapshots).isEmpty()) << "nor saved";
+    EXPECT_FALSE(root->auth().currentUser()) << "nor its user adopted";
+
+    std::optional<bool> startedEmpty;
+    const QObject watching;
+    QObject::connect(&root->currentAccount(), &CurrentAccount::changed, &watching, [&] {
+        if (const OptionalRef<WorkspaceStore> next = root->workspace())
+            startedEmpty = next->wyrles().isEmpty() && !next->isWorkspaceReady() && !next->contents().cachedUserId();
+    });
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(root->workspace());
+    EXPECT_EQ(startedEmpty, true);
+    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace()->isWorkspaceReady(); }));
+    EXPECT_FALSE(root->workspace()->wyrles().isEmpty()) << "its own bootstrap filled it";
 }
 
 } // namespace

@@ -72,7 +72,7 @@ protected:
     // Opens the demo agent's thread: its screen once its messages loaded.
     QPointer<EnhancedChatView> openAgentThread()
     {
-        WorkspaceStore &workspace = root->workspace();
+        WorkspaceStore &workspace = *root->workspace();
         if (!test::pumpUntil([&] { return workspace.contents().wyrleIdByThreadId().contains(test::demoAgentThread); }))
             return nullptr;
         Thread thread;

@@ -44,6 +44,7 @@ protected:
             co_return QList<Wyrle>(serverWyrles);
         };
         workspace = std::make_unique<WorkspaceStore>(std::move(d));
+        workspaceSlot = *workspace;
         bus.observe<ThreadListShouldRefresh>(&bus, [this](const ThreadListShouldRefresh &n) {
             posted.append(u8("threadListShouldRefresh:") + n.wyrleId + (n.committed ? u8(":committed") : u8("")));
         });
@@ -67,7 +68,7 @@ protected:
     ChangeFeedClient::LiveCollaborators collaborators()
     {
         return {.api = api,
-            .workspace = *workspace,
+            .workspace = workspaceSlot,
             .waitingWork = waitingWork,
             .place = place,
             .notifications = bus,
@@ -84,6 +85,7 @@ protected:
 
     fake::FakeBackend backend;
     std::unique_ptr<WorkspaceStore> workspace;
+    OptionalRef<WorkspaceStore> workspaceSlot;
     QList<Wyrle> serverWyrles;
     std::optional<SharedCompletion<>> holdWyrles;
     NotificationBus bus;
@@ -249,6 +251,38 @@ TEST_F(ChangeFeedClientLive, AThreadListOvertakenByALaterLoadIsNotStored)
         EXPECT_FALSE(listIds(workspace->contents().threadsByWyrleId().value(u8("w1"))).contains(u8("stale")));
         EXPECT_EQ(posted, laterApplied ? QStringList{u8("threadListShouldRefresh:w1:committed")} : QStringList());
     }
+}
+
+// The store goes with its account's session: a load answered after it went
+// stores and announces nothing, and while no account is signed in the scopes
+// that need the store ask nothing.
+TEST_F(ChangeFeedClientLive, WithTheAccountsStoreGoneNothingIsStoredAskedOrAnnounced)
+{
+    ready({listWyrle("w1")});
+    ChangeFeedClient::LiveCollaborators c = collaborators();
+    SharedCompletion<QList<Thread>> answer;
+    c.listWyrleThreads = [&answer](QString, QString, CancellationToken) -> QCoro::Task<QList<Thread>> {
+        co_return co_await answer.wait();
+    };
+    TaskOutcome<RefreshOutcome> late;
+    collect(ChangeFeedClient::liveRefresh(SyncScope::wyrleThreads(u8("w1")), c, {}), late);
+    workspaceSlot = std::nullopt;
+    workspace.reset();
+    answer.finish({listThread("late", "w1", 1)});
+    ASSERT_TRUE(pumpUntil([&] { return late.done; }));
+    EXPECT_EQ(late.value, RefreshOutcome::deferred);
+
+    const ChangeFeedClient::Dependencies d = ChangeFeedClient::live(c);
+    EXPECT_FALSE(d.isWorkspaceReady());
+    EXPECT_EQ(d.defaultWyrleId(), std::nullopt);
+    EXPECT_EQ(d.latestBootstrapFeed(), std::nullopt);
+    EXPECT_EQ(refresh(SyncScope::wyrleThreads(u8("w1")), c), RefreshOutcome::applied);
+    EXPECT_EQ(refresh(SyncScope::roles(u8("w1")), c), RefreshOutcome::applied);
+    EXPECT_EQ(refresh(SyncScope::wyrles(), c), RefreshOutcome::failed);
+    EXPECT_EQ(refresh(SyncScope::bootstrap(), c), RefreshOutcome::failed);
+    EXPECT_EQ(runTask(d.bootstrap({})), std::nullopt);
+    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_TRUE(posted.isEmpty());
 }
 
 TEST_F(ChangeFeedClientLive, ScopesWithNothingToAskAnswerWithoutARequest)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/auth/SignedInAs.h"
@@ -31,11 +32,13 @@ protected:
             .appState = appState,
         });
         store->switchAccount(QStringLiteral("uid-1"));
+        signedInStore = *store;
     }
 
     void TearDown() override
     {
         store->waitForPendingWrites();
+        signedInStore = std::nullopt;
         store.reset();
     }
 
@@ -43,6 +46,8 @@ protected:
     RecordingWorkspaceAppState appState;
     SignedInAs signedInAs{signedIn};
     std::unique_ptr<WorkspaceStore> store;
+    // The store as the root's objects reach it while uid-1 is signed in.
+    OptionalRef<WorkspaceStore> signedInStore;
 };
 
 } // namespace quorell::test

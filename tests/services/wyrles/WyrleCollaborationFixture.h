@@ -29,7 +29,7 @@ protected:
             .clock = clock,
         });
         wyrles = std::make_unique<WyrleService>(WyrleService::Dependencies{
-            .api = *client, .store = *store, .clock = clock, .signedIn = signedInAs.account()});
+            .api = *client, .store = signedInStore, .clock = clock, .signedIn = signedInAs.account()});
         collaboration = std::make_unique<WyrleCollaborationService>(WyrleCollaborationService::Dependencies{
             .api = *client,
             .wyrles = *wyrles,

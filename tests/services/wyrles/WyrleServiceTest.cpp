@@ -41,7 +41,7 @@ protected:
         SignedInStoreFixture::SetUp();
         service = std::make_unique<WyrleService>(WyrleService::Dependencies{
             .api = *client,
-            .store = *store,
+            .store = signedInStore,
             .clock = clock,
             .signedIn = signedInAs.account(),
         });
