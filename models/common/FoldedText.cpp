@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace quorell {
 
@@ -89,6 +90,17 @@ private:
     std::optional<QTextBoundaryFinder> m_finder;
 };
 
+// Where needle first occurs in text at or after from, or -1. Qt's search
+// hashes every unit it passes; over short texts such as titles a scan for
+// the needle's first unit, with a compare where it is found, is quicker, and
+// a search keystroke runs one per title and term.
+qsizetype indexOfUnits(QStringView text, QStringView needle, qsizetype from)
+{
+    const std::u16string_view units(text.utf16(), std::size_t(text.size()));
+    const std::size_t at = units.find(std::u16string_view(needle.utf16(), std::size_t(needle.size())), std::size_t(from));
+    return at == std::u16string_view::npos ? -1 : qsizetype(at);
+}
+
 } // namespace
 
 FoldedText::FoldedText(QStringView original)
@@ -141,7 +153,7 @@ void FoldedText::forEachOccurrence(QStringView needle, Found found) const
     if (needle.isEmpty())
         return;
     qsizetype from = 0;
-    for (qsizetype at; (at = m_folded.indexOf(needle, from)) != -1;) {
+    for (qsizetype at; (at = indexOfUnits(m_folded, needle, from)) != -1;) {
         const qsizetype end = at + needle.size();
         const qsizetype originalStart = m_sameOffsets ? at : m_originalStartAt[at];
         const qsizetype originalEnd = m_sameOffsets ? end : m_originalEndAt[end];

@@ -82,7 +82,8 @@ bool ThreadSearchQuery::allTermsOccurIn(QStringView text) const
 
 bool ThreadSearchQuery::allTermsOccurIn(const FoldedText &folded) const
 {
-    return std::all_of(m_foldedTerms.cbegin(), m_foldedTerms.cend(),
+    // Last term first: typing extends it, so it is the one most texts lack.
+    return std::all_of(m_foldedTerms.crbegin(), m_foldedTerms.crend(),
                        [&](const QString &term) { return folded.containsFolded(term); });
 }
 

@@ -48,6 +48,8 @@ TEST(FoldedText, OccurrencesIgnoreCaseDiacriticsAndWidth)
         {"surrogate pairs", "𝒜 x 𝒜", "𝒜", {u8("𝒜"), u8("𝒜")}},
         {"crlf is one character", "a\r\nb", "\n", {}},
         {"nothing", "", "a", {}},
+        {"term longer than the text", "ab", "abc", {}},
+        {"at the very end", "xxab", "AB", {u8("ab")}},
         {"term that folds to nothing", "a\u0301", "\u0301", {}},
     };
     for (const Case &c : cases) {
