@@ -10,7 +10,6 @@
 #include "models/tasks/ScheduledTaskDetail.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/AppState.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/streaming/ChatStreamingManager.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "services/account/NewestAccountLoad.h"
-
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -49,18 +47,25 @@ public:
     template<typename Apply>
     QCoro::Task<bool> refresh(Apply apply)
     {
-        QCoro::Task<AccountLoad<QList<Item>>> loading =
-            loadNewestForAccount<QList<Item>>([account = m_accountId] { return std::optional<QString>(account); },
-                m_loader, m_generation, m_lifetime);
-        AccountLoad<QList<Item>> loaded = co_await std::move(loading);
-        if (!loaded.current)
+        const qint64 generation = ++m_generation;
+        const std::weak_ptr<const bool> alive = m_lifetime;
+        // A copy: the load may outlive the list.
+        const Loader loader = m_loader;
+        std::optional<QList<Item>> loaded;
+        try {
+            loaded = co_await loader(m_accountId);
+        } catch (...) {
+            // A failed load is only reported as such; the error goes no further.
+        }
+        // The list went, or a newer load or an applied answer overtook this one.
+        if (alive.expired() || m_generation != generation)
             co_return false;
-        if (!loaded.value) {
+        if (!loaded) {
             m_loadFailed = true;
             m_changed();
             co_return false;
         }
-        m_failedIds.intersect(apply(std::move(*loaded.value)));
+        m_failedIds.intersect(apply(std::move(*loaded)));
         m_loadFailed = false;
         m_changed();
         co_return true;

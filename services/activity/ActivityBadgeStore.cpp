@@ -426,12 +426,6 @@ void ActivityBadgeStore::reset()
     m_sharedProposalsFingerprint.reset();
     m_keyQuestionsFingerprint.reset();
 
-    const FeatureStores &stores = m_deps.featureStores;
-    stores.memoryProposals.reset();
-    stores.slackDrafts.reset();
-    stores.sharedProposals.reset();
-    stores.keyQuestions.reset();
-
     stopPolling();
     m_forcedRefreshPending = false;
     if (std::optional<ForcedRefresh> forced = std::exchange(m_forcedRefresh, std::nullopt)) {

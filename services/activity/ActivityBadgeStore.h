@@ -46,7 +46,6 @@ public:
     struct FeatureStore
     {
         std::function<QCoro::Task<bool>()> refresh = [] { return refreshedNothing(); };
-        std::function<void()> reset = [] {};
     };
     struct FeatureStores
     {
@@ -148,8 +147,7 @@ public:
     // A thread was marked read: its unread replies go, and no applied
     // summary counts as shown any more.
     void forgetThreadReplies(const QString &threadId);
-    // Forgets everything of the signed-in account, resets the feature
-    // stores and stops polling.
+    // Forgets everything of the signed-in account and stops polling.
     void reset();
 
 Q_SIGNALS:

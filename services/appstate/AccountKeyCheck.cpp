@@ -48,6 +48,10 @@ AccountKeyCheck::AccountKeyCheck(Dependencies dependencies)
 
 void AccountKeyCheck::setKeyVerificationStatus(KeyVerificationStatus status)
 {
+    // A write of the status it holds changes none of the rules below and is
+    // not told: observers start work at each change.
+    if (status == m_keyVerificationStatus)
+        return;
     const KeyVerificationStatus previous = std::exchange(m_keyVerificationStatus, std::move(status));
     const bool checking = m_keyVerificationStatus.caseAs<keyverification::Checking>() != nullptr;
     if (!checking)

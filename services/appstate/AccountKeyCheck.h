@@ -40,7 +40,7 @@ public:
     {
         KeyVerificationOperation operation{};
         KeyVerificationSessionReset sessionReset{};
-        // Told after every write of the status, once its rules have run.
+        // Told after every change of the status, once its rules have run.
         std::function<void()> statusChanged = [] {};
         // The check lives as long as it: a run that ends after it went applies nothing.
         const QObject &owner;

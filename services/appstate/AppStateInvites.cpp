@@ -83,9 +83,12 @@ QCoro::Task<std::optional<QString>> AppState::stagedWyrleInviteToken(bool restor
     if (!stored)
         co_return std::nullopt;
     // Another link the person is following stays; replacing it would also
-    // outdate a navigation in flight.
-    if (restoresPendingLink && (!m_pendingDeepLink || inviteLink(m_pendingDeepLink)))
-        setPendingDeepLink(DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{*stored}});
+    // outdate a navigation in flight. The same link back already (a failed
+    // acceptance puts its own back while the store is read) is not told
+    // again: the shell would take it for a new request and send it again.
+    const DeepLinkTarget restored{DeepLinkTarget::AcceptWyrleInvite{*stored}};
+    if (restoresPendingLink && m_pendingDeepLink != restored && (!m_pendingDeepLink || inviteLink(m_pendingDeepLink)))
+        setPendingDeepLink(restored);
     co_return stored;
 }
 

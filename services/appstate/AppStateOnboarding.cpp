@@ -35,8 +35,10 @@ void AppState::loadOnboardingCompletion(const QString &userId)
 
 void AppState::setHasCompletedOnboarding(bool completed)
 {
-    m_hasCompletedOnboarding = completed;
-    m_notifier.notify(Field::hasCompletedOnboarding);
+    // The profile and each workspace snapshot write the flag again; only a
+    // change is told, since observers start work at each notice.
+    m_notifier.assign(m_hasCompletedOnboarding, completed, Field::hasCompletedOnboarding);
+    // Stored at every write: the user bound since may not have it yet.
     if (m_onboardingPersistenceUserId)
         m_dependencies.defaults.setBoolean(onboardingKey(*m_onboardingPersistenceUserId), completed);
 }

@@ -70,7 +70,9 @@ TEST_F(WyrleInviteHandlingAssembly, AFailedInvitationShowsItsAlertOnceAndOkClear
     appState.handleDeepLink(QStringLiteral("quorell://invites/accept?token=no-such-invitation"),
         AnalyticsEntryPoint::inlineContent);
     ASSERT_TRUE(test::pumpUntil([&] { return inviteAlertOf(*root) && inviteAlertOf(*root)->isVisible(); }));
-    QMessageBox *alert = inviteAlertOf(*root);
+    // Held weakly: an alert closed by a fault must fail the test, not be read
+    // after it was deleted.
+    const QPointer<QMessageBox> alert = inviteAlertOf(*root);
     EXPECT_EQ(alert->text(), QStringLiteral("Wyrle invitation"));
     EXPECT_EQ(alert->informativeText(), QStringLiteral("Invitation not found"));
     test::saveGrab(*alert, QStringLiteral("wyrle-invite-error-alert"));
@@ -81,6 +83,7 @@ TEST_F(WyrleInviteHandlingAssembly, AFailedInvitationShowsItsAlertOnceAndOkClear
     EXPECT_EQ(acceptRequests(), 1);
     EXPECT_TRUE(appState.pendingDeepLink());
 
+    ASSERT_TRUE(alert) << "the alert stays until OK";
     const QList<QAbstractButton *> buttons = alert->buttons();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->text(), QStringLiteral("OK"));

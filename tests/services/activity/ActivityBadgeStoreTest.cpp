@@ -95,12 +95,9 @@ TEST(ActivityBadgeStoreSignature, LegacySignature)
 // A feature store whose reloads the test answers.
 struct BadgeFeatureStoreDouble
 {
-    ActivityBadgeStore::FeatureStore store(QStringList &resets, const QString &name)
+    ActivityBadgeStore::FeatureStore store()
     {
-        return {
-            .refresh = [this] { return reloads.next(); },
-            .reset = [&resets, name] { resets.append(name); },
-        };
+        return {.refresh = [this] { return reloads.next(); }};
     }
     HeldReplies<bool> reloads;
 };
@@ -133,10 +130,10 @@ protected:
             .defaults = defaults,
             .featureStores =
                 {
-                    .memoryProposals = memory.store(resets, QStringLiteral("memory")),
-                    .slackDrafts = slack.store(resets, QStringLiteral("slack drafts")),
-                    .sharedProposals = shared.store(resets, QStringLiteral("shared proposals")),
-                    .keyQuestions = questions.store(resets, QStringLiteral("key questions")),
+                    .memoryProposals = memory.store(),
+                    .slackDrafts = slack.store(),
+                    .sharedProposals = shared.store(),
+                    .keyQuestions = questions.store(),
                 },
         });
         badges->setEligible(true);
@@ -178,7 +175,6 @@ protected:
     }
 
     BadgeFeatureStoreDouble memory, slack, shared, questions;
-    QStringList resets;
     HeldReplies<ActivityResponse> loads;
     QList<bool> forces;
     int presenceReports = 0;
@@ -532,7 +528,7 @@ TEST_F(ActivityBadgeStoreTest, ForgettingAThreadRemovesAllItsRepliesInOneChange)
     EXPECT_EQ(changes, QList<ActivityBadgeStore::Field>{ActivityBadgeStore::Field::unreadReplies});
 }
 
-TEST_F(ActivityBadgeStoreTest, ResetForgetsTheAccountAndResetsTheStoresInOrder)
+TEST_F(ActivityBadgeStoreTest, ResetForgetsTheAccountAndStopsPolling)
 {
     ActivityResponse feed = badgeFeed({badgeReply(QStringLiteral("t1"))});
     feed.pendingSlackDraftsFingerprint = QStringLiteral("s1");
@@ -553,8 +549,6 @@ TEST_F(ActivityBadgeStoreTest, ResetForgetsTheAccountAndResetsTheStoresInOrder)
     EXPECT_FALSE(badges->wantsPolling());
     EXPECT_FALSE(badges->isPolling());
     EXPECT_EQ(badges->feedRevision(), 1);
-    EXPECT_EQ(resets, (QStringList{QStringLiteral("memory"), QStringLiteral("slack drafts"),
-                          QStringLiteral("shared proposals"), QStringLiteral("key questions")}));
 }
 
 } // namespace

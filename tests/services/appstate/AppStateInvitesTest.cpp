@@ -12,6 +12,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/TaskOutcome.h"
 
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 
 #include <memory>
@@ -363,6 +364,54 @@ TEST_F(AppStateInvitesTest, AnAttemptWaitingOnTheStoreWhileAnotherIsAnsweredSend
         EXPECT_FALSE(appState.flows().isAcceptingWyrleInvite());
         state.reset();
     }
+}
+
+// The shell starts an acceptance at each pending invitation link it is told
+// of while none runs. A failed acceptance puts its link back while it still
+// runs, so that is no new request; an attempt whose read of the store ends
+// after that finds the link back already and must not tell it again, or the
+// shell sends the failed invitation a second time.
+TEST_F(AppStateInvitesTest, AStoreReadEndingAfterAFailureTellsTheLinkPutBackNoMore)
+{
+    SharedCompletion<WyrleInvite> answer;
+    int sent = 0;
+    dependencies.links.acceptInvite = [&answer, &sent](QString) {
+        ++sent;
+        return answer.wait();
+    };
+    auto store = std::make_shared<HeldTokenStore>();
+    SharedCompletion<std::optional<QString>> load = store->answer;
+    dependencies.links.stagedInviteTokens = store;
+    AppState &appState = readyState();
+    appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
+
+    QList<std::shared_ptr<test::TaskOutcome<bool>>> shellAttempts;
+    QObject::connect(&appState, &AppState::changed, &appState, [&](Field field) {
+        if (field != Field::pendingDeepLink || !appState.pendingDeepLink() || appState.flows().isAcceptingWyrleInvite())
+            return;
+        auto outcome = std::make_shared<test::TaskOutcome<bool>>();
+        shellAttempts.append(outcome);
+        QTimer::singleShot(0, &appState, [&appState, outcome] {
+            test::collect(appState.acceptStagedWyrleInvite(true), *outcome);
+        });
+    });
+
+    test::TaskOutcome<bool> first;
+    test::collect(appState.acceptStagedWyrleInvite(true), first);
+    ASSERT_TRUE(test::pumpUntil([&] { return appState.flows().isAcceptingWyrleInvite(); }));
+    test::TaskOutcome<bool> second;
+    test::collect(appState.acceptStagedWyrleInvite(true), second);
+    ASSERT_TRUE(test::pumpUntil([&] { return load.waiters() == 1; }));
+
+    answer.fail(httpFailure(410));
+    ASSERT_TRUE(test::pumpUntil([&] { return first.done; }));
+    ASSERT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("tok-1"))) << "kept for a later try";
+    load.finish(std::optional(QStringLiteral("tok-1")));
+    ASSERT_TRUE(test::pumpUntil([&] { return second.done; }));
+    test::pumpEvents();
+    EXPECT_EQ(sent, 1);
+    EXPECT_TRUE(shellAttempts.isEmpty());
+    EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("tok-1")));
 }
 
 TEST_F(AppStateInvitesTest, ALoadOnItsWayKeepsNoShareOfTheTokenStoreOnceTheAppGoes)

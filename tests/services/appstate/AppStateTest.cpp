@@ -142,6 +142,32 @@ TEST_F(AppStateTest, SendBecomesAvailableOnceEachTimeTheKeyTurnsVerified)
     }
 }
 
+// Observers start work at each change of these two (an invitation's
+// acceptance among them), so a write of the value they hold tells nothing.
+TEST_F(AppStateTest, TheOnboardingFlagAndTheKeyStatusAreToldOnlyWhenTheyChange)
+{
+    AppState &state = makeState();
+    QList<AppState::Field> told;
+    QObject::connect(&state, &AppState::changed, [&told](AppState::Field field) {
+        if (field == AppState::Field::hasCompletedOnboarding || field == AppState::Field::keyVerificationStatus)
+            told.append(field);
+    });
+    const KeyVerificationStatus error = keyverification::Error{.message = QStringLiteral("a")};
+
+    state.setHasCompletedOnboarding(false);
+    state.keyCheck().setKeyVerificationStatus(keyverification::NotChecked{});
+    EXPECT_TRUE(told.isEmpty());
+
+    state.setHasCompletedOnboarding(true);
+    state.setHasCompletedOnboarding(true);
+    state.keyCheck().setKeyVerificationStatus(error);
+    state.keyCheck().setKeyVerificationStatus(error);
+    state.keyCheck().setKeyVerificationStatus(keyverification::Error{.message = QStringLiteral("b")});
+    EXPECT_EQ(told,
+        (QList<AppState::Field>{AppState::Field::hasCompletedOnboarding, AppState::Field::keyVerificationStatus,
+            AppState::Field::keyVerificationStatus}));
+}
+
 TEST_F(AppStateTest, ObserversOfAFieldReadWhatItsObserverSettled)
 {
     AppState &state = makeState();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace quorell {
@@ -175,6 +176,45 @@ TEST_F(WyrleInviteDeepLinkHandlingModifierTest, TheAlertOpensForEachNewFailureAn
     setSignedIn(true);
     settle();
     EXPECT_TRUE(alert.showWyrleInviteErrorAlert());
+}
+
+// The account's profile and the workspace snapshot write the onboarding flag
+// again at every load, and a key check may end where it began: a failed
+// invitation waits for a real change, not for the next such write.
+TEST_F(WyrleInviteDeepLinkHandlingModifierTest, AFailedInvitationIsNotSentAgainWhenAReadinessValueIsWrittenUnchanged)
+{
+    int sent = 0;
+    dependencies.links.acceptInvite = [&sent](QString) {
+        ++sent;
+        return expiredInvitation();
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(AppState &)> write;
+    } cases[] = {
+        {"onboarding completed again", [](AppState &appState) { appState.setHasCompletedOnboarding(true); }},
+        {"the key verified again",
+            [](AppState &appState) { appState.keyCheck().setKeyVerificationStatus(keyverification::Verified{}); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sent = 0;
+        AppState &appState = makeState();
+        ready();
+        signedIn = true;
+        appState.handleDeepLink(inviteLink, AnalyticsEntryPoint::inlineContent);
+        makeHandling().appeared();
+        settle();
+        ASSERT_EQ(sent, 1);
+        ASSERT_TRUE(appState.pendingDeepLink()) << "kept for a retry";
+
+        c.write(appState);
+        settle();
+        EXPECT_EQ(sent, 1);
+        handling.reset();
+        state.reset();
+    }
 }
 
 TEST_F(WyrleInviteDeepLinkHandlingModifierTest, ThePersonsYesToAnOutsideLinkAcceptsItAndANoForgetsIt)
