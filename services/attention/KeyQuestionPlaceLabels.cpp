@@ -19,7 +19,11 @@ std::optional<Thread> firstThreadForKeyQuestion(const QString &threadId, const Q
             return thread;
     }
     for (const Wyrle &wyrle : wyrles) {
-        for (const Thread &thread : threadsByWyrleId.value(wyrle.id)) {
+        // Read in place: a copy of the list would detach and copy every thread.
+        const auto threads = threadsByWyrleId.constFind(wyrle.id);
+        if (threads == threadsByWyrleId.cend())
+            continue;
+        for (const Thread &thread : *threads) {
             if (thread.id == threadId)
                 return thread;
         }

@@ -16,6 +16,7 @@
 #include "services/workspace/WorkspaceSnapshotWriter.h"
 #include "services/workspace/WorkspaceThreadMerging.h"
 
+#include <QtCore/QFuture>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QCoro/QCoroFuture>
@@ -113,9 +114,14 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
             co_await WorkspaceBootstrapAPI::fetchWorkspaceBootstrap(firebaseUserId, m_dependencies.api, token);
         if (!self)
             co_return false;
-        WorkspaceBootstrapAPI::Response reply = co_await m_dependencies.decodeBootstrap(body);
+        QFuture<WorkspaceBootstrapAPI::Response> decoding = m_dependencies.decodeBootstrap(body);
+        co_await qCoro(decoding).waitForFinished();
         if (!self)
             co_return false;
+        // Moved out of the future: a copy would share its lists with the
+        // future's own until its watcher goes, and ordering them would then
+        // copy every thread.
+        WorkspaceBootstrapAPI::Response reply = decoding.takeResult();
         // A reply for another account, after a reset or across a local wyrle
         // change, the decoding's wait included, is dropped whole.
         if (sameSession() && sameWyrleList() && !token.isCancelled()) {

@@ -142,6 +142,75 @@ TEST_F(DemoBackendTest, AThreadUpdateChangesOnlyWhatItNamesAndArchivedThreadsLea
     EXPECT_EQ(call("PUT", QStringLiteral("/api/v1/threads/unknown"), "{}").status, 404);
 }
 
+// The workspace and the thread lists, kept as text between requests, are
+// the text Qt writes for what they hold, and follow every change of a
+// thread: a new one, a rename, an archived one and a draft's mark.
+TEST_F(DemoBackendTest, ThreadListsFollowEveryThreadChangeAsQtWritesThem)
+{
+    const QString wyrleId = callJson(QStringLiteral("/api/v1/wyrles"))[1][QStringLiteral("id")].toString();
+    const QString threadsPath = QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/threads");
+    const auto create = [&](const QString &title) {
+        const HTTPResponse created = call("POST", threadsPath,
+            QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), title}}).toJson());
+        EXPECT_EQ(created.status, 201);
+        return QJsonDocument::fromJson(created.body)[QStringLiteral("id")].toString();
+    };
+    const QString renamedId = create(QStringLiteral("Before"));
+    const QString archivedId = create(QStringLiteral("Archived soon"));
+    const QString draftedId = create(QStringLiteral("With a draft"));
+    const QString escapedTitle = QStringLiteral("A \"quote\", a back\\slash, \u00e9t\u00e9");
+    ASSERT_EQ(call("PUT", QStringLiteral("/api/v1/threads/") + renamedId,
+                  QJsonDocument(QJsonObject{{QStringLiteral("title"), escapedTitle}}).toJson())
+                  .status,
+        200);
+    ASSERT_EQ(call("PUT", QStringLiteral("/api/v1/threads/") + archivedId,
+                  QJsonDocument(QJsonObject{{QStringLiteral("is_archived"), true}}).toJson())
+                  .status,
+        200);
+    const QJsonObject draft{{QStringLiteral("text"), QStringLiteral("Half a thought")},
+        {QStringLiteral("attachment_ids"), QJsonArray()}, {QStringLiteral("device_id"), QStringLiteral("D1")},
+        {QStringLiteral("device_kind"), QStringLiteral("mac")},
+        {QStringLiteral("typed_at"), QStringLiteral("2026-01-01T10:00:00Z")}};
+    ASSERT_EQ(call("PUT", QStringLiteral("/api/v1/threads/") + draftedId + QStringLiteral("/draft"),
+                  QJsonDocument(draft).toJson())
+                  .status,
+        200);
+
+    const auto asQtWrites = [](const QByteArray &body) {
+        return QJsonDocument::fromJson(body).toJson(QJsonDocument::Compact);
+    };
+    const auto byId = [](const QJsonArray &threads, const QString &id) {
+        const auto found = std::find_if(threads.begin(), threads.end(),
+            [&](const QJsonValue &thread) { return thread[QStringLiteral("id")].toString() == id; });
+        return found == threads.end() ? QJsonObject() : found->toObject();
+    };
+
+    const HTTPResponse bootstrap = call("GET", QStringLiteral("/api/v1/auth/workspace-bootstrap"));
+    ASSERT_EQ(bootstrap.status, 200);
+    EXPECT_EQ(bootstrap.body, asQtWrites(bootstrap.body));
+    const QJsonObject workspace = QJsonDocument::fromJson(bootstrap.body).object();
+    const QJsonArray ofWyrle = workspace[QStringLiteral("threads_by_wyrle_id")][wyrleId].toArray();
+    const QJsonArray recent = workspace[QStringLiteral("recent_threads")].toArray();
+    for (const QJsonArray &threads : {ofWyrle, recent}) {
+        EXPECT_EQ(byId(threads, renamedId)[QStringLiteral("title")].toString(), escapedTitle);
+        EXPECT_TRUE(byId(threads, archivedId)[QStringLiteral("is_archived")].toBool());
+        EXPECT_FALSE(byId(threads, draftedId).isEmpty());
+    }
+
+    const HTTPResponse active = call("GET", threadsPath + QStringLiteral("?include_archived=false"));
+    const HTTPResponse all = call("GET", threadsPath + QStringLiteral("?include_archived=true"));
+    for (const HTTPResponse &listing : {active, all}) {
+        ASSERT_EQ(listing.status, 200);
+        EXPECT_EQ(listing.body, asQtWrites(listing.body));
+        const QJsonArray threads = QJsonDocument::fromJson(listing.body).array();
+        EXPECT_EQ(byId(threads, renamedId)[QStringLiteral("title")].toString(), escapedTitle);
+        EXPECT_TRUE(byId(threads, draftedId)[QStringLiteral("has_draft")].toBool());
+        EXPECT_FALSE(byId(threads, renamedId).contains(QStringLiteral("has_draft")));
+    }
+    EXPECT_TRUE(byId(QJsonDocument::fromJson(active.body).array(), archivedId).isEmpty());
+    EXPECT_TRUE(byId(QJsonDocument::fromJson(all.body).array(), archivedId)[QStringLiteral("is_archived")].toBool());
+}
+
 TEST_F(DemoBackendTest, ServesTheSeededMessagesAPageAtATimeAndTheTurnsWaitingForTheUser)
 {
     const QJsonArray messages = fixture(QStringLiteral("demo/messages.json")).array();

@@ -316,7 +316,12 @@ QString agentNameForThread(const QString &threadId, const QList<Wyrle> &wyrles,
 ThreadAgentNames::ThreadAgentNames(const QList<Wyrle> &wyrles, const QMap<QString, QList<Thread>> &threadsByWyrleId)
 {
     for (const Wyrle &wyrle : wyrles) {
-        for (const Thread &thread : threadsByWyrleId.value(wyrle.id)) {
+        // Read in place: a loop over a copy of the list would detach it and
+        // copy every thread.
+        const auto threads = threadsByWyrleId.constFind(wyrle.id);
+        if (threads == threadsByWyrleId.cend())
+            continue;
+        for (const Thread &thread : *threads) {
             // The first copy names the agent.
             if (!m_names.contains(thread.id))
                 m_names.insert(thread.id, threadAgentName(thread.agentName));

@@ -1,6 +1,7 @@
 #include "tools/fakebackend/demo/AccountRoutes.h"
 
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/JsonText.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/Records.h"
 #include "tools/fakebackend/demo/SignedIn.h"
@@ -10,6 +11,10 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <utility>
 
 namespace quorell::fake::demo {
 
@@ -31,8 +36,8 @@ QJsonObject changesPage()
 
 // Every key of the reply, so the app reads the demo as it reads a real
 // workspace: the demo has no automations and no change feed (its position
-// is switched off).
-QJsonObject workspaceBootstrap(const DemoStore &store, const QString &uid)
+// is switched off). The thread lists come as the store keeps them written.
+QByteArray workspaceBootstrap(const DemoStore &store, const QString &uid)
 {
     QJsonObject roles;
     QJsonObject members;
@@ -44,24 +49,28 @@ QJsonObject workspaceBootstrap(const DemoStore &store, const QString &uid)
         hubSummaries.insert(wyrleId, QJsonObject{{QStringLiteral("memory_chunk_count"), 0},
                                          {QStringLiteral("pending_proposal_count"), 0}});
     }
-    QJsonObject bootstrap{
+    const QJsonObject bootstrap{
         {QStringLiteral("bootstrap_version"), 2},
         {QStringLiteral("user"), store.userOf(uid)},
         {QStringLiteral("provider_accounts"), store.providerAccountsWithUse()},
         {QStringLiteral("wyrles"), store.wyrles()},
-        {QStringLiteral("threads_by_wyrle_id"), store.threadsByWyrle()},
         {QStringLiteral("roles_by_wyrle_id"), roles},
         {QStringLiteral("members_by_wyrle_id"), members},
-        {QStringLiteral("recent_threads"), store.recentThreads()},
         {QStringLiteral("messages_by_thread_id"), store.messagesByThread()},
         {QStringLiteral("active_turns"), store.activeTurns()},
         {QStringLiteral("scheduled_tasks"), store.scheduledTasks()},
         {QStringLiteral("hub_summary_by_wyrle_id"), hubSummaries},
         {QStringLiteral("minimum_build"), 0},
     };
-    for (auto it = demoChangeFeed.begin(); it != demoChangeFeed.end(); ++it)
-        bootstrap.insert(it.key(), it.value());
-    return bootstrap;
+    QList<std::pair<QString, QByteArray>> texts{
+        {QStringLiteral("threads_by_wyrle_id"), store.threadsByWyrleText()},
+        {QStringLiteral("recent_threads"), store.recentThreadsText()},
+    };
+    for (const QJsonObject &part : {bootstrap, demoChangeFeed}) {
+        for (auto it = part.begin(); it != part.end(); ++it)
+            texts.append({it.key(), jsontext::of(it.value())});
+    }
+    return jsontext::object(std::move(texts));
 }
 
 // A registration names the key it registers in "X-Wyrle-Key" and its
@@ -109,7 +118,7 @@ void serveAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &
         return registerFingerprint(*store, request);
     }));
     backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn(store, [store](const Request &request) {
-        return Reply::json(workspaceBootstrap(*store, signedInUid(*store, request)));
+        return Reply::text(workspaceBootstrap(*store, signedInUid(*store, request)), QByteArrayLiteral("application/json"));
     }));
     backend.on("GET", "/api/v1/changes").always(signedIn(store, [](const Request &) {
         return Reply::json(changesPage());

@@ -1,6 +1,7 @@
 #include "tools/fakebackend/demo/DemoStore.h"
 
 #include "tools/fakebackend/Fixtures.h"
+#include "tools/fakebackend/JsonText.h"
 #include "tools/fakebackend/demo/DemoSchedule.h"
 #include "tools/fakebackend/demo/Records.h"
 
@@ -81,9 +82,9 @@ DemoStore DemoStore::seeded()
     store.m_wyrles = fixture(QStringLiteral("demo/wyrles.json")).array();
     // Every wyrle has a list, empty or not: that is how a wyrle is known.
     for (const QJsonValue &wyrle : std::as_const(store.m_wyrles))
-        store.m_threadsByWyrle.insert(wyrle[kId].toString(), QJsonArray());
+        store.m_threadsByWyrle.insert(wyrle[kId].toString(), ThreadList());
     for (const QJsonValue &thread : fixture(QStringLiteral("demo/threads.json")).array())
-        store.m_threadsByWyrle[thread[kWyrleId].toString()].append(thread);
+        store.m_threadsByWyrle[thread[kWyrleId].toString()].append(thread.toObject());
     store.m_seededPlace = fixture(QStringLiteral("demo/place.json")).object();
     for (const QJsonValue &message : fixture(QStringLiteral("demo/messages.json")).array())
         store.m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
@@ -134,41 +135,60 @@ QString DemoStore::draftSlot(const QString &uid, const QString &area, const QStr
     return uid + u'/' + area + u'/' + id;
 }
 
-QJsonObject DemoStore::threadsByWyrle() const
+void DemoStore::ThreadList::append(const QJsonObject &thread)
 {
-    QJsonObject object;
-    for (auto it = m_threadsByWyrle.cbegin(); it != m_threadsByWyrle.cend(); ++it)
-        object.insert(it.key(), it.value());
-    return object;
+    records.append(thread);
+    texts.append(jsontext::of(thread));
+    createdAt.append(threadCreatedAt(thread));
 }
 
-QJsonArray DemoStore::recentThreads() const
+void DemoStore::ThreadList::replace(qsizetype index, const QJsonObject &thread)
 {
-    QList<QJsonValue> all;
-    for (const QJsonArray &threads : m_threadsByWyrle) {
-        for (const QJsonValue &thread : threads)
-            all.append(thread);
+    records[index] = thread;
+    texts[index] = jsontext::of(thread);
+    createdAt[index] = threadCreatedAt(thread);
+}
+
+QByteArray DemoStore::threadsByWyrleText() const
+{
+    QList<std::pair<QString, QByteArray>> members;
+    for (auto it = m_threadsByWyrle.cbegin(); it != m_threadsByWyrle.cend(); ++it)
+        members.append({it.key(), jsontext::array(it->texts)});
+    return jsontext::object(std::move(members));
+}
+
+QByteArray DemoStore::recentThreadsText() const
+{
+    struct Dated
+    {
+        QDateTime createdAt;
+        const QByteArray *text;
+    };
+    QList<Dated> all;
+    for (const ThreadList &threads : m_threadsByWyrle) {
+        for (qsizetype i = 0; i < threads.records.size(); ++i)
+            all.append({threads.createdAt[i], &threads.texts[i]});
     }
-    std::stable_sort(all.begin(), all.end(),
-        [](const QJsonValue &a, const QJsonValue &b) { return threadCreatedAt(a) > threadCreatedAt(b); });
-    QJsonArray sorted;
-    for (const QJsonValue &thread : std::as_const(all))
-        sorted.append(thread);
-    return sorted;
+    std::stable_sort(all.begin(), all.end(), [](const Dated &a, const Dated &b) { return a.createdAt > b.createdAt; });
+    QList<QByteArray> sorted;
+    sorted.reserve(all.size());
+    for (const Dated &dated : std::as_const(all))
+        sorted.append(*dated.text);
+    return jsontext::array(sorted);
 }
 
 bool DemoStore::hasThread(const QString &threadId) const
 {
-    return std::any_of(m_threadsByWyrle.cbegin(), m_threadsByWyrle.cend(), [&](const QJsonArray &threads) {
-        return std::any_of(threads.begin(), threads.end(),
+    return std::any_of(m_threadsByWyrle.cbegin(), m_threadsByWyrle.cend(), [&](const ThreadList &threads) {
+        return std::any_of(threads.records.begin(), threads.records.end(),
             [&](const QJsonValue &thread) { return thread[kId].toString() == threadId; });
     });
 }
 
 std::optional<QJsonObject> DemoStore::thread(const QString &threadId) const
 {
-    for (const QJsonArray &threads : m_threadsByWyrle) {
-        for (const QJsonValue &thread : threads) {
+    for (const ThreadList &threads : m_threadsByWyrle) {
+        for (const QJsonValue &thread : threads.records) {
             if (thread[kId].toString() == threadId)
                 return thread.toObject();
         }
@@ -198,10 +218,10 @@ QJsonObject DemoStore::messagesByThread() const
 
 void DemoStore::replaceThread(const QJsonObject &thread)
 {
-    for (QJsonArray &threads : m_threadsByWyrle) {
-        for (qsizetype i = 0; i < threads.size(); ++i) {
-            if (threads[i][kId].toString() == thread[kId].toString()) {
-                threads[i] = thread;
+    for (ThreadList &threads : m_threadsByWyrle) {
+        for (qsizetype i = 0; i < threads.records.size(); ++i) {
+            if (threads.records[i][kId].toString() == thread[kId].toString()) {
+                threads.replace(i, thread);
                 return;
             }
         }
@@ -211,12 +231,12 @@ void DemoStore::replaceThread(const QJsonObject &thread)
 void DemoStore::addThread(const QJsonObject &thread)
 {
     const QString wyrleId = thread[kWyrleId].toString();
-    QJsonArray &threads = m_threadsByWyrle[wyrleId];
+    ThreadList &threads = m_threadsByWyrle[wyrleId];
     threads.append(thread);
     for (qsizetype i = 0; i < m_wyrles.size(); ++i) {
         QJsonObject wyrle = m_wyrles[i].toObject();
         if (wyrle[kId].toString() == wyrleId) {
-            wyrle[QStringLiteral("thread_count")] = threads.size();
+            wyrle[QStringLiteral("thread_count")] = threads.records.size();
             m_wyrles[i] = wyrle;
         }
     }
@@ -225,7 +245,7 @@ void DemoStore::addThread(const QJsonObject &thread)
 void DemoStore::addWyrle(const QJsonObject &wyrle)
 {
     m_wyrles.append(wyrle);
-    m_threadsByWyrle.insert(wyrle[kId].toString(), QJsonArray());
+    m_threadsByWyrle.insert(wyrle[kId].toString(), ThreadList());
 }
 
 void DemoStore::replaceWyrle(const QJsonObject &wyrle)

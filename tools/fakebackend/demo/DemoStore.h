@@ -2,9 +2,12 @@
 
 #include "tools/fakebackend/demo/IdentityStore.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <optional>
@@ -36,11 +39,13 @@ public:
     const QJsonArray &wyrles() const { return m_wyrles; }
     bool hasWyrle(const QString &wyrleId) const { return m_threadsByWyrle.contains(wyrleId); }
     // Of one wyrle, oldest first.
-    QJsonArray threads(const QString &wyrleId) const { return m_threadsByWyrle.value(wyrleId); }
-    // Keyed by wyrle id.
-    QJsonObject threadsByWyrle() const;
-    // Of every wyrle, newest first.
-    QJsonArray recentThreads() const;
+    QJsonArray threads(const QString &wyrleId) const { return m_threadsByWyrle.value(wyrleId).records; }
+    // Their compact JSON texts, in the same order.
+    QList<QByteArray> threadTexts(const QString &wyrleId) const { return m_threadsByWyrle.value(wyrleId).texts; }
+    // The threads of every wyrle keyed by wyrle id, as compact JSON text.
+    QByteArray threadsByWyrleText() const;
+    // The threads of every wyrle, newest first, as compact JSON text.
+    QByteArray recentThreadsText() const;
 
     // A new wyrle, with no threads yet.
     void addWyrle(const QJsonObject &wyrle);
@@ -137,11 +142,24 @@ public:
     const QHash<QString, QJsonObject> &drafts() const { return m_drafts; }
 
 private:
+    // A wyrle's threads, oldest first, each beside its compact JSON text and
+    // creation time, read when the thread last changed: a large wyrle's list
+    // goes into a reply as text rather than written anew at each request.
+    struct ThreadList
+    {
+        QJsonArray records;
+        QList<QByteArray> texts;
+        QList<QDateTime> createdAt;
+
+        void append(const QJsonObject &thread);
+        void replace(qsizetype index, const QJsonObject &thread);
+    };
+
     IdentityStore m_identity;
     QJsonObject m_user;
     QHash<QString, QJsonObject> m_otherUsers; // by uid
     QJsonArray m_wyrles;
-    QHash<QString, QJsonArray> m_threadsByWyrle;
+    QHash<QString, ThreadList> m_threadsByWyrle;
     QJsonObject m_seededPlace;
     QHash<QString, QJsonObject> m_places; // by uid, once changed
     QHash<QString, QJsonArray> m_messagesByThread;

@@ -1,13 +1,18 @@
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/JsonText.h"
 #include "tools/fakebackend/demo/AfterCursor.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/Records.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QByteArray>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QUrlQuery>
@@ -29,19 +34,26 @@ Reply listThreads(const DemoStore &store, const Request &request)
     const QUrlQuery query(QString::fromLatin1(request.query()));
     const bool includeArchived = query.queryItemValue(QStringLiteral("include_archived")) == QLatin1String("true");
     const QString uid = signedInUid(store, request);
-    QJsonArray threads;
-    for (const QJsonValue &thread : store.threads(wyrleId)) {
+    const QJsonArray threads = store.threads(wyrleId);
+    const QList<QByteArray> texts = store.threadTexts(wyrleId);
+    QList<QByteArray> listed;
+    listed.reserve(threads.size());
+    for (qsizetype i = 0; i < threads.size(); ++i) {
+        const QJsonObject thread = threads[i].toObject();
         if (!includeArchived && thread[QStringLiteral("is_archived")].toBool())
             continue;
         // A thread whose composer draft the server keeps is marked; the
-        // others go as seeded, where an absent mark reads as none.
-        QJsonObject listed = thread.toObject();
-        const QString slot = DemoStore::draftSlot(uid, QStringLiteral("threads"), listed[QStringLiteral("id")].toString());
-        if (store.drafts().contains(slot))
-            listed.insert(QStringLiteral("has_draft"), true);
-        threads.append(listed);
+        // others go as kept, where an absent mark reads as none.
+        const QString slot = DemoStore::draftSlot(uid, QStringLiteral("threads"), thread[QStringLiteral("id")].toString());
+        if (store.drafts().contains(slot)) {
+            QJsonObject marked = thread;
+            marked.insert(QStringLiteral("has_draft"), true);
+            listed.append(jsontext::of(marked));
+        } else {
+            listed.append(texts[i]);
+        }
     }
-    return Reply::json(threads);
+    return Reply::text(jsontext::array(listed), QByteArrayLiteral("application/json"));
 }
 
 Reply createThread(DemoStore &store, const Request &request)
