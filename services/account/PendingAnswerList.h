@@ -50,8 +50,7 @@ public:
     QCoro::Task<bool> refresh(Apply apply)
     {
         QCoro::Task<AccountLoad<QList<Item>>> loading =
-            loadNewestForAccount<QList<Item>>([account = m_accountId] { return std::optional<QString>(account); },
-                m_loader, m_generation, m_lifetime);
+            loadNewestForAccount<QList<Item>>(m_accountId, m_loader, m_generation, m_lifetime);
         AccountLoad<QList<Item>> loaded = co_await std::move(loading);
         if (!loaded.current)
             co_return false;
