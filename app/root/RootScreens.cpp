@@ -945,7 +945,8 @@ std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
                                         .localProviderProbe = root.agents.localProviderProbes,
                                         .clipboard = platform.clipboard,
                                         .announcer = platform.announcer,
-                                        .identityUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+                                        // Made anew in each account's content and Settings panes.
+                                        .account = session.currentAccount.handle(),
                                         .makeAddSheetContent = addProviderKeySheetMaker(root),
                                         .claude = claudeConnectionComposition(root)},
             parent);
