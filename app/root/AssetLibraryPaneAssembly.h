@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ref/OptionalRef.h"
+#include "services/account/AccountHandle.h"
 #include "ui/cards/AssetCardViews.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 #include "ui/shell/ShellPaneFactory.h"
@@ -48,8 +49,9 @@ struct AssetLibraryPaneServices
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
     AppState &appState;
-    // The identity-service user of the content the library is made in.
-    QString accountId;
+    // The account of the content the library is made in: its user, and
+    // whether its session lasts still.
+    AccountHandle account;
     AnalyticsService &analytics;
     NotificationBus &bus;
     AccessibilityAnnouncer &announcer;

@@ -634,7 +634,7 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
         .availability = assetAvailability,
         .searchIndex = assetSearchIndex, .sendApps = wyrleSendApps, .api = session.api, .signedIn = session.signedIn,
         .workspace = session.workspace, .accountThreads = [this] { return session.accountThreads; },
-        .appState = chats.appState, .accountId = contentAccountId(), .analytics = platform.analytics,
+        .appState = chats.appState, .account = session.currentAccount.handle(), .analytics = platform.analytics,
         .bus = platform.notifications, .announcer = platform.announcer, .clipboard = platform.clipboard,
         .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
 }
