@@ -197,7 +197,7 @@ RootScreens::RootScreens(RootObjects &objects)
     }
     , wyrlePictures{
         .clock = platform.clock,
-        .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .account = session.currentAccount,
         .fetch = [this](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {
             return WyrlesAPI::fetchAvatar(std::move(wyrleId), std::move(avatar), std::move(expectedUserId), session.api,
                 std::move(token));
