@@ -155,8 +155,9 @@ public:
     // The signed-in account's unsent composer texts, none while signed out.
     OptionalRef<DraftSync> drafts();
     MemoryService &memory();
-    // Each wyrle's connected apps, for where an asset can be sent.
-    WyrleSendApps &wyrleSendApps();
+    // The signed-in account's connected apps per wyrle, for where an asset
+    // can be sent; none while signed out.
+    OptionalRef<WyrleSendApps> wyrleSendApps();
     // The asset tiles' thumbnails and the asset library's on-device search.
     AssetThumbnailStore &assetThumbnails();
     AssetSearchIndex &assetSearchIndex();

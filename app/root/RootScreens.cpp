@@ -29,6 +29,7 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
 #include "services/assets/AssetFileLoading.h"
+#include "services/assets/WyrleSendApps.h"
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/encryption/KeyTransfer.h"
@@ -104,6 +105,14 @@ QCoro::Task<FileAttachmentDetail> accountUpload(OptionalRef<UploadService> uploa
         std::move(firebaseUserId), std::move(token));
 }
 
+// The wyrle's connected apps into the signed-in account's cache; signed out
+// there is none to load into.
+QCoro::Task<void> loadSignedInSendApps(OptionalRef<WyrleSendApps> apps, QString wyrleId)
+{
+    if (apps)
+        co_await apps->load(std::move(wyrleId));
+}
+
 // The wyrle an asset belongs to, as the backend has it.
 QCoro::Task<std::optional<QString>> assetWyrleId(APIClient &api, QString assetId, CancellationToken token)
 {
@@ -150,51 +159,29 @@ RootScreens::RootScreens(RootObjects &objects)
     , assetThumbnails{AssetThumbnailStore::live(assetLibrary, assetThumbnailGenerator, platform.folders)}
     , assetSearchIndex{AssetFileLoading::live(session.api)}
     , assetAvailability{session.encryption}
-    , wyrleSendApps{{
-        .load = WyrleSendApps::liveLoader(session.api),
-        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .wyrles = [this] { return session.workspace.wyrles(); },
-        .bus = platform.notifications,
-    }}
     , providerKeysWyrleApps{{.api = session.api,
           .notifications = platform.notifications,
           .invalidateProviderAccounts = [this] { session.providerAccounts.invalidateAccounts(); }}}
     , taskSort{*platform.userDefaults}
-    , assetCards{
-        .fetchAsset = [this](QString assetId,
-                          CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), session.api, token); },
-        .availability = assetAvailability,
-        .library = assetLibrary,
-        .sendApps = wyrleSendApps,
+    , assetCardViews{makeAssetCardViews(AssetSheetServices{
+        .api = session.api,
+        .roles = session.roles,
+        .signedIn = session.signedIn,
+        .currentAccount = session.currentAccount,
+        .appState = chats.appState,
         .analytics = platform.analytics,
-        .clipboard = platform.clipboard,
         .bus = platform.notifications,
         .announcer = platform.announcer,
-        .currentUserId = [this] { return session.signedIn.backendUserId(); },
-        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .wyrles = [this] { return session.workspace.wyrles(); },
-        .views = makeAssetCardViews(AssetSheetServices{
-            .api = session.api,
-            .roles = session.roles,
-            .signedIn = session.signedIn,
-            .currentAccount = session.currentAccount,
-            .appState = chats.appState,
-            .analytics = platform.analytics,
-            .bus = platform.notifications,
-            .announcer = platform.announcer,
-            .clipboard = platform.clipboard,
-            .clock = platform.clock,
-            .settings = *platform.userDefaults,
-            .workspace = session.workspace,
-            .library = assetLibrary,
-            .thumbnails = assetThumbnails,
-            .accountThreads = [this] { return session.accountThreads; },
-            .readiness = session.readiness,
-            .encryption = session.encryption,
-        }),
-        .proposals = liveAssetProposalOperations(session.api, platform.notifications,
-            [this] { return session.accountThreads; }),
-    }
+        .clipboard = platform.clipboard,
+        .clock = platform.clock,
+        .settings = *platform.userDefaults,
+        .workspace = session.workspace,
+        .library = assetLibrary,
+        .thumbnails = assetThumbnails,
+        .accountThreads = [this] { return session.accountThreads; },
+        .readiness = session.readiness,
+        .encryption = session.encryption,
+    })}
     , wyrlePictures{
         .clock = platform.clock,
         .account = session.currentAccount,
@@ -632,11 +619,32 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
 {
     return {.library = assetLibrary, .creationUploads = assetCreationUploads, .downloader = assetDownloader,
         .availability = assetAvailability,
-        .searchIndex = assetSearchIndex, .sendApps = wyrleSendApps, .api = session.api, .signedIn = session.signedIn,
+        .searchIndex = assetSearchIndex, .sendApps = *session.accountSendApps, .api = session.api, .signedIn = session.signedIn,
         .workspace = session.workspace, .accountThreads = [this] { return session.accountThreads; },
         .appState = chats.appState, .account = session.currentAccount.handle(), .analytics = platform.analytics,
         .bus = platform.notifications, .announcer = platform.announcer, .clipboard = platform.clipboard,
-        .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
+        .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCardViews};
+}
+
+AssetCardServices RootScreens::assetCardServices(WyrleSendApps &sendApps, AccountHandle account)
+{
+    return {
+        .fetchAsset = [this](QString assetId,
+                          CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), session.api, token); },
+        .availability = assetAvailability,
+        .library = assetLibrary,
+        .sendApps = sendApps,
+        .analytics = platform.analytics,
+        .clipboard = platform.clipboard,
+        .bus = platform.notifications,
+        .announcer = platform.announcer,
+        .currentUserId = [this] { return session.signedIn.backendUserId(); },
+        .account = std::move(account),
+        .wyrles = [this] { return session.workspace.wyrles(); },
+        .views = assetCardViews,
+        .proposals = liveAssetProposalOperations(session.api, platform.notifications,
+            [this] { return session.accountThreads; }),
+    };
 }
 
 OverviewPaneServices RootScreens::overviewPaneServices()
@@ -832,7 +840,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
             return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request),
                 std::move(accountId), session.api);
         },
-        .loadConnectedApps = [this](QString wyrleId) { return wyrleSendApps.load(std::move(wyrleId)); },
+        .loadConnectedApps = [this](QString wyrleId) { return loadSignedInSendApps(session.accountSendApps, std::move(wyrleId)); },
         .makeChoices = agentModelChoicesMaker(),
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .draftSync = session.accountDrafts,

@@ -12,6 +12,7 @@
 #include "platform/audio/QtAudioCapture.h"
 #include "services/account/SignedInObject.h"
 #include "services/assets/AssetLibraryNotifications.h"
+#include "services/assets/WyrleSendApps.h"
 #include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatFiles.h"
 #include "services/encryption/KeyItemScope.h"
@@ -289,7 +290,7 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , sessionCollaborators{
         workspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, readiness, push, localAgent,
-        [this] { root.chats.streaming.resetForAccountChange(); }, [this] { root.screens.wyrleSendApps.reset(); }}
+        [this] { root.chats.streaming.resetForAccountChange(); }}
     , auth{{
         .identity = platform.identity,
         .signedIn = signedIn,
@@ -591,6 +592,14 @@ void RootSession::makeAccountObjects(AccountSession &session)
             },
         .temporaryFolder = platform.folders.temporary,
     });
+    WyrleSendApps &sendApps = session.make<WyrleSendApps>(WyrleSendApps::Dependencies{
+        .load = WyrleSendApps::liveLoader(accountApi),
+        .wyrles = [this] { return workspace.wyrles(); },
+        .bus = platform.notifications,
+    });
+    session.expose(accountSendApps, sendApps);
+    const AssetCardServices &assetCards =
+        session.make<AssetCardServices>(root.screens.assetCardServices(sendApps, session.handle()));
     // Made before the view models, so the timelines showing bubbles go first.
     MessageBubbleServices &bubbles = session.make<MessageBubbleServices>(MessageBubbleServices{
         .links = liveMessageLinkSource(platform.linkPreviews),
@@ -608,7 +617,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
                 threads.requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
             },
         .currentUserId = [this] { return signedIn.backendUserId(); },
-        .assetCards = root.screens.assetCards,
+        .assetCards = assetCards,
         .providerSetup = {.readiness = readiness, .clock = platform.clock},
         .fanoutStatusSheets = {.currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
             .make = [this, &accountApi, account = session.handle()](const AssetFanoutStatusRequest &request,

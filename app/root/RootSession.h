@@ -82,6 +82,7 @@
 namespace quorell {
 
 class AudioCapture;
+class WyrleSendApps;
 struct RootObjects;
 struct RootPlatform;
 
@@ -143,6 +144,9 @@ struct RootSession final
     OptionalRef<ThreadChanges> accountThreadChanges;
     OptionalRef<ChatViewModelFactory> accountChatViewModels;
     OptionalRef<MessageBubbleServices> accountBubbles;
+    // The signed-in account's connected apps per wyrle, for where its asset
+    // cards and libraries send an asset.
+    OptionalRef<WyrleSendApps> accountSendApps;
     OptionalRef<UploadService> accountUploads;
     // The signed-in account's unsent composer texts, and the threads that
     // have a server draft.

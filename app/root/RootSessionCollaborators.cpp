@@ -31,8 +31,7 @@ RootSessionCollaborators::RootSessionCollaborators(WorkspaceStore &workspace, Ap
                                                          ProviderReadinessStore &readiness,
                                                          PushNotificationService &push,
                                                          LocalAgentService &localAgent,
-                                                         std::function<void()> resetStreaming,
-                                                         std::function<void()> resetSendApps)
+                                                         std::function<void()> resetStreaming)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_placeStore(placeStore)
@@ -43,7 +42,6 @@ RootSessionCollaborators::RootSessionCollaborators(WorkspaceStore &workspace, Ap
     , m_push(push)
     , m_localAgent(localAgent)
     , m_resetStreaming(std::move(resetStreaming))
-    , m_resetSendApps(std::move(resetSendApps))
 {
 }
 
@@ -109,7 +107,6 @@ void RootSessionCollaborators::providerReadinessActivate(const QString &firebase
 {
     m_readiness.adoptIdentity(firebaseUserID);
 }
-void RootSessionCollaborators::clearSendApps() { m_resetSendApps(); }
 void RootSessionCollaborators::localAgentAdvanceSyncDebounceGeneration()
 {
     m_localAgent.advanceSyncDebounceGeneration();

@@ -32,14 +32,13 @@ class WorkspaceStore;
 class RootSessionCollaborators final : public SessionCollaborators
 {
 public:
-    // resetStreaming empties the streaming manager for another account,
-    // resetSendApps the connected-app send cache.
+    // resetStreaming empties the streaming manager for another account.
     RootSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications,
                                 ProviderReadinessStore &readiness,
                                 PushNotificationService &push, LocalAgentService &localAgent,
-                                std::function<void()> resetStreaming, std::function<void()> resetSendApps);
+                                std::function<void()> resetStreaming);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override;
@@ -65,7 +64,6 @@ public:
     void providerReadinessResetForSignOut() override;
     void providerReadinessActivate(const QString &firebaseUserID) override;
 
-    void clearSendApps() override;
 
     void localAgentAdvanceSyncDebounceGeneration() override;
     QCoro::Task<void> localAgentForgetAccount() override;
@@ -84,7 +82,6 @@ private:
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;
     std::function<void()> m_resetStreaming;
-    std::function<void()> m_resetSendApps;
 };
 
 } // namespace quorell

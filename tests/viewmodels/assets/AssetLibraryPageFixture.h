@@ -176,7 +176,6 @@ protected:
     WyrleConnectedApps loadedSendApps;
     WyrleSendApps sendApps{{
         .load = [this](QString) -> QCoro::Task<WyrleConnectedApps> { co_return loadedSendApps; },
-        .currentFirebaseUserID = [this] { return signedIn; },
         .wyrles = [] { return QList<Wyrle>(); },
         .bus = bus,
     }};
