@@ -65,6 +65,7 @@ class VoiceSubmissionRegistry;
 class WaitingWork;
 class WorkspaceStore;
 class WyrleSendApps;
+class BackendUser;
 namespace net {
 class HTTPTransport;
 }
@@ -155,6 +156,8 @@ public:
     // The signed-in account's unsent composer texts, none while signed out.
     OptionalRef<DraftSync> drafts();
     MemoryService &memory();
+    // The signed-in person's backend user id, none while signed out.
+    OptionalRef<BackendUser> backendUser();
     // The signed-in account's connected apps per wyrle, for where an asset
     // can be sent; none while signed out.
     OptionalRef<WyrleSendApps> wyrleSendApps();

@@ -482,8 +482,8 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 WyrleAgentsPageServices RootScreens::agentsPageServices()
 {
     return {.roles = session.roles, .collaboration = session.collaboration, .analytics = platform.analytics,
-        .notifications = platform.notifications, .auth = session.auth, .makeChoices = agentModelChoicesMaker(),
-        .makeForm = agentFormMaker()};
+        .notifications = platform.notifications, .backendUser = *session.accountBackendUser,
+        .makeChoices = agentModelChoicesMaker(), .makeForm = agentFormMaker()};
 }
 
 std::function<std::shared_ptr<AgentModelChoices>()> RootScreens::agentModelChoicesMaker()

@@ -10,6 +10,7 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/audio/QtAudioCapture.h"
+#include "services/account/BackendUser.h"
 #include "services/account/SignedInObject.h"
 #include "services/assets/AssetLibraryNotifications.h"
 #include "services/assets/WyrleSendApps.h"
@@ -456,6 +457,14 @@ void RootSession::makeAccountObjects(AccountSession &session)
 {
     APIClient &accountApi = session.make<APIClient>(
         apiDependencies([this, accountId = session.userId()] { return signedIn.signedInAs(accountId); }));
+    // The person's backend id arrives with the user record, after the
+    // content was made; until then it is nobody's.
+    BackendUser &backendUser = session.make<BackendUser>(signedIn.backendUserId());
+    QObject::connect(&auth, &AuthService::changed, &backendUser, [this, &backendUser](AuthService::Field field) {
+        if (field == AuthService::Field::currentUser)
+            backendUser.set(signedIn.backendUserId());
+    });
+    session.expose(accountBackendUser, backendUser);
     DraftSync &drafts = session.make<DraftSync>(
         DraftSync::liveDependencies(accountApi, session, *platform.userDefaults, platform.clock));
     session.expose(accountDrafts, drafts);
@@ -616,7 +625,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
             [&threads](std::optional<QString> wyrleId, std::optional<QString> threadId) {
                 threads.requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
             },
-        .currentUserId = [this] { return signedIn.backendUserId(); },
+        .currentUserId = [&backendUser] { return backendUser.id(); },
         .assetCards = assetCards,
         .providerSetup = {.readiness = readiness, .clock = platform.clock},
         .fanoutStatusSheets = {.currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
@@ -660,7 +669,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .runLoop = platform.runLoop,
             .clock = platform.clock,
             .voiceSubmissions = root.screens.voiceSubmissions,
-            .currentUserId = [this] { return signedIn.backendUserId(); },
+            .currentUserId = [&backendUser] { return backendUser.id(); },
             .isAgentSendBlocked = [this] { return readiness.agentSendsBlocked(); },
             .isOmbryMoveSettled = [this](const QDateTime &since) { return readiness.isOmbryMoveSettled(since); },
             .recordEvidenceFromMessages =

@@ -82,6 +82,7 @@
 namespace quorell {
 
 class AudioCapture;
+class BackendUser;
 class WyrleSendApps;
 struct RootObjects;
 struct RootPlatform;
@@ -144,6 +145,8 @@ struct RootSession final
     OptionalRef<ThreadChanges> accountThreadChanges;
     OptionalRef<ChatViewModelFactory> accountChatViewModels;
     OptionalRef<MessageBubbleServices> accountBubbles;
+    // The signed-in person's backend user id, once the user record is in.
+    OptionalRef<BackendUser> accountBackendUser;
     // The signed-in account's connected apps per wyrle, for where its asset
     // cards and libraries send an asset.
     OptionalRef<WyrleSendApps> accountSendApps;
