@@ -47,7 +47,7 @@ AssetLibraryViewModel::Dependencies assetPaneLibraryDependencies(const AssetLibr
                 std::move(token));
         },
         .accountId = s.account.accountId(),
-        .currentUserId = [&signedIn = s.signedIn] { return signedIn.backendUserId(); },
+        .backendUser = s.backendUser,
         .connectedApps = [&apps = s.sendApps](const Asset &asset) { return apps.connectedAppsForAsset(asset); },
         .finishAttempt = [&analytics = s.analytics](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
                              std::optional<AnalyticsFailureCategory> category) {

@@ -26,10 +26,10 @@ class AssetCreationUploads;
 class AssetLibraryLoading;
 class AssetLibraryView;
 class AssetSearchIndex;
+class BackendUser;
 class Clipboard;
 class Clock;
 class NotificationBus;
-class SignedInAccount;
 class ThreadService;
 class WorkspaceStore;
 class WyrleSendApps;
@@ -44,7 +44,8 @@ struct AssetLibraryPaneServices
     AssetSearchIndex &searchIndex;
     WyrleSendApps &sendApps;
     APIClient &api;
-    const SignedInAccount &signedIn;
+    // The person's backend id in the content's session.
+    const BackendUser &backendUser;
     WorkspaceStore &workspace;
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;

@@ -619,7 +619,7 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
 {
     return {.library = assetLibrary, .creationUploads = assetCreationUploads, .downloader = assetDownloader,
         .availability = assetAvailability,
-        .searchIndex = assetSearchIndex, .sendApps = *session.accountSendApps, .api = session.api, .signedIn = session.signedIn,
+        .searchIndex = assetSearchIndex, .sendApps = *session.accountSendApps, .api = session.api, .backendUser = *session.accountBackendUser,
         .workspace = session.workspace, .accountThreads = [this] { return session.accountThreads; },
         .appState = chats.appState, .account = session.currentAccount.handle(), .analytics = platform.analytics,
         .bus = platform.notifications, .announcer = platform.announcer, .clipboard = platform.clipboard,
