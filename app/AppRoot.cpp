@@ -86,7 +86,8 @@ OptionalRef<KeyQuestionStore> AppRoot::keyQuestions() { return m_objects->sessio
 OptionalRef<SharedProposalStore> AppRoot::sharedProposals() { return m_objects->session.accountSharedProposals; }
 OptionalRef<DraftSync> AppRoot::drafts() { return m_objects->session.accountDrafts; }
 MemoryService &AppRoot::memory() { return m_objects->session.memory; }
-WyrleSendApps &AppRoot::wyrleSendApps() { return m_objects->screens.wyrleSendApps; }
+OptionalRef<BackendUser> AppRoot::backendUser() { return m_objects->session.accountBackendUser; }
+OptionalRef<WyrleSendApps> AppRoot::wyrleSendApps() { return m_objects->session.accountSendApps; }
 AssetThumbnailStore &AppRoot::assetThumbnails() { return m_objects->screens.assetThumbnails; }
 AssetSearchIndex &AppRoot::assetSearchIndex() { return m_objects->screens.assetSearchIndex; }
 ActivityBadgeStore &AppRoot::activityBadges() { return m_objects->session.activityBadges; }

@@ -64,6 +64,7 @@ class VoiceSubmissionRegistry;
 class WaitingWork;
 class WorkspaceStore;
 class WyrleSendApps;
+class BackendUser;
 namespace net {
 class HTTPTransport;
 }
@@ -154,8 +155,11 @@ public:
     // The signed-in account's unsent composer texts, none while signed out.
     OptionalRef<DraftSync> drafts();
     MemoryService &memory();
-    // Each wyrle's connected apps, for where an asset can be sent.
-    WyrleSendApps &wyrleSendApps();
+    // The signed-in person's backend user id, none while signed out.
+    OptionalRef<BackendUser> backendUser();
+    // The signed-in account's connected apps per wyrle, for where an asset
+    // can be sent; none while signed out.
+    OptionalRef<WyrleSendApps> wyrleSendApps();
     // The asset tiles' thumbnails and the asset library's on-device search.
     AssetThumbnailStore &assetThumbnails();
     AssetSearchIndex &assetSearchIndex();

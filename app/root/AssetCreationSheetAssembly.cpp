@@ -3,7 +3,6 @@
 #include "app/root/AssetLibraryPaneAssembly.h"
 #include "base/async/CancellationError.h"
 #include "services/appstate/AppState.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/threads/ThreadService.h"
 #include "ui/assets/AssetCreationSheet.h"
 
@@ -27,7 +26,7 @@ std::function<QDialog *(const AssetCreationSheetRequest &request, QWidget *paren
     const AssetLibraryPaneServices &services)
 {
     return [&library = services.library, &uploads = services.creationUploads, accountThreads = services.accountThreads,
-               &signedIn = services.signedIn, &appState = services.appState, &analytics = services.analytics,
+               account = services.account, &appState = services.appState, &analytics = services.analytics,
                &announcer = services.announcer, &clock = services.clock](const AssetCreationSheetRequest &request,
                QWidget *parent) -> QDialog * {
         auto *sheet = new AssetCreationSheet(
@@ -40,7 +39,7 @@ std::function<QDialog *(const AssetCreationSheetRequest &request, QWidget *paren
                 .isKeyVerified = [&appState] {
                     return appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
                 },
-                .currentUserId = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+                .account = account,
                 .analytics = analytics,
                 .announcer = announcer,
                 .clock = clock,

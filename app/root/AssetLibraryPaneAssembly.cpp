@@ -46,8 +46,8 @@ AssetLibraryViewModel::Dependencies assetPaneLibraryDependencies(const AssetLibr
             return AssetProposalsAPI::deleteProposal(std::move(proposalId), std::move(accountUserId), api,
                 std::move(token));
         },
-        .accountId = s.accountId,
-        .currentUserId = [&signedIn = s.signedIn] { return signedIn.backendUserId(); },
+        .accountId = s.account.accountId(),
+        .backendUser = s.backendUser,
         .connectedApps = [&apps = s.sendApps](const Asset &asset) { return apps.connectedAppsForAsset(asset); },
         .finishAttempt = [&analytics = s.analytics](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
                              std::optional<AnalyticsFailureCategory> category) {
@@ -72,9 +72,9 @@ AssetLibraryView::Services assetPaneViewServices(const AssetLibraryPaneServices 
             .appState = s.appState,
             .sendApps = s.sendApps,
             .clipboard = s.clipboard,
-            .accountId = s.accountId,
+            .accountId = s.account.accountId(),
             .wyrles = [&workspace = s.workspace] { return workspace.wyrles(); },
-            .fetchThread = [accountThreads = s.accountThreads, accountId = s.accountId](QString threadId,
+            .fetchThread = [accountThreads = s.accountThreads, accountId = s.account.accountId()](QString threadId,
                                CancellationToken token) {
                 return assetPaneFetchThread(accountThreads(), accountId, std::move(threadId), std::move(token));
             },

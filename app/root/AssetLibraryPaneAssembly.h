@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ref/OptionalRef.h"
+#include "services/account/AccountHandle.h"
 #include "ui/cards/AssetCardViews.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 #include "ui/shell/ShellPaneFactory.h"
@@ -25,10 +26,10 @@ class AssetCreationUploads;
 class AssetLibraryLoading;
 class AssetLibraryView;
 class AssetSearchIndex;
+class BackendUser;
 class Clipboard;
 class Clock;
 class NotificationBus;
-class SignedInAccount;
 class ThreadService;
 class WorkspaceStore;
 class WyrleSendApps;
@@ -43,13 +44,15 @@ struct AssetLibraryPaneServices
     AssetSearchIndex &searchIndex;
     WyrleSendApps &sendApps;
     APIClient &api;
-    const SignedInAccount &signedIn;
+    // The person's backend id in the content's session.
+    const BackendUser &backendUser;
     WorkspaceStore &workspace;
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
     AppState &appState;
-    // The identity-service user of the content the library is made in.
-    QString accountId;
+    // The account of the content the library is made in: its user, and
+    // whether its session lasts still.
+    AccountHandle account;
     AnalyticsService &analytics;
     NotificationBus &bus;
     AccessibilityAnnouncer &announcer;

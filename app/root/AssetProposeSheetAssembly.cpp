@@ -3,7 +3,7 @@
 #include "app/root/AssetSheetMakers.h"
 
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/CurrentAccount.h"
 #include "ui/assets/AssetProposeSheet.h"
 #include "viewmodels/assets/AssetProposeSheetModel.h"
 
@@ -17,9 +17,9 @@ QDialog *makeAssetProposeSheet(const AssetProposeSheetRequest &request, const As
                                                 .operations = liveAssetProposalOperations(services.api, services.bus,
                                                     services.accountThreads),
                                                 .analytics = services.analytics,
-                                                .currentUserId = [&signedIn = services.signedIn] {
-                                                    return signedIn.currentFirebaseUserID();
-                                                },
+                                                // Asked for from a card or library of the
+                                                // session signed in now.
+                                                .account = services.currentAccount.handle(),
                                                 // The sheet can't close while it has news to tell.
                                                 .announce = [&announcer = services.announcer](
                                                                 const QString &text) { announcer.announce(text); },

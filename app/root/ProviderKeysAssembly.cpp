@@ -41,7 +41,7 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
                 .analytics = s.analytics,
                 .setupAnalytics = s.analytics,
                 .clock = s.clock,
-                .identityUserId = s.identityUserId,
+                .account = s.account,
                 .hasClaudeAccountBoundHere = [&agent](const QList<ProviderAccount> &accounts) {
                     return agent.hasClaudeAccountBoundToThisMac(accounts);
                 },

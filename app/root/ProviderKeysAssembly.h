@@ -2,10 +2,8 @@
 
 #include "app/root/ClaudeConnectionAssembly.h"
 #include "base/ref/OptionalRef.h"
+#include "services/account/AccountHandle.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
-
-#include <functional>
-#include <optional>
 
 class QDialog;
 class QWidget;
@@ -43,7 +41,8 @@ struct ProviderKeysPageServices
     // What the edit sheet copies device codes to and announces with.
     Clipboard &clipboard;
     AccessibilityAnnouncer &announcer;
-    std::function<std::optional<QString>()> identityUserId;
+    // The account the page is made for.
+    AccountHandle account;
     // The add-AI-connection content the add sheet holds.
     MakeAddProviderKeySheet makeAddSheetContent;
     // What a Claude connection's sheet shows Claude on this computer with.

@@ -29,6 +29,7 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
 #include "services/assets/AssetFileLoading.h"
+#include "services/assets/WyrleSendApps.h"
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/encryption/KeyTransfer.h"
@@ -104,6 +105,14 @@ QCoro::Task<FileAttachmentDetail> accountUpload(OptionalRef<UploadService> uploa
         std::move(firebaseUserId), std::move(token));
 }
 
+// The wyrle's connected apps into the signed-in account's cache; signed out
+// there is none to load into.
+QCoro::Task<void> loadSignedInSendApps(OptionalRef<WyrleSendApps> apps, QString wyrleId)
+{
+    if (apps)
+        co_await apps->load(std::move(wyrleId));
+}
+
 // The wyrle an asset belongs to, as the backend has it.
 QCoro::Task<std::optional<QString>> assetWyrleId(APIClient &api, QString assetId, CancellationToken token)
 {
@@ -150,54 +159,32 @@ RootScreens::RootScreens(RootObjects &objects)
     , assetThumbnails{AssetThumbnailStore::live(assetLibrary, assetThumbnailGenerator, platform.folders)}
     , assetSearchIndex{AssetFileLoading::live(session.api)}
     , assetAvailability{session.encryption}
-    , wyrleSendApps{{
-        .load = WyrleSendApps::liveLoader(session.api),
-        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .wyrles = [this] { return session.accountWyrles(); },
-        .bus = platform.notifications,
-    }}
     , providerKeysWyrleApps{{.api = session.api,
           .notifications = platform.notifications,
           .invalidateProviderAccounts = [this] { session.providerAccounts.invalidateAccounts(); }}}
     , taskSort{*platform.userDefaults}
-    , assetCards{
-        .fetchAsset = [this](QString assetId,
-                          CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), session.api, token); },
-        .availability = assetAvailability,
-        .library = assetLibrary,
-        .sendApps = wyrleSendApps,
+    , assetCardViews{makeAssetCardViews(AssetSheetServices{
+        .api = session.api,
+        .roles = session.roles,
+        .signedIn = session.signedIn,
+        .currentAccount = session.currentAccount,
+        .appState = chats.appState,
         .analytics = platform.analytics,
-        .clipboard = platform.clipboard,
         .bus = platform.notifications,
         .announcer = platform.announcer,
-        .currentUserId = [this] { return session.signedIn.backendUserId(); },
-        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .wyrles = [this] { return session.accountWyrles(); },
-        .views = makeAssetCardViews(AssetSheetServices{
-            .api = session.api,
-            .roles = session.roles,
-            .signedIn = session.signedIn,
-            .currentAccount = session.currentAccount,
-            .appState = chats.appState,
-            .analytics = platform.analytics,
-            .bus = platform.notifications,
-            .announcer = platform.announcer,
-            .clipboard = platform.clipboard,
-            .clock = platform.clock,
-            .settings = *platform.userDefaults,
-            .workspace = session.accountWorkspace,
-            .library = assetLibrary,
-            .thumbnails = assetThumbnails,
-            .accountThreads = [this] { return session.accountThreads; },
-            .readiness = session.readiness,
-            .encryption = session.encryption,
-        }),
-        .proposals = liveAssetProposalOperations(session.api, platform.notifications,
-            [this] { return session.accountThreads; }),
-    }
+        .clipboard = platform.clipboard,
+        .clock = platform.clock,
+        .settings = *platform.userDefaults,
+        .workspace = session.accountWorkspace,
+        .library = assetLibrary,
+        .thumbnails = assetThumbnails,
+        .accountThreads = [this] { return session.accountThreads; },
+        .readiness = session.readiness,
+        .encryption = session.encryption,
+    })}
     , wyrlePictures{
         .clock = platform.clock,
-        .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .account = session.currentAccount,
         .fetch = [this](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {
             return WyrlesAPI::fetchAvatar(std::move(wyrleId), std::move(avatar), std::move(expectedUserId), session.api,
                 std::move(token));
@@ -495,8 +482,8 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 WyrleAgentsPageServices RootScreens::agentsPageServices()
 {
     return {.roles = session.roles, .collaboration = session.collaboration, .analytics = platform.analytics,
-        .notifications = platform.notifications, .auth = session.auth, .makeChoices = agentModelChoicesMaker(),
-        .makeForm = agentFormMaker()};
+        .notifications = platform.notifications, .backendUser = *session.accountBackendUser,
+        .makeChoices = agentModelChoicesMaker(), .makeForm = agentFormMaker()};
 }
 
 std::function<std::shared_ptr<AgentModelChoices>()> RootScreens::agentModelChoicesMaker()
@@ -632,11 +619,32 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
 {
     return {.library = assetLibrary, .creationUploads = assetCreationUploads, .downloader = assetDownloader,
         .availability = assetAvailability,
-        .searchIndex = assetSearchIndex, .sendApps = wyrleSendApps, .api = session.api, .signedIn = session.signedIn,
+        .searchIndex = assetSearchIndex, .sendApps = *session.accountSendApps, .api = session.api, .backendUser = *session.accountBackendUser,
         .workspace = *session.accountWorkspace, .accountThreads = [this] { return session.accountThreads; },
-        .appState = chats.appState, .accountId = contentAccountId(), .analytics = platform.analytics,
+        .appState = chats.appState, .account = session.currentAccount.handle(), .analytics = platform.analytics,
         .bus = platform.notifications, .announcer = platform.announcer, .clipboard = platform.clipboard,
-        .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
+        .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCardViews};
+}
+
+AssetCardServices RootScreens::assetCardServices(WyrleSendApps &sendApps, AccountHandle account)
+{
+    return {
+        .fetchAsset = [this](QString assetId,
+                          CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), session.api, token); },
+        .availability = assetAvailability,
+        .library = assetLibrary,
+        .sendApps = sendApps,
+        .analytics = platform.analytics,
+        .clipboard = platform.clipboard,
+        .bus = platform.notifications,
+        .announcer = platform.announcer,
+        .currentUserId = [this] { return session.signedIn.backendUserId(); },
+        .account = std::move(account),
+        .wyrles = [this] { return session.accountWyrles(); },
+        .views = assetCardViews,
+        .proposals = liveAssetProposalOperations(session.api, platform.notifications,
+            [this] { return session.accountThreads; }),
+    };
 }
 
 OverviewPaneServices RootScreens::overviewPaneServices()
@@ -835,7 +843,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
             return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request),
                 std::move(accountId), session.api);
         },
-        .loadConnectedApps = [this](QString wyrleId) { return wyrleSendApps.load(std::move(wyrleId)); },
+        .loadConnectedApps = [this](QString wyrleId) { return loadSignedInSendApps(session.accountSendApps, std::move(wyrleId)); },
         .makeChoices = agentModelChoicesMaker(),
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .draftSync = session.accountDrafts,
@@ -946,7 +954,8 @@ std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
                                         .localProviderProbe = root.agents.localProviderProbes,
                                         .clipboard = platform.clipboard,
                                         .announcer = platform.announcer,
-                                        .identityUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+                                        // Made anew in each account's content and Settings panes.
+                                        .account = session.currentAccount.handle(),
                                         .makeAddSheetContent = addProviderKeySheetMaker(root),
                                         .claude = claudeConnectionComposition(root)},
             parent);

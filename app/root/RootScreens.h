@@ -16,7 +16,6 @@
 #include "services/account/CurrentAccount.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
-#include "services/assets/WyrleSendApps.h"
 #include "services/assets/creation/AssetCreationUploads.h"
 #include "services/assets/search/AssetSearchIndex.h"
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
@@ -46,6 +45,7 @@
 namespace quorell {
 
 class AgentModelChoices;
+class WyrleSendApps;
 struct RootObjects;
 struct RootPlatform;
 struct RootSession;
@@ -106,6 +106,9 @@ struct RootScreens final
     WyrleSettingsPageServices wyrleSettingsPageServices();
     // A wyrle's asset library, for both layouts.
     AssetLibraryPaneServices assetLibraryPaneServices();
+    // What one account's asset cards reach, made by its session with its
+    // connected apps.
+    AssetCardServices assetCardServices(WyrleSendApps &sendApps, AccountHandle account);
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> connectionsPageMaker();
@@ -166,8 +169,8 @@ struct RootScreens final
     // Over every thread screen: the voice notes being sent, the threads on screen.
     VoiceSubmissionRegistry voiceSubmissions;
     VisibleThreadCounts visibleThreads;
-    // The asset cards of every timeline: their endpoints, whether their content
-    // opens here and each wyrle's connected apps, for whoever is signed in.
+    // The asset cards of every timeline: their endpoints and whether their
+    // content opens here, for whoever is signed in.
     APIDownloader assetDownloader;
     AssetLibraryService assetLibrary;
     // What a new-asset sheet sends, here so that an abort outlives its sheet.
@@ -178,13 +181,13 @@ struct RootScreens final
     AssetThumbnailStore assetThumbnails;
     AssetSearchIndex assetSearchIndex;
     AssetAvailabilityResolver assetAvailability;
-    WyrleSendApps wyrleSendApps;
     // The wyrles' connections an AI connection's delete affects, shared by
     // the AI connections pages.
     WyrleConnectedAppsManager providerKeysWyrleApps;
     // The order every tasks page sorts by.
     TaskSortPreference taskSort;
-    const AssetCardServices assetCards;
+    // The sheets the asset cards and the library open.
+    const AssetCardViews assetCardViews;
     // Every wyrle icon's picture, from the files kept on this computer, else
     // the backend for whoever is signed in.
     const WyrleAvatarSource wyrlePictures;

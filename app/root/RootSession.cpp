@@ -10,8 +10,10 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/audio/QtAudioCapture.h"
+#include "services/account/BackendUser.h"
 #include "services/account/SignedInObject.h"
 #include "services/assets/AssetLibraryNotifications.h"
+#include "services/assets/WyrleSendApps.h"
 #include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatFiles.h"
 #include "services/encryption/KeyItemScope.h"
@@ -277,7 +279,7 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , sessionCollaborators{
         accountWorkspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, readiness, push, localAgent,
-        [this] { root.chats.streaming.resetForAccountChange(); }, [this] { root.screens.wyrleSendApps.reset(); },
+        [this] { root.chats.streaming.resetForAccountChange(); },
         [this] {
             workspaceSnapshots->removeAll();
             WyrleAvatarFiles::removeAll(platform.folders.appData);
@@ -503,6 +505,14 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
     });
     session.expose(accountWorkspace, workspace);
+    // The person's backend id arrives with the user record, after the
+    // content was made; until then it is nobody's.
+    BackendUser &backendUser = session.make<BackendUser>(signedIn.backendUserId());
+    QObject::connect(&auth, &AuthService::changed, &backendUser, [this, &backendUser](AuthService::Field field) {
+        if (field == AuthService::Field::currentUser)
+            backendUser.set(signedIn.backendUserId());
+    });
+    session.expose(accountBackendUser, backendUser);
     DraftSync &drafts = session.make<DraftSync>(
         DraftSync::liveDependencies(accountApi, session, *platform.userDefaults, platform.clock));
     session.expose(accountDrafts, drafts);
@@ -639,6 +649,14 @@ void RootSession::makeAccountObjects(AccountSession &session)
             },
         .temporaryFolder = platform.folders.temporary,
     });
+    WyrleSendApps &sendApps = session.make<WyrleSendApps>(WyrleSendApps::Dependencies{
+        .load = WyrleSendApps::liveLoader(accountApi),
+        .wyrles = [this] { return workspace.wyrles(); },
+        .bus = platform.notifications,
+    });
+    session.expose(accountSendApps, sendApps);
+    const AssetCardServices &assetCards =
+        session.make<AssetCardServices>(root.screens.assetCardServices(sendApps, session.handle()));
     // Made before the view models, so the timelines showing bubbles go first.
     MessageBubbleServices &bubbles = session.make<MessageBubbleServices>(MessageBubbleServices{
         .links = liveMessageLinkSource(platform.linkPreviews),
@@ -655,8 +673,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
             [&threads](std::optional<QString> wyrleId, std::optional<QString> threadId) {
                 threads.requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
             },
-        .currentUserId = [this] { return signedIn.backendUserId(); },
-        .assetCards = root.screens.assetCards,
+        .currentUserId = [&backendUser] { return backendUser.id(); },
+        .assetCards = assetCards,
         .providerSetup = {.readiness = readiness, .clock = platform.clock},
         .fanoutStatusSheets = {.currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
             .make = [this, &accountApi, account = session.handle()](const AssetFanoutStatusRequest &request,
@@ -699,7 +717,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .runLoop = platform.runLoop,
             .clock = platform.clock,
             .voiceSubmissions = root.screens.voiceSubmissions,
-            .currentUserId = [this] { return signedIn.backendUserId(); },
+            .currentUserId = [&backendUser] { return backendUser.id(); },
             .isAgentSendBlocked = [this] { return readiness.agentSendsBlocked(); },
             .isOmbryMoveSettled = [this](const QDateTime &since) { return readiness.isOmbryMoveSettled(since); },
             .recordEvidenceFromMessages =

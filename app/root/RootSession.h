@@ -82,6 +82,8 @@
 namespace quorell {
 
 class AudioCapture;
+class BackendUser;
+class WyrleSendApps;
 struct RootObjects;
 struct RootPlatform;
 
@@ -152,6 +154,11 @@ struct RootSession final
     OptionalRef<ThreadChanges> accountThreadChanges;
     OptionalRef<ChatViewModelFactory> accountChatViewModels;
     OptionalRef<MessageBubbleServices> accountBubbles;
+    // The signed-in person's backend user id, once the user record is in.
+    OptionalRef<BackendUser> accountBackendUser;
+    // The signed-in account's connected apps per wyrle, for where its asset
+    // cards and libraries send an asset.
+    OptionalRef<WyrleSendApps> accountSendApps;
     OptionalRef<UploadService> accountUploads;
     // The signed-in account's unsent composer texts, and the threads that
     // have a server draft.

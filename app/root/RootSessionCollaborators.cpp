@@ -33,7 +33,6 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
                                                          PushNotificationService &push,
                                                          LocalAgentService &localAgent,
                                                          std::function<void()> resetStreaming,
-                                                         std::function<void()> resetSendApps,
                                                          std::function<void()> forgetSignedOutWorkspace)
     : m_workspace(workspace)
     , m_appState(appState)
@@ -45,7 +44,6 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
     , m_push(push)
     , m_localAgent(localAgent)
     , m_resetStreaming(std::move(resetStreaming))
-    , m_resetSendApps(std::move(resetSendApps))
     , m_forgetSignedOutWorkspace(std::move(forgetSignedOutWorkspace))
 {
 }
@@ -128,7 +126,6 @@ void RootSessionCollaborators::providerReadinessActivate(const QString &firebase
 {
     m_readiness.adoptIdentity(firebaseUserID);
 }
-void RootSessionCollaborators::clearSendApps() { m_resetSendApps(); }
 void RootSessionCollaborators::localAgentAdvanceSyncDebounceGeneration()
 {
     m_localAgent.advanceSyncDebounceGeneration();

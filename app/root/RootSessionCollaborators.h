@@ -35,15 +35,15 @@ class RootSessionCollaborators final : public SessionCollaborators
 {
 public:
     // workspace: the signed-in account's store, none while signed out.
-    // resetStreaming empties the streaming manager for another account,
-    // resetSendApps the connected-app send cache; forgetSignedOutWorkspace
-    // deletes the workspace's snapshot files and stored wyrle avatars.
+    // resetStreaming empties the streaming manager for another account;
+    // forgetSignedOutWorkspace deletes the workspace's snapshot files and
+    // stored wyrle avatars.
     RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications,
                                 ProviderReadinessStore &readiness,
                                 PushNotificationService &push, LocalAgentService &localAgent,
-                                std::function<void()> resetStreaming, std::function<void()> resetSendApps,
+                                std::function<void()> resetStreaming,
                                 std::function<void()> forgetSignedOutWorkspace);
 
     void appStateResetForSignOut() override;
@@ -70,7 +70,6 @@ public:
     void providerReadinessResetForSignOut() override;
     void providerReadinessActivate(const QString &firebaseUserID) override;
 
-    void clearSendApps() override;
 
     void localAgentAdvanceSyncDebounceGeneration() override;
     QCoro::Task<void> localAgentForgetAccount() override;
@@ -89,7 +88,6 @@ private:
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;
     std::function<void()> m_resetStreaming;
-    std::function<void()> m_resetSendApps;
     std::function<void()> m_forgetSignedOutWorkspace;
 };
 

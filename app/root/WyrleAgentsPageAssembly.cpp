@@ -1,6 +1,5 @@
 #include "app/root/WyrleAgentsPageAssembly.h"
 
-#include "services/auth/AuthService.h"
 #include "services/roles/RoleService.h"
 #include "services/wyrles/WyrleCollaborationService.h"
 #include "ui/agents/WyrleAgentsView.h"
@@ -14,7 +13,6 @@ QWidget *makeWyrleAgentsPage(const WyrleAgentsPageServices &services, const Wyrl
 {
     RoleService &roles = services.roles;
     WyrleCollaborationService &collaboration = services.collaboration;
-    const AuthService &auth = services.auth;
     auto *model = new WyrleAgentsPageModel(
         {
             .loadRoles = [&roles](QString wyrleId, CancellationToken token) {
@@ -26,17 +24,7 @@ QWidget *makeWyrleAgentsPage(const WyrleAgentsPageServices &services, const Wyrl
             .members = [&collaboration](QString wyrleId, bool force, CancellationToken token) {
                 return collaboration.members(std::move(wyrleId), force, std::move(token));
             },
-            .currentUserId = [&auth]() -> std::optional<QString> {
-                const std::optional<User> &user = auth.currentUser();
-                return user ? std::optional(user->id) : std::nullopt;
-            },
-            .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
-                QObject::connect(&auth, &AuthService::changed, context,
-                    [onChange = std::move(onChange)](AuthService::Field field) {
-                        if (field == AuthService::Field::currentUser)
-                            onChange();
-                    });
-            },
+            .backendUser = services.backendUser,
             .analytics = services.analytics,
             .notifications = services.notifications,
             .choices = services.makeChoices(),

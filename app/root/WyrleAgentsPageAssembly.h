@@ -12,7 +12,7 @@ namespace quorell {
 
 class AgentModelChoices;
 class AnalyticsService;
-class AuthService;
+class BackendUser;
 class NotificationBus;
 class RoleService;
 class WyrleCollaborationService;
@@ -25,8 +25,8 @@ struct WyrleAgentsPageServices
     WyrleCollaborationService &collaboration;
     AnalyticsService &analytics;
     NotificationBus &notifications;
-    // Whose user id the People area leaves out.
-    const AuthService &auth;
+    // The person of the content's account, whom the People area leaves out.
+    const BackendUser &backendUser;
     // A fresh set of connections and catalogues for one page.
     std::function<std::shared_ptr<AgentModelChoices>()> makeChoices;
     MakeAgentForm makeForm;

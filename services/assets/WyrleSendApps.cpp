@@ -40,13 +40,6 @@ QCoro::Task<void> WyrleSendApps::load(std::optional<QString> wyrleId)
 {
     if (!wyrleId)
         co_return;
-    const std::optional<QString> user = m_deps.currentFirebaseUserID();
-    if (!user)
-        co_return;
-    if (m_firebaseUserID != user) {
-        setByWyrle({});
-        m_firebaseUserID = user;
-    }
     const QString id = *wyrleId;
     const QUuid token = QUuid::createUuid();
     m_loads.insert(id, token);
@@ -57,8 +50,6 @@ QCoro::Task<void> WyrleSendApps::load(std::optional<QString> wyrleId)
         co_return; // a newer load of this wyrle owns the outcome
     m_loads.remove(id);
     if (!reply)
-        co_return;
-    if (m_deps.currentFirebaseUserID() != user || m_firebaseUserID != user)
         co_return;
     QMap<QString, WyrleConnectedApps> next = m_byWyrle;
     next.insert(id, std::move(*reply));
@@ -74,10 +65,7 @@ QCoro::Task<void> WyrleSendApps::ensureLoaded(std::optional<QString> wyrleId)
 
 std::optional<WyrleConnectedApps> WyrleSendApps::connectedAppsForWyrle(const std::optional<QString> &wyrleId) const
 {
-    if (!wyrleId || !m_firebaseUserID)
-        return std::nullopt;
-    const std::optional<QString> user = m_deps.currentFirebaseUserID();
-    if (!user || *user != *m_firebaseUserID)
+    if (!wyrleId)
         return std::nullopt;
     const auto found = m_byWyrle.constFind(*wyrleId);
     if (found == m_byWyrle.constEnd())
@@ -89,13 +77,6 @@ std::optional<WyrleConnectedApps> WyrleSendApps::connectedAppsForAsset(const Ass
 {
     const QList<Wyrle> wyrles = m_deps.wyrles ? m_deps.wyrles() : QList<Wyrle>{};
     return connectedAppsForWyrle(resolvedWyrleId(asset, wyrles));
-}
-
-void WyrleSendApps::reset()
-{
-    m_loads.clear();
-    m_firebaseUserID.reset();
-    setByWyrle({});
 }
 
 QCoro::Task<void> WyrleSendApps::reloadCached()

@@ -20,11 +20,13 @@ class NotificationBus;
 struct Asset;
 struct Wyrle;
 
-// The connected apps of each wyrle, loaded on demand and kept for one
-// identity user: the asset screens read it to decide where an asset can be
-// sent. A reply is kept only when it is the newest load of its wyrle and the
-// user is still the same; a failed load keeps what was there and says
-// nothing. Changes of connected apps anywhere reload what it holds.
+// The connected apps of each wyrle, loaded on demand for one account: the
+// asset screens read it to decide where an asset can be sent. Each account's
+// session makes its own, over the account's client, so what it holds is that
+// account's alone and a reply landing after the session ended finds it gone.
+// A reply is kept only when it is the newest load of its wyrle; a failed load
+// keeps what was there and says nothing. Changes of connected apps anywhere
+// reload what it holds.
 class WyrleSendApps final : public QObject
 {
     Q_OBJECT
@@ -34,8 +36,6 @@ public:
     {
         // The wyrle's connected apps; may fail.
         std::function<QCoro::Task<WyrleConnectedApps>(QString wyrleId)> load;
-        // The identity user signed in now, or nothing.
-        std::function<std::optional<QString>()> currentFirebaseUserID;
         // The workspace store's wyrles, in its order: an asset without a wyrle
         // belongs to the default one.
         std::function<QList<Wyrle>()> wyrles;
@@ -48,7 +48,6 @@ public:
     static std::function<QCoro::Task<WyrleConnectedApps>(QString)> liveLoader(APIClient &client);
 
     const QMap<QString, WyrleConnectedApps> &byWyrle() const { return m_byWyrle; }
-    const std::optional<QString> &firebaseUserID() const { return m_firebaseUserID; }
     // The token of the newest load in flight per wyrle.
     const QMap<QString, QUuid> &loads() const { return m_loads; }
 
@@ -57,13 +56,10 @@ public:
     // Loads only when nothing is cached and no load is in flight.
     QCoro::Task<void> ensureLoaded(std::optional<QString> wyrleId);
 
-    // None unless the cache belongs to the user signed in now.
+    // None until the wyrle's apps were loaded.
     std::optional<WyrleConnectedApps> connectedAppsForWyrle(const std::optional<QString> &wyrleId) const;
     // The same for the asset's resolved wyrle.
     std::optional<WyrleConnectedApps> connectedAppsForAsset(const Asset &asset) const;
-
-    // At sign-out or when another identity user takes over.
-    void reset();
 
     enum class Field { byWyrle };
 
@@ -78,7 +74,6 @@ private:
     FieldNotifier<WyrleSendApps, Field> m_notifier{*this, &WyrleSendApps::changed};
     Dependencies m_deps;
     QMap<QString, WyrleConnectedApps> m_byWyrle;
-    std::optional<QString> m_firebaseUserID;
     QMap<QString, QUuid> m_loads;
     TaskGroup m_tasks;
 };

@@ -52,7 +52,6 @@ QCoro::Task<void> AuthService::resetForSignOut()
     m_collaborators.workspaceStoreResetForAccountChange();
     m_collaborators.waitingWorkReset();
     m_collaborators.providerReadinessResetForSignOut();
-    m_collaborators.clearSendApps();
     m_analytics.resetAttemptsForAccountChange();
     m_collaborators.localAgentAdvanceSyncDebounceGeneration();
 
@@ -75,7 +74,6 @@ void AuthService::resetForAccountSwitch()
     m_collaborators.activityBadgeReset();
     m_collaborators.waitingWorkReset();
     m_collaborators.providerReadinessResetForSignOut();
-    m_collaborators.clearSendApps();
     m_analytics.resetAttemptsForAccountChange();
     m_tasks.startLater([this](CancellationToken) { return m_collaborators.localAgentCloseGatewayClients(); });
     setCurrentUser(std::nullopt);

@@ -50,9 +50,6 @@ public:
     virtual void providerReadinessResetForSignOut() = 0;
     virtual void providerReadinessActivate(const QString &firebaseUserID) = 0;
 
-    // The connected-app send cache.
-    virtual void clearSendApps() = 0;
-
     // Local agent.
     virtual void localAgentAdvanceSyncDebounceGeneration() = 0;
     virtual QCoro::Task<void> localAgentForgetAccount() = 0;

@@ -92,7 +92,6 @@ public:
         steps.append(QStringLiteral("providerReadinessActivate ") + firebaseUserID);
     }
 
-    void clearSendApps() override { steps.append(QStringLiteral("clearSendApps")); }
 
     void localAgentAdvanceSyncDebounceGeneration() override
     {

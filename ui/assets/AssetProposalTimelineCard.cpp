@@ -37,7 +37,7 @@ AssetProposalTimelineCard::AssetProposalTimelineCard(Inputs inputs, const AssetC
           {
               .operations = services.proposals,
               .analytics = services.analytics,
-              .currentUserId = services.currentFirebaseUserID,
+              .account = services.account,
               // Spoken only while the card is on screen.
               .announce = [this](const QString &text) {
                   if (isVisible())

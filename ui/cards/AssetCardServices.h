@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/account/AccountHandle.h"
 #include "ui/cards/AssetCardViews.h"
 #include "viewmodels/assets/AssetProposalOperations.h"
 #include "viewmodels/assets/AssetDiscussionModel.h"
@@ -23,7 +24,7 @@ struct Asset;
 struct Wyrle;
 
 // What the timeline's asset cards and rows reach beyond themselves. Made by
-// the root; the objects it refers to outlive the cards.
+// each account's session; the objects it refers to outlive the cards.
 struct AssetCardServices
 {
     // One asset from the backend (the asset endpoint, with the account key).
@@ -36,9 +37,11 @@ struct AssetCardServices
     // Where asset proposal changes are posted.
     NotificationBus &bus;
     AccessibilityAnnouncer &announcer;
-    // The signed-in person's backend id, and the identity service's user.
+    // The signed-in person's backend id.
     std::function<std::optional<QString>()> currentUserId;
-    std::function<std::optional<QString>()> currentFirebaseUserID;
+    // The session the cards were made in: what they ask and send goes for
+    // its user, and only while it lasts.
+    AccountHandle account;
     // The workspace store's wyrles, read while drawing.
     std::function<QList<Wyrle>()> wyrles;
     AssetCardViews views;

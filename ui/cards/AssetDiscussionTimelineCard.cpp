@@ -212,9 +212,9 @@ void AssetDiscussionTimelineCard::beginSend(AssetSendDestination destination, co
 {
     if (!primaryActions(asset).contains(AssetAction::sendTo(destination)))
         return;
-    const std::optional<QString> userId = m_services.currentFirebaseUserID();
-    if (!userId)
+    if (!m_services.account.isCurrent())
         return;
+    const QString &userId = m_services.account.accountId();
     using D = AssetSendDestination;
     const FeatureAttempt attempt = m_services.analytics.startFeatureAttempt(
         destination == D::exportAs ? FeatureAction::assetsExport : FeatureAction::assetsSendTo,
@@ -225,16 +225,16 @@ void AssetDiscussionTimelineCard::beginSend(AssetSendDestination destination, co
     case D::anotherWyrle: {
         const Mode mode = destination == D::agent ? Mode::agent : Mode::anotherWyrle;
         setRequest(assetTimelineSheetKind<AssetHandoffSheetRequest>(),
-            AssetHandoffSheetRequest{.asset = asset, .firebaseUserID = *userId, .mode = mode, .attempt = attempt});
+            AssetHandoffSheetRequest{.asset = asset, .firebaseUserID = userId, .mode = mode, .attempt = attempt});
         return;
     }
     case D::exportAs:
         setRequest(assetTimelineSheetKind<AssetDeckExportRequest>(),
-            AssetDeckExportRequest{.asset = asset, .firebaseUserID = *userId, .attempt = attempt});
+            AssetDeckExportRequest{.asset = asset, .firebaseUserID = userId, .attempt = attempt});
         return;
     case D::link:
         setRequest(assetTimelineSheetKind<AssetShareSheetRequest>(),
-            AssetShareSheetRequest{.asset = asset, .firebaseUserID = *userId, .attempt = attempt});
+            AssetShareSheetRequest{.asset = asset, .firebaseUserID = userId, .attempt = attempt});
         return;
     case D::proposal:
         setRequest(assetTimelineSheetKind<AssetProposeSheetRequest>(),
@@ -253,13 +253,12 @@ void AssetDiscussionTimelineCard::beginSend(AssetSendDestination destination, co
         wyrleId ? m_services.sendApps.connectedAppsForWyrle(wyrleId) : std::nullopt;
     const std::optional<WyrleAppBinding> binding =
         apps ? AssetSendDestinations::appBinding(destination, apps->bindings) : std::nullopt;
-    const std::optional<QString> stillSignedIn = m_services.currentFirebaseUserID();
-    if (binding && stillSignedIn) {
+    if (binding && m_services.account.isCurrent()) {
         request = AssetAppSendSheetRequest{.asset = asset,
             .destination = destination,
             .binding = *binding,
             .wyrleId = *wyrleId,
-            .firebaseUserID = *stillSignedIn,
+            .firebaseUserID = userId,
             .attempt = attempt};
     } else {
         m_services.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,

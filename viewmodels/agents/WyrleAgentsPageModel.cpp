@@ -4,6 +4,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "base/notify/NotificationBus.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/roles/RoleNotifications.h"
@@ -22,9 +23,8 @@ WyrleAgentsPageModel::WyrleAgentsPageModel(Dependencies dependencies, Inputs inp
     , m_deleteCanceller(m_deps.analytics)
 {
     observeNotifications();
-    // Whom the People section leaves out follows the signed-in person.
-    if (m_deps.observeCurrentUser)
-        m_deps.observeCurrentUser(this, [this] { m_notifier.notify(Field::members); });
+    // Whom the People section leaves out follows the person's record.
+    connect(&m_deps.backendUser, &BackendUser::changed, this, [this] { m_notifier.notify(Field::members); });
     // The model lines follow the connections and their catalogues.
     connect(m_deps.choices.get(), &AgentModelChoices::changed, this, [this](AgentModelChoices::Field field) {
         if (field == AgentModelChoices::Field::list || field == AgentModelChoices::Field::modelsByAccount)
@@ -46,7 +46,7 @@ QString WyrleAgentsPageModel::navigationTitle() const
 
 QList<WyrleMember> WyrleAgentsPageModel::otherMembers() const
 {
-    return WyrleMember::excludingUser(m_members, m_deps.currentUserId());
+    return WyrleMember::excludingUser(m_members, m_deps.backendUser.id());
 }
 
 QString WyrleAgentsPageModel::modelLine(const Role &role) const

@@ -26,6 +26,7 @@ namespace quorell {
 
 class AgentModelChoices;
 class AnalyticsService;
+class BackendUser;
 class NotificationBus;
 enum class AnalyticsEntryPoint;
 
@@ -52,10 +53,9 @@ public:
         std::function<QCoro::Task<void>(QString roleId, CancellationToken token)> deleteRole;
         // The wyrle's members, past the cache when forced.
         std::function<QCoro::Task<QList<WyrleMember>>(QString wyrleId, bool force, CancellationToken token)> members;
-        // The signed-in person's user id, whom the People section leaves out,
-        // and what runs onChange at each change of it while context lives.
-        std::function<std::optional<QString>()> currentUserId;
-        std::function<void(const QObject *context, std::function<void()> onChange)> observeCurrentUser;
+        // The person of the page's account, whom the People section leaves
+        // out once known; the section follows it.
+        const BackendUser &backendUser;
         AnalyticsService &analytics;
         NotificationBus &notifications;
         // The page's own choices, kept for its life; a load keeps them alive.

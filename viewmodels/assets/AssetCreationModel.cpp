@@ -17,7 +17,6 @@ AssetCreationModel::AssetCreationModel(Dependencies dependencies, Inputs inputs,
     , m_assetType{QStringLiteral("image")}
     , m_selectedMimeType(QStringLiteral("application/octet-stream"))
     , m_largeUploadKey(QUuid::createUuid().toString(QUuid::WithoutBraces))
-    , m_accountUserId(m_deps.currentUserId())
 {
 }
 

@@ -7,6 +7,7 @@
 #include "models/assets/Asset.h"
 #include "models/assets/AssetUploadCapabilities.h"
 #include "models/workspace/Thread.h"
+#include "services/account/AccountHandle.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "viewmodels/common/ActionPhase.h"
 
@@ -82,8 +83,9 @@ public:
         std::function<QCoro::Task<QList<Thread>>(QString wyrleId, CancellationToken token)> listThreads;
         // Whether this device's account key is verified.
         std::function<bool()> isKeyVerified;
-        // The identity client's signed-in user.
-        std::function<std::optional<QString>()> currentUserId;
+        // The account the sheet was opened in: the only one a run acts for,
+        // and only while its session lasts.
+        AccountHandle account;
         AnalyticsService &analytics;
         AccessibilityAnnouncer &announcer;
         Clock &clock;
@@ -226,8 +228,6 @@ private:
     std::optional<AssetUploadProgress> m_uploadProgress;
     bool m_isUploadingLarge = false;
     std::optional<QString> m_uploadOwner;
-    // Who was signed in when the sheet opened: the only account a run acts for.
-    const std::optional<QString> m_accountUserId;
     bool m_isAborting = false;
     std::optional<QString> m_lastSessionId;
     std::optional<QUuid> m_uploadAttempt;

@@ -23,8 +23,7 @@ void AssetCreationModel::startSubmit()
         return;
     // The form holds the opening account's wyrle, thread and asset: another
     // account never sends it.
-    const std::optional<QString> userId = m_deps.currentUserId();
-    if (!userId || userId != m_accountUserId)
+    if (!m_deps.account.isCurrent())
         return;
     Run run{
         .deps = m_deps,
@@ -35,7 +34,7 @@ void AssetCreationModel::startSubmit()
         .largeFile = m_selectedLargeFile,
         .mimeType = m_selectedMimeType,
         .uploadKey = m_largeUploadKey,
-        .userId = *userId,
+        .userId = m_deps.account.accountId(),
         .attempt = std::nullopt,
     };
     run.request.title = text::trimWhitespaceAndNewlines(m_title);
@@ -59,10 +58,10 @@ bool AssetCreationModel::isCurrentRun(const QPointer<AssetCreationModel> &self, 
 {
     if (!self)
         return false;
-    if (self->m_deps.currentUserId() == run.userId)
+    if (run.deps.account.isCurrent())
         return true;
-    // Another account signed in meanwhile: nothing of this run shows, but the
-    // form is free again.
+    // The account's session ended meanwhile (signed out, or another account
+    // signed in): nothing of this run shows, but the form is free again.
     self->setPhase(ActionPhase::idle);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "base/error/Error.h"
 #include "models/assets/AssetSendDestinations.h"
 #include "models/navigation/DeepLinkTarget.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
@@ -42,7 +43,7 @@ QList<AssetAction> AssetLibraryActions::primaryActions(const Asset &asset) const
     }
     const QList<AssetSendDestination> destinations = AssetSendDestinations::available(asset,
         m_library.availability(asset), m_library.m_isSharedWyrle, m_library.m_deps.connectedApps(asset),
-        m_library.m_deps.currentUserId());
+        m_library.m_deps.backendUser.id());
     for (const AssetSendDestination destination : destinations)
         actions.append(AssetAction::sendTo(destination));
     return actions;

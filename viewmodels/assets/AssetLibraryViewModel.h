@@ -32,6 +32,7 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AssetAvailabilityResolving;
+class BackendUser;
 class AssetLibraryLoading;
 
 // The asset library page of one wyrle: the listing for the backend's filters,
@@ -68,8 +69,9 @@ public:
         DeleteProposal deleteProposal;
         // The identity-service user of the content the model is made in.
         QString accountId;
-        // The backend's id of the signed-in user, which asset send rules compare.
-        std::function<std::optional<QString>()> currentUserId;
+        // The person's backend id, which asset send rules compare; none until
+        // the user record is in.
+        const BackendUser &backendUser;
         // The cached connected apps of the asset's wyrle.
         std::function<std::optional<WyrleConnectedApps>(const Asset &asset)> connectedApps;
         FinishAttempt finishAttempt;

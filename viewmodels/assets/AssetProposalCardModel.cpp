@@ -41,9 +41,9 @@ void AssetProposalCardModel::cancelLoad()
     m_load.cancel();
 }
 
-bool AssetProposalCardModel::isCurrent(quint64 generation, const std::optional<QString> &userId) const
+bool AssetProposalCardModel::isCurrent(quint64 generation) const
 {
-    return generation == m_generation && m_deps.currentUserId() == userId;
+    return generation == m_generation && m_deps.account.isCurrent();
 }
 
 QCoro::Task<void> AssetProposalCardModel::load(std::optional<QString> message, bool force, CancellationToken token)
@@ -52,16 +52,15 @@ QCoro::Task<void> AssetProposalCardModel::load(std::optional<QString> message, b
         co_return;
     const QPointer<AssetProposalCardModel> self(this);
     const quint64 generation = ++m_generation;
-    const std::optional<QString> userId = m_deps.currentUserId();
     const auto fetch = m_deps.operations.fetch;
     const Settled<AssetProposal> fetched = co_await guarded(self, settled(fetch(m_proposalId, token)));
     if (fetched.failure) {
-        if (token.isCancelled() || isCancellationError(fetched.failure) || !isCurrent(generation, userId))
+        if (token.isCancelled() || isCancellationError(fetched.failure) || !isCurrent(generation))
             co_return;
         m_notifier.assign(m_errorMessage, message ? *message : loadFailedText, Field::errorMessage);
         co_return;
     }
-    if (token.isCancelled() || !isCurrent(generation, userId))
+    if (token.isCancelled() || !isCurrent(generation))
         co_return;
     const std::optional<AssetProposal> before = m_proposal;
     m_notifier.assign(m_proposal, *fetched.value, Field::proposal);
@@ -162,8 +161,7 @@ struct AssetProposalCardModel::Action
 void AssetProposalCardModel::perform(FeatureAction action, std::optional<FeatureAttempt> attempt,
     std::function<QCoro::Task<AssetProposal>(QString userId)> request)
 {
-    const std::optional<QString> userId = m_deps.currentUserId();
-    if (m_isBusy || !userId) {
+    if (m_isBusy || !m_deps.account.isCurrent()) {
         if (attempt)
             m_deps.analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
                 AnalyticsFailureCategory::notReady);
@@ -172,7 +170,8 @@ void AssetProposalCardModel::perform(FeatureAction action, std::optional<Feature
     const FeatureAttempt running = attempt
         ? m_deps.analytics.commitFeatureAttempt(*attempt)
         : m_deps.analytics.startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
-    Action started{.analytics = m_deps.analytics, .attempt = running, .generation = ++m_generation, .userId = *userId};
+    Action started{.analytics = m_deps.analytics, .attempt = running, .generation = ++m_generation,
+        .userId = m_deps.account.accountId()};
     m_notifier.assign(m_isBusy, true, Field::isBusy);
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
     // The action's own task: it goes on when the card goes, to finish its attempt.
@@ -189,7 +188,7 @@ QCoro::Task<void> AssetProposalCardModel::runAction(QPointer<AssetProposalCardMo
     action.analytics.get().finishFeatureAttempt(*action.attempt, result.failure);
     if (!self)
         co_return;
-    if (self->isCurrent(action.generation, action.userId)) {
+    if (self->isCurrent(action.generation)) {
         if (!result.failure) {
             self->m_notifier.assign(self->m_proposal, *result.value, Field::proposal);
             self->m_deps.operations.didChange(*result.value, std::nullopt);
@@ -209,8 +208,7 @@ QCoro::Task<void> AssetProposalCardModel::runAction(QPointer<AssetProposalCardMo
 
 void AssetProposalCardModel::deleteConfirmed(std::optional<FeatureAttempt> attempt)
 {
-    const std::optional<QString> userId = m_deps.currentUserId();
-    if (m_isBusy || !userId) {
+    if (m_isBusy || !m_deps.account.isCurrent()) {
         if (attempt)
             m_deps.analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
                 AnalyticsFailureCategory::notReady);
@@ -218,7 +216,8 @@ void AssetProposalCardModel::deleteConfirmed(std::optional<FeatureAttempt> attem
     }
     if (attempt)
         m_deps.analytics.markFeatureAttemptCommitted(*attempt);
-    Action started{.analytics = m_deps.analytics, .attempt = attempt, .generation = ++m_generation, .userId = *userId};
+    Action started{.analytics = m_deps.analytics, .attempt = attempt, .generation = ++m_generation,
+        .userId = m_deps.account.accountId()};
     m_notifier.assign(m_isBusy, true, Field::isBusy);
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
     const std::optional<QString> threadId = m_proposal ? std::optional<QString>(m_proposal->threadId) : std::nullopt;
@@ -243,13 +242,13 @@ QCoro::Task<void> AssetProposalCardModel::runDelete(QPointer<AssetProposalCardMo
         action.analytics.get().finishFeatureAttempt(*action.attempt, result.failure);
     if (!self)
         co_return;
-    const bool sameAccount = self->m_deps.currentUserId() == action.userId;
+    const bool sameAccount = self->m_deps.account.isCurrent();
     if (!result.failure && sameAccount) {
         // Gone on the server: applied even after a newer load started.
         self->m_notifier.assign(self->m_proposal, std::nullopt, Field::proposal);
         self->m_deps.operations.deleted(threadId, wyrleId, assetId);
         self->m_deps.announce(QStringLiteral("Proposal deleted."));
-    } else if (result.failure && self->isCurrent(action.generation, action.userId)) {
+    } else if (result.failure && self->isCurrent(action.generation)) {
         const QString text = assetProposalActionErrorText(result.failure);
         self->m_notifier.assign(self->m_errorMessage, text, Field::errorMessage);
         self->m_deps.announce(text);

@@ -84,7 +84,7 @@ private:
     static QCoro::Task<void> runDelete(QPointer<AssetProposalCardModel> self, Action action,
         std::function<QCoro::Task<void>(QString userId)> request, std::optional<QString> threadId,
         std::optional<QString> wyrleId, QString assetId);
-    bool isCurrent(quint64 generation, const std::optional<QString> &userId) const;
+    bool isCurrent(quint64 generation) const;
     void holdAttempt(std::optional<FeatureAttempt> attempt);
 
     FieldNotifier<AssetProposalCardModel, Field> m_notifier{*this, &AssetProposalCardModel::changed};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "services/account/AccountHandle.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -17,7 +18,7 @@ struct Thread;
 
 // What the proposal card and the propose sheet send and tell: the backend's
 // proposal calls (the changing ones bound to the user who acted, sent only
-// while that user is signed in) and the notices after a change. Bound by the
+// while that user's session lasts) and the notices after a change. Bound by the
 // root; liveAssetProposalOperations gives the backend's.
 struct AssetProposalOperations
 {
@@ -50,8 +51,9 @@ struct AssetProposalModelDependencies
 {
     AssetProposalOperations operations;
     AnalyticsService &analytics;
-    // The identity client's signed-in user; none while nobody is.
-    std::function<std::optional<QString>()> currentUserId;
+    // The session the card or sheet is made in: the changing calls go for
+    // its user, and only while it lasts; what they answer applies only then.
+    AccountHandle account;
     // Speaks a sentence; the card speaks only while it is shown.
     std::function<void(const QString &text)> announce;
 };

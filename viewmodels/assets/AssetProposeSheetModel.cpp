@@ -146,8 +146,7 @@ void AssetProposeSheetModel::send(std::function<QCoro::Task<AssetProposal>(QStri
 {
     if (m_isSending)
         return;
-    const std::optional<QString> userId = m_deps.currentUserId();
-    if (!userId)
+    if (!m_deps.account.isCurrent())
         return;
     m_notifier.assign(m_isSending, true, Field::isSending);
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
@@ -155,7 +154,7 @@ void AssetProposeSheetModel::send(std::function<QCoro::Task<AssetProposal>(QStri
     const FeatureAttempt attempt = m_deps.analytics.commitFeatureAttempt(m_request.attempt);
     m_request.attempt = attempt;
     startTaskLater([self = QPointer<AssetProposeSheetModel>(this), analytics = std::ref(m_deps.analytics), attempt,
-                       uid = *userId, request, replacedAssetId](CancellationToken) {
+                       uid = m_deps.account.accountId(), request, replacedAssetId](CancellationToken) {
         return runSend(self, analytics, attempt, uid, request, replacedAssetId);
     });
 }
@@ -173,7 +172,7 @@ QCoro::Task<void> AssetProposeSheetModel::runSend(QPointer<AssetProposeSheetMode
             std::nullopt);
     if (!self)
         co_return;
-    const bool sameAccount = self->m_deps.currentUserId() == userId;
+    const bool sameAccount = self->m_deps.account.isCurrent();
     if (sameAccount && !result.failure) {
         self->m_deps.operations.didChange(*result.value, replacedAssetId);
         self->m_deps.announce(

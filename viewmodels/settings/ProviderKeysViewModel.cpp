@@ -136,10 +136,10 @@ QCoro::Task<void> ProviderKeysViewModel::requestDelete(ProviderAccount account, 
 
 QCoro::Task<void> ProviderKeysViewModel::deleteAccount(ProviderAccount account)
 {
-    const std::optional<QString> user = m_deps.identityUserId();
-    const auto [failure] = co_await guarded(this, settled(m_deps.accounts.deleteAccount(account.id, user, {})));
     // What follows belongs to the account that asked: the relay, the list.
-    if (m_deps.identityUserId() != user || isCancellationError(failure))
+    const auto [failure] = co_await guarded(this,
+        settled(guarded(m_deps.account, m_deps.accounts.deleteAccount(account.id, m_deps.account.accountId(), {}))));
+    if (isCancellationError(failure))
         co_return;
     if (failure) {
         const QString message = errorMessage(failure);

@@ -3,6 +3,7 @@
 #include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
 #include "models/workspace/ProviderAccount.h"
+#include "services/account/AccountHandle.h"
 #include "services/analytics/ProviderSetupVocabulary.h"
 #include "viewmodels/settings/AIConnectionUseText.h"
 
@@ -71,9 +72,9 @@ public:
         // The provider-setup attempts of the tests, and their open attempts.
         AnalyticsService &setupAnalytics;
         Clock &clock;
-        // The identity-service user signed in, read when a delete starts and
-        // after it.
-        std::function<std::optional<QString>()> identityUserId;
+        // The account the list is made for: a delete goes for its user, and
+        // what follows a delete applies only while its session lasts.
+        AccountHandle account;
         // Whether these accounts hold a Claude connection bound to this
         // computer.
         std::function<bool(const QList<ProviderAccount> &)> hasClaudeAccountBoundHere;

@@ -4,6 +4,7 @@
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
+#include "services/account/CurrentAccount.h"
 #include "viewmodels/workspace/WyrleAvatarSource.h"
 
 #include <QtCore/QPointer>
@@ -90,14 +91,14 @@ QCoro::Task<void> WyrleAvatarLoader::load(Wyrle wyrle, CancellationToken token)
         }
     }
     while (!token.isCancelled()) {
-        const std::optional<QString> userId = m_source.signedInUserId();
-        if (userId) {
+        const AccountHandle account = m_source.account.handle();
+        if (account.isCurrent()) {
             // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
-            auto fetch = [&] { return m_source.fetch(wyrle.id, avatar, *userId, token); };
+            auto fetch = [&] { return m_source.fetch(wyrle.id, avatar, account.accountId(), token); };
             const Settled<QByteArray> reply = co_await guarded(self, settled(fetch));
             if (token.isCancelled())
                 co_return;
-            if (reply.value && m_source.signedInUserId() == userId) {
+            if (reply.value && account.isCurrent()) {
                 m_source.storeCached(*reply.value, wyrle.id, avatar);
                 // Bytes that do not decode still end the load: the disc stays.
                 adopt(QImage::fromData(*reply.value), wyrle.id);
@@ -108,7 +109,7 @@ QCoro::Task<void> WyrleAvatarLoader::load(Wyrle wyrle, CancellationToken token)
             if (reply.failure && meansNoPicture(reply.failure))
                 co_return;
         }
-        // Signed out, failed, or answered for a user who has gone since.
+        // Signed out, failed, or answered once its account's session ended.
         co_await guarded(self, m_source.clock.sleep(retryInterval, token));
     }
 }

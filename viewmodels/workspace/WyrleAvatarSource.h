@@ -12,16 +12,18 @@
 namespace quorell {
 
 class Clock;
+class CurrentAccount;
 
 // Where wyrle icons get their uploaded pictures: the cache on disk first,
-// then the backend for whoever is signed in. The root makes one; every icon
-// reads it.
+// then the backend for whoever is signed in. The root makes one for the main
+// window's whole life, across accounts; every icon reads it.
 struct WyrleAvatarSource
 {
     // The waits between attempts.
     Clock &clock;
-    // The signed-in user, asked before each attempt and after its reply.
-    std::function<std::optional<QString>()> signedInUserId;
+    // The signed-in account: each attempt is made for the session it begins
+    // in, and its reply is used only while that session lasts.
+    const CurrentAccount &account;
     // The picture's bytes as the backend sends them, for that user only.
     std::function<QCoro::Task<QByteArray>(QString wyrleId, QString avatar, QString expectedUserId,
         CancellationToken token)> fetch;

@@ -71,7 +71,7 @@ protected:
                     AnalyticsEntryPoint::inlineContent, std::nullopt)},
             AssetProposeSheetModel::Dependencies{.operations = operations,
                 .analytics = analytics.service,
-                .currentUserId = [this] { return signedIn; },
+                .account = AccountHandle(signedIn.value_or(QString()), accountLife.token()),
                 .announce = [](const QString &) {}});
         return *sheet;
     }
@@ -80,7 +80,7 @@ protected:
     {
         card = std::make_unique<AssetProposalCardModel>(AssetProposalCardModel::Dependencies{.operations = operations,
             .analytics = analytics.service,
-            .currentUserId = [this] { return signedIn; },
+            .account = AccountHandle(signedIn.value_or(QString()), accountLife.token()),
             .announce = [](const QString &) {}});
         card->setEntry(u"p/1"_qs, u"asset-old"_qs);
         return *card;
@@ -95,6 +95,9 @@ protected:
     }
 
     NotificationBus bus;
+    // The session of the account signed in, which the card and the sheet
+    // are made in.
+    CancellationSource accountLife;
     QObject observer;
     test::RecordedAnalytics analytics{clock};
     AssetProposalOperations operations;
@@ -202,6 +205,7 @@ TEST_F(AssetProposalLiveTest, AProposalFetchedAcrossAnAccountSwitchIsDropped)
     gates.append(held);
     makeCard().startLoad();
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+    accountLife.cancel();
     signedIn = u"uid-2"_qs;
     held->release(fake::Reply::json(liveProposalJson(2, true)));
     ASSERT_TRUE(test::pumpUntil([this] { return card->runningLoads() == 0; }));

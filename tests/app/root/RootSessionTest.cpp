@@ -2,6 +2,7 @@
 
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 #include "base/async/GuardedAwait.h"
+#include "services/account/BackendUser.h"
 #include "services/account/CurrentAccount.h"
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
@@ -106,6 +107,25 @@ TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
     test::pumpEvents();
     for (const QByteArray &path : paths)
         EXPECT_EQ(loads(path), 0) << path.toStdString();
+}
+
+// The person's backend user id belongs to the session: it follows the user
+// record the sign-in brings, and goes with the session at sign-out.
+TEST(RootSession, TheBackendUserFollowsTheUserRecordAndGoesWithTheSession)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
+    EXPECT_FALSE(root->backendUser());
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(root->backendUser());
+    ASSERT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
+    EXPECT_EQ(root->backendUser()->id(), root->auth().currentUser()->id);
+
+    test::runTask(root->auth().signOut());
+    EXPECT_FALSE(root->backendUser()) << "the person's id went with the session";
 }
 
 // A pending list answered after sign-out lands nowhere and asks nothing

@@ -1,6 +1,6 @@
-// The send-to-app cache: only the newest load of a wyrle settles, replies
-// are kept only for the same user, failures keep what was there, and app
-// changes reload what is held.
+// The send-to-app cache of one account's session: only the newest load of a
+// wyrle settles, a reply after the cache went is dropped, failures keep what
+// was there, and app changes reload what is held.
 
 #include "services/assets/WyrleSendApps.h"
 
@@ -49,7 +49,6 @@ protected:
                 loads.append({wyrleId, reply});
                 return reply.wait();
             },
-            .currentFirebaseUserID = [this] { return user; },
             .wyrles = [this] { return wyrles; },
             .bus = bus,
         });
@@ -67,7 +66,6 @@ protected:
     }
 
     NotificationBus bus;
-    std::optional<QString> user = QStringLiteral("uid-a");
     QList<Wyrle> wyrles;
     QList<std::pair<QString, SharedCompletion<WyrleConnectedApps>>> loads;
     std::unique_ptr<WyrleSendApps> cache = make();
@@ -90,35 +88,30 @@ TEST_F(WyrleSendAppsTest, OnlyTheNewestLoadOfAWyrleIsKept)
     EXPECT_TRUE(cache->loads().isEmpty());
 }
 
-TEST_F(WyrleSendAppsTest, UserChangesKeepForeignRepliesOut)
+// The cache goes with its account's session: a reply that lands afterwards
+// is stored nowhere, and the next account's cache starts empty and loads for
+// itself.
+TEST_F(WyrleSendAppsTest, AReplyAfterTheCacheWentIsDroppedAndTheNextCacheStartsEmpty)
 {
     const auto w = std::optional<QString>(QStringLiteral("w1"));
-    auto load = cache->load(w);
-    user = QStringLiteral("uid-b");
+    auto filled = cache->load(w);
     answer(0, sendAppsWithProvider("notion"));
-    runTask(std::move(load));
-    EXPECT_TRUE(cache->byWyrle().isEmpty());
+    runTask(std::move(filled));
+    auto late = cache->load(w);
+    ASSERT_EQ(loads.size(), 2);
 
-    // Filled for B, then a load for A empties the cache before its reply comes.
-    auto forB = cache->load(w);
+    cache.reset();
     answer(1, sendAppsWithProvider("slack"));
-    runTask(std::move(forB));
-    ASSERT_EQ(cache->byWyrle().size(), 1);
-    user = QStringLiteral("uid-a");
-    EXPECT_FALSE(cache->connectedAppsForWyrle(w)) << "a cache of another user is never served";
-    int changes = 0;
-    QObject::connect(cache.get(), &WyrleSendApps::changed, [&changes] { ++changes; });
-    auto forA = cache->load(QStringLiteral("w2"));
-    EXPECT_EQ(changes, 1);
-    EXPECT_TRUE(cache->byWyrle().isEmpty());
-    answer(2, sendAppsWithProvider("notion"));
-    runTask(std::move(forA));
+    EXPECT_TRUE(endsCancelled(std::move(late)));
 
-    user.reset();
-    EXPECT_FALSE(cache->connectedAppsForWyrle(QStringLiteral("w2")));
-    auto signedOut = cache->load(QStringLiteral("w2"));
-    runTask(std::move(signedOut));
-    EXPECT_EQ(loads.size(), 3) << "nobody signed in: nothing is loaded";
+    cache = make();
+    EXPECT_FALSE(cache->connectedAppsForWyrle(w));
+    auto next = cache->ensureLoaded(w);
+    ASSERT_EQ(loads.size(), 3) << "the next account loads its own";
+    answer(2, sendAppsWithProvider("slack"));
+    runTask(std::move(next));
+    ASSERT_TRUE(cache->connectedAppsForWyrle(w));
+    EXPECT_EQ(cache->connectedAppsForWyrle(w)->bindings.first().provider, u"slack");
 }
 
 TEST_F(WyrleSendAppsTest, AFailedLoadKeepsTheCacheAndLetsEnsureLoadedTryAgain)
@@ -174,7 +167,7 @@ TEST_F(WyrleSendAppsTest, AppChangesReloadWhatIsHeld)
     EXPECT_EQ(loads.at(4).first, u"w9");
 }
 
-TEST_F(WyrleSendAppsTest, AssetsResolveToTheirWyrleOrTheDefaultAndResetForgets)
+TEST_F(WyrleSendAppsTest, AssetsResolveToTheirWyrleOrTheDefault)
 {
     Wyrle home;
     home.id = QStringLiteral("home");
@@ -188,8 +181,4 @@ TEST_F(WyrleSendAppsTest, AssetsResolveToTheirWyrleOrTheDefaultAndResetForgets)
     EXPECT_TRUE(cache->connectedAppsForAsset(asset));
     asset.wyrleId = QStringLiteral("other");
     EXPECT_FALSE(cache->connectedAppsForAsset(asset));
-
-    cache->reset();
-    EXPECT_TRUE(cache->byWyrle().isEmpty());
-    EXPECT_FALSE(cache->firebaseUserID());
 }

@@ -21,7 +21,6 @@ const QStringList kSignOutReset{
     QStringLiteral("workspaceStoreResetForAccountChange"),
     QStringLiteral("waitingWorkReset"),
     QStringLiteral("providerReadinessResetForSignOut"),
-    QStringLiteral("clearSendApps"),
     QStringLiteral("localAgentAdvanceSyncDebounceGeneration"),
     QStringLiteral("localAgentForgetAccount"),
 };
@@ -114,8 +113,7 @@ TEST_F(AuthServiceTest, SwitchingAccountsEndsTheOldHelperSessionResetsAndAdoptsT
         QStringLiteral("activityBadgeReset"),
         QStringLiteral("waitingWorkReset"),
         QStringLiteral("providerReadinessResetForSignOut"),
-        QStringLiteral("clearSendApps"),
-        QStringLiteral("providerReadinessActivate uid-b"),
+            QStringLiteral("providerReadinessActivate uid-b"),
         QStringLiteral("loadDiskSnapshotIfNeeded"),
         // Then the tasks, in the order they were started.
         QStringLiteral("endHelperAccountSession %1").arg(stampA),

@@ -2,6 +2,7 @@
 
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/WyrleProviderAccounts.h"
+#include "services/account/BackendUser.h"
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
@@ -76,8 +77,7 @@ protected:
                 .members = [this](QString wyrleId, bool, CancellationToken token) {
                     return memberLoads.take(wyrleId, std::move(token));
                 },
-                .currentUserId = [] { return std::optional(u8("u-me")); },
-                .observeCurrentUser = {},
+                .backendUser = backendUser,
                 .analytics = analytics.service(),
                 .notifications = bus,
                 .choices = std::make_shared<AgentModelChoices>(AgentModelChoices::Dependencies{
@@ -152,6 +152,7 @@ protected:
     const test::AppTheme theme;
     test::RecordedSurfaceViews analytics;
     NotificationBus bus;
+    BackendUser backendUser{u8("u-me")};
     test::DeferredCalls<QList<Role>> roleLoads;
     test::DeferredCalls<void> deletes;
     test::DeferredCalls<QList<WyrleMember>> memberLoads;

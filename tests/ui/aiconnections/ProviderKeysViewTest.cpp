@@ -70,7 +70,7 @@ protected:
                 .analytics = analytics.service(),
                 .setupAnalytics = analytics.service(),
                 .clock = clock,
-                .identityUserId = [this] { return identity.user ? std::optional(identity.user->uid) : std::nullopt; },
+                .account = session->handle(),
                 .hasClaudeAccountBoundHere = [](const QList<ProviderAccount> &) { return false; },
                 .clearRelayWanted = [] {},
             },

@@ -42,7 +42,6 @@ protected:
     {
         services = std::make_unique<AssetCardServices>(fixture.services());
         services->proposals = calls.operations();
-        fixture.firebaseUserId = u"uid"_qs;
         window = std::make_unique<QWidget>();
         window->resize(680, 520);
         card = new AssetProposalTimelineCard(

@@ -43,7 +43,7 @@ protected:
                                                   std::nullopt)},
                                           {.operations = calls.operations(),
                                               .analytics = analytics.service,
-                                              .currentUserId = [] { return std::optional<QString>(u"uid"_qs); },
+                                              .account = AccountHandle(u"uid"_qs, accountLife.token()),
                                               .announce = [](const QString &) {}}),
             window.get());
         sheet->open();
@@ -79,6 +79,7 @@ protected:
     test::FakeClock clock;
     test::RecordedAnalytics analytics{clock};
     test::ScriptedAssetProposalOperations calls;
+    CancellationSource accountLife;
     std::unique_ptr<QWidget> window;
     QPointer<AssetProposeSheet> sheet;
 };

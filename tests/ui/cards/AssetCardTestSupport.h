@@ -155,7 +155,7 @@ public:
             .bus = bus,
             .announcer = announcer,
             .currentUserId = [this] { return userId; },
-            .currentFirebaseUserID = [this] { return firebaseUserId; },
+            .account = AccountHandle(QStringLiteral("uid"), accountLife->token()),
             .wyrles = [this] { return wyrles; },
             .views = plainAssetCardViews(),
         };
@@ -176,12 +176,12 @@ public:
                 throw std::runtime_error("no apps");
             co_return WyrleConnectedApps(apps.value(wyrleId));
         },
-        .currentFirebaseUserID = [this] { return firebaseUserId; },
         .wyrles = [this] { return wyrles; },
         .bus = bus,
     }};
     std::optional<QString> userId = QStringLiteral("user-1");
-    std::optional<QString> firebaseUserId = QStringLiteral("uid");
+    // The session of "uid", whom the cards are made for; a test ends it.
+    std::unique_ptr<CancellationSource> accountLife = std::make_unique<CancellationSource>();
     QList<Wyrle> wyrles{testWyrle(QStringLiteral("w-personal"), true), testWyrle(QStringLiteral("w-team"), false)};
 };
 

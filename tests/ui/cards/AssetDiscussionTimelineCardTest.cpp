@@ -283,7 +283,7 @@ TEST_F(AssetDiscussionTimelineCardTest, ExportAndUnofferedOrSignedOutSends)
         EXPECT_NE(named(u"AssetDeckExportSheet"_qs), nullptr);
     }
     const int intents = fixture.analytics.client.named(u"action_intent"_qs).size();
-    fixture.firebaseUserId.reset();
+    fixture.accountLife->cancel();
     shown.beginSend(D::link, deck);
     EXPECT_FALSE(shown.request(2));
     EXPECT_EQ(fixture.analytics.client.named(u"action_intent"_qs).size(), intents);

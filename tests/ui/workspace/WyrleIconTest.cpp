@@ -1,5 +1,7 @@
 #include "ui/workspace/WyrleIcon.h"
 
+#include "services/account/AccountSession.h"
+#include "services/account/CurrentAccount.h"
 #include "tests/support/Async.h"
 #include "tests/support/EncodedImage.h"
 #include "tests/support/FakeClock.h"
@@ -34,9 +36,11 @@ TEST(WyrleIcon, DrawsThePictureTheSymbolDiscOrThePlaceholder)
     QImage red(8, 4, QImage::Format_ARGB32);
     red.fill(Qt::red);
     const QByteArray redBytes = test::encodedImage(red, "PNG");
+    CurrentAccount account{[](AccountSession &) {}};
+    account.signIn(u8("uid-1"));
     const WyrleAvatarSource source{
         .clock = clock,
-        .signedInUserId = [] { return std::optional<QString>(u8("uid-1")); },
+        .account = account,
         .fetch = [](QString, QString, QString, CancellationToken) -> QCoro::Task<QByteArray> { co_return QByteArray(); },
         .readCached = [&](const QString &, const QString &) { return std::optional(redBytes); },
         .storeCached = [](const QByteArray &, const QString &, const QString &) {},

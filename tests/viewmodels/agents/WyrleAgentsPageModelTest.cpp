@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/WyrleProviderAccounts.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/roles/RoleNotifications.h"
 #include "services/threads/ThreadNotifications.h"
@@ -75,10 +76,7 @@ protected:
                 .members = [this](QString wyrleId, bool force, CancellationToken token) {
                     return memberLoads.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
                 },
-                .currentUserId = [this] { return signedIn; },
-                .observeCurrentUser = [this](const QObject *, std::function<void()> onChange) {
-                    currentUserChanged = std::move(onChange);
-                },
+                .backendUser = backendUser,
                 .analytics = analytics.service(),
                 .notifications = bus,
                 .choices = std::make_shared<AgentModelChoices>(choicesDependencies()),
@@ -145,7 +143,7 @@ protected:
     QList<PathRoute> path{PathRoute::agents()};
     QList<PathRoute> links;
     QList<bool> openedFormClosings;
-    std::function<void()> currentUserChanged;
+    BackendUser backendUser{u8("u-me")};
     std::unique_ptr<WyrleAgentsPageModel> model;
 };
 
@@ -178,11 +176,10 @@ TEST_F(WyrleAgentsPageModelTest, aSharedWyrleLoadsAgentsTheirCataloguesOnceEachA
     QList<WyrleAgentsPageModel::Field> told;
     QObject::connect(model.get(), &WyrleAgentsPageModel::changed,
         [&told](WyrleAgentsPageModel::Field field) { told.append(field); });
-    signedIn.reset();
-    currentUserChanged();
+    backendUser.set(std::nullopt);
     EXPECT_EQ(told, QList<WyrleAgentsPageModel::Field>{WyrleAgentsPageModel::Field::members});
-    EXPECT_EQ(model->otherMembers().size(), 2) << "signed out, everyone is listed";
-    signedIn = u8("u-me");
+    EXPECT_EQ(model->otherMembers().size(), 2) << "no user record, everyone is listed";
+    backendUser.set(u8("u-me"));
 
     // Membership changes of this wyrle or of none reload past the cache; of another, nothing.
     bus.post(WyrleMembershipDidChange{.wyrleId = u8("w-other")});

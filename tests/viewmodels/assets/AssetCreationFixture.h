@@ -100,7 +100,7 @@ protected:
                 co_return QList<Thread>(threads);
             },
             .isKeyVerified = [this] { return keyVerified; },
-            .currentUserId = [this] { return signedIn; },
+            .account = AccountHandle(signedIn.value_or(QString()), accountLife->token()),
             .analytics = analytics.service,
             .announcer = announcer,
             .clock = clock,
@@ -166,7 +166,18 @@ protected:
         return count;
     }
 
+    // The signed-in account's session ends and uid's begins: the client
+    // speaks for uid from now on.
+    void switchAccount(const QString &uid)
+    {
+        accountLife->cancel();
+        accountLife = std::make_unique<CancellationSource>();
+        signedIn = uid;
+    }
+
     QTemporaryDir folder;
+    // The session of the account signed in, whose handle the model is given.
+    std::unique_ptr<CancellationSource> accountLife = std::make_unique<CancellationSource>();
     std::unique_ptr<APIDownloader> downloader;
     std::unique_ptr<AssetLibraryService> service;
     std::unique_ptr<AssetCreationUploads> uploads;

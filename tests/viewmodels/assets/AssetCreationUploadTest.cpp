@@ -309,8 +309,10 @@ TEST_F(AssetCreationUploadTest, CancelWithNothingUploadedJustCloses)
     EXPECT_EQ(requestsTo("POST", "/wyrles/w1/assets"), 0);
 }
 
-// A run whose account is signed out or replaced while it waits hands nothing
-// on and shows nothing, but frees the form.
+// A run whose account's session ends while it waits hands nothing on and
+// shows nothing, but frees the form. The create carries no user of its own:
+// an asset whose create answers once the next account is signed in is not
+// taken, nor is a file sent into it.
 TEST_F(AssetCreationUploadTest, AnAccountChangeMidRunAppliesNothingAndLeavesTheFormIdle)
 {
     struct Case
@@ -319,12 +321,15 @@ TEST_F(AssetCreationUploadTest, AnAccountChangeMidRunAppliesNothingAndLeavesTheF
         bool large;
         const char *method;
         const char *pattern;
+        QJsonObject reply;
     };
     allowLargeFiles();
-    for (const Case &testCase : {Case{"small upload", false, "POST", "/api/v1/assets/{id}/files"},
-             Case{"upload session", true, "PUT", fake::UploadSessionRoutes::chunkPattern}}) {
+    const QJsonObject storedFile{{u"id"_qs, u"f1"_qs}, {u"asset_id"_qs, u"asset/1"_qs}, {u"file_name"_qs, u"Plan.png"_qs}};
+    for (const Case &testCase : {Case{"create", false, "POST", "/api/v1/wyrles/{id}/assets", createdAssetJson()},
+             Case{"small upload", false, "POST", "/api/v1/assets/{id}/files", storedFile},
+             Case{"upload session", true, "PUT", fake::UploadSessionRoutes::chunkPattern, storedFile}}) {
         SCOPED_TRACE(testCase.name);
-        signedIn = u"uid-1"_qs;
+        switchAccount(u"uid-1"_qs);
         created.clear();
         const std::shared_ptr<fake::Gate> held = backend.on(testCase.method, testCase.pattern).hold();
         makeModel();
@@ -334,13 +339,15 @@ TEST_F(AssetCreationUploadTest, AnAccountChangeMidRunAppliesNothingAndLeavesTheF
             fillForm();
         model->startSubmit();
         ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
-        signedIn = u"uid-2"_qs;
-        held->release(fake::Reply::json(QJsonObject{{u"id"_qs, u"f1"_qs}, {u"asset_id"_qs, u"asset/1"_qs},
-            {u"file_name"_qs, u"Plan.png"_qs}}));
+        const qsizetype asked = backend.requests().size();
+        switchAccount(u"uid-2"_qs);
+        held->release(fake::Reply::json(testCase.reply));
         runTask(model->submitTask().finished());
+        pumpEvents();
         EXPECT_TRUE(created.isEmpty());
         EXPECT_EQ(model->phase(), ActionPhase::idle);
         EXPECT_EQ(model->errorMessage(), std::nullopt);
+        EXPECT_EQ(backend.requests().size(), asked);
     }
 }
 
@@ -353,7 +360,7 @@ TEST_F(AssetCreationUploadTest, ASheetOpenedForOneAccountCreatesNothingForTheNex
     model = std::make_unique<AssetCreationModel>(dependencies(), inputs());
     model->shown();
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
-    signedIn = u"uid-2"_qs;
+    switchAccount(u"uid-2"_qs);
     held->release(fake::Reply::json(capabilities().toJson()));
     ASSERT_TRUE(pumpUntil([&] { return model->capabilities() == served; }));
     fillForm();

@@ -8,6 +8,7 @@
 #include "api/assets/AssetRequests.h"
 #include "base/async/SharedCompletion.h"
 #include "models/assets/AssetFile.h"
+#include "services/account/BackendUser.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/search/AssetSearchIndex.h"
@@ -111,7 +112,7 @@ protected:
                     co_await done.wait(token);
                 },
                 .accountId = accountId,
-                .currentUserId = [this] { return backendUser; },
+                .backendUser = backendUser,
                 .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
                 .finishAttempt =
                     [this](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
@@ -187,13 +188,14 @@ protected:
     std::unique_ptr<AssetSearchIndex> index;
     std::unique_ptr<AssetAvailabilityResolver> resolver;
     RecordingAnnouncer announcer;
+    // The person's backend id in the content's session.
+    BackendUser backendUser{QStringLiteral("u1")};
     std::unique_ptr<AssetLibraryViewModel> model;
 
     // The content's identity user and the workspace's bootstrap; a model
     // made after accountId changed is another account's content.
     QString accountId = QStringLiteral("fb-1");
     qint64 bootstrap = 1;
-    std::optional<QString> backendUser = QStringLiteral("u1");
     bool keyAtHand = true;
     bool holdKeyAnswers = false;
     int keyQuestions = 0;

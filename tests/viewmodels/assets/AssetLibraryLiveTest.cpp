@@ -5,6 +5,7 @@
 #include "viewmodels/assets/AssetLibraryViewModel.h"
 
 #include "api/assets/AssetsAPI.h"
+#include "services/account/BackendUser.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetFileLoading.h"
 #include "services/assets/AssetLibraryService.h"
@@ -50,7 +51,7 @@ protected:
                 },
                 .deleteProposal = [](QString, QString, CancellationToken) -> QCoro::Task<void> { co_return; },
                 .accountId = u"uid-1"_qs,
-                .currentUserId = [] { return std::optional<QString>(); },
+                .backendUser = backendUser,
                 .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
                 .finishAttempt = [](const FeatureAttempt &, FeatureAttemptOutcome,
                                      std::optional<AnalyticsFailureCategory>) {},
@@ -72,6 +73,7 @@ protected:
     AssetAvailabilityResolver resolver{[]() -> QCoro::Task<bool> { co_return true; }};
     RecordingAnnouncer announcer;
     qint64 bootstrapGeneration = 1;
+    BackendUser backendUser;
     std::unique_ptr<AssetLibraryViewModel> model;
 };
 

@@ -8,6 +8,7 @@
 #include "api/assets/AssetsAPI.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/runloop/RunLoopObservers.h"
+#include "services/account/BackendUser.h"
 #include "services/appstate/AppState.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetFileLoading.h"
@@ -86,7 +87,7 @@ protected:
                         std::move(token));
                 },
                 .accountId = u"uid-1"_qs,
-                .currentUserId = [] { return std::optional<QString>(u"user-1"_qs); },
+                .backendUser = backendUser,
                 .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
                 .finishAttempt = [this](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
                                      std::optional<AnalyticsFailureCategory> category) {
@@ -176,11 +177,11 @@ protected:
     WyrleConnectedApps loadedSendApps;
     WyrleSendApps sendApps{{
         .load = [this](QString) -> QCoro::Task<WyrleConnectedApps> { co_return loadedSendApps; },
-        .currentFirebaseUserID = [this] { return signedIn; },
         .wyrles = [] { return QList<Wyrle>(); },
         .bus = bus,
     }};
     fake::Route *listing = nullptr;
+    BackendUser backendUser{u"user-1"_qs};
     std::unique_ptr<AssetLibraryPageModel> page;
 };
 

@@ -30,7 +30,7 @@ protected:
         model = std::make_unique<AssetProposalCardModel>(AssetProposalCardModel::Dependencies{
             .operations = calls.operations(),
             .analytics = analytics.service,
-            .currentUserId = [this] { return userId; },
+            .account = AccountHandle(u"uid"_qs, accountLife.token()),
             .announce = [this](const QString &text) { spoken.append(text); },
         });
         model->setEntry(u"p-1"_qs, u"asset-1"_qs);
@@ -62,7 +62,8 @@ protected:
     test::FakeClock clock;
     test::RecordedAnalytics analytics{clock};
     test::ScriptedAssetProposalOperations calls;
-    std::optional<QString> userId = u"uid"_qs;
+    // The session the card is made in.
+    CancellationSource accountLife;
     QStringList spoken;
     std::unique_ptr<AssetProposalCardModel> model;
 };
@@ -102,20 +103,19 @@ TEST_F(AssetProposalCardModelTest, AFailedLoadKeepsTheProposalAndANewLoadClearsT
     EXPECT_EQ(model->errorMessage(), std::nullopt);
 }
 
-TEST_F(AssetProposalCardModelTest, ALoadAnsweredForAnotherAccountOrSupersededChangesNothing)
+TEST_F(AssetProposalCardModelTest, ALoadAnsweredAfterItsSessionEndedOrSupersededChangesNothing)
 {
     model->startLoad();
-    userId = u"uid-other"_qs;
+    accountLife.cancel();
     calls.fetches.calls.last().reply.finish(openAssetProposal());
     settleProposalCard();
     EXPECT_EQ(model->proposal(), std::nullopt);
     EXPECT_EQ(model->cardAssetId(), u"asset-1"_qs);
 
     model->startLoad();
-    userId = u"uid"_qs;
     calls.fetches.calls.last().reply.fail(test::assetProposalRefusal(500, std::nullopt));
     settleProposalCard();
-    EXPECT_EQ(model->errorMessage(), std::nullopt) << "the failure belongs to the other account";
+    EXPECT_EQ(model->errorMessage(), std::nullopt) << "the failure belongs to an ended session";
 
     // A cancelled load (the card went) shows no error.
     model->startLoad();
@@ -174,12 +174,12 @@ TEST_F(AssetProposalCardModelTest, ASupersededActionOnlyClearsBusy)
     loaded(openAssetProposal());
     model->approve();
     settleProposalCard();
-    userId = u"uid-other"_qs;
+    accountLife.cancel();
     calls.approvals.calls[0].reply.fail(test::assetProposalRefusal(403, u"No."_qs));
     settleProposalCard();
     EXPECT_FALSE(model->isBusy());
     EXPECT_EQ(model->errorMessage(), std::nullopt);
-    EXPECT_EQ(calls.fetches.calls.size(), 1) << "no reload for another account";
+    EXPECT_EQ(calls.fetches.calls.size(), 1) << "no reload for an ended session";
     EXPECT_EQ(analytics.outcomes(), QStringList{u"failure"_qs});
 }
 
@@ -248,13 +248,13 @@ TEST_F(AssetProposalCardModelTest, ADeleteAppliesForItsAccountEvenAfterANewerLoa
     EXPECT_EQ(analytics.outcomes(), QStringList{u"success"_qs});
 }
 
-TEST_F(AssetProposalCardModelTest, ADeleteAnsweredAfterAnAccountSwitchChangesOnlyBusy)
+TEST_F(AssetProposalCardModelTest, ADeleteAnsweredAfterItsSessionEndedChangesOnlyBusy)
 {
     loaded(openAssetProposal({.canDelete = true}));
     model->askToDelete();
     model->confirm();
     settleProposalCard();
-    userId = u"uid-other"_qs;
+    accountLife.cancel();
     calls.removals.calls[0].reply.finish();
     settleProposalCard();
     EXPECT_FALSE(model->isBusy());
@@ -279,7 +279,7 @@ TEST_F(AssetProposalCardModelTest, AFailedDeleteKeepsTheProposalWithoutReloading
 TEST_F(AssetProposalCardModelTest, NobodySignedInRefusesAnAction)
 {
     loaded(openAssetProposal());
-    userId.reset();
+    accountLife.cancel();
     model->approve();
     settleProposalCard();
     EXPECT_TRUE(calls.approvals.calls.isEmpty());

@@ -53,7 +53,7 @@ protected:
             AssetProposeSheetModel::Dependencies{
                 .operations = calls.operations(),
                 .analytics = analytics.service,
-                .currentUserId = [this] { return userId; },
+                .account = AccountHandle(u"uid"_qs, accountLife->token()),
                 .announce = [this](const QString &text) { spoken.append(text); },
             });
         QObject::connect(model.get(), &AssetProposeSheetModel::sent, [this] { ++sentCount; });
@@ -82,7 +82,8 @@ protected:
     test::FakeClock clock;
     test::RecordedAnalytics analytics{clock};
     test::ScriptedAssetProposalOperations calls;
-    std::optional<QString> userId = u"uid"_qs;
+    // The session the sheet is made in; make() begins a new one.
+    std::unique_ptr<CancellationSource> accountLife = std::make_unique<CancellationSource>();
     QStringList spoken;
     int sentCount = 0;
     std::unique_ptr<AssetProposeSheetModel> model;
@@ -226,28 +227,31 @@ TEST_F(AssetProposeSheetModelTest, ANewVersionNamesTheNewAssetThenTheReplacedOne
     EXPECT_EQ(sentCount, 1);
 }
 
-TEST_F(AssetProposeSheetModelTest, AnAnswerForAnotherAccountIsDropped)
+// A proposal answered once the sheet's session ended (a sign-out or another
+// account), well or not, tells nothing and shows nothing; nothing more is sent.
+TEST_F(AssetProposeSheetModelTest, AnAnswerAfterTheSessionEndedIsDropped)
 {
     loadedWithTwoThreads().proposeIn(u"t-1"_qs);
     settleProposeSheet();
-    userId = u"uid-other"_qs;
+    accountLife->cancel();
     calls.proposes.calls[0].reply.fail(test::assetProposalRefusal(422, u"Nope"_qs));
     settleProposeSheet();
     EXPECT_EQ(model->errorMessage(), std::nullopt);
     EXPECT_TRUE(spoken.isEmpty());
     EXPECT_FALSE(model->isSending());
-
-    userId = u"uid"_qs;
     model->proposeIn(u"t-1"_qs);
+    EXPECT_EQ(calls.proposes.calls.size(), 1) << "signed out: nothing is sent";
+
+    accountLife = std::make_unique<CancellationSource>();
+    loadedWithTwoThreads().proposeIn(u"t-1"_qs);
     settleProposeSheet();
-    userId.reset();
+    ASSERT_EQ(calls.proposes.calls.size(), 2);
+    accountLife->cancel();
     calls.proposes.calls[1].reply.finish(openAssetProposal());
     settleProposeSheet();
     EXPECT_TRUE(calls.changed.isEmpty());
+    EXPECT_TRUE(spoken.isEmpty());
     EXPECT_EQ(sentCount, 0);
-
-    model->proposeIn(u"t-1"_qs); // signed out: nothing is sent
-    EXPECT_EQ(calls.proposes.calls.size(), 2);
 }
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
                 .analytics = analytics.service(),
                 .setupAnalytics = analytics.service(),
                 .clock = clock,
-                .identityUserId = [this] { return identityUser; },
+                .account = AccountHandle(QStringLiteral("uid-1"), accountLife.token()),
                 .hasClaudeAccountBoundHere =
                     [this](const QList<ProviderAccount> &remaining) {
                         for (const ProviderAccount &account : remaining) {
@@ -91,7 +91,8 @@ protected:
     RecordedSetupAnalytics analytics{clock};
     DeferredProviderAccounts accounts;
     DeferredConnectionsManager wyrleApps;
-    std::optional<QString> identityUser = QStringLiteral("uid-1");
+    // The session of the account the list is made for.
+    CancellationSource accountLife;
     QSet<QString> boundHere;
     int relayClears = 0;
     std::unique_ptr<ProviderKeysViewModel> model;

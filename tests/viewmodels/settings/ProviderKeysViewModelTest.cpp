@@ -507,19 +507,18 @@ TEST_F(ProviderKeysDeleteTest, AFailedDeleteKeepsTheListAndSaysWhy)
     EXPECT_EQ(textOf(error[0], "context"), u8("ProviderKeysView"));
 }
 
-TEST_F(ProviderKeysDeleteTest, ADeleteThatEndsAfterAnAccountSwitchChangesNothing)
+// The list goes with its account's content; a delete answered once that
+// account's session ended, well or not, touches neither the list nor the relay.
+TEST_F(ProviderKeysDeleteTest, ADeleteThatEndsAfterItsAccountsSessionChangesNothing)
 {
-    for (const bool succeeds : {true, false}) {
-        SCOPED_TRACE(succeeds);
-        identityUser = u8("uid-1");
-        QCoro::Task<void> deleting = model->deleteAccount(keyAccount("c1", "claude_agent"));
-        identityUser = u8("uid-2");
-        if (succeeds)
-            accounts.deletes.calls.last().reply.finish();
-        else
-            accounts.deletes.calls.last().reply.fail(providerKeysHttpFailure(401));
-        runTask(std::move(deleting));
-    }
+    QCoro::Task<void> succeeding = model->deleteAccount(keyAccount("c1", "claude_agent"));
+    QCoro::Task<void> failing = model->deleteAccount(keyAccount("c2", "claude_agent"));
+    ASSERT_EQ(accounts.deletes.argsSent(), (QStringList{u8("c1 as uid-1"), u8("c2 as uid-1")}));
+    accountLife.cancel();
+    accounts.deletes.calls[0].reply.finish();
+    accounts.deletes.calls[1].reply.fail(providerKeysHttpFailure(401));
+    runTask(std::move(succeeding));
+    runTask(std::move(failing));
     EXPECT_EQ(relayClears, 0);
     EXPECT_TRUE(accounts.lists.calls.isEmpty());
     EXPECT_EQ(model->lastErrorMessage(), std::nullopt);

@@ -1,6 +1,8 @@
 #include "viewmodels/workspace/WyrleAvatarLoader.h"
 
 #include "api/client/APIError.h"
+#include "services/account/AccountSession.h"
+#include "services/account/CurrentAccount.h"
 #include "tests/support/Async.h"
 #include "tests/support/EncodedImage.h"
 #include "tests/support/FakeClock.h"
@@ -32,22 +34,24 @@ Wyrle pictured(const QString &id, std::optional<QString> avatar)
     return Wyrle{.id = id, .avatar = std::move(avatar)};
 }
 
-// Pictures fetched when the test answers, a cache in memory and a user the
-// test signs in and out.
+// Pictures fetched when the test answers, a cache in memory and an account
+// the test signs in and out.
 class WyrleAvatarLoaderTest : public ::testing::Test
 {
 protected:
+    WyrleAvatarLoaderTest() { account.signIn(u8("uid-1")); }
+
     QColor shownColor() const { return loader.image().isNull() ? QColor() : loader.image().pixelColor(0, 0); }
     test::DeferredCalls<QByteArray>::Call &lastFetch() { return fetches.calls.last(); }
     static std::exception_ptr notFound() { return std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 404, .message = std::nullopt})); }
 
     test::FakeClock clock;
-    std::optional<QString> signedIn = u8("uid-1");
+    CurrentAccount account{[](AccountSession &) {}};
     test::DeferredCalls<QByteArray> fetches;
     QMap<QString, QByteArray> cache;
     WyrleAvatarSource source{
         .clock = clock,
-        .signedInUserId = [this] { return signedIn; },
+        .account = account,
         .fetch = [this](QString wyrleId, QString avatar, QString userId, CancellationToken token) {
             return fetches.take(wyrleId + u' ' + avatar + u' ' + userId, std::move(token));
         },
@@ -120,13 +124,13 @@ TEST_F(WyrleAvatarLoaderTest, AnotherWyrleOrNoneClearsThePictureAtOnce)
 
 TEST_F(WyrleAvatarLoaderTest, RetriesEveryTenSecondsWhileSignedOutOrFailingAndDropsAReplyForAnotherUser)
 {
-    signedIn.reset();
+    account.signOut();
     loader.setWyrle(pictured(u8("w1"), u8("v1")));
     loader.shown();
     EXPECT_TRUE(fetches.calls.isEmpty());
     ASSERT_TRUE(test::pumpUntil([&] { return clock.pendingSleepers() == 1; }));
 
-    signedIn = u8("uid-1");
+    account.signIn(u8("uid-1"));
     clock.advance(10s);
     ASSERT_TRUE(test::pumpUntil([&] { return fetches.calls.size() == 1; }));
     lastFetch().reply.fail(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = std::nullopt})));
@@ -137,7 +141,7 @@ TEST_F(WyrleAvatarLoaderTest, RetriesEveryTenSecondsWhileSignedOutOrFailingAndDr
     clock.advance(1s);
     ASSERT_TRUE(test::pumpUntil([&] { return fetches.calls.size() == 2; }));
 
-    signedIn = u8("uid-2");
+    account.signIn(u8("uid-2"));
     lastFetch().reply.finish(pictureBytes(Qt::red));
     ASSERT_TRUE(test::pumpUntil([&] { return clock.pendingSleepers() == 1; }));
     EXPECT_TRUE(loader.image().isNull()) << "uid-1's picture is not shown to uid-2";
@@ -145,6 +149,14 @@ TEST_F(WyrleAvatarLoaderTest, RetriesEveryTenSecondsWhileSignedOutOrFailingAndDr
     clock.advance(10s);
     ASSERT_TRUE(test::pumpUntil([&] { return fetches.calls.size() == 3; }));
     EXPECT_EQ(fetches.argsSent().last(), u8("w1 v1 uid-2"));
+
+    // Signed out and in again: the same user, but a session of its own.
+    account.signOut();
+    account.signIn(u8("uid-2"));
+    lastFetch().reply.finish(pictureBytes(Qt::red));
+    ASSERT_TRUE(test::pumpUntil([&] { return clock.pendingSleepers() == 1; }));
+    EXPECT_TRUE(loader.image().isNull()) << "a reply of the ended session is not shown";
+    EXPECT_TRUE(cache.isEmpty());
 
     loader.hidden();
     ASSERT_TRUE(test::pumpUntil([&] { return loader.loadTask().isFinished(); }));
