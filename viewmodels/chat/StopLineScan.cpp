@@ -4,6 +4,7 @@
 #include "viewmodels/chat/ChatStopLines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorell {
 
@@ -55,7 +56,7 @@ void StopLineScan::readEvents()
     m_stopRequestedTurns.clear();
     m_reportedMessagesOfStoppedTurn.clear();
     QSet<QString> stopped;
-    for (const ThreadsAPI::ThreadEvent &event : m_events) {
+    for (const ThreadsAPI::ThreadEvent &event : std::as_const(m_events)) {
         if (isMessageCreated(event) && event.authorType == QLatin1String("user") && event.messageId && event.turnId)
             m_turnOfUserMessage.insert(*event.messageId, *event.turnId);
         if (event.eventType == QLatin1String("turn.stop_requested") && event.turnId && !stopped.contains(*event.turnId)) {
@@ -65,7 +66,7 @@ void StopLineScan::readEvents()
     }
     if (stopped.isEmpty())
         return;
-    for (const ThreadsAPI::ThreadEvent &event : m_events) {
+    for (const ThreadsAPI::ThreadEvent &event : std::as_const(m_events)) {
         if (isMessageCreated(event) && event.turnId && event.messageId && stopped.contains(*event.turnId))
             m_reportedMessagesOfStoppedTurn[*event.turnId].append(*event.messageId);
     }
