@@ -284,7 +284,7 @@ public:
             std::nullopt);
         m_session->adoptTurnId(benchId("turn", 999999));
         m_manager.registry().storeSession(m_session);
-        m_messages = backend.messages;
+        m_loadedCount = int(backend.messages.size());
     }
 
     // One text fact of the turn: the live answer grows by a word (and, to
@@ -298,37 +298,25 @@ public:
         m_session->setTurnSessionStore(store);
     }
 
-    // The thread as it was loaded, before any message arrived.
-    void showLoadedThread()
-    {
-        setMessages(m_messages);
-        benchmark::DoNotOptimize(timeline());
-    }
-    // One more message at the end of the thread, as a page or the live
-    // session brings it, that the server has not reported yet.
+    // One more message at the end of the thread, as the live session brings
+    // it before the server reports it: the screen appends it to its list.
     void receiveMessage()
     {
         ChatMessage message;
-        message.id = QStringLiteral("user-message-arrived");
+        message.id = QStringLiteral("user-message-arrived-%1").arg(m_arrived);
         message.threadId = QStringLiteral("thread-1");
         message.role = QStringLiteral("user");
         message.content = QStringLiteral("And what about the one after?");
-        message.createdAt = benchTime(int(m_messages.size()));
+        message.createdAt = benchTime(m_loadedCount + m_arrived++);
         ChatContext &chat = ChatContext::get(*m_viewModel);
-        setMessages(chat.messageList().messages() + QList<ChatMessage>{message});
+        chat.messageList().appendMessage(std::move(message));
+        chat.messagesDidChange();
     }
 
     // What the thread view lays out after each change.
     QList<ChatTimelineEntry> timeline() const { return m_viewModel->timelineEntries({}); }
 
 private:
-    void setMessages(QList<ChatMessage> messages)
-    {
-        ChatContext &chat = ChatContext::get(*m_viewModel);
-        chat.messageList().setMessages(std::move(messages));
-        chat.messagesDidChange();
-    }
-
     ChatViewModelDependencies dependencies(QList<ThreadsAPI::ThreadEvent> events)
     {
         ChatViewModelDependencies d = bench::QuietChatServices::dependencies();
@@ -348,7 +336,8 @@ private:
     ChatStreamingManager &m_manager = m_chatServices.streaming.manager;
     std::unique_ptr<ChatViewModel> m_viewModel;
     std::shared_ptr<StreamingSession> m_session;
-    QList<ChatMessage> m_messages;
+    int m_loadedCount = 0;
+    int m_arrived = 0;
     int m_facts = 0;
 };
 
@@ -373,15 +362,16 @@ void ChatTimeline_update(benchmark::State &state)
 }
 
 // The thread view's layout after a message arrives at the end of the thread,
-// from the screen's message list through the view model to the builder.
+// from the screen's message list through the view model to the builder. The
+// thread stays open and grows by one message a round, as it does while
+// people and agents write in it; the round count keeps that growth small
+// against the thread.
 void ChatTimeline_messageArrives(benchmark::State &state)
 {
     StreamingChatScreen screen(int(state.range(0)));
     screen.streamFact();
+    benchmark::DoNotOptimize(screen.timeline());
     for (auto _ : state) {
-        state.PauseTiming();
-        screen.showLoadedThread();
-        state.ResumeTiming();
         screen.receiveMessage();
         const QList<ChatTimelineEntry> shown = screen.timeline();
         benchmark::DoNotOptimize(shown);
@@ -409,7 +399,6 @@ BENCHMARK(ChatTimeline_messageArrives)
     ->Name("ChatTimeline/messageArrives")
     ->Arg(1000)
     ->Arg(10000)
-    // Each round first lays the loaded thread out again, untimed.
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ChatTimeline_update)

@@ -569,14 +569,14 @@ QStringList ChatTimelineBackendMapper::contentOrderWithMessages(const EventConte
 }
 
 std::optional<QStringList> ChatTimelineBackendMapper::appendedMessageKeys(const EventContentOrder &eventOrder,
-    const QStringList &order, const QList<EnhancedChatMessage> &orderedMessages,
-    const QList<EnhancedChatMessage> &appended, const std::function<bool(const QString &id)> &isListed)
+    const QStringList &order, std::span<const EnhancedChatMessage> orderedMessages,
+    std::span<const EnhancedChatMessage> appended, const std::function<bool(const QString &id)> &isListed)
 {
     // The appended messages go after the last message with a key, as
     // mergeMessageKeys places them.
-    auto previous = std::find_if(orderedMessages.crbegin(), orderedMessages.crend(),
+    auto previous = std::find_if(orderedMessages.rbegin(), orderedMessages.rend(),
         [](const EnhancedChatMessage &message) { return text::trimmedNonEmpty(message.id).has_value(); });
-    if (previous == orderedMessages.crend())
+    if (previous == orderedMessages.rend())
         return std::nullopt;
     const QString previousKey = messageKeyPrefix + text::trimWhitespaceAndNewlines(previous->id);
     qsizetype after = order.size();

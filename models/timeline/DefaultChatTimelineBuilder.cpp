@@ -294,7 +294,7 @@ const ChatTimelineTurnInput *effectiveLiveTurn(const ChatTimelineBuilderInput &i
         return nullptr;
     if (!input.turn->rendererState.isTerminal)
         return &*input.turn;
-    return hasAnswerAfterLastUserMessage(input.messages.list(), std::nullopt) ? nullptr : &*input.turn;
+    return hasAnswerAfterLastUserMessage(input.messages.toList(), std::nullopt) ? nullptr : &*input.turn;
 }
 
 // The live turn as a build shows it, and the text its answer shows (set
@@ -627,7 +627,7 @@ void appendLiveTurn(QList<ChatTimelineEntry> &list, const ChatTimelineBuilderInp
         std::optional<QString> liveTurnId;
         if (live.turn)
             liveTurnId = live.turn->turnId;
-        if (isStatusLineShown(line, live.hasBlockingStatus, live.text, liveTurnId, input.messages.list()))
+        if (isStatusLineShown(line, live.hasBlockingStatus, live.text, liveTurnId, input.messages.toList()))
             turnEntries.append(ChatTimelineEntry{std::move(line)});
     }
     qsizetype place = list.size();
