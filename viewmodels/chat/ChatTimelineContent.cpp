@@ -58,7 +58,7 @@ bool ChatTimelineContent::appendMessages(const MessageHistory &shownMessages)
     const std::span<const EnhancedChatMessage> appended = shownMessages.from(m_shownMessages.size());
     // A message an event anchors sorts among the others.
     const std::optional<QStringList> keys = ChatTimelineBackendMapper::appendedMessageKeys(m_eventOrder,
-        m_contentOrder, m_messages.items(), appended,
+        m_contentOrder.items(), m_messages.items(), appended,
         [this](const QString &id) { return m_anchors.contains(id) || m_unanchoredIds.contains(id); });
     if (!keys)
         return false;

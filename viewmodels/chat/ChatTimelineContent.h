@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/list/GrowingList.h"
 #include "models/chat/EnhancedChatMessage.h"
 #include "models/chat/MessageDetails.h"
 #include "models/chat/ThreadEvent.h"
@@ -69,7 +70,7 @@ private:
     bool m_appendsComeLast{false};
     // The ids of messages with a key in the order that no event placed.
     QSet<QString> m_unanchoredIds;
-    QStringList m_contentOrder;
+    GrowingList<QString> m_contentOrder;
 };
 
 } // namespace quorell
