@@ -23,11 +23,12 @@ public:
     using const_iterator = typename QList<T>::const_iterator;
 
     GrowingList() = default;
-    // The store takes items as its own (a copy when they are shared), so
-    // that no append copies them later.
+    // The store takes items as its own (a copy when they are shared), with
+    // room for a quarter more, so that the appends after a list made whole
+    // neither copy nor move it: the list made whole pays for that room.
     GrowingList(QList<T> items) : GrowingList(std::move(items), Shared{})
     {
-        m_store->items.detach();
+        m_store->items.reserve(m_size + m_size / 4 + 8);
     }
     GrowingList(std::initializer_list<T> items) : GrowingList(QList<T>(items)) {}
 
