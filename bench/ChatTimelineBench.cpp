@@ -169,23 +169,27 @@ void ChatTimeline_build(benchmark::State &state)
 
 // What the chat screen does when a message streams in: compare the new input
 // with the last one, then rebuild with the builder that made the timeline
-// shown, which takes over the unchanged messages. The view lays each list out
-// and lets it go before the next change, as its render does.
+// shown, which takes over the unchanged messages. The thread stays open and
+// each round one more message streams into it, as the screen's builder sees
+// messages arrive; the round count keeps that growth small against the
+// thread. The view lays each list out and lets it go before the next change,
+// as its render does.
 void ChatTimeline_streamedRebuild(benchmark::State &state)
 {
-    const ChatTimelineBuilderInput before = busyThread(int(state.range(0)));
-    const ChatTimelineBuilderInput after = withStreamedMessage(before);
-    std::optional<IncrementalChatTimelineBuilder> builder;
+    ChatTimelineBuilderInput shownInput = withStreamedMessage(busyThread(int(state.range(0))));
+    IncrementalChatTimelineBuilder builder;
+    benchmark::DoNotOptimize(builder.build(shownInput));
     for (auto _ : state) {
-        // A builder that has just shown the thread before the message.
         state.PauseTiming();
-        builder.emplace();
-        benchmark::DoNotOptimize(builder->build(before));
+        ChatTimelineBuilderInput input = withStreamedMessage(shownInput);
         state.ResumeTiming();
-        if (after != before) {
-            const QList<ChatTimelineEntry> shown = builder->build(after);
+        if (input != shownInput) {
+            const QList<ChatTimelineEntry> shown = builder.build(input);
             benchmark::DoNotOptimize(shown);
         }
+        state.PauseTiming();
+        shownInput = std::move(input);
+        state.ResumeTiming();
     }
 }
 
@@ -391,9 +395,7 @@ BENCHMARK(ChatTimeline_streamedRebuild)
     ->Name("ChatTimeline/streamedRebuild")
     ->Arg(1000)
     ->Arg(10000)
-    // Each round first builds the whole thread, untimed: a round count of
-    // its own keeps the run short once the timed part costs little.
-    ->Iterations(3000)
+    ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ChatTimeline_messageArrives)
     ->Name("ChatTimeline/messageArrives")
@@ -414,8 +416,8 @@ const quorell::bench::Targets chatTimelineTargets{
     quorell::bench::timeUnder("ChatTimeline/update/10000", std::chrono::milliseconds(8)),
     quorell::bench::atMostTimes("ChatTimeline/update/40000", 4.6, "ChatTimeline/update/10000"),
     // A streamed message, and a streamed fact, cost what they cost in a short thread.
-    quorell::bench::atMostTimes("ChatTimeline/streamedRebuild/10000/iterations:3000", 1.5,
-                                "ChatTimeline/streamedRebuild/1000/iterations:3000"),
+    quorell::bench::atMostTimes("ChatTimeline/streamedRebuild/10000/iterations:300", 1.5,
+                                "ChatTimeline/streamedRebuild/1000/iterations:300"),
     quorell::bench::atMostTimes("ChatTimeline/update/10000", 1.5, "ChatTimeline/update/1000"),
     // And so does a message arriving, all the way from the screen's list.
     quorell::bench::atMostTimes("ChatTimeline/messageArrives/10000/iterations:300", 1.5,
