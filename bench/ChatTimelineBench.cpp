@@ -169,23 +169,27 @@ void ChatTimeline_build(benchmark::State &state)
 
 // What the chat screen does when a message streams in: compare the new input
 // with the last one, then rebuild with the builder that made the timeline
-// shown, which takes over the unchanged messages. The view lays each list out
-// and lets it go before the next change, as its render does.
+// shown, which takes over the unchanged messages. The thread stays open and
+// each round one more message streams into it, as the screen's builder sees
+// messages arrive; the round count keeps that growth small against the
+// thread. The view lays each list out and lets it go before the next change,
+// as its render does.
 void ChatTimeline_streamedRebuild(benchmark::State &state)
 {
-    const ChatTimelineBuilderInput before = busyThread(int(state.range(0)));
-    const ChatTimelineBuilderInput after = withStreamedMessage(before);
-    std::optional<IncrementalChatTimelineBuilder> builder;
+    ChatTimelineBuilderInput shownInput = withStreamedMessage(busyThread(int(state.range(0))));
+    IncrementalChatTimelineBuilder builder;
+    benchmark::DoNotOptimize(builder.build(shownInput));
     for (auto _ : state) {
-        // A builder that has just shown the thread before the message.
         state.PauseTiming();
-        builder.emplace();
-        benchmark::DoNotOptimize(builder->build(before));
+        ChatTimelineBuilderInput input = withStreamedMessage(shownInput);
         state.ResumeTiming();
-        if (after != before) {
-            const QList<ChatTimelineEntry> shown = builder->build(after);
+        if (input != shownInput) {
+            const QList<ChatTimelineEntry> shown = builder.build(input);
             benchmark::DoNotOptimize(shown);
         }
+        state.PauseTiming();
+        shownInput = std::move(input);
+        state.ResumeTiming();
     }
 }
 
@@ -284,7 +288,7 @@ public:
             std::nullopt);
         m_session->adoptTurnId(benchId("turn", 999999));
         m_manager.registry().storeSession(m_session);
-        m_messages = backend.messages;
+        m_loadedCount = int(backend.messages.size());
     }
 
     // One text fact of the turn: the live answer grows by a word (and, to
@@ -298,37 +302,25 @@ public:
         m_session->setTurnSessionStore(store);
     }
 
-    // The thread as it was loaded, before any message arrived.
-    void showLoadedThread()
-    {
-        setMessages(m_messages);
-        benchmark::DoNotOptimize(timeline());
-    }
-    // One more message at the end of the thread, as a page or the live
-    // session brings it, that the server has not reported yet.
+    // One more message at the end of the thread, as the live session brings
+    // it before the server reports it: the screen appends it to its list.
     void receiveMessage()
     {
         ChatMessage message;
-        message.id = QStringLiteral("user-message-arrived");
+        message.id = QStringLiteral("user-message-arrived-%1").arg(m_arrived);
         message.threadId = QStringLiteral("thread-1");
         message.role = QStringLiteral("user");
         message.content = QStringLiteral("And what about the one after?");
-        message.createdAt = benchTime(int(m_messages.size()));
+        message.createdAt = benchTime(m_loadedCount + m_arrived++);
         ChatContext &chat = ChatContext::get(*m_viewModel);
-        setMessages(chat.messageList().messages() + QList<ChatMessage>{message});
+        chat.messageList().appendMessage(std::move(message));
+        chat.messagesDidChange();
     }
 
     // What the thread view lays out after each change.
     QList<ChatTimelineEntry> timeline() const { return m_viewModel->timelineEntries({}); }
 
 private:
-    void setMessages(QList<ChatMessage> messages)
-    {
-        ChatContext &chat = ChatContext::get(*m_viewModel);
-        chat.messageList().setMessages(std::move(messages));
-        chat.messagesDidChange();
-    }
-
     ChatViewModelDependencies dependencies(QList<ThreadsAPI::ThreadEvent> events)
     {
         ChatViewModelDependencies d = bench::QuietChatServices::dependencies();
@@ -348,7 +340,8 @@ private:
     ChatStreamingManager &m_manager = m_chatServices.streaming.manager;
     std::unique_ptr<ChatViewModel> m_viewModel;
     std::shared_ptr<StreamingSession> m_session;
-    QList<ChatMessage> m_messages;
+    int m_loadedCount = 0;
+    int m_arrived = 0;
     int m_facts = 0;
 };
 
@@ -373,15 +366,16 @@ void ChatTimeline_update(benchmark::State &state)
 }
 
 // The thread view's layout after a message arrives at the end of the thread,
-// from the screen's message list through the view model to the builder.
+// from the screen's message list through the view model to the builder. The
+// thread stays open and grows by one message a round, as it does while
+// people and agents write in it; the round count keeps that growth small
+// against the thread.
 void ChatTimeline_messageArrives(benchmark::State &state)
 {
     StreamingChatScreen screen(int(state.range(0)));
     screen.streamFact();
+    benchmark::DoNotOptimize(screen.timeline());
     for (auto _ : state) {
-        state.PauseTiming();
-        screen.showLoadedThread();
-        state.ResumeTiming();
         screen.receiveMessage();
         const QList<ChatTimelineEntry> shown = screen.timeline();
         benchmark::DoNotOptimize(shown);
@@ -401,15 +395,12 @@ BENCHMARK(ChatTimeline_streamedRebuild)
     ->Name("ChatTimeline/streamedRebuild")
     ->Arg(1000)
     ->Arg(10000)
-    // Each round first builds the whole thread, untimed: a round count of
-    // its own keeps the run short once the timed part costs little.
-    ->Iterations(3000)
+    ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ChatTimeline_messageArrives)
     ->Name("ChatTimeline/messageArrives")
     ->Arg(1000)
     ->Arg(10000)
-    // Each round first lays the loaded thread out again, untimed.
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ChatTimeline_update)
@@ -425,8 +416,8 @@ const quorell::bench::Targets chatTimelineTargets{
     quorell::bench::timeUnder("ChatTimeline/update/10000", std::chrono::milliseconds(8)),
     quorell::bench::atMostTimes("ChatTimeline/update/40000", 4.6, "ChatTimeline/update/10000"),
     // A streamed message, and a streamed fact, cost what they cost in a short thread.
-    quorell::bench::atMostTimes("ChatTimeline/streamedRebuild/10000/iterations:3000", 1.5,
-                                "ChatTimeline/streamedRebuild/1000/iterations:3000"),
+    quorell::bench::atMostTimes("ChatTimeline/streamedRebuild/10000/iterations:300", 1.5,
+                                "ChatTimeline/streamedRebuild/1000/iterations:300"),
     quorell::bench::atMostTimes("ChatTimeline/update/10000", 1.5, "ChatTimeline/update/1000"),
     // And so does a message arriving, all the way from the screen's list.
     quorell::bench::atMostTimes("ChatTimeline/messageArrives/10000/iterations:300", 1.5,

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace quorell {
 
@@ -97,8 +98,8 @@ struct ChatTimelineBackendMapper
     // at the order's end, when they all go there; none when one goes
     // elsewhere, or its id is one isListed says the order names already.
     static std::optional<QStringList> appendedMessageKeys(const EventContentOrder &eventOrder,
-        const QStringList &order, const QList<EnhancedChatMessage> &orderedMessages,
-        const QList<EnhancedChatMessage> &appended, const std::function<bool(const QString &id)> &isListed);
+        std::span<const QString> order, std::span<const EnhancedChatMessage> orderedMessages,
+        std::span<const EnhancedChatMessage> appended, const std::function<bool(const QString &id)> &isListed);
     // Both at once.
     static QStringList contentOrderFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events,
                                                     const QList<EnhancedChatMessage> &messages,

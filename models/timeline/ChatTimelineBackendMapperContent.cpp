@@ -569,17 +569,17 @@ QStringList ChatTimelineBackendMapper::contentOrderWithMessages(const EventConte
 }
 
 std::optional<QStringList> ChatTimelineBackendMapper::appendedMessageKeys(const EventContentOrder &eventOrder,
-    const QStringList &order, const QList<EnhancedChatMessage> &orderedMessages,
-    const QList<EnhancedChatMessage> &appended, const std::function<bool(const QString &id)> &isListed)
+    std::span<const QString> order, std::span<const EnhancedChatMessage> orderedMessages,
+    std::span<const EnhancedChatMessage> appended, const std::function<bool(const QString &id)> &isListed)
 {
     // The appended messages go after the last message with a key, as
     // mergeMessageKeys places them.
-    auto previous = std::find_if(orderedMessages.crbegin(), orderedMessages.crend(),
+    auto previous = std::find_if(orderedMessages.rbegin(), orderedMessages.rend(),
         [](const EnhancedChatMessage &message) { return text::trimmedNonEmpty(message.id).has_value(); });
-    if (previous == orderedMessages.crend())
+    if (previous == orderedMessages.rend())
         return std::nullopt;
     const QString previousKey = messageKeyPrefix + text::trimWhitespaceAndNewlines(previous->id);
-    qsizetype after = order.size();
+    std::size_t after = order.size();
     while (after > 0 && order[after - 1] != previousKey)
         --after;
     if (after == 0)
@@ -596,7 +596,7 @@ std::optional<QStringList> ChatTimelineBackendMapper::appendedMessageKeys(const 
         // Only the first passes the content after the message before it; the
         // rest follow it at the end.
         if (keys.isEmpty()) {
-            for (qsizetype i = after; i < order.size(); ++i) {
+            for (std::size_t i = after; i < order.size(); ++i) {
                 const auto recorded = eventOrder.recordedAt.constFind(order[i]);
                 if (order[i].startsWith(messageKeyPrefix) || !message.createdAt
                     || recorded == eventOrder.recordedAt.cend() || *recorded > *message.createdAt)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/list/GrowingList.h"
 #include "models/activity/ApprovalRecord.h"
 #include "models/chat/EnhancedChatMessage.h"
 #include "models/chat/MessageDetails.h"
@@ -34,8 +35,9 @@ struct ChatTimelineBuilderInput
     QList<AssetTimelineCardViewModel> assets{};
     QList<HandoffDispatchTimelineViewModel> handoffs{};
     QList<FanoutDispatchTimelineViewModel> fanouts{};
-    // Content-group keys in the server's order, each at most once.
-    QStringList canonicalContentOrder{};
+    // Content-group keys in the server's order, each at most once; an order
+    // with keys appended is known to begin with the one before.
+    GrowingList<QString> canonicalContentOrder{};
     // The screen's own stream status cards.
     QList<SystemStatusCardViewModel> systemStatuses{};
     // Work traces of the thread's turns: the source of receipts.

@@ -44,7 +44,7 @@ class ContentGroups
 {
 public:
     // previous, when given, is spent of the index of its order.
-    ContentGroups(const QStringList &order, qsizetype capacity, MessageGroupMemo *previous)
+    ContentGroups(const GrowingList<QString> &order, qsizetype capacity, MessageGroupMemo *previous)
         : m_order(order), m_orderIsPrevious(isOrderOf(previous)), m_indexByKey(orderIndex(previous))
     {
         m_entries.reserve(capacity);
@@ -144,8 +144,8 @@ private:
     // Lists that share their data are equal without a look at their keys.
     bool isOrderOf(const MessageGroupMemo *previous) const
     {
-        return previous && !m_order.isEmpty() && previous->contentOrder.constData() == m_order.constData()
-            && previous->contentOrder.size() == m_order.size();
+        return previous && !m_order.isEmpty() && previous->contentOrder.size() == m_order.size()
+            && m_order.knownCommonPrefix(previous->contentOrder) == m_order.size();
     }
 
     // The first index of each key of the order, taken over (and spent) from
@@ -153,7 +153,7 @@ private:
     QHash<QString, qsizetype> orderIndex(MessageGroupMemo *previous) const
     {
         if (isOrderOf(previous)) {
-            previous->contentOrder.clear();
+            previous->contentOrder = {};
             return std::move(previous->contentOrderIndex);
         }
         QHash<QString, qsizetype> index;
@@ -164,7 +164,7 @@ private:
         return index;
     }
 
-    const QStringList &m_order;
+    const GrowingList<QString> &m_order;
     const bool m_orderIsPrevious;
     QHash<QString, qsizetype> m_indexByKey;
     QList<ChatTimelineEntry> m_entries;
@@ -294,7 +294,7 @@ const ChatTimelineTurnInput *effectiveLiveTurn(const ChatTimelineBuilderInput &i
         return nullptr;
     if (!input.turn->rendererState.isTerminal)
         return &*input.turn;
-    return hasAnswerAfterLastUserMessage(input.messages.list(), std::nullopt) ? nullptr : &*input.turn;
+    return hasAnswerAfterLastUserMessage(input.messages.toList(), std::nullopt) ? nullptr : &*input.turn;
 }
 
 // The live turn as a build shows it, and the text its answer shows (set
@@ -627,7 +627,7 @@ void appendLiveTurn(QList<ChatTimelineEntry> &list, const ChatTimelineBuilderInp
         std::optional<QString> liveTurnId;
         if (live.turn)
             liveTurnId = live.turn->turnId;
-        if (isStatusLineShown(line, live.hasBlockingStatus, live.text, liveTurnId, input.messages.list()))
+        if (isStatusLineShown(line, live.hasBlockingStatus, live.text, liveTurnId, input.messages.toList()))
             turnEntries.append(ChatTimelineEntry{std::move(line)});
     }
     qsizetype place = list.size();
@@ -681,14 +681,15 @@ bool reachesMemoMessages(const LiveView &live, const MessageHistory &messages, c
 // names, a new answer of a turn with run artifacts, approvals placed by time
 // other than before or after the messages, an id twice.
 // The order is the memo's, or the memo's with keys appended, which name no
-// group the memo holds. Lists that share their data compare at once.
-bool isOrderGrownFrom(const QStringList &order, const MessageGroupMemo &memo)
+// group the memo holds. An order known to grow from the memo's needs no look
+// at its keys.
+bool isOrderGrownFrom(const GrowingList<QString> &order, const MessageGroupMemo &memo)
 {
     const qsizetype known = memo.contentOrder.size();
-    if (order.size() == known)
-        return order == memo.contentOrder;
-    return known > 0 && order.size() > known
-        && std::equal(memo.contentOrder.cbegin(), memo.contentOrder.cend(), order.cbegin());
+    if (order.size() < known || (known == 0 && order.size() > 0))
+        return false;
+    return order.isKnownToGrowFrom(memo.contentOrder)
+        || std::equal(memo.contentOrder.begin(), memo.contentOrder.end(), order.begin());
 }
 
 std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilderInput &input, const LiveView &live,

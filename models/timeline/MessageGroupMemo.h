@@ -6,6 +6,7 @@
 #include "models/timeline/AssetTimelineCardViewModel.h"
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/DispatchRows.h"
+#include "base/list/GrowingList.h"
 #include "models/timeline/MessageHistory.h"
 #include "models/timeline/TimelineCards.h"
 #include "models/turn/WorkTrace.h"
@@ -133,7 +134,7 @@ struct MessageGroupMemo
     // The live turn the spans' membership was found under.
     LiveTurn liveTurn{};
     // The content order of the build and the first index of each of its keys.
-    QStringList contentOrder{};
+    GrowingList<QString> contentOrder{};
     QHash<QString, qsizetype> contentOrderIndex{};
     // The ids of entries, so that a build without a repeated id needs no
     // de-duplicating pass over the whole thread.

@@ -575,7 +575,7 @@ TEST_F(AppRootSignedInTest, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline
     EXPECT_EQ(current->turnId, turnId);
     input.turn = Mapper::turnFromActiveTurn(*current);
     input.assets = Mapper::assetCardsFromThreadEvents(canonical);
-    input.canonicalContentOrder = Mapper::contentOrderFromThreadEvents(canonical, input.messages.list(), input.assets);
+    input.canonicalContentOrder = Mapper::contentOrderFromThreadEvents(canonical, input.messages.toList(), input.assets);
     EXPECT_TRUE(Mapper::turnFromActivity(activity.events, threadId, true).has_value());
 
     QStringList ids;

@@ -21,10 +21,11 @@ const QString displayUserRole = QStringLiteral("user");
 
 } // namespace
 
-QList<EnhancedChatMessage> ChatDisplayMessages::timelineMessages()
+MessageHistory ChatDisplayMessages::timelineMessages()
 {
+    const ChatMessageList &list = m_chat.messageList();
     const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
-    ShownSources sources{.messages = m_chat.messageList().messages(),
+    ShownSources sources{.messages = list.mark(),
         .stoppedTurns = m_chat.streamingManager().records().stoppedTurnsForThread(m_chat.thread().id),
         .currentUserId = m_chat.currentUserId()};
     if (session) {
@@ -36,16 +37,15 @@ QList<EnhancedChatMessage> ChatDisplayMessages::timelineMessages()
     sources.stoppedByOthers = QSet<QString>(stops.all).subtract(stops.byMe);
 
     if (sources != m_lastSources) {
-        if (!appendShown(sources)) {
-            QList<ChatMessage> shown =
-                mergeStoppedTurns(sources.stoppedTurns, sources.messages, sources.stoppedByOthers);
+        if (!appendShown(sources, list.messages())) {
+            QList<ChatMessage> shown = mergeStoppedTurns(sources.stoppedTurns, list.messages(), sources.stoppedByOthers);
             shown = reconcilePendingForDisplay(shown, sources.pending, sources.currentUserId);
             shown.removeIf([](const ChatMessage &message) { return message.role == QLatin1String("system"); });
-            m_lastShown = std::move(shown);
             m_appendsAlone = sources.stoppedTurns.isEmpty()
                 && (!sources.pending
-                    || std::none_of(m_lastShown.cbegin(), m_lastShown.cend(),
+                    || std::none_of(shown.cbegin(), shown.cend(),
                                     [&](const ChatMessage &message) { return message.id == sources.pending->id; }));
+            m_lastShown = std::move(shown);
         }
         m_lastSources = std::move(sources);
     }
@@ -53,22 +53,18 @@ QList<EnhancedChatMessage> ChatDisplayMessages::timelineMessages()
         [this](const ChatMessage &message) { return enhancedMessage(message); });
 }
 
-bool ChatDisplayMessages::appendShown(const ShownSources &sources)
+bool ChatDisplayMessages::appendShown(const ShownSources &sources, const QList<ChatMessage> &messages)
 {
-    if (!m_appendsAlone || !m_lastSources || !sources.stoppedTurns.isEmpty()
-        || sources.stoppedByOthers != m_lastSources->stoppedByOthers || sources.pending != m_lastSources->pending
-        || sources.currentUserId != m_lastSources->currentUserId)
-        return false;
-    const QList<ChatMessage> &known = m_lastSources->messages;
-    // Elements that share their texts compare at once.
-    if (sources.messages.size() <= known.size() || !std::equal(known.cbegin(), known.cend(), sources.messages.cbegin()))
+    if (!m_appendsAlone || !m_lastSources || !sources.messages.isGrownFrom(m_lastSources->messages)
+        || !sources.stoppedTurns.isEmpty() || sources.stoppedByOthers != m_lastSources->stoppedByOthers
+        || sources.pending != m_lastSources->pending || sources.currentUserId != m_lastSources->currentUserId)
         return false;
     // Without stop lines or a pending copy among them, each message is shown
     // or left out on its own: a cancelled reply only when someone else asked
     // its turn to stop, no system message.
     QList<ChatMessage> appended;
-    for (qsizetype i = known.size(); i < sources.messages.size(); ++i) {
-        const ChatMessage &message = sources.messages[i];
+    for (qsizetype i = m_lastSources->messages.size; i < messages.size(); ++i) {
+        const ChatMessage &message = messages[i];
         if (sources.pending && message.id == sources.pending->id)
             return false;
         if (message.role == QLatin1String("system"))
@@ -80,7 +76,7 @@ bool ChatDisplayMessages::appendShown(const ShownSources &sources)
         }
         appended.append(message);
     }
-    m_lastShown.append(std::move(appended));
+    m_lastShown.append(appended);
     return true;
 }
 

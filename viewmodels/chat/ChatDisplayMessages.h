@@ -1,7 +1,10 @@
 #pragma once
 
+#include "base/list/GrowingList.h"
+#include "base/list/ListMark.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/EnhancedChatMessage.h"
+#include "models/timeline/MessageHistory.h"
 #include "models/turn/StoppedTurn.h"
 #include "viewmodels/chat/ChatPart.h"
 #include "viewmodels/chat/DisplayMessageMemo.h"
@@ -29,8 +32,9 @@ public:
 
     // Recomputed at every call: stop lines in place of stopped turns, the
     // pending copy reconciled with its echo, no system messages. The same as
-    // a first call gives; unchanged messages keep their display form.
-    QList<EnhancedChatMessage> timelineMessages();
+    // a first call gives; unchanged messages keep their display form, and
+    // messages appended to the thread grow the list the last call gave.
+    MessageHistory timelineMessages();
     // The display form with the agent's name and the markers.
     EnhancedChatMessage enhancedMessage(const ChatMessage &message) const;
     EnhancedChatMessage applyingMessageMarkers(EnhancedChatMessage decorated, const ChatMessage &message) const;
@@ -46,7 +50,8 @@ private:
     // What the shown messages are made of before their conversion.
     struct ShownSources
     {
-        QList<ChatMessage> messages{};
+        // The message list's.
+        ListMark messages{};
         QList<StoppedTurn> stoppedTurns{};
         QSet<QString> stoppedByOthers{};
         std::optional<ChatMessage> pending{};
@@ -54,15 +59,15 @@ private:
 
         bool operator==(const ShownSources &) const = default;
     };
-    // The messages shown grown by those appended to the last sources' when
-    // nothing else changed; false, with nothing changed, when they must be
-    // merged again.
-    bool appendShown(const ShownSources &sources);
+    // The messages shown grown by those of messages (the list sources mark)
+    // appended since the last sources, when nothing else changed; false,
+    // with nothing changed, when they must be merged again.
+    bool appendShown(const ShownSources &sources, const QList<ChatMessage> &messages);
 
     // The last sources and the messages they gave, so that a layout with the
     // same sources (a streamed fact) neither merges nor compares them again.
     std::optional<ShownSources> m_lastSources;
-    QList<ChatMessage> m_lastShown;
+    GrowingList<ChatMessage> m_lastShown;
     // The last sources hold no stop line and no pending copy shown: messages
     // appended to them are shown or left out each on its own.
     bool m_appendsAlone{false};

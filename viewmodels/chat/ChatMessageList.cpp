@@ -31,7 +31,14 @@ bool pageRepresents(const QList<ChatMessage> &page, const ChatMessage &sent)
 
 void ChatMessageList::setMessages(QList<ChatMessage> messages)
 {
-    m_notifier.assign(m_messages, std::move(messages), ChatViewModel::Field::messages);
+    if (m_notifier.assign(m_messages, std::move(messages), ChatViewModel::Field::messages))
+        ++m_rewrites;
+}
+
+void ChatMessageList::appendMessage(ChatMessage message)
+{
+    m_messages.append(std::move(message));
+    m_notifier.notify(ChatViewModel::Field::messages);
 }
 
 void ChatMessageList::setReplyParentPreviews(QHash<QString, QString> previews)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/list/ListMark.h"
 #include "viewmodels/chat/ChatPart.h"
 
 namespace quorell {
@@ -15,6 +16,12 @@ public:
 
     const QList<ChatMessage> &messages() const { return m_messages; }
     void setMessages(QList<ChatMessage> messages);
+    // One more message at the end, in place: readers that marked the list
+    // read it alone.
+    void appendMessage(ChatMessage message);
+    // Where the messages stand, for a reader to tell later that they were
+    // only appended to since (setMessages with other messages rewrites them).
+    ListMark mark() const { return {.rewrites = m_rewrites, .size = m_messages.size()}; }
     const QHash<QString, QString> &replyParentPreviews() const { return m_replyParentPreviews; }
     void setReplyParentPreviews(QHash<QString, QString> previews);
     const std::optional<ChatMessage> &pendingMessageAwaitingPage() const { return m_pendingMessageAwaitingPage; }
@@ -35,7 +42,10 @@ private:
     // not refused by the streaming manager.
     bool isAdoptable(const ChatMessage &message) const;
 
+    // Readers keep a mark of it rather than a copy, so that an append does
+    // not copy it.
     QList<ChatMessage> m_messages;
+    quint64 m_rewrites{0};
     QHash<QString, QString> m_replyParentPreviews;
     std::optional<QString> m_adoptedPendingMessageId;
     std::optional<ChatMessage> m_pendingMessageAwaitingPage;

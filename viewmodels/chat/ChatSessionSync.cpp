@@ -206,7 +206,7 @@ bool ChatSessionSync::appendMissingMessage(const ChatMessage &message)
 {
     if (sessionSyncShowsMessage(m_chat.messageList().messages(), message.id))
         return false;
-    m_chat.messageList().setMessages(m_chat.messageList().messages() + QList<ChatMessage>{message});
+    m_chat.messageList().appendMessage(message);
     m_chat.messagesDidChange();
     return true;
 }

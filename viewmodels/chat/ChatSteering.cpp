@@ -167,7 +167,7 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
     };
     ChatMessageList &list = m_chat.messageList();
     list.setSentIntoRunAwaitingPage(list.sentIntoRunAwaitingPage() + QList<ChatMessage>{placeholder});
-    m_chat.messageList().setMessages(m_chat.messageList().messages() + QList<ChatMessage>{placeholder});
+    m_chat.messageList().appendMessage(placeholder);
     m_chat.messagesDidChange();
 
     std::optional<TurnsAPI::SteeringResponse> response;

@@ -21,7 +21,7 @@ void ChatStopLines::reconcileMessages()
     if (!m_chat.timeline().hasTriedThreadEvents())
         return;
     const StopLineSources sources = stopLineSources();
-    m_scan.update(sources.messages, sources.events);
+    m_scan.update(sources.messages, m_chat.messageList().mark(), sources.events);
     rebuildStopLines(m_scan.candidates(sources));
     rebuildCompletedTurns(completedTurnCandidates(sources.messages,
         [&](const QString &turnId) { return isKnownTurn(sources, turnId); }, ThreadTurnRecords::turnsPerThread));

@@ -19,7 +19,7 @@ ChatViewModel::StopRequests stopRequestsOf(const QList<ThreadsAPI::ThreadEvent> 
 QList<StopLineCandidate> stopLineCandidates(const StopLineSources &sources)
 {
     StopLineScan scan;
-    scan.update(sources.messages, sources.events);
+    scan.update(sources.messages, ListMark{.size = sources.messages.size()}, sources.events);
     return scan.candidates(sources);
 }
 

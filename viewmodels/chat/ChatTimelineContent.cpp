@@ -5,13 +5,13 @@
 #include "models/timeline/ChatTimelineBackendMapper.h"
 #include "models/timeline/ChatTimelineBuilderInput.h"
 
-#include <algorithm>
+#include <span>
 #include <utility>
 
 namespace quorell {
 
 void ChatTimelineContent::update(const QString &threadId, const QList<ThreadsAPI::ThreadEvent> &threadEvents,
-    QList<EnhancedChatMessage> shownMessages)
+    MessageHistory shownMessages)
 {
     // Lists that share their data compare at once.
     const bool eventsChanged = !m_isMade || threadId != m_threadId || threadEvents != m_threadEvents;
@@ -39,10 +39,10 @@ void ChatTimelineContent::update(const QString &threadId, const QList<ThreadsAPI
 void ChatTimelineContent::makeMessages()
 {
     ChatTimelineBackendMapper::CreationOrder order =
-        ChatTimelineBackendMapper::creationOrder(m_shownMessages, m_anchors);
+        ChatTimelineBackendMapper::creationOrder(m_shownMessages.toList(), m_anchors);
     m_messages = std::move(order.messages);
     m_appendsComeLast = order.appendsComeLast;
-    m_contentOrder = ChatTimelineBackendMapper::contentOrderWithMessages(m_eventOrder, m_messages.list());
+    m_contentOrder = ChatTimelineBackendMapper::contentOrderWithMessages(m_eventOrder, m_messages.toList());
     m_unanchoredIds.clear();
     for (const EnhancedChatMessage &message : m_messages) {
         const std::optional<QString> id = text::trimmedNonEmpty(message.id);
@@ -51,17 +51,14 @@ void ChatTimelineContent::makeMessages()
     }
 }
 
-bool ChatTimelineContent::appendMessages(const QList<EnhancedChatMessage> &shownMessages)
+bool ChatTimelineContent::appendMessages(const MessageHistory &shownMessages)
 {
-    const qsizetype known = m_shownMessages.size();
-    // Elements that share their texts compare at once.
-    if (!m_appendsComeLast || shownMessages.size() <= known
-        || !std::equal(m_shownMessages.cbegin(), m_shownMessages.cend(), shownMessages.cbegin()))
+    if (!m_appendsComeLast || !shownMessages.isKnownToGrowFrom(m_shownMessages))
         return false;
-    const QList<EnhancedChatMessage> appended = shownMessages.mid(known);
+    const std::span<const EnhancedChatMessage> appended = shownMessages.from(m_shownMessages.size());
     // A message an event anchors sorts among the others.
     const std::optional<QStringList> keys = ChatTimelineBackendMapper::appendedMessageKeys(m_eventOrder,
-        m_contentOrder, m_messages.list(), appended,
+        m_contentOrder.items(), m_messages.items(), appended,
         [this](const QString &id) { return m_anchors.contains(id) || m_unanchoredIds.contains(id); });
     if (!keys)
         return false;

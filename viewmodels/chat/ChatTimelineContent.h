@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/list/GrowingList.h"
 #include "models/chat/EnhancedChatMessage.h"
 #include "models/chat/MessageDetails.h"
 #include "models/chat/ThreadEvent.h"
@@ -34,7 +35,7 @@ class ChatTimelineContent final
 public:
     // Brings the content up to date with the thread's events and messages.
     void update(const QString &threadId, const QList<ThreadsAPI::ThreadEvent> &threadEvents,
-        QList<EnhancedChatMessage> shownMessages);
+        MessageHistory shownMessages);
     // The thread's own events, in server order.
     const QList<ThreadsAPI::ThreadEvent> &events() const { return m_events; }
     // The turn the latest of them describes (turnFromThreadEvents).
@@ -46,14 +47,14 @@ private:
     // The messages' part made anew.
     void makeMessages();
     // The messages' part grown by the messages shown appended to those shown
-    // last; false, with nothing changed, when a first layout would not only
-    // append them.
-    bool appendMessages(const QList<EnhancedChatMessage> &shownMessages);
+    // last (shownMessages is known to grow from them); false, with nothing
+    // changed, when a first layout would not only append them.
+    bool appendMessages(const MessageHistory &shownMessages);
 
     bool m_isMade{false};
     QString m_threadId;
     QList<ThreadsAPI::ThreadEvent> m_threadEvents;
-    QList<EnhancedChatMessage> m_shownMessages;
+    MessageHistory m_shownMessages;
 
     QList<ThreadsAPI::ThreadEvent> m_events;
     std::optional<ChatTimelineTurnInput> m_eventTurn;
@@ -69,7 +70,7 @@ private:
     bool m_appendsComeLast{false};
     // The ids of messages with a key in the order that no event placed.
     QSet<QString> m_unanchoredIds;
-    QStringList m_contentOrder;
+    GrowingList<QString> m_contentOrder;
 };
 
 } // namespace quorell

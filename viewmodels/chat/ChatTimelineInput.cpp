@@ -70,7 +70,7 @@ QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(const QList<SystemSt
     } else {
         turn = backendTurnForDisplay(backendTurn, idleSessionTurnId());
     }
-    input.turn = markingSettledTurn(std::move(turn), input.messages.list(), checkSettled);
+    input.turn = markingSettledTurn(std::move(turn), input.messages.toList(), checkSettled);
     // Groups made for another thread are no use to this one.
     if (!m_builder || m_builderThreadId != threadId) {
         m_builder.emplace();

@@ -4,13 +4,18 @@
 
 namespace quorell {
 
-QList<EnhancedChatMessage> DisplayMessageMemo::converted(const QList<ChatMessage> &messages, const Context &context,
+MessageHistory DisplayMessageMemo::converted(const GrowingList<ChatMessage> &messages, const Context &context,
     const Convert &convert)
 {
     if (m_context != context) {
         m_context = context;
-        m_sources.clear();
-        m_results.clear();
+        m_sources = {};
+        m_results = {};
+    } else if (messages.isKnownToGrowFrom(m_sources)) {
+        for (const ChatMessage &message : messages.from(m_sources.size()))
+            m_results.append(convert(message));
+        m_sources = messages;
+        return m_results;
     }
     // Elements that share their texts compare at once.
     if (messages == m_sources)
@@ -41,8 +46,8 @@ QList<EnhancedChatMessage> DisplayMessageMemo::converted(const QList<ChatMessage
         results.append(place ? m_results[*place] : convert(messages[i]));
     }
     m_sources = messages;
-    m_results = results;
-    return results;
+    m_results = std::move(results);
+    return m_results;
 }
 
 } // namespace quorell

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/list/GrowingList.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/EnhancedChatMessage.h"
+#include "models/timeline/MessageHistory.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Wyrle.h"
@@ -35,14 +37,16 @@ public:
     using Convert = std::function<EnhancedChatMessage(const ChatMessage &)>;
 
     // The display form of each message, in order; convert makes those not
-    // remembered. A list equal to the last one gives the last result itself.
-    QList<EnhancedChatMessage> converted(const QList<ChatMessage> &messages, const Context &context,
+    // remembered. A list equal to the last one gives the last result itself;
+    // one known to be the last with messages appended, that result grown by
+    // theirs.
+    MessageHistory converted(const GrowingList<ChatMessage> &messages, const Context &context,
         const Convert &convert);
 
 private:
     std::optional<Context> m_context;
-    QList<ChatMessage> m_sources;
-    QList<EnhancedChatMessage> m_results;
+    GrowingList<ChatMessage> m_sources;
+    MessageHistory m_results;
 };
 
 } // namespace quorell

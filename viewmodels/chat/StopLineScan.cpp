@@ -4,6 +4,7 @@
 #include "viewmodels/chat/ChatStopLines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorell {
 
@@ -24,28 +25,29 @@ bool isMessageCreated(const ThreadsAPI::ThreadEvent &event)
 
 } // namespace
 
-void StopLineScan::update(const QList<ChatMessage> &messages, const QList<ThreadsAPI::ThreadEvent> &events)
+void StopLineScan::update(const QList<ChatMessage> &messages, const ListMark &mark,
+    const QList<ThreadsAPI::ThreadEvent> &events)
 {
     // Lists that share their data compare at once.
     if (m_isRead && events == m_events) {
-        const qsizetype known = m_messages.size();
-        if (messages.size() >= known && std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin())) {
-            m_messages = messages;
-            readMessages(known);
+        if (mark.isGrownFrom(m_read)) {
+            const qsizetype known = m_read.size;
+            m_read = mark;
+            readMessages(messages, known);
             return;
         }
     } else {
         m_events = events;
         readEvents();
     }
-    m_messages = messages;
+    m_read = mark;
     m_cancelledReplies.clear();
     m_messageIds.clear();
     m_messageTurnIds.clear();
     m_answeredIds.clear();
     m_openTurns.clear();
     m_lastUserMessage = -1;
-    readMessages(0);
+    readMessages(messages, 0);
     m_isRead = true;
 }
 
@@ -55,7 +57,7 @@ void StopLineScan::readEvents()
     m_stopRequestedTurns.clear();
     m_reportedMessagesOfStoppedTurn.clear();
     QSet<QString> stopped;
-    for (const ThreadsAPI::ThreadEvent &event : m_events) {
+    for (const ThreadsAPI::ThreadEvent &event : std::as_const(m_events)) {
         if (isMessageCreated(event) && event.authorType == QLatin1String("user") && event.messageId && event.turnId)
             m_turnOfUserMessage.insert(*event.messageId, *event.turnId);
         if (event.eventType == QLatin1String("turn.stop_requested") && event.turnId && !stopped.contains(*event.turnId)) {
@@ -65,16 +67,16 @@ void StopLineScan::readEvents()
     }
     if (stopped.isEmpty())
         return;
-    for (const ThreadsAPI::ThreadEvent &event : m_events) {
+    for (const ThreadsAPI::ThreadEvent &event : std::as_const(m_events)) {
         if (isMessageCreated(event) && event.turnId && event.messageId && stopped.contains(*event.turnId))
             m_reportedMessagesOfStoppedTurn[*event.turnId].append(*event.messageId);
     }
 }
 
-void StopLineScan::readMessages(qsizetype from)
+void StopLineScan::readMessages(const QList<ChatMessage> &messages, qsizetype from)
 {
-    for (qsizetype i = from; i < m_messages.size(); ++i) {
-        const ChatMessage &message = m_messages[i];
+    for (qsizetype i = from; i < messages.size(); ++i) {
+        const ChatMessage &message = messages[i];
         m_messageIds.insert(message.id);
         const std::optional<QString> turnId = message.turnId();
         if (turnId)
@@ -123,7 +125,7 @@ QList<StopLineCandidate> StopLineScan::candidates(const StopLineSources &sources
     QList<StopLineCandidate> found;
     // Cancelled replies of turns nobody asked to stop.
     for (const qsizetype index : m_cancelledReplies) {
-        const ChatMessage &message = m_messages[index];
+        const ChatMessage &message = sources.messages[index];
         const QString turnId = *message.turnId();
         if (!isSettledElsewhere(turnId))
             found.append({turnId, message, agentNameOf(message)});
@@ -137,9 +139,9 @@ QList<StopLineCandidate> StopLineScan::candidates(const StopLineSources &sources
             && std::none_of(reported.cbegin(), reported.cend(), [this](const QString &id) { return m_messageIds.contains(id); }))
             continue;
         const auto reply = std::find_if(m_cancelledReplies.cbegin(), m_cancelledReplies.cend(),
-            [&](qsizetype index) { return m_messages[index].turnId() == turnId; });
+            [&](qsizetype index) { return sources.messages[index].turnId() == turnId; });
         const std::optional<ChatMessage> message =
-            reply == m_cancelledReplies.cend() ? std::nullopt : std::optional<ChatMessage>(m_messages[*reply]);
+            reply == m_cancelledReplies.cend() ? std::nullopt : std::optional<ChatMessage>(sources.messages[*reply]);
         found.append({turnId, message, agentNameOf(message)});
     }
     // User messages whose turn never answered.

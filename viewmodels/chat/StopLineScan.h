@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/list/ListMark.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/ThreadEvent.h"
 
@@ -15,24 +16,27 @@ struct StopLineCandidate;
 struct StopLineSources;
 
 // What the search for stop-line candidates reads of a thread's messages and
-// events, kept between searches: messages appended to those read last,
-// under the same events, are read alone, so a message arriving in a long
-// thread costs what it adds. Any other change reads everything again. The
-// candidates are those stopLineCandidates gives for the same sources.
+// events, kept between searches: messages appended to those read last (the
+// list's mark says so), under the same events, are read alone, so a message
+// arriving in a long thread costs what it adds. Any other change reads
+// everything again. The candidates are those stopLineCandidates gives for
+// the same sources.
 class StopLineScan
 {
 public:
-    // Reads what changed since the last update.
-    void update(const QList<ChatMessage> &messages, const QList<ThreadsAPI::ThreadEvent> &events);
+    // Reads what changed since the last update; mark is where the messages'
+    // list stands.
+    void update(const QList<ChatMessage> &messages, const ListMark &mark,
+        const QList<ThreadsAPI::ThreadEvent> &events);
     // sources' messages and events are those of the last update.
     QList<StopLineCandidate> candidates(const StopLineSources &sources) const;
 
 private:
     void readEvents();
     // Reads the messages from index from on.
-    void readMessages(qsizetype from);
+    void readMessages(const QList<ChatMessage> &messages, qsizetype from);
 
-    QList<ChatMessage> m_messages;
+    ListMark m_read;
     QList<ThreadsAPI::ThreadEvent> m_events;
     bool m_isRead{false};
 

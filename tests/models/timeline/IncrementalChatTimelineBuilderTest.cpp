@@ -108,7 +108,8 @@ const std::vector<IncrementalEdit> &incrementalEdits()
         {"append a message named in the content order",
          [](ChatTimelineBuilderInput &in) {
              in.messages.append(appendedMessage(in, "user", std::nullopt));
-             in.canonicalContentOrder.prepend(QStringLiteral("message:") + in.messages.last().id);
+             in.canonicalContentOrder.edit(
+                 [&](QStringList &o) { o.prepend(QStringLiteral("message:") + in.messages.last().id); });
          }},
         {"grow the streaming text", [](ChatTimelineBuilderInput &in) { in.turn->rendererState.answer += QStringLiteral(" on it"); }},
         {"grow the last message",
@@ -140,8 +141,10 @@ const std::vector<IncrementalEdit> &incrementalEdits()
              in.approvalRecords.append(test::approvalRecord(5, QStringLiteral("t0"), 6.5));
          }},
         {"the content order changes",
-         [](ChatTimelineBuilderInput &in) { std::reverse(in.canonicalContentOrder.begin(), in.canonicalContentOrder.end()); }},
-        {"no content order", [](ChatTimelineBuilderInput &in) { in.canonicalContentOrder.clear(); }},
+         [](ChatTimelineBuilderInput &in) {
+             in.canonicalContentOrder.edit([](QStringList &o) { std::reverse(o.begin(), o.end()); });
+         }},
+        {"no content order", [](ChatTimelineBuilderInput &in) { in.canonicalContentOrder = {}; }},
         {"a duplicate of an old message",
          [](ChatTimelineBuilderInput &in) { in.messages.append(in.messages.first()); }},
         {"insert a message in the middle",
@@ -151,8 +154,8 @@ const std::vector<IncrementalEdit> &incrementalEdits()
         {"a late message of an old turn in the middle",
          [](ChatTimelineBuilderInput &in) {
              in.messages.edit([](QList<EnhancedChatMessage> &m) { m.insert(1, incrementalMessage(QStringLiteral("m1b"), "user", std::nullopt, 1.5)); });
-             in.canonicalContentOrder.insert(std::min<qsizetype>(1, in.canonicalContentOrder.size()),
-                                            QStringLiteral("message:m1b"));
+             in.canonicalContentOrder.edit(
+                 [](QStringList &o) { o.insert(std::min<qsizetype>(1, o.size()), QStringLiteral("message:m1b")); });
          }},
         {"an approval answered again",
          [](ChatTimelineBuilderInput &in) {
@@ -167,8 +170,8 @@ const std::vector<IncrementalEdit> &incrementalEdits()
          [](ChatTimelineBuilderInput &in) {
              in.handoffs.append(HandoffDispatchTimelineViewModel{.id = QStringLiteral("handoff:h2"),
                                                                  .turnId = QStringLiteral("t0")});
-             in.canonicalContentOrder.insert(std::min<qsizetype>(2, in.canonicalContentOrder.size()),
-                                            QStringLiteral("handoff:h2"));
+             in.canonicalContentOrder.edit(
+                 [](QStringList &o) { o.insert(std::min<qsizetype>(2, o.size()), QStringLiteral("handoff:h2")); });
          }},
         {"a finished turn's run artifacts",
          [](ChatTimelineBuilderInput &in) {
@@ -425,7 +428,9 @@ TEST(IncrementalChatTimelineBuilder, MessagesKnownUnchangedOnlyWhereTheyAre)
           },
           appendQuestion}},
         {"an appended message the order already names",
-         {[](ChatTimelineBuilderInput &in) { in.canonicalContentOrder.prepend(QStringLiteral("message:m8")); },
+         {[](ChatTimelineBuilderInput &in) {
+              in.canonicalContentOrder.edit([](QStringList &o) { o.prepend(QStringLiteral("message:m8")); });
+          },
           appendQuestion, appendQuestion}},
         {"an appended answer of a turn whose approval stood by time",
          {[](ChatTimelineBuilderInput &in) {
@@ -509,8 +514,7 @@ TEST(IncrementalChatTimelineBuilder, MessagesNamedAtTheOrdersEndGiveTheFullBuild
          [&](ChatTimelineBuilderInput &in) {
              named(in, "user", std::nullopt);
              named(in, "user", std::nullopt);
-             in.canonicalContentOrder.swapItemsAt(in.canonicalContentOrder.size() - 2,
-                                                  in.canonicalContentOrder.size() - 1);
+             in.canonicalContentOrder.edit([](QStringList &o) { o.swapItemsAt(o.size() - 2, o.size() - 1); });
          }},
         {"one named and one not",
          [&](ChatTimelineBuilderInput &in) {

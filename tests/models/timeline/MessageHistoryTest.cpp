@@ -123,3 +123,27 @@ TEST(MessageHistory, ListsGrownApartFromOneAreNotKnownToAgree)
     EXPECT_EQ(again.knownCommonPrefix(later), 0);
     EXPECT_EQ(again, first);
 }
+
+TEST(MessageHistory, CopiesLeftBehindByAnAppendKeepTheirOwnMessages)
+{
+    const MessageHistory original = grownHistory();
+    MessageHistory grown = original;
+    grown.append(historyMessage("m4"));
+    grown.append(historyMessage("m5"));
+    ASSERT_EQ(original.size(), 3);
+    EXPECT_EQ(original.last().id, QStringLiteral("m3"));
+    EXPECT_EQ(original.toList().size(), 3);
+    EXPECT_EQ(original.from(2).size(), 1u);
+    EXPECT_TRUE(grown.isKnownToGrowFrom(original));
+    EXPECT_FALSE(original.isKnownToGrowFrom(grown));
+
+    // Grown apart from the original: the longer list keeps its messages.
+    MessageHistory apart = original;
+    apart.append(historyMessage("m4b"));
+    EXPECT_EQ(grown[3].id, QStringLiteral("m4"));
+    EXPECT_EQ(grown.last().id, QStringLiteral("m5"));
+    EXPECT_EQ(apart[3].id, QStringLiteral("m4b"));
+    EXPECT_EQ(apart.size(), 4);
+    EXPECT_FALSE(apart.isKnownToGrowFrom(grown));
+    EXPECT_FALSE(grown.isKnownToGrowFrom(apart));
+}

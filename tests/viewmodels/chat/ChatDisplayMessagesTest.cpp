@@ -4,6 +4,7 @@
 
 #include "api/client/APIError.h"
 #include "models/chat/EnhancedChatMessage.h"
+#include "models/timeline/MessageHistory.h"
 #include "services/streaming/StreamingSession.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
@@ -29,7 +30,7 @@ ThreadsAPI::ThreadEvent displayStopEvent(const char *turnId, const char *actor)
     return event;
 }
 
-QString displayIds(const QList<EnhancedChatMessage> &messages)
+QString displayIds(const MessageHistory &messages)
 {
     QStringList ids;
     for (const EnhancedChatMessage &message : messages)
@@ -119,7 +120,7 @@ TEST_F(ChatDisplayMessagesTest, StoppedTurnsShowAsLinesAndSystemMessagesNever)
     EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("u1 r-other s2 cancelled-t-rec"));
 
     stoppedSession();
-    const QList<EnhancedChatMessage> shown = context().displayMessages().timelineMessages();
+    const MessageHistory shown = context().displayMessages().timelineMessages();
     EXPECT_EQ(displayIds(shown), u8("u1 r-other s2 cancelled-t-rec cancelled-") + sessionTurnA);
     EXPECT_TRUE(shown.last().isStopLine);
     EXPECT_EQ(shown.last().agentRole, u8("Scout"));
@@ -345,7 +346,7 @@ TEST_F(ChatDisplayMessagesTest, EveryChangeShowsAsAFreshConversion)
         if (step.change)
             step.change();
         context().messageList().setMessages(step.messages);
-        const QList<EnhancedChatMessage> shown = context().displayMessages().timelineMessages();
+        const MessageHistory shown = context().displayMessages().timelineMessages();
         ChatDisplayMessages fresh(context());
         EXPECT_TRUE(shown == fresh.timelineMessages()) << displayIds(shown).toStdString();
     }
@@ -388,13 +389,14 @@ TEST_F(ChatDisplayMessagesTest, MessagesArrivingShowAsAFreshConversion)
             SCOPED_TRACE(c.name);
             context().messageList().setMessages(thread);
             context().displayMessages().timelineMessages();
-            context().messageList().setMessages(thread + c.arriving);
-            const QList<EnhancedChatMessage> shown = context().displayMessages().timelineMessages();
+            for (const ChatMessage &message : c.arriving)
+                context().messageList().appendMessage(message);
+            const MessageHistory shown = context().displayMessages().timelineMessages();
             ChatDisplayMessages fresh(context());
             EXPECT_TRUE(shown == fresh.timelineMessages()) << displayIds(shown).toStdString();
             // And more after them.
-            context().messageList().setMessages(thread + c.arriving + QList<ChatMessage>{userMessage("u3", "Thanks")});
-            const QList<EnhancedChatMessage> more = context().displayMessages().timelineMessages();
+            context().messageList().appendMessage(userMessage("u3", "Thanks"));
+            const MessageHistory more = context().displayMessages().timelineMessages();
             EXPECT_TRUE(more == fresh.timelineMessages()) << displayIds(more).toStdString();
         }
     }

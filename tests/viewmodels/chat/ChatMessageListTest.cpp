@@ -53,6 +53,34 @@ TEST_F(ChatMessageListTest, AdoptsThePendingMessageOnce)
     EXPECT_EQ(model.messageList().pendingMessageAwaitingPage(), pending);
 }
 
+// The mark readers keep: a message appended keeps the list's rewrites, any
+// other change of the messages counts one, setting the same ones none.
+TEST_F(ChatMessageListTest, OnlyAnAppendKeepsTheMarkReadersGrowFrom)
+{
+    ChatContext &model = modelShowing({agent("a1").at(0), user("u2").at(1)});
+    QList<ChatViewModel::Field> changes;
+    QObject::connect(&model.facade(), &ChatViewModel::changed, [&](ChatViewModel::Field field) { changes << field; });
+    ChatMessageList &list = model.messageList();
+    const ListMark loaded = list.mark();
+
+    list.appendMessage(agent("a3").at(2));
+    const ListMark appended = list.mark();
+    EXPECT_EQ(messageIds(list.messages()), u8("a1 u2 a3"));
+    EXPECT_TRUE(appended.isGrownFrom(loaded));
+    EXPECT_EQ(changes, QList<ChatViewModel::Field>{ChatViewModel::Field::messages});
+
+    list.setMessages(list.messages());
+    EXPECT_EQ(list.mark(), appended);
+    // The same count of messages, one of them another: not grown.
+    list.setMessages({agent("a1").at(0), user("u2").at(1), agent("a3b").at(2)});
+    EXPECT_FALSE(list.mark().isGrownFrom(appended));
+    // A longer list set whole proves nothing either.
+    const ListMark rewritten = list.mark();
+    list.setMessages(list.messages() + QList<ChatMessage>{agent("a4").at(3)});
+    EXPECT_FALSE(list.mark().isGrownFrom(rewritten));
+    EXPECT_FALSE(loaded.isGrownFrom(appended));
+}
+
 TEST_F(ChatMessageListTest, AdoptsOnlyTheUsersOwnReadyMessage)
 {
     struct Case

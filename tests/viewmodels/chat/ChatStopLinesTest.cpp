@@ -152,27 +152,31 @@ TEST(StopLineCandidates, MessagesArrivingGiveWhatAFirstSearchGives)
         {"a message an event of a turn I stopped reports", {agentMessage("r4")}},
         {"a step of a turn I stopped", {agentMessage("s5").meta("turn_id", "t5").meta("is_intermediate", true)}},
     };
+    // Where the list stands: rewrites counts its changes other than appends.
+    const auto markOf = [](const QList<ChatMessage> &messages, quint64 rewrites) {
+        return ListMark{.rewrites = rewrites, .size = messages.size()};
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StopLineScan scan;
-        scan.update(thread, events);
+        scan.update(thread, markOf(thread, 0), events);
         const StopLineSources sources = stopLineSourcesOf(thread + c.arriving, events);
-        scan.update(sources.messages, sources.events);
+        scan.update(sources.messages, markOf(sources.messages, 0), sources.events);
         EXPECT_EQ(describeCandidates(scan.candidates(sources)), describeCandidates(stopLineCandidates(sources)));
         // And what came before them, read again.
         const StopLineSources before = stopLineSourcesOf(thread, events);
-        scan.update(before.messages, before.events);
+        scan.update(before.messages, markOf(before.messages, 1), before.events);
         EXPECT_EQ(describeCandidates(scan.candidates(before)), describeCandidates(stopLineCandidates(before)));
     }
     // An older page above, and events that changed, are read anew.
     StopLineScan scan;
-    scan.update(thread, events);
+    scan.update(thread, markOf(thread, 0), events);
     const StopLineSources paged = stopLineSourcesOf(QList<ChatMessage>{userMessage("u3")} + thread, events);
-    scan.update(paged.messages, paged.events);
+    scan.update(paged.messages, markOf(paged.messages, 1), paged.events);
     EXPECT_EQ(describeCandidates(scan.candidates(paged)), describeCandidates(stopLineCandidates(paged)));
     const StopLineSources answered =
         stopLineSourcesOf(paged.messages, events + QList<ThreadsAPI::ThreadEvent>{messageCreatedEvent("u2", "t5")});
-    scan.update(answered.messages, answered.events);
+    scan.update(answered.messages, markOf(answered.messages, 1), answered.events);
     EXPECT_EQ(describeCandidates(scan.candidates(answered)), describeCandidates(stopLineCandidates(answered)));
 }
 

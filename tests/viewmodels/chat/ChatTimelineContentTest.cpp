@@ -78,6 +78,11 @@ TEST(ChatTimelineContent, EachChangeGivesWhatAFirstLayoutMakes)
         {"its event arrives first",
          [](ContentState &s) { s.events.prepend(contentCreatedEvent(s.threadId, 0, QStringLiteral("m1b"))); }},
         {"a message removed", [](ContentState &s) { s.messages.removeFirst(); }},
+        {"an early message edited as one arrives",
+         [](ContentState &s) {
+             s.messages.first().content = QStringLiteral("edited");
+             s.messages.append(contentMessage("m4", "fourth"));
+         }},
         {"a turn starts",
          [](ContentState &s) {
              ThreadsAPI::ThreadEvent started = contentCreatedEvent(s.threadId, 5, QString());
@@ -188,14 +193,26 @@ TEST(ChatTimelineContent, MessagesArrivingAtTheEndGiveWhatAFirstLayoutMakes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ChatTimelineContent kept;
-        kept.update(thread, c.events, c.before);
-        const QList<EnhancedChatMessage> after = c.before + c.arriving;
-        kept.update(thread, c.events, after);
+        MessageHistory shown(c.before);
+        kept.update(thread, c.events, shown);
+        for (const EnhancedChatMessage &message : c.arriving)
+            shown.append(message);
+        kept.update(thread, c.events, shown);
         ChatTimelineContent first;
-        first.update(thread, c.events, after);
+        first.update(thread, c.events, c.before + c.arriving);
         EXPECT_EQ(filledInput(kept), filledInput(first));
         EXPECT_EQ(filledInput(kept).canonicalContentOrder, filledInput(first).canonicalContentOrder);
-        EXPECT_EQ(filledInput(kept).messages.list(), filledInput(first).messages.list());
+        EXPECT_EQ(filledInput(kept).messages.toList(), filledInput(first).messages.toList());
+
+        // The same messages with the first one edited, set whole: read anew.
+        QList<EnhancedChatMessage> edited = c.before + c.arriving;
+        edited.first().content = QStringLiteral("edited");
+        ChatTimelineContent rewritten;
+        rewritten.update(thread, c.events, c.before);
+        rewritten.update(thread, c.events, edited);
+        ChatTimelineContent editedFirst;
+        editedFirst.update(thread, c.events, edited);
+        EXPECT_EQ(filledInput(rewritten), filledInput(editedFirst));
     }
 }
 
