@@ -651,7 +651,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
     });
     WyrleSendApps &sendApps = session.make<WyrleSendApps>(WyrleSendApps::Dependencies{
         .load = WyrleSendApps::liveLoader(accountApi),
-        .wyrles = [this] { return workspace.wyrles(); },
+        .wyrles = [&workspace] { return workspace.wyrles(); },
         .bus = platform.notifications,
     });
     session.expose(accountSendApps, sendApps);
