@@ -12,8 +12,6 @@
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/QADiagnosticsCopy.h"
-#include "services/notifications/LocalNotificationSource.h"
-#include "services/streaming/ChatStreamingManager.h"
 
 #include <memory>
 
@@ -23,8 +21,9 @@ struct RootObjects;
 struct RootPlatform;
 struct RootSession;
 
-// The conversations: the chat service, the streaming manager and the
-// lifecycle actions over it, the app state every screen reads, the in-app notifications and the QA diagnostics copy.
+// The conversations: the chat service, what the signed-in account's
+// streaming manager reaches of the app, the lifecycle actions, the app state
+// every screen reads, the in-app notifications and the QA diagnostics copy.
 struct RootChat final
 {
     explicit RootChat(RootObjects &objects);
@@ -41,12 +40,8 @@ struct RootChat final
     // message cache in the workspace store.
     ChatService chat;
     ChatMessageCacheHooks chatMessageCache;
+    // What each account's streaming manager reaches of the app.
     RootStreamingCollaborators streamingCollaborators;
-    // Every running turn of the app.
-    ChatStreamingManager streaming;
-    // The desktop has no remote push: the turns' completions and approvals
-    // are delivered to the notification centre from here.
-    LocalNotificationSource localNotifications;
     // What the lifecycle actions run on, and the actions themselves, whose tasks
     // end before the objects they reach.
     // The two reconciliation actions over the signed-in user's assets.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lifecycle/AppLifecycleCollaborators.h"
+#include "base/ref/OptionalRef.h"
 
 namespace quorell {
 
@@ -12,7 +13,7 @@ class PushNotificationService;
 class WorkspaceStore;
 
 // The root's side of the lifecycle actions: the streaming step goes to the
-// streaming manager, the activity badge's steps to the badge store, the
+// signed-in account's streaming manager (nothing while signed out), the activity badge's steps to the badge store, the
 // push service's permission, away and presence steps to the push service,
 // the bootstrap refresh to the workspace store, the asset steps to the two
 // reconciliation coordinators, and the local agent's sync to the local
@@ -27,7 +28,8 @@ public:
         AssetReconciliationCoordinator &defaultWyrleReseal;
     };
 
-    RootLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
+    // streaming: the signed-in account's manager, read at each use.
+    RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming, WorkspaceStore &workspace,
         PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
         LocalAgentService &localAgent);
 
@@ -51,7 +53,7 @@ public:
     void defaultWyrleResealCancel() override;
 
 private:
-    ChatStreamingManager &m_streaming;
+    const OptionalRef<ChatStreamingManager> &m_streaming;
     WorkspaceStore &m_workspace;
     PushNotificationService &m_push;
     ActivityBadgeStore &m_activityBadges;

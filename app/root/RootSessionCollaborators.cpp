@@ -31,7 +31,6 @@ RootSessionCollaborators::RootSessionCollaborators(WorkspaceStore &workspace, Ap
                                                          ProviderReadinessStore &readiness,
                                                          PushNotificationService &push,
                                                          LocalAgentService &localAgent,
-                                                         std::function<void()> resetStreaming,
                                                          std::function<void()> resetSendApps)
     : m_workspace(workspace)
     , m_appState(appState)
@@ -42,7 +41,6 @@ RootSessionCollaborators::RootSessionCollaborators(WorkspaceStore &workspace, Ap
     , m_readiness(readiness)
     , m_push(push)
     , m_localAgent(localAgent)
-    , m_resetStreaming(std::move(resetStreaming))
     , m_resetSendApps(std::move(resetSendApps))
 {
 }
@@ -88,7 +86,6 @@ void RootSessionCollaborators::pushEndDeregistering()
     m_push.clearLastRegistration();
     m_push.registerDeviceIfNeeded();
 }
-void RootSessionCollaborators::streamingResetForAccountChange() { m_resetStreaming(); }
 void RootSessionCollaborators::workspaceStoreResetForAccountChange() { m_workspace.resetForSignOut(); }
 void RootSessionCollaborators::waitingWorkReset() { m_waitingWork.reset(); }
 void RootSessionCollaborators::loadDiskSnapshotIfNeeded() { m_workspace.restoreFromDisk(); }

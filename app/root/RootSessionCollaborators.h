@@ -19,7 +19,7 @@ class WorkspaceStore;
 // The root's side of a session change: each step goes to the object that
 // owns it. The workspace steps go to the workspace store, the waiting-work
 // reset to the waiting work, the provider readiness steps to the readiness
-// store, the streaming reset to the streaming manager, the place flush to
+// store, the place flush to
 // the place store, the onboarding flag, the sign-in epoch and the sign-out
 // reset to the app state (the reset also clears the in-app banners), the
 // activity badge's reset to the badge store (which resets the feature
@@ -32,14 +32,13 @@ class WorkspaceStore;
 class RootSessionCollaborators final : public SessionCollaborators
 {
 public:
-    // resetStreaming empties the streaming manager for another account,
-    // resetSendApps the connected-app send cache.
+    // resetSendApps empties the connected-app send cache.
     RootSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications,
                                 ProviderReadinessStore &readiness,
                                 PushNotificationService &push, LocalAgentService &localAgent,
-                                std::function<void()> resetStreaming, std::function<void()> resetSendApps);
+                                std::function<void()> resetSendApps);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override;
@@ -52,8 +51,6 @@ public:
     QCoro::Task<void> pushReportPresence(bool foreground, QString accountId, CancellationToken token) override;
     QCoro::Task<void> pushDisableDevice(QString accountId) override;
     void pushEndDeregistering() override;
-
-    void streamingResetForAccountChange() override;
 
     void workspaceStoreResetForAccountChange() override;
     void waitingWorkReset() override;
@@ -83,7 +80,6 @@ private:
     ProviderReadinessStore &m_readiness;
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;
-    std::function<void()> m_resetStreaming;
     std::function<void()> m_resetSendApps;
 };
 

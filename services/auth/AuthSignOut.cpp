@@ -114,7 +114,6 @@ QCoro::Task<void> AuthService::deleteAccount()
 void AuthService::resetAppForSignOut()
 {
     m_collaborators.appStateResetForSignOut();
-    m_collaborators.streamingResetForAccountChange();
     m_analytics.resetAttemptsForAccountChange();
 }
 

@@ -44,7 +44,6 @@ QCoro::Task<void> AuthService::resetForSignOut()
     m_collaborators.pushResetForAccountChange();
     m_liveActivities.stopAll();
     m_liveActivities.setEndLeftovers(true);
-    m_collaborators.streamingResetForAccountChange();
     setFirebaseSessionID(std::nullopt);
     m_currentAccount.signOut();
     setCurrentUser(std::nullopt);
@@ -70,7 +69,6 @@ void AuthService::resetForAccountSwitch()
     m_collaborators.pushResetForAccountChange();
     m_liveActivities.stopAll();
     m_liveActivities.setEndLeftovers(true);
-    m_collaborators.streamingResetForAccountChange();
     m_collaborators.workspaceStoreResetForAccountChange();
     m_collaborators.activityBadgeReset();
     m_collaborators.waitingWorkReset();
