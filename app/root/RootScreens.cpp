@@ -742,7 +742,6 @@ ActivityPaneServices RootScreens::activityPaneServices()
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
                 .accountId = contentAccountId(),
-                .currentUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
                 .fetchThread = [this](QString threadId, QString userId) {
                     return session.fetchAccountThread(std::move(threadId), std::move(userId));
                 }};
