@@ -45,9 +45,10 @@ QCoro::Task<void> AuthService::resetForSignOut()
     m_liveActivities.stopAll();
     m_liveActivities.setEndLeftovers(true);
     setFirebaseSessionID(std::nullopt);
-    m_currentAccount.signOut();
     setCurrentUser(std::nullopt);
+    // The main content goes first: it holds the account's objects.
     setAuthenticated(false);
+    m_currentAccount.signOut();
     m_collaborators.workspaceStoreResetForAccountChange();
     m_collaborators.waitingWorkReset();
     m_collaborators.providerReadinessResetForSignOut();
