@@ -4,6 +4,7 @@
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/info/BuildInfoDictionary.h"
 #include "platform/secrets/KeychainSecretStore.h"
+#include "services/account/SignedInObject.h"
 #include "services/provideraccounts/OpenRouterPKCE.h"
 #include "viewmodels/connectedapps/GooglePickerCallback.h"
 
@@ -58,11 +59,11 @@ SystemBrowserAuthenticationSession &AppRoot::googlePickerWebAuthentication()
 }
 ChangeFeedClient &AppRoot::changeFeed() { return m_objects->session.changeFeed; }
 ChatService &AppRoot::chat() { return m_objects->chats.chat; }
-ChatStreamingManager &AppRoot::streaming() { return m_objects->chats.streaming; }
+ChatStreamingManager &AppRoot::streaming() { return signedInObject(m_objects->session.accountStreaming); }
 SignedInProviderAccounts &AppRoot::providerAccounts() { return m_objects->session.providerAccounts; }
 UsageService &AppRoot::usage() { return m_objects->session.usage; }
 ProviderReadinessStore &AppRoot::readiness() { return m_objects->session.readiness; }
-SendQueue &AppRoot::sendQueue() { return m_objects->screens.sendQueue; }
+SendQueue &AppRoot::sendQueue() { return signedInObject(m_objects->session.accountSendQueue); }
 ThreadService *AppRoot::threads() { return m_objects->session.accountThreads.pointer(); }
 ChatViewModelFactory *AppRoot::chatViewModels() { return m_objects->session.accountChatViewModels.pointer(); }
 VoiceSubmissionRegistry &AppRoot::voiceSubmissions() { return m_objects->screens.voiceSubmissions; }

@@ -127,6 +127,8 @@ public:
     // Activated when the main window is first shown.
     ChangeFeedClient &changeFeed();
     ChatService &chat();
+    // The signed-in account's running turns and send queue; noAuthToken while
+    // nobody is signed in.
     ChatStreamingManager &streaming();
     SignedInProviderAccounts &providerAccounts();
     UsageService &usage();

@@ -11,7 +11,7 @@
 #include "services/auth/AuthService.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
-#include "services/providers/ProviderReadinessStore.h"
+#include "services/streaming/ChatStreamingManager.h"
 
 #include <functional>
 #include <memory>
@@ -21,21 +21,29 @@ namespace quorell {
 
 namespace {
 
-// Tells when the signed-in account's draft marks change, and when another
-// session, or none, takes over: each account's session has drafts of its own.
+// Tells when the signed-in account's draft marks change (its server drafts
+// and the drafts its turns handed back), and when another session, or none,
+// takes over: each account's session has drafts and turns of its own.
 void observeAccountDraftMarks(const RootSession &session, const QObject *context, const std::function<void()> &onChange)
 {
-    const auto observe = [context, onChange](const OptionalRef<DraftSync> &drafts) {
-        if (!drafts)
-            return;
-        QObject::connect(&*drafts, &DraftSync::changed, context, [onChange](DraftSync::Observed field) {
-            if (field == DraftSync::Observed::serverDraftThreadIds)
-                onChange();
-        });
+    const auto observe = [context, onChange](const RootSession &session) {
+        if (const OptionalRef<DraftSync> drafts = session.accountDrafts) {
+            QObject::connect(&*drafts, &DraftSync::changed, context, [onChange](DraftSync::Observed field) {
+                if (field == DraftSync::Observed::serverDraftThreadIds)
+                    onChange();
+            });
+        }
+        if (const OptionalRef<ChatStreamingManager> streaming = session.accountStreaming) {
+            QObject::connect(&*streaming, &ChatStreamingManager::changed, context,
+                [onChange](ChatStreamingManager::Field field) {
+                    if (field == ChatStreamingManager::Field::returnedDrafts)
+                        onChange();
+                });
+        }
     };
-    observe(session.accountDrafts);
+    observe(session);
     QObject::connect(&session.currentAccount, &CurrentAccount::changed, context, [&session, observe, onChange] {
-        observe(session.accountDrafts);
+        observe(session);
         onChange();
     });
 }
@@ -54,46 +62,11 @@ RootChat::RootChat(RootObjects &objects)
     }}
     , streamingCollaborators{session.accountWorkspace, appState, session.waitingWork, platform.announcer, session.push, session.readiness,
         [this] { return session.signedIn.backendUserId(); }, [this] { return session.accountThreads; }}
-    , streaming{ChatStreamingManager::liveDependencies(
-        {
-            .chat = chat,
-            .api = session.api,
-            .clock = platform.clock,
-            .collaborators = streamingCollaborators.parts(),
-            .runner =
-                {
-                    .chat = chat,
-                    .api = session.api,
-                    .encryption = session.encryption,
-                    .sharedSession = platform.transport,
-                    .info = *platform.info,
-                    .clock = platform.clock,
-                    .journeys = platform.journeys,
-                    .signedIn = session.signedIn,
-                    .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
-                },
-            .currentSignedInUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-        },
-        platform.analytics,
-        {
-            .clock = platform.clock,
-            .appEnvironment = [this] { return currentAppEnvironment(*platform.info); },
-            .deviceAhead = [this] { return session.serverClock.deviceAhead(); },
-            .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
-            .recordEvidenceFromMessages =
-                [this](const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID,
-                    const QDateTime &now) {
-                    ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages, session.signedIn.backendUserId(),
-                        firebaseUserID, now);
-                },
-            .journeys = platform.journeys,
-        })}
-    , localNotifications{{.streaming = streaming, .center = session.notificationCenter}}
     , automationAssets{
         AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, session.signedIn)}
     , defaultWyrleReseal{
         AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, session.signedIn)}
-    , lifecycleCollaborators{streaming, session.accountWorkspace, session.push, session.activityBadges,
+    , lifecycleCollaborators{session.accountStreaming, session.accountWorkspace, session.push, session.activityBadges,
         {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
     , deepLinkEnvironment(session.deepLinkEnvironment)
@@ -108,15 +81,14 @@ RootChat::RootChat(RootObjects &objects)
                         const OptionalRef<DraftSync> drafts = session.accountDrafts;
                         return drafts ? drafts->serverDraftThreadIds() : QSet<QString>();
                     },
-                .returnedDraftThreadIds = [this] { return streaming.records().returnedDrafts().keys(); },
+                .returnedDraftThreadIds =
+                    [this] {
+                        const OptionalRef<ChatStreamingManager> streaming = session.accountStreaming;
+                        return streaming ? streaming->records().returnedDrafts().keys() : QList<QString>();
+                    },
                 .observe =
                     [this](const QObject *context, std::function<void()> onChange) {
                         observeAccountDraftMarks(session, context, onChange);
-                        QObject::connect(&streaming, &ChatStreamingManager::changed, context,
-                            [onChange](ChatStreamingManager::Field field) {
-                                if (field == ChatStreamingManager::Field::returnedDrafts)
-                                    onChange();
-                            });
                     },
             },
         .defaults = *platform.userDefaults,
@@ -187,13 +159,18 @@ RootChat::RootChat(RootObjects &objects)
         .clock = platform.clock,
         .clipboard = platform.clipboard,
         .observationLog =
-            [this](const QString &threadId) { return std::shared_ptr<const QAObservationLog>(streaming.qaLog(threadId)); },
+            [this](const QString &threadId) {
+                const OptionalRef<ChatStreamingManager> streaming = session.accountStreaming;
+                return std::shared_ptr<const QAObservationLog>(streaming ? streaming->qaLog(threadId) : nullptr);
+            },
     }}
 {
 }
 
 RootChat::~RootChat()
 {
+    // The account's objects use the conversations' objects: they go first.
+    session.currentAccount.signOut();
     // The keyring and the settings go with the platform; an invitation
     // token's save or clear still queued must not reach them.
     stagedInviteTokens->close();

@@ -11,8 +11,6 @@
 #include "services/attention/InAppNotificationStore.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/QADiagnosticsCopy.h"
-#include "services/notifications/LocalNotificationSource.h"
-#include "services/streaming/ChatStreamingManager.h"
 
 #include <memory>
 
@@ -22,8 +20,9 @@ struct RootObjects;
 struct RootPlatform;
 struct RootSession;
 
-// The conversations: the chat service, the streaming manager and the
-// lifecycle actions over it, the app state every screen reads, the in-app notifications and the QA diagnostics copy.
+// The conversations: the chat service, what the signed-in account's
+// streaming manager reaches of the app, the lifecycle actions, the app state
+// every screen reads, the in-app notifications and the QA diagnostics copy.
 struct RootChat final
 {
     explicit RootChat(RootObjects &objects);
@@ -38,12 +37,8 @@ struct RootChat final
     RootSession &session;
     // The one road to a thread's conversation.
     ChatService chat;
+    // What each account's streaming manager reaches of the app.
     RootStreamingCollaborators streamingCollaborators;
-    // Every running turn of the app.
-    ChatStreamingManager streaming;
-    // The desktop has no remote push: the turns' completions and approvals
-    // are delivered to the notification centre from here.
-    LocalNotificationSource localNotifications;
     // What the lifecycle actions run on, and the actions themselves, whose tasks
     // end before the objects they reach.
     // The two reconciliation actions over the signed-in user's assets.

@@ -21,7 +21,7 @@ void lifecycleStepWithoutOwner(const char *step)
 
 } // namespace
 
-RootLifecycleCollaborators::RootLifecycleCollaborators(ChatStreamingManager &streaming,
+RootLifecycleCollaborators::RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming,
     const OptionalRef<WorkspaceStore> &workspace,
     PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
     LocalAgentService &localAgent)
@@ -61,7 +61,11 @@ void RootLifecycleCollaborators::activityBadgeStopPolling() { m_activityBadges.s
 
 void RootLifecycleCollaborators::localAgentScheduleSync() { m_localAgent.scheduleSync(); }
 
-void RootLifecycleCollaborators::streamingReconcileAllSessions() { m_streaming.reconcileStreamingSessions(); }
+void RootLifecycleCollaborators::streamingReconcileAllSessions()
+{
+    if (const OptionalRef<ChatStreamingManager> streaming = m_streaming)
+        streaming->reconcileStreamingSessions();
+}
 
 QCoro::Task<bool> RootLifecycleCollaborators::workspaceRefreshBootstrap(CancellationToken token)
 {

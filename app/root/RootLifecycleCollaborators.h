@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lifecycle/AppLifecycleCollaborators.h"
+#include "base/ref/OptionalRef.h"
 
 namespace quorell {
 
@@ -14,7 +15,7 @@ template <typename T>
 class OptionalRef;
 
 // The root's side of the lifecycle actions: the streaming step goes to the
-// streaming manager, the activity badge's steps to the badge store, the
+// signed-in account's streaming manager (nothing while signed out), the activity badge's steps to the badge store, the
 // push service's permission, away and presence steps to the push service,
 // the bootstrap refresh to the workspace store, the asset steps to the two
 // reconciliation coordinators, and the local agent's sync to the local
@@ -29,8 +30,9 @@ public:
         AssetReconciliationCoordinator &defaultWyrleReseal;
     };
 
-    // workspace: the signed-in account's store, none while signed out.
-    RootLifecycleCollaborators(ChatStreamingManager &streaming, const OptionalRef<WorkspaceStore> &workspace,
+    // streaming and workspace: the signed-in account's manager and store,
+    // none while signed out; read at each use.
+    RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming, const OptionalRef<WorkspaceStore> &workspace,
         PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
         LocalAgentService &localAgent);
 
@@ -54,7 +56,7 @@ public:
     void defaultWyrleResealCancel() override;
 
 private:
-    ChatStreamingManager &m_streaming;
+    const OptionalRef<ChatStreamingManager> &m_streaming;
     const OptionalRef<WorkspaceStore> &m_workspace;
     PushNotificationService &m_push;
     ActivityBadgeStore &m_activityBadges;

@@ -1,9 +1,11 @@
 #include "app/root/RootLocalAgent.h"
 
 #include "app/root/RootObjects.h"
+#include "base/ref/OptionalRef.h"
 #include "localagent/discovery/LocalGatewayFiles.h"
 #include "localagent/discovery/LocalProviderDiscoveryLive.h"
 #include "platform/info/InfoDictionary.h"
+#include "services/streaming/ChatStreamingManager.h"
 
 namespace quorell {
 
@@ -31,7 +33,9 @@ RootLocalAgent::RootLocalAgent(RootObjects &objects)
     , hermesLocalRunRecords{platform.keyring}
     , hermesLocalRuns{HermesLocalRuns::live(session.api, platform.transport, platform.clock, hermesLocalRunRecords, session.localAgent,
         [this](QString turnId, QString text, qint64 toolStarts) {
-            chats.streaming.recordLocalAnswer(text, turnId, toolStarts);
+            // Nobody's turn while signed out.
+            if (const OptionalRef<ChatStreamingManager> streaming = session.accountStreaming)
+                streaming->recordLocalAnswer(text, turnId, toolStarts);
         })}
     , localAgentRoutes{{
         .transport = platform.transport,

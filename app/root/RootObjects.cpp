@@ -44,7 +44,6 @@ RootObjects::RootObjects(AppRoot::Platform given)
             platform.sessionKeepingRetries.startLater([this](CancellationToken) { return platform.identity.keepSessionAgain(); });
     });
     removeVoiceNotesLeftIn(platform.folders.temporary);
-    chats.streamingCollaborators.setSendQueue(screens.sendQueue);
     platform.journeys.setVisibleThread([this] { return chats.appState.visibleThreadId(); });
     if (screens.isTestHost) {
         // Under a test host the window stays empty and nothing starts.

@@ -137,13 +137,6 @@ RootScreens::RootScreens(RootObjects &objects)
     , chats(objects.chats)
     , settingsWindowRoot{chats.appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)}
     , workspaceEvents{session.api}
-    , sendQueue{{
-        .manager = chats.streaming,
-        .sendVoiceEvent =
-            [this](QString threadId, QString audioFileId, QString firebaseUserID) {
-                return workspaceEvents.sendVoiceEvent(threadId, audioFileId, firebaseUserID);
-            },
-    }}
     , assetDownloader{{
         .transport = platform.transport,
         .client = session.api,
@@ -334,7 +327,7 @@ void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
     // The content is made for the session it shows, so the account's
     // approvals outlive it.
     auto *host = new AlongsideApprovalsHost(
-        AlongsideApprovalsHost::live(chats.streaming, *session.accountAlongsideAnswers, *session.accountWorkspace,
+        AlongsideApprovalsHost::live(*session.accountStreaming, *session.accountAlongsideAnswers, *session.accountWorkspace,
             chats.appState, *session.accountMemoryProposals, *session.accountSlackDrafts, *session.accountKeyQuestions, platform.runLoop,
             platform.clock),
         &home);
@@ -429,7 +422,8 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .accountId = contentAccountId(),
         .isIdentityConfigured = [this] { return platform.identity.isConfigured(); },
         .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
-        .discardThreadState = [this](const QString &threadId) { chats.streaming.discardThreadState(threadId); },
+        .discardThreadState =
+            [&streaming = *session.accountStreaming](const QString &threadId) { streaming.discardThreadState(threadId); },
         .listProviderAccounts =
             [this](CancellationToken token) { return session.providerAccounts.listAccounts(std::move(token)); },
         .loadRoles = [&roles](QString wyrleId,
@@ -460,7 +454,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
 
 MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 {
-    return {.activityBadges = session.activityBadges, .streaming = chats.streaming, .sendQueue = sendQueue,
+    return {.activityBadges = session.activityBadges, .streaming = *session.accountStreaming, .sendQueue = *session.accountSendQueue,
         .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; },
         .accountThreadChanges = [this] { return session.accountThreadChanges; },
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
@@ -546,11 +540,11 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .backendUserId = [this] { return session.signedIn.backendUserId(); },
         .localAgent = session.localAgent,
         .threadScreens = threadScreenServices(),
-        .workTraces = chats.streaming,
+        .workTraces = *session.accountStreaming,
         .draftThread = draftThreadPaneServices(),
         .overview = overviewPaneServices(),
         .memoryPages = memoryPagesPaneServices(),
-        .sidebar = {.streaming = chats.streaming, .sendQueue = sendQueue, .auth = session.auth, .api = session.api,
+        .sidebar = {.streaming = *session.accountStreaming, .sendQueue = *session.accountSendQueue, .auth = session.auth, .api = session.api,
             .accountThreads = [this] { return session.accountThreads; },
             .accountThreadChanges = [this] { return session.accountThreadChanges; },
             .activityBadges = session.activityBadges,
@@ -592,7 +586,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 DraftThreadPaneServices RootScreens::draftThreadPaneServices()
 {
     return {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-        .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = *session.accountDrafts,
+        .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = *session.accountStreaming, .drafts = *session.accountDrafts,
         .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
         .accountThreads = [this] { return session.accountThreads; },
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
@@ -704,7 +698,7 @@ TasksPageMaker RootScreens::tasksPageMaker()
 {
     return quorell::tasksPageMaker({
         .tasks = {.tasks = session.taskService, .accountId = contentAccountId(), .roles = session.roles,
-            .accountThreads = [this] { return session.accountThreads; }, .streaming = chats.streaming,
+            .accountThreads = [this] { return session.accountThreads; }, .streaming = *session.accountStreaming,
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
             .defaults = *platform.userDefaults, .clock = platform.clock},
         .api = session.api,
@@ -748,7 +742,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
 {
     ActivityPageServices page{
         .makeModel = [this](QObject *parent) {
-            ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
+            ActivityModel::LiveServices live{.streaming = *session.accountStreaming, .waiting = session.waitingWork,
                 .memoryProposals = *session.accountMemoryProposals, .slackDrafts = *session.accountSlackDrafts,
                 .sharedProposals = *session.accountSharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
@@ -756,7 +750,6 @@ ActivityPaneServices RootScreens::activityPaneServices()
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
                 .accountId = contentAccountId(),
-                .currentUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
                 .fetchThread = [this](QString threadId, QString userId) {
                     return session.fetchAccountThread(std::move(threadId), std::move(userId));
                 }};

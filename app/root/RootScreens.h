@@ -20,7 +20,6 @@
 #include "services/assets/search/AssetSearchIndex.h"
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
-#include "services/streaming/SendQueue.h"
 #include "services/workspace/WorkspaceEventService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "ui/cards/AssetCardServices.h"
@@ -161,11 +160,8 @@ struct RootScreens final
     RootChat &chats;
     // What the Settings window shows, and whether it is open.
     SettingsWindowRoot settingsWindowRoot;
-    // The voice notes of the send queue and of the thread screens.
+    // The voice notes of the send queues and of the thread screens.
     WorkspaceEventService workspaceEvents;
-    // Messages written while a turn runs; the streaming manager reaches it
-    // through its collaborators once it is made.
-    SendQueue sendQueue;
     // Over every thread screen: the voice notes being sent, the threads on screen.
     VoiceSubmissionRegistry voiceSubmissions;
     VisibleThreadCounts visibleThreads;

@@ -3,6 +3,7 @@
 #include "api/client/downloads/APIDownloader.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "app/root/APISettingsAccountSaver.h"
+#include "app/root/AccountStreaming.h"
 #include "app/root/RemoteNotificationRefreshes.h"
 #include "app/root/RootObjects.h"
 #include "localagent/runtimes/ClaudeAgentTools.h"
@@ -240,7 +241,7 @@ RootSession::RootSession(RootObjects &objects)
     , waitingWork{WaitingWork::liveDependencies(
         api, signedIn,
         [this] { return accountWorkspace ? accountWorkspace->bootstrapGeneration() : -1; },
-        streamingSessionsRecord(root.chats.streaming))}
+        streamingSessionsRecord(accountStreaming))}
     , workspaceMCP{{
         .api = api,
         .wyrles =
@@ -279,7 +280,6 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , sessionCollaborators{
         accountWorkspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, readiness, push, localAgent,
-        [this] { root.chats.streaming.resetForAccountChange(); },
         [this] {
             workspaceSnapshots->removeAll();
             WyrleAvatarFiles::removeAll(platform.folders.appData);
@@ -308,7 +308,7 @@ RootSession::RootSession(RootObjects &objects)
             .info = *platform.info,
             .clock = platform.clock,
             .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
-            .streaming = streamingSessionsRecord(root.chats.streaming),
+            .streaming = streamingSessionsRecord(accountStreaming),
             .invalidateRoles = [this](const QString &wyrleId) { roles.invalidateRoles(wyrleId); },
             .loadRoles = [this](QString wyrleId, CancellationToken token) -> QCoro::Task<void> {
                 co_await roles.loadRoles(std::move(wyrleId), false, std::move(token));
@@ -386,18 +386,21 @@ NotificationFollowUps RootSession::notificationFollowUps()
                 threads->requestMessagesRefresh(std::move(wyrleId), std::move(threadId));
         },
         .reconcileThread = [this](QString threadId) -> QCoro::Task<void> {
-            co_await root.chats.streaming.reconcileThread(std::move(threadId));
+            // Nobody's turns while signed out.
+            if (const OptionalRef<ChatStreamingManager> streaming = accountStreaming)
+                co_await streaming->reconcileThread(std::move(threadId));
         },
         .refreshActivityBadge = [this](bool force) { return refreshActivityBadge(activityBadges, force); },
         .postAssetLibraryShouldRefresh =
             [this](const QString &wyrleId) { postAssetLibraryShouldRefresh(platform.notifications, wyrleId); },
         .showInAppNotification =
             [this](const InAppNotificationPayload &payload) { root.chats.inAppNotifications.show(payload); },
-        .streamingAccountGeneration = [this] { return root.chats.streaming.accountGeneration(); },
+        .signedInAccount = [this] { return currentAccount.handle(); },
         .recordApprovalRefusal =
             [this](const QString &threadId, const QString &turnId, const std::optional<qint64> &evidenceVersion,
                 const QString &text) {
-                root.chats.streaming.answerer().recordApprovalRefusal(threadId, turnId, evidenceVersion, text);
+                if (const OptionalRef<ChatStreamingManager> streaming = accountStreaming)
+                    streaming->answerer().recordApprovalRefusal(threadId, turnId, evidenceVersion, text);
             },
         // The desktop shows no count on the app's icon: nothing to clear.
         .clearBadgeLabel = [] {},
@@ -625,9 +628,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
     // reloads it as turns finish.
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });
     session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshStore(slackDrafts); });
+    const AccountStreaming streaming = makeAccountStreaming(session, root);
     AlongsideApprovalAnswers &alongsideAnswers = session.make<AlongsideApprovalAnswers>(
         AlongsideApprovalAnswers::Dependencies{
-            .streaming = root.chats.streaming,
+            .streaming = streaming.manager,
             .memoryProposals = memoryProposals,
             .slackDrafts = slackDrafts,
             .keyQuestions = keyQuestions,
@@ -692,7 +696,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         ChatViewModelDependencies::LiveServices{
             .chat = root.chats.chat,
             .runMessages = session.make<AgentRunMessages>(accountApi),
-            .streamingManager = root.chats.streaming,
+            .streamingManager = streaming.manager,
             .threads = threads,
             .store = workspace,
             .workspaceEvents = root.screens.workspaceEvents,
@@ -708,8 +712,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .loadRoles = [this](QString wyrleId) { return roles.loadRoles(std::move(wyrleId), false); },
         },
         ChatViewModel::Services{
-            .streamingManager = root.chats.streaming,
-            .sendQueue = root.screens.sendQueue,
+            .streamingManager = streaming.manager,
+            .sendQueue = streaming.sendQueue,
             .analytics = platform.analytics,
             .journeys = platform.journeys,
             .defaults = *platform.userDefaults,

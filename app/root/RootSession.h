@@ -56,6 +56,8 @@
 #include "services/roles/RoleService.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/slack/SlackDraftStore.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/SendQueue.h"
 #include "services/tasks/TaskService.h"
 #include "services/threadchanges/ThreadChanges.h"
 #include "services/threads/ThreadService.h"
@@ -179,6 +181,10 @@ struct RootSession final
     OptionalRef<KeyQuestionStore> accountKeyQuestions;
     OptionalRef<AlongsideApprovalAnswers> accountAlongsideAnswers;
     OptionalRef<AlongsideApprovalsSlotModel> accountAlongsideSlot;
+    // The signed-in account's running turns, and the messages written while
+    // one runs.
+    OptionalRef<ChatStreamingManager> accountStreaming;
+    OptionalRef<SendQueue> accountSendQueue;
     // The shared proposal cards the screens loaded and the proposals waiting
     // for the signed-in person.
     OptionalRef<SharedProposalStore> accountSharedProposals;
@@ -266,7 +272,7 @@ struct RootSession final
     // The task lists and their changes, for every tasks page.
     TaskService taskService{api};
     // The turns that wait for the user; each applied bootstrap refreshes it.
-    // Reads the streaming manager's sessions only once it was made.
+    // Reads the signed-in account's streaming sessions, none while signed out.
     WaitingWork waitingWork;
     // The workspace MCP keys and their tool calls, for every keys page.
     WorkspaceMCPManager workspaceMCP;

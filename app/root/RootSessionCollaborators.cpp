@@ -32,7 +32,6 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
                                                          ProviderReadinessStore &readiness,
                                                          PushNotificationService &push,
                                                          LocalAgentService &localAgent,
-                                                         std::function<void()> resetStreaming,
                                                          std::function<void()> forgetSignedOutWorkspace)
     : m_workspace(workspace)
     , m_appState(appState)
@@ -43,7 +42,6 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
     , m_readiness(readiness)
     , m_push(push)
     , m_localAgent(localAgent)
-    , m_resetStreaming(std::move(resetStreaming))
     , m_forgetSignedOutWorkspace(std::move(forgetSignedOutWorkspace))
 {
 }
@@ -89,7 +87,6 @@ void RootSessionCollaborators::pushEndDeregistering()
     m_push.clearLastRegistration();
     m_push.registerDeviceIfNeeded();
 }
-void RootSessionCollaborators::streamingResetForAccountChange() { m_resetStreaming(); }
 void RootSessionCollaborators::workspaceStoreResetForAccountChange()
 {
     // A switch resets the leaving account's store before its session goes; a

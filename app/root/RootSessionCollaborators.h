@@ -21,7 +21,7 @@ class OptionalRef;
 // The root's side of a session change: each step goes to the object that
 // owns it. The workspace steps go to the workspace store, the waiting-work
 // reset to the waiting work, the provider readiness steps to the readiness
-// store, the streaming reset to the streaming manager, the place flush to
+// store, the place flush to
 // the place store, the onboarding flag, the sign-in epoch and the sign-out
 // reset to the app state (the reset also clears the in-app banners), the
 // activity badge's reset to the badge store (which resets the feature
@@ -35,7 +35,6 @@ class RootSessionCollaborators final : public SessionCollaborators
 {
 public:
     // workspace: the signed-in account's store, none while signed out.
-    // resetStreaming empties the streaming manager for another account;
     // forgetSignedOutWorkspace deletes the workspace's snapshot files and
     // stored wyrle avatars.
     RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState, PlaceStore &placeStore,
@@ -43,7 +42,6 @@ public:
                                 InAppNotificationStore &inAppNotifications,
                                 ProviderReadinessStore &readiness,
                                 PushNotificationService &push, LocalAgentService &localAgent,
-                                std::function<void()> resetStreaming,
                                 std::function<void()> forgetSignedOutWorkspace);
 
     void appStateResetForSignOut() override;
@@ -57,8 +55,6 @@ public:
     QCoro::Task<void> pushReportPresence(bool foreground, QString accountId, CancellationToken token) override;
     QCoro::Task<void> pushDisableDevice(QString accountId) override;
     void pushEndDeregistering() override;
-
-    void streamingResetForAccountChange() override;
 
     void workspaceStoreResetForAccountChange() override;
     void waitingWorkReset() override;
@@ -87,7 +83,6 @@ private:
     ProviderReadinessStore &m_readiness;
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;
-    std::function<void()> m_resetStreaming;
     std::function<void()> m_forgetSignedOutWorkspace;
 };
 

@@ -52,7 +52,7 @@ FeatureAttempt startApprovalAttempt(AnalyticsService &analytics, bool approve, A
 } // namespace
 
 AlongsideApprovalAnswers::AlongsideApprovalAnswers(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(dependencies), m_streaming(&dependencies.streaming)
+    : QObject(parent), m_deps(dependencies)
 {
 }
 
@@ -150,18 +150,16 @@ QCoro::Task<ApprovalAnswerOutcome> AlongsideApprovalAnswers::answerAlongsideActi
 QCoro::Task<std::optional<ApprovalAnswerOutcome>> AlongsideApprovalAnswers::submitTurnAnswer(QString subject,
     QString threadId, ApprovalCardAction action, bool approved)
 {
-    const QPointer<ChatStreamingManager> streaming = m_streaming;
-    const qint64 generation = streaming->accountGeneration();
+    ChatStreamingManager &streaming = m_deps.streaming;
     const QDateTime answeredAt = m_deps.clock.now();
     const std::optional<SharedCompletion<ApprovalAnswerOutcome>> submission =
-        streaming->answerer().answerApproval(threadId, action);
+        streaming.answerer().answerApproval(threadId, action);
     if (!submission)
         co_return std::nullopt;
+    // Made after the manager, it goes first: while it is here, so is the manager.
     const ApprovalAnswerOutcome outcome = co_await guarded(this, submission->wait());
-    if (!streaming || streaming->accountGeneration() != generation)
-        co_return ApprovalAnswerOutcome::discarded;
     if (outcome == ApprovalAnswerOutcome::accepted) {
-        streaming->answerer().recordApprovalAnswer(
+        streaming.answerer().recordApprovalAnswer(
             ApprovalRecord{
                 .id = QUuid::createUuid(),
                 .turnId = action.turnId,

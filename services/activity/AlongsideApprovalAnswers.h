@@ -77,7 +77,6 @@ private:
         ApprovalCardAction action, bool approved);
 
     Dependencies m_deps;
-    QPointer<ChatStreamingManager> m_streaming;
 };
 
 } // namespace quorell

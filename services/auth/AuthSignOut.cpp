@@ -76,9 +76,10 @@ QCoro::Task<void> AuthService::signOut()
                 m_signedIn.beginSession();
                 endHelperSession();
                 setFirebaseSessionID(std::nullopt);
-                m_currentAccount.signOut();
                 setCurrentUser(std::nullopt);
+                // The main content goes first: it holds the account's objects.
                 setAuthenticated(false);
+                m_currentAccount.signOut();
             }
         }
     }
@@ -114,7 +115,6 @@ QCoro::Task<void> AuthService::deleteAccount()
 void AuthService::resetAppForSignOut()
 {
     m_collaborators.appStateResetForSignOut();
-    m_collaborators.streamingResetForAccountChange();
     m_analytics.resetAttemptsForAccountChange();
 }
 

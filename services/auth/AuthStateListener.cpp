@@ -44,11 +44,11 @@ QCoro::Task<void> AuthService::resetForSignOut()
     m_collaborators.pushResetForAccountChange();
     m_liveActivities.stopAll();
     m_liveActivities.setEndLeftovers(true);
-    m_collaborators.streamingResetForAccountChange();
     setFirebaseSessionID(std::nullopt);
-    m_currentAccount.signOut();
     setCurrentUser(std::nullopt);
+    // The main content goes first: it holds the account's objects.
     setAuthenticated(false);
+    m_currentAccount.signOut();
     m_collaborators.workspaceStoreResetForAccountChange();
     m_collaborators.waitingWorkReset();
     m_collaborators.providerReadinessResetForSignOut();
@@ -69,7 +69,6 @@ void AuthService::resetForAccountSwitch()
     m_collaborators.pushResetForAccountChange();
     m_liveActivities.stopAll();
     m_liveActivities.setEndLeftovers(true);
-    m_collaborators.streamingResetForAccountChange();
     m_collaborators.workspaceStoreResetForAccountChange();
     m_collaborators.activityBadgeReset();
     m_collaborators.waitingWorkReset();

@@ -34,9 +34,6 @@ public:
     // registers again for whoever is signed in.
     virtual void pushEndDeregistering() = 0;
 
-    // Turn streaming.
-    virtual void streamingResetForAccountChange() = 0;
-
     // Workspace.
     virtual void workspaceStoreResetForAccountChange() = 0;
     virtual void waitingWorkReset() = 0;

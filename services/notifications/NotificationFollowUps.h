@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/notifications/InAppNotificationPayload.h"
+#include "services/account/AccountHandle.h"
 
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
@@ -25,9 +26,9 @@ struct NotificationFollowUps
     std::function<QCoro::Task<void>(bool force)> refreshActivityBadge;
     std::function<void(const QString &wyrleId)> postAssetLibraryShouldRefresh;
     std::function<void(const InAppNotificationPayload &payload)> showInAppNotification;
-    // The streaming manager's account generation, and the refusal it keeps
-    // on a thread's session so that the thread shows why an answer failed.
-    std::function<qint64()> streamingAccountGeneration;
+    // The signed-in account, and the refusal its streaming manager keeps on a
+    // thread's session so that the thread shows why an answer failed.
+    std::function<AccountHandle()> signedInAccount;
     std::function<void(const QString &threadId, const QString &turnId, const std::optional<qint64> &evidenceVersion,
         const QString &text)> recordApprovalRefusal;
     // Clears the count on the app's icon.

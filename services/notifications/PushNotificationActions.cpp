@@ -9,6 +9,7 @@
 #include "models/chat/TurnRequests.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "models/timeline/ApprovalCardViewModel.h"
+#include "services/account/AccountHandle.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/appstate/AppState.h"
@@ -89,7 +90,7 @@ QCoro::Task<void> PushNotificationService::answerTurnApproval(QString turnId, bo
     const FeatureAttempt attempt = m_deps.analytics.startFeatureAttempt(
         approve ? FeatureAction::approvalsApprove : FeatureAction::approvalsDeny, entryPoint, std::nullopt);
     const AppState::NotificationNavigation ticket = m_deps.appState.beginNotificationNavigation();
-    const qint64 streamingGeneration = m_deps.followUps.streamingAccountGeneration();
+    const AccountHandle account = m_deps.followUps.signedInAccount();
     const auto openThread = [this, ticket, threadId, wyrleId] {
         return m_deps.appState.openThreadWithTicket(ticket, *threadId, wyrleId, AnalyticsEntryPoint::notification);
     };
@@ -145,7 +146,7 @@ QCoro::Task<void> PushNotificationService::answerTurnApproval(QString turnId, bo
     const bool keyExpired = isAPIErrorCase<apierror::RunKeyExpired>(failure);
     // The thread shows why its answer was not sent, unless another account
     // is signed in by now.
-    if (keyExpired && m_deps.followUps.streamingAccountGeneration() == streamingGeneration)
+    if (keyExpired && account.isCurrent())
         m_deps.followUps.recordApprovalRefusal(*threadId, turnId, evidenceVersion, errorMessage(failure));
     co_await guarded(this, openThread());
 }

@@ -73,8 +73,8 @@ struct ActiveTurnRefreshResult
 // returned drafts, finished work traces, stop lines, approval answers and
 // held refusals, retained QA logs), the stop confirmations, and the
 // injectable operations through which it reaches the backend and the turn
-// event stream; it waits on its injected clock. The root makes one; an
-// account change empties it in place.
+// event stream; it waits on its injected clock. Each account's session makes
+// one, which goes with it: whatever lands after that finds it gone.
 //
 // Observation: changed(field) tells, at once, every write of the registry
 // (which runs sessionsWillChange and sessionsDidChange once per write), every
@@ -230,9 +230,6 @@ public:
     void notify(Field field) { m_notifier.notify(field); }
     StopConfirmations &stopConfirmations() { return m_stopConfirmations; }
     const StopConfirmations &stopConfirmations() const { return m_stopConfirmations; }
-    // Raised by one at every account reset; a task started before one
-    // compares it to let its result go.
-    qint64 accountGeneration() const { return m_accountGeneration; }
     // Whether agent sends may start now.
     bool canStartAgentTurn() const { return m_operations.canStartAgentTurn(); }
     // A runner bound as the manager's own watches are, for reading a turn
@@ -262,8 +259,10 @@ public:
     void tearDownSession(const QString &threadId);
     // Forgets everything about a thread that went away.
     void discardThreadState(const QString &threadId);
-    // At sign-out, account deletion and user change.
-    void resetForAccountChange();
+    // Stops every session's work and lets the sessions go, their observers
+    // told as at any write: the account's session calls it at its end, while
+    // the send queue made after the manager can still take the queues back.
+    void endSessions();
     // Starts the reconciliation of every session, the active-turn refresh
     // and the waiting-work refresh; returns at once.
     void reconcileStreamingSessions();
@@ -359,7 +358,7 @@ private:
     QCoro::Task<void> reconcileTerminalTurn(WeakSession session, QUuid generation, QString turnId,
         CancellationToken token);
 
-    // Tests reach the operations and the generation through it.
+    // Tests reach the operations through it.
     friend class ChatStreamingManagerTestSeam;
     // The jobs share its operations, dependencies, tasks and private watches.
     friend class StreamRehydrator;
@@ -369,7 +368,6 @@ private:
 
     Operations m_operations;
     Dependencies m_dependencies;
-    qint64 m_accountGeneration{0};
     // The jobs outlive the state below, whose teardown may still reach them.
     std::unique_ptr<ThreadTurnSender> m_sender;
     std::unique_ptr<TurnStopper> m_stopper;

@@ -138,17 +138,14 @@ void ChatStreamingManager::discardThreadState(const QString &threadId)
     m_records.discardThread(threadId);
 }
 
-void ChatStreamingManager::resetForAccountChange()
+void ChatStreamingManager::endSessions()
 {
     for (const SessionPtr &session : sessions())
         registryStopSessionWork(*session, m_dependencies.session.journeys);
     m_stopConfirmations.cancelAll();
     // The observers record what the outgoing sessions leave behind and let
-    // their queues go, before the records are emptied below.
+    // their queues go.
     m_registry.clear();
-    ++m_accountGeneration;
-    m_records.clear();
-    m_stopConfirmations.clear();
 }
 
 void ChatStreamingManager::reconcileStreamingSessions()

@@ -26,9 +26,8 @@ public:
     void begin(const QString &turnId, const QUuid &generation, const TaskHandle &task);
     // Forgets the turn's entry while generation still owns it.
     void end(const QString &turnId, const QUuid &generation);
-    // Cancels every observation; the entries stay until clear().
+    // Cancels every observation; the entries stay until their owners end them.
     void cancelAll() const;
-    void clear() { m_confirmations.clear(); }
 
 private:
     struct Confirmation

@@ -86,10 +86,6 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
     QSet<QString> activeIds;
     for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns))
         activeIds.insert(summary.turnId);
-    // Loads run while other work goes on: after each one the pass goes on
-    // only while this manager still serves the account it started for.
-    const qint64 generation = m_manager.m_accountGeneration;
-
     for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns)) {
         const QString &thread = summary.threadId;
         const QString &turnId = summary.turnId;
@@ -128,8 +124,6 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
             if (!snapshot) {
                 QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(turnId);
                 Settled<TurnStateSnapshot> outcome = co_await guarded(&m_manager, settled(std::move(loading)));
-                if (m_manager.m_accountGeneration != generation)
-                    co_return;
                 if (outcome.failure)
                     m_manager.letGoOfTurnIfGone(turnId, outcome.failure);
                 snapshot = std::move(outcome.value);
@@ -197,8 +191,6 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
                 continue;
             QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(entry.second);
             Settled<TurnStateSnapshot> outcome = co_await guarded(&m_manager, settled(std::move(loading)));
-            if (m_manager.m_accountGeneration != generation)
-                co_return;
             if (outcome.failure && m_manager.letGoOfTurnIfGone(entry.second, outcome.failure))
                 continue;
             const std::optional<TurnStateSnapshot> &snapshot = outcome.value;

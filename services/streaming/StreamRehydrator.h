@@ -30,7 +30,6 @@ public:
     using WeakSession = ChatStreamingManager::WeakSession;
     using AgentContext = ChatStreamingManager::AgentContext;
     using ObserveTurn = ChatStreamingManager::ObserveTurn;
-    using CurrentUserID = ChatStreamingManager::CurrentUserID;
     using UserTurnStateLoader = ChatStreamingManager::UserTurnStateLoader;
 
     StreamRehydrator(ChatStreamingManager &manager, const TurnPresence &presence,
@@ -48,11 +47,12 @@ public:
     QCoro::Task<void> watchRehydratedTurn(WeakSession session, QString turnId, QString threadId,
         CancellationToken token);
     void resumeWatchingTurn(const QString &threadId);
-    // Empty loader, user id and observer: loadTurnState, the signed-in user,
-    // the rehydrated-turn watch.
+    // Only while expectedUserID is the manager's signed-in user, before and
+    // after the load. Empty loader and observer: loadTurnState, the
+    // rehydrated-turn watch.
     QCoro::Task<bool> rehydrateTurnFromState(QString threadId, QString turnId, QString expectedUserID,
         std::optional<AgentContext> agent, bool startWatching, UserTurnStateLoader turnStateLoader = {},
-        CurrentUserID currentUserID = {}, ObserveTurn observeTurn = {});
+        ObserveTurn observeTurn = {});
     std::optional<AgentContext> roleContextForActiveTurn(const TurnsAPI::ActiveTurnSummary &summary,
         const std::optional<QString> &fallbackWyrleId) const;
 

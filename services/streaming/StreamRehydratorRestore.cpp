@@ -126,14 +126,13 @@ void StreamRehydrator::resumeWatchingTurn(const QString &threadId)
 
 QCoro::Task<bool> StreamRehydrator::rehydrateTurnFromState(QString threadId, QString turnId,
     QString expectedUserID, std::optional<AgentContext> agent, bool startWatching,
-    UserTurnStateLoader turnStateLoader, CurrentUserID currentUserID, ObserveTurn observeTurn)
+    UserTurnStateLoader turnStateLoader, ObserveTurn observeTurn)
 {
     const std::optional<QString> thread = text::normalizedUUIDString(threadId);
     const std::optional<QString> turn = text::normalizedUUIDString(turnId);
     if (!thread || !turn)
         co_return false;
-    if (!currentUserID)
-        currentUserID = m_manager.m_dependencies.currentSignedInUserID;
+    const ChatStreamingManager::CurrentUserID &currentUserID = m_manager.m_dependencies.currentSignedInUserID;
     if (expectedUserID.isEmpty() || currentUserID() != expectedUserID)
         co_return false;
 

@@ -38,28 +38,52 @@ QCoro::Task<void> reconcileDroppingResult(ChatStreamingManager &manager, QString
     token.throwIfCancelled();
 }
 
+// Nobody's session to restore or reconcile while signed out.
+QCoro::Task<bool> noRestore()
+{
+    co_return false;
+}
+
+QCoro::Task<void> noReconciliation()
+{
+    co_return;
+}
+
 } // namespace
 
-WaitingWork::StreamingSessions streamingSessionsRecord(ChatStreamingManager &manager)
+WaitingWork::StreamingSessions streamingSessionsRecord(const OptionalRef<ChatStreamingManager> &slot)
 {
     return WaitingWork::StreamingSessions{
         .sessions =
-            [&manager] {
+            [&slot] {
                 QList<WaitingWork::Session> sessions;
-                for (const ChatStreamingManager::SessionPtr &session : manager.sessions())
-                    sessions.append(waitingWorkSession(*session));
+                if (const OptionalRef<ChatStreamingManager> manager = slot) {
+                    for (const ChatStreamingManager::SessionPtr &session : manager->sessions())
+                        sessions.append(waitingWorkSession(*session));
+                }
                 return sessions;
             },
         .rehydrateTurnFromState =
-            [&manager](QString turnId, QString threadId, QString expectedUserId, CancellationToken token) {
-                return restoreWithoutWatching(manager, std::move(turnId), std::move(threadId),
+            [&slot](QString turnId, QString threadId, QString expectedUserId,
+                CancellationToken token) -> QCoro::Task<bool> {
+                const OptionalRef<ChatStreamingManager> manager = slot;
+                if (!manager)
+                    return noRestore();
+                return restoreWithoutWatching(*manager, std::move(turnId), std::move(threadId),
                     std::move(expectedUserId), std::move(token));
             },
         .reconcileThread =
-            [&manager](QString threadId, CancellationToken token) {
-                return reconcileDroppingResult(manager, std::move(threadId), std::move(token));
+            [&slot](QString threadId, CancellationToken token) -> QCoro::Task<void> {
+                const OptionalRef<ChatStreamingManager> manager = slot;
+                if (!manager)
+                    return noReconciliation();
+                return reconcileDroppingResult(*manager, std::move(threadId), std::move(token));
             },
-        .removeSession = [&manager](const QString &threadId) { manager.removeSession(threadId); },
+        .removeSession =
+            [&slot](const QString &threadId) {
+                if (const OptionalRef<ChatStreamingManager> manager = slot)
+                    manager->removeSession(threadId);
+            },
     };
 }
 

@@ -137,26 +137,4 @@ void ThreadTurnRecords::discardThread(const QString &threadId)
     voiceDispatches.removeIf([&](const auto &entry) { return entry.value().threadId == threadId; });
 }
 
-void ThreadTurnRecords::clear()
-{
-    voiceDispatches.clear();
-    setQueuedMessages({});
-    setApprovalRecords({});
-    setReturnedDrafts({});
-    setQueueFailures({});
-    finishedTraces.clear();
-    finishedArtifacts.clear();
-    setStoppedTurns({});
-    rebuildingStoppedTurnIds.clear();
-    turnIdsNotStopped.clear();
-    rebuildingCompletedTurnIds.clear();
-    rebuiltCompletedTurnIds.clear();
-    endedTurnIds.clear();
-    goneTurnIds.clear();
-    setRefusedApprovalsAwaitingTurn({});
-    refusedMessageIds.clear();
-    retainedQALogs.clear();
-    cancelledTurnsPendingLocalSuppression.clear();
-}
-
 } // namespace quorell

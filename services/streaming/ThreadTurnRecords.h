@@ -41,7 +41,7 @@ struct HeldApprovalRefusal
 // queue failures, stop lines and held refusals (notifying), the finished
 // traces and artifacts (silent, but told when read back from a turn's
 // history), and the silent fields below. All of it belongs to one account:
-// clear() empties it.
+// it goes with that account's manager.
 //
 // Observation: each notifying record is written through its setter, which
 // tells its field through changed(field); the plain fields change silently.
@@ -116,8 +116,6 @@ public:
     // Forgets the queue, the returned draft, the queue failure and the voice
     // dispatches of a thread that went away.
     void discardThread(const QString &threadId);
-    // Empties every record, at an account change.
-    void clear();
 
     // Silent fields.
     QHash<QUuid, VoiceDispatch> voiceDispatches{};

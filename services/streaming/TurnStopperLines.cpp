@@ -28,14 +28,14 @@ QCoro::Task<std::optional<FinishedTurn>> finishedTurnHistory(
 
 QCoro::Task<void> TurnStopper::rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
     std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn, QString turnId,
-    qint64 accountGeneration, QString threadId, std::optional<ChatMessage> message, QString agentName)
+    QString threadId, std::optional<ChatMessage> message, QString agentName)
 {
     if (!manager)
         co_return;
     // No history is no stop line.
     const std::optional<FinishedTurn> finished = co_await finishedTurnHistory(loadFinishedTurn, turnId);
-    // After a sign-out the reset has cleared the sets this would write.
-    if (!manager || manager->m_accountGeneration != accountGeneration)
+    // The manager goes with its account's session.
+    if (!manager)
         co_return;
     manager->records().rebuildingStoppedTurnIds.remove(turnId);
     if (!finished)
@@ -62,13 +62,13 @@ QCoro::Task<void> TurnStopper::rebuildStoppedTurn(QPointer<ChatStreamingManager>
 
 QCoro::Task<void> TurnStopper::rebuildCompletedTurn(QPointer<ChatStreamingManager> manager,
     std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn, QString turnId,
-    qint64 accountGeneration, QString threadId, std::optional<QString> answerMessageId)
+    QString threadId, std::optional<QString> answerMessageId)
 {
     if (!manager)
         co_return;
     const std::optional<FinishedTurn> finished = co_await finishedTurnHistory(loadFinishedTurn, turnId);
-    // After a sign-out the reset has cleared the sets this would write.
-    if (!manager || manager->m_accountGeneration != accountGeneration)
+    // The manager goes with its account's session.
+    if (!manager)
         co_return;
     ThreadTurnRecords &records = manager->records();
     records.rebuildingCompletedTurnIds.remove(turnId);

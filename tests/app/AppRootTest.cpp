@@ -588,7 +588,7 @@ TEST_F(AppRootSignedInTest, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline
     EXPECT_EQ(input.canonicalContentOrder, QStringList({first, second}));
 }
 
-TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSignOutEmptiesIt)
+TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSignOutEndsTheManager)
 {
     fake::FakeBackend backend;
     const QTemporaryDir folder;
@@ -614,10 +614,9 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
         return refreshedLists.contains(root->workspace()->contents().wyrleIdByThreadId().value(threadId));
     }));
 
-    const qint64 generation = streaming.accountGeneration();
+    // The account's turns go with its session.
     test::runTask(root->auth().signOut());
-    EXPECT_TRUE(streaming.sessions().isEmpty());
-    EXPECT_EQ(streaming.accountGeneration(), generation + 1);
+    EXPECT_THROW(root->streaming(), APIError);
 }
 
 // The demo's AI account may chat, so the run command's agents answer; the

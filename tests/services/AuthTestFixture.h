@@ -70,7 +70,6 @@ public:
     }
     void pushEndDeregistering() override { steps.append(QStringLiteral("pushEndDeregistering")); }
 
-    void streamingResetForAccountChange() override { steps.append(QStringLiteral("streamingResetForAccountChange")); }
 
     void workspaceStoreResetForAccountChange() override { steps.append(QStringLiteral("workspaceStoreResetForAccountChange")); }
     void waitingWorkReset() override { steps.append(QStringLiteral("waitingWorkReset")); }

@@ -26,20 +26,19 @@ QCoro::Task<std::optional<QList<TurnsAPI::ActiveTurnSummary>>> activityActiveTur
 } // namespace
 
 ActivityModel::StreamingOperations ActivityModel::liveStreamingOperations(ChatStreamingManager &streaming,
-    ChatStreamingManager::UserTurnStateLoader loadTurnState, ChatStreamingManager::CurrentUserID currentUserID)
+    ChatStreamingManager::UserTurnStateLoader loadTurnState)
 {
     StreamingOperations operations;
     operations.fetchActiveTurns = [&streaming] { return activityActiveTurns(streaming); };
     operations.rehydrateActiveTurns = [&streaming](QList<TurnsAPI::ActiveTurnSummary> turns) {
         return streaming.rehydrator().rehydrateActiveTurns(std::move(turns), true, std::nullopt, true);
     };
-    operations.rehydrateTurnFromState = [&streaming, loadTurnState, currentUserID](QString threadId, QString turnId,
+    operations.rehydrateTurnFromState = [&streaming, loadTurnState](QString threadId, QString turnId,
                                             QString userId, std::optional<AgentContext> agent) -> QCoro::Task<void> {
-        // The loaders are copied into this frame: the lambda may go first.
+        // The loader is copied into this frame: the lambda may go first.
         const ChatStreamingManager::UserTurnStateLoader loader = loadTurnState;
-        const ChatStreamingManager::CurrentUserID current = currentUserID;
         co_await streaming.rehydrator().rehydrateTurnFromState(std::move(threadId), std::move(turnId), std::move(userId),
-            std::move(agent), true, loader, current);
+            std::move(agent), true, loader);
     };
     operations.roleContext = [&streaming](const TurnsAPI::ActiveTurnSummary &summary,
                                  const std::optional<QString> &fallbackWyrleId) {

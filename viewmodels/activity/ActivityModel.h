@@ -186,9 +186,6 @@ public:
         LocalAgentService &localAgent;
         // The user of the content the model is made in.
         QString accountId;
-        // The identity client's current user id, for the streaming manager's
-        // rehydration, which asks it after each of its own waits.
-        std::function<std::optional<QString>()> currentUserID;
         // The signed-in account's thread service's fetch, for that user.
         std::function<QCoro::Task<Thread>(QString threadId, QString userId)> fetchThread;
     };
@@ -196,10 +193,10 @@ public:
     // Every dependency bound to those services.
     static Dependencies liveDependencies(const LiveServices &services);
 
-    // The streaming operations bound to the manager, loading turn states
-    // with loadTurnState as the user currentUserID names.
+    // The streaming operations bound to the account's manager, loading turn
+    // states with loadTurnState.
     static StreamingOperations liveStreamingOperations(ChatStreamingManager &streaming,
-        ChatStreamingManager::UserTurnStateLoader loadTurnState, ChatStreamingManager::CurrentUserID currentUserID);
+        ChatStreamingManager::UserTurnStateLoader loadTurnState);
 
     // Opens the subscriptions at once, in this order: waiting work, the four
     // stores, the held refusals, the local agent, the streaming manager.

@@ -44,8 +44,7 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
         .streamingOperations = liveStreamingOperations(streaming,
             [&streaming](QString turnId, QString userId) {
                 return streaming.rehydrator().loadTurnState(std::move(turnId), std::move(userId));
-            },
-            services.currentUserID),
+            }),
         .waiting = services.waiting,
         .memoryProposals = services.memoryProposals,
         .slackDrafts = services.slackDrafts,

@@ -93,9 +93,9 @@ void ChatStopLines::rebuildStopLines(const QList<StopLineCandidate> &candidates)
         // and only its end clears the rebuilding mark the manager now holds,
         // so it must run even when the screen closes first.
         startTaskLater([manager = QPointer<ChatStreamingManager>(&manager), load = finishedTurnLoader(), candidate,
-                           threadId, generation = manager.accountGeneration()](CancellationToken) -> QCoro::Task<void> {
-            co_await TurnStopper::rebuildStoppedTurn(manager, load, candidate.turnId, generation, threadId,
-                candidate.message, candidate.agentName);
+                           threadId](CancellationToken) -> QCoro::Task<void> {
+            co_await TurnStopper::rebuildStoppedTurn(manager, load, candidate.turnId, threadId, candidate.message,
+                candidate.agentName);
         });
     }
 }
@@ -110,8 +110,8 @@ void ChatStopLines::rebuildCompletedTurns(const QList<CompletedTurnCandidate> &c
         manager.records().rebuildingCompletedTurnIds.insert(candidate.turnId);
         // As a stop line's: only its end clears the mark the manager holds.
         startTaskLater([manager = QPointer<ChatStreamingManager>(&manager), load = finishedTurnLoader(), candidate,
-                           threadId, generation = manager.accountGeneration()](CancellationToken) -> QCoro::Task<void> {
-            co_await TurnStopper::rebuildCompletedTurn(manager, load, candidate.turnId, generation, threadId,
+                           threadId](CancellationToken) -> QCoro::Task<void> {
+            co_await TurnStopper::rebuildCompletedTurn(manager, load, candidate.turnId, threadId,
                 candidate.answerMessageId);
         });
     }

@@ -1,7 +1,10 @@
 #include "app/AppRoot.h"
 
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
+#include "api/client/APIError.h"
 #include "base/async/GuardedAwait.h"
+#include "base/async/TaskHandle.h"
+#include "models/chat/QueuedMessage.h"
 #include "services/account/BackendUser.h"
 #include "services/account/CurrentAccount.h"
 #include "services/appstate/AppState.h"
@@ -13,16 +16,25 @@
 #include "services/proposals/SharedProposalStore.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/slack/SlackDraftStore.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/SendQueue.h"
+#include "services/streaming/StreamingSession.h"
+#include "services/streaming/ThreadTurnSender.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/app/DemoRoot.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -205,6 +217,76 @@ TEST(RootSession, ABootstrapAnsweredAfterSignOutLandsNowhereAndTheNextWorkspaceS
     EXPECT_EQ(startedEmpty, true);
     ASSERT_TRUE(test::pumpUntil([&] { return root->workspace()->isWorkspaceReady(); }));
     EXPECT_FALSE(root->workspace()->wyrles().isEmpty()) << "its own bootstrap filled it";
+}
+
+// The turns that went out for the session's account: a start, its stream,
+// its state, a stop or an answer.
+qsizetype turnRequests(const fake::FakeBackend &backend)
+{
+    qsizetype count = 0;
+    for (const fake::Request &request : backend.requests()) {
+        if (request.path().contains("/turns"))
+            ++count;
+    }
+    return count;
+}
+
+// A turn streaming at sign-out ends with its account's session: the stream
+// is cancelled, its late reply changes nothing and nothing more is asked for
+// it; the next session's manager has none of the old queue.
+TEST(RootSession, ATurnStreamingAtSignOutEndsWithTheSession)
+{
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    const auto root = test::demoAgentRoot(backend, folder);
+    const std::shared_ptr<fake::Gate> stream = backend.on("GET", "/api/v1/turns/{turn_id}/events").hold();
+    const QPointer<ChatStreamingManager> manager(&root->streaming());
+    const ChatStreamingManager::SessionPtr session = manager->sender().sendMessage(
+        {.threadId = test::demoAgentThread, .content = QStringLiteral("What changed this week?"), .fromComposer = true});
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(test::pumpUntil([&] { return stream->hasArrived(); }, std::chrono::seconds(10)));
+    QueuedMessage queued;
+    queued.id = QUuid::createUuid();
+    queued.idempotencyKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    queued.content = QueuedMessage::Text{QStringLiteral("And the week before?"), {}};
+    root->sendQueue().enqueueMessage(queued, test::demoAgentThread);
+    ASSERT_TRUE(session->streamingTask);
+    const TaskHandle streaming = *session->streamingTask;
+
+    test::runTask(root->auth().signOut());
+    EXPECT_FALSE(manager) << "the manager went with the session";
+    EXPECT_TRUE(streaming.isCancelled());
+    EXPECT_THROW(root->streaming(), APIError);
+
+    backend.clearRequests();
+    stream->release(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("late")}}, 500));
+    test::pumpEvents();
+    EXPECT_EQ(turnRequests(backend), 0) << "nothing is asked again for the turn";
+    EXPECT_FALSE(session->completedMessage());
+
+    test::signInDemoUser(*root);
+    EXPECT_TRUE(root->streaming().records().queuedMessages().isEmpty());
+    EXPECT_TRUE(root->streaming().records().returnedDrafts().isEmpty());
+}
+
+// A list of active turns answered after sign-out restores nothing and asks
+// nothing of its turns.
+TEST(RootSession, ActiveTurnsListedAfterSignOutRestoreNothing)
+{
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    const auto root = test::demoAgentRoot(backend, folder);
+    const std::shared_ptr<fake::Gate> listing = backend.on("GET", "/api/v1/turns/active").hold();
+    QCoro::Task<ActiveTurnRefreshResult> refresh = root->streaming().refreshActiveTurnsEverywhere();
+    ASSERT_TRUE(test::pumpUntil([&] { return listing->hasArrived(); }));
+
+    test::runTask(root->auth().signOut());
+    backend.clearRequests();
+    const QJsonArray turns = fake::fixture(QStringLiteral("demo/active_turns.json")).array();
+    listing->release(fake::Reply::json(QJsonObject{{QStringLiteral("turns"), turns}}));
+    EXPECT_THROW(test::runTask(std::move(refresh)), Cancelled);
+    test::pumpEvents();
+    EXPECT_EQ(turnRequests(backend), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/root/SidebarAssembly.h"
 
+#include "services/streaming/ChatStreamingManager.h"
 #include "base/time/LocaleDateFormat.h"
 #include "tests/app/root/DemoHome.h"
 #include "tests/support/RunLoopPasses.h"
@@ -30,6 +31,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace quorell {
 namespace {
@@ -149,6 +151,19 @@ TEST_F(SidebarAssemblyTest, TheSignedInWindowsSidebarListsTheSelectedWyrlesThrea
 // the most recent thread: it leads the list while the turn runs, keeps the
 // lead once the turn has ended, and its row shows today's time in hours and
 // minutes, without a relaunch.
+// The main content takes the account's objects by reference: at sign-out it
+// goes before the account's streaming manager does, so nothing it shows
+// reads the manager once it is gone.
+TEST_F(SidebarAssemblyTest, AtSignOutTheContentGoesBeforeTheAccountsSession)
+{
+    std::optional<bool> contentAtSessionEnd;
+    const QPointer<ShellSidebar> shown(sidebar);
+    const QObject watching;
+    QObject::connect(&root->streaming(), &QObject::destroyed, &watching, [&] { contentAtSessionEnd = !shown.isNull(); });
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
+    EXPECT_EQ(contentAtSessionEnd, false);
+}
+
 TEST_F(SidebarAssemblyTest, AThreadThatJustHadAMessageLeadsTheListAndShowsTodaysTime)
 {
     ShellSidebarModel &model = sidebar->model();

@@ -11,7 +11,6 @@
 #include "services/slack/SlackDraftStore.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/workspace/SourceLabelLookup.h"
-#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/services/workspace/ListedThreadsLookup.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -288,7 +287,9 @@ TEST_F(AlongsideApprovalAnswersTest, ApprovingWithoutAPlainApprovalIsRefusedWith
     EXPECT_TRUE(calls.isEmpty());
 }
 
-TEST_F(AlongsideApprovalAnswersTest, AnAccountChangeDuringATurnAnswerDiscardsIt)
+// The answers go with the account's session, before its manager: a reply
+// that lands after that records nothing.
+TEST_F(AlongsideApprovalAnswersTest, ATurnAnswerRepliedAfterTheAnswersWentRecordsNothing)
 {
     answerableSession();
     SharedCompletion<void> gate;
@@ -298,9 +299,9 @@ TEST_F(AlongsideApprovalAnswersTest, AnAccountChangeDuringATurnAnswerDiscardsIt)
 
     QCoro::Task<ApprovalAnswerOutcome> answer = answers->answerAlongsideAction(card, *card.referenceAction());
     pumpEvents();
-    ++ChatStreamingManagerTestSeam::accountGeneration(*manager);
+    answers.reset();
     gate.finish();
-    EXPECT_EQ(runTask(std::move(answer)), ApprovalAnswerOutcome::discarded);
+    EXPECT_THROW(runTask(std::move(answer)), Cancelled);
     EXPECT_TRUE(manager->records().approvalRecordsForThread(sessionThread).isEmpty());
 }
 

@@ -36,7 +36,6 @@ TEST_F(AuthServiceSignOut, DeregistersFlushesResetsSignsOutAndClearsTheSession)
         QStringLiteral("pushDisableDevice uid-a"),
         QStringLiteral("placeStoreFlush"),
         QStringLiteral("appStateResetForSignOut"),
-        QStringLiteral("streamingResetForAccountChange"),
         QStringLiteral("pushEndDeregistering"),
         QStringLiteral("endHelperAccountSession %1").arg(stampA),
     };
@@ -58,7 +57,7 @@ TEST_F(AuthServiceSignOut, WithNobodySignedInItStillFlushesResetsAndSignsOut)
     EXPECT_EQ(collaborators.steps,
         (QStringList{QStringLiteral("pushBeginDeregistering"), QStringLiteral("pushResetForAccountChange"),
             QStringLiteral("placeStoreFlush"), QStringLiteral("appStateResetForSignOut"),
-            QStringLiteral("streamingResetForAccountChange"), QStringLiteral("pushEndDeregistering")}));
+            QStringLiteral("pushEndDeregistering")}));
     EXPECT_EQ(identity.calls, QStringList{QStringLiteral("signOut")});
 }
 
@@ -142,7 +141,7 @@ TEST_F(AuthServiceSignOut, DeletingTheAccountResetsTheAppAndSignsOutButLeavesThe
     ASSERT_EQ(backend.requests().size(), 1);
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer token-a");
     EXPECT_EQ(collaborators.steps,
-        (QStringList{QStringLiteral("appStateResetForSignOut"), QStringLiteral("streamingResetForAccountChange"),
+        (QStringList{QStringLiteral("appStateResetForSignOut"),
             QStringLiteral("endHelperAccountSession %1").arg(stampA)}));
     EXPECT_EQ(identity.calls, (QStringList{QStringLiteral("idToken uid-a"), QStringLiteral("signOut")}));
     EXPECT_FALSE(service().isAuthenticated());

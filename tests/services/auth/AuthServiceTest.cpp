@@ -17,7 +17,6 @@ quint64 nanosecondsNow(const Clock &clock)
 const QStringList kSignOutReset{
     QStringLiteral("appStateResetForSignOut"),
     QStringLiteral("pushResetForAccountChange"),
-    QStringLiteral("streamingResetForAccountChange"),
     QStringLiteral("workspaceStoreResetForAccountChange"),
     QStringLiteral("waitingWorkReset"),
     QStringLiteral("providerReadinessResetForSignOut"),
@@ -108,7 +107,6 @@ TEST_F(AuthServiceTest, SwitchingAccountsEndsTheOldHelperSessionResetsAndAdoptsT
     const QStringList expected{
         QStringLiteral("appStateResetForSignOut"),
         QStringLiteral("pushResetForAccountChange"),
-        QStringLiteral("streamingResetForAccountChange"),
         QStringLiteral("workspaceStoreResetForAccountChange"),
         QStringLiteral("activityBadgeReset"),
         QStringLiteral("waitingWorkReset"),

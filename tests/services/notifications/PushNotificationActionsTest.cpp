@@ -1,11 +1,13 @@
 #include "services/notifications/PushNotificationService.h"
 
+#include "base/async/Cancellation.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/push/DesktopPushMessaging.h"
 #include "platform/push/InProcessRemotePush.h"
 #include "platform/runloop/RunLoopObservers.h"
+#include "services/account/AccountHandle.h"
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
 #include "services/notifications/NotificationCategories.h"
@@ -189,7 +191,7 @@ protected:
                 followUps.append(QStringLiteral("assets ") + wyrleId);
             },
             .showInAppNotification = [this](const InAppNotificationPayload &payload) { banners.append(payload); },
-            .streamingAccountGeneration = [this] { return streamingGeneration; },
+            .signedInAccount = [this] { return AccountHandle(QStringLiteral("user-1"), account->token()); },
             .recordApprovalRefusal =
                 [this](const QString &threadId, const QString &turnId, const std::optional<qint64> &version,
                     const QString &text) {
@@ -267,7 +269,8 @@ protected:
     QStringList followUps;
     QList<InAppNotificationPayload> banners;
     QList<Refusal> refusals;
-    qint64 streamingGeneration = 1;
+    // The signed-in account's session; replaced at an account change.
+    std::unique_ptr<CancellationSource> account = std::make_unique<CancellationSource>();
     int badgeLabelClears = 0;
     int completions = 0;
     std::unique_ptr<AppState> appState;
@@ -575,8 +578,10 @@ TEST_F(PushNotificationActionsTest, AnExpiredRunKeyIsRecordedOnTheThreadUnlessTh
         const bool renewable = c.renewable;
         const bool accountChanges = c.accountChanges;
         backend.on("POST", turnApprovalPath.toUtf8()).always([this, renewable, accountChanges](const fake::Request &) {
-            if (accountChanges)
-                ++streamingGeneration;
+            if (accountChanges) {
+                account->cancel();
+                account = std::make_unique<CancellationSource>();
+            }
             return runKeyExpired(renewable);
         });
         refusals.clear();

@@ -2,7 +2,6 @@
 
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/diagnostics/QAObservationLog.h"
-#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/RecordingSignposter.h"
 
@@ -270,9 +269,6 @@ TEST_F(ChatStreamingManagerRegistryTest, AnEndedTurnsArtifactsStayWithItsThread)
     }
     EXPECT_EQ(streaming.records().finishedArtifactsForThread(sessionThread),
         (QList<TurnArtifacts>{{.turnId = sessionTurnA, .artifacts = {pullRequest}}}));
-
-    streaming.resetForAccountChange();
-    EXPECT_TRUE(streaming.records().finishedArtifactsForThread(sessionThread).isEmpty());
 }
 
 TEST_F(ChatStreamingManagerRegistryTest, FinishedTracesKeepTheNewestTwentyOneCopyPerTurn)
@@ -472,7 +468,10 @@ TEST_F(ChatStreamingManagerRegistryTest, TearingDownStopsTheSessionsWorkAndItsRe
     journeys = std::nullopt;
 }
 
-TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRecordingTheSessions)
+// The account's session ends the manager's sessions before the manager
+// goes: they are recorded as at any write, their queues handed on, their
+// work cancelled; a session a task still holds reaches nothing after.
+TEST_F(ChatStreamingManagerRegistryTest, EndingTheSessionsRecordsThemAndStopsTheirWork)
 {
     ChatStreamingManager &streaming = makeManager();
     std::shared_ptr<StreamingSession> ended = sessionOf(sessionThread, sessionTurnA);
@@ -484,71 +483,35 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
     streaming.registry().storeSession(running);
     const TaskHandle stopConfirmation = runningTask();
     streaming.stopConfirmations().begin(sessionTurnB, QUuid::createUuid(), stopConfirmation);
-    streaming.records().setQueuedMessages({{sessionThread, {QueuedMessage{}}}});
-    streaming.records().setApprovalRecords({{sessionThread, {ApprovalRecord{}}}});
-    streaming.records().setReturnedDrafts({{sessionThread, ComposerDraft{}}});
-    streaming.records().setQueueFailures({{sessionThread, QStringLiteral("failed")}});
-    streaming.records().setStoppedTurns({{sessionThread, {stopOf(sessionTurnA, {sessionTurnA})}}});
-    streaming.records().setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnA, 1, QStringLiteral("Refused")}}});
-    const VoiceDispatch dispatch = dispatchOf(sessionThread);
-    streaming.records().voiceDispatches.insert(dispatch.id, dispatch);
-    streaming.records().rebuildingStoppedTurnIds.insert(sessionTurnA);
-    streaming.records().turnIdsNotStopped.insert(sessionTurnA);
-    streaming.records().refusedMessageIds.insert(QStringLiteral("message-1"));
-    streaming.records().retainedQALogs.insert(sessionThread, std::make_shared<QAObservationLog>(clock, std::nullopt));
-    streaming.records().cancelledTurnsPendingLocalSuppression.insert(sessionThread, CancelledTurnSuppression{});
-    ChatStreamingManagerTestSeam::accountGeneration(streaming) = 4;
 
-    // What the first notification sees: the sessions' records, not yet emptied.
+    // What the notification of the sessions' end sees: their records.
     std::optional<qsizetype> tracesAtFirstChange;
     std::optional<bool> endedAtFirstChange;
     int changes = 0;
-    int drafts = 0;
-    int refusals = 0;
     QObject::connect(&streaming, &ChatStreamingManager::changed, [&] {
         if (!changes++) {
             tracesAtFirstChange = streaming.records().finishedTraces.value(sessionThread).size();
             endedAtFirstChange = streaming.records().endedTurnIds.contains(sessionTurnA);
         }
     });
-    countNotices(streaming, ChatStreamingManager::Field::returnedDrafts, drafts);
-    countNotices(streaming, ChatStreamingManager::Field::refusedApprovalsAwaitingTurn, refusals);
 
-    streaming.resetForAccountChange();
+    streaming.endSessions();
 
     EXPECT_EQ(tracesAtFirstChange, 1);
     EXPECT_EQ(endedAtFirstChange, true);
+    EXPECT_EQ(changes, 1) << "the sessions, once";
     EXPECT_EQ(collaborators.calls, (QStringList{QStringLiteral("continue queue ") + sessionThread,
                                        QStringLiteral("continue queue ") + registryOtherThread}));
     EXPECT_TRUE(ended->streamingTask->isCancelled());
     EXPECT_TRUE(running->terminalReconciliationTask->isCancelled());
     EXPECT_TRUE(stopConfirmation.isCancelled());
-    EXPECT_EQ(streaming.accountGeneration(), 5);
-    // sessions, queue, approval records, drafts, failures, stop lines, refusals
-    EXPECT_EQ(changes, 7);
-    EXPECT_EQ(drafts, 1);
-    EXPECT_EQ(refusals, 1);
-
     EXPECT_TRUE(streaming.sessions().isEmpty());
-    EXPECT_TRUE(streaming.records().queuedMessages().isEmpty());
-    EXPECT_TRUE(streaming.records().returnedDrafts().isEmpty());
-    EXPECT_TRUE(streaming.records().approvalRecords().isEmpty());
-    EXPECT_TRUE(streaming.records().queueFailures().isEmpty());
-    EXPECT_TRUE(streaming.records().stoppedTurns().isEmpty());
-    EXPECT_TRUE(streaming.records().refusedApprovalsAwaitingTurn().isEmpty());
-    EXPECT_TRUE(streaming.records().voiceDispatches.isEmpty());
-    EXPECT_TRUE(streaming.records().finishedTraces.isEmpty());
-    EXPECT_TRUE(streaming.records().rebuildingStoppedTurnIds.isEmpty());
-    EXPECT_TRUE(streaming.records().turnIdsNotStopped.isEmpty());
-    EXPECT_TRUE(streaming.records().endedTurnIds.isEmpty());
-    EXPECT_TRUE(streaming.records().refusedMessageIds.isEmpty());
-    EXPECT_TRUE(streaming.records().cancelledTurnsPendingLocalSuppression.isEmpty());
-    EXPECT_TRUE(streaming.stopConfirmations().isEmpty());
-    EXPECT_TRUE(streaming.records().retainedQALogs.isEmpty());
 
-    // The removed sessions no longer reach the manager.
+    manager.reset();
     running->notify(StreamingSession::Field::turn);
-    EXPECT_EQ(changes, 7);
+    running->onTerminalRendered(*running);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(collaborators.calls.size(), 2);
 }
 
 TEST_F(ChatStreamingManagerRegistryTest, TheEndOfATurnLetsTheQueueGoOnAndOffersNotificationsOnlyWhenUnseen)

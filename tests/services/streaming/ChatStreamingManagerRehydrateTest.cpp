@@ -1,7 +1,8 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamRehydrator.h"
 
-#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
+#include "base/async/SharedCompletion.h"
+
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -284,41 +285,49 @@ TEST_F(ChatStreamingManagerRehydrateTest, AnotherListedTurnOfTheThreadDoesNotTak
     EXPECT_EQ(calls, QStringList{observed(sessionThread, sessionTurnA)});
 }
 
-TEST_F(ChatStreamingManagerRehydrateTest, AnAccountChangeDuringALoadEndsThePass)
+// The manager goes with its account's session: a load answered after that
+// ends the pass, in the main pass as in the missing-turn pass, and what it
+// loaded reaches no session.
+TEST_F(ChatStreamingManagerRehydrateTest, ALoadAnsweredAfterTheManagerWentEndsThePass)
 {
-    // Main pass: a session on turn A meets the next slice B, loaded.
-    const std::shared_ptr<StreamingSession> session = storedSession(sessionThread, sessionTurnA);
-    TurnStateSnapshot first = terminalSessionSnapshot(sessionTurnA, "running");
-    first.continuedByTurnId = sessionTurnB;
-    ASSERT_TRUE(session->applyStateSnapshot(first));
-    TurnStateSnapshot next = terminalSessionSnapshot(sessionTurnB, "running");
-    next.rootTurnId = sessionTurnA;
-    next.continuesFromTurnId = sessionTurnA;
-    next.sliceIndex = 1;
-    loadTurnState = [this, next](QString) -> QCoro::Task<TurnStateSnapshot> {
-        ++ChatStreamingManagerTestSeam::accountGeneration(*manager);
-        co_return TurnStateSnapshot(next);
-    };
-    rehydrate({listedTurn(sessionThread, sessionTurnB, "running", false),
-                  listedTurn(otherThread, sessionTurnC, "running")},
-        true);
-    EXPECT_EQ(session->turnId(), sessionTurnA);
-    EXPECT_FALSE(manager->session(otherThread));
+    for (const bool missingTurnPass : {false, true}) {
+        SCOPED_TRACE(missingTurnPass ? "missing-turn pass" : "main pass");
+        makeManager();
+        calls.clear();
+        // Main pass: a session on turn A meets the next slice B, loaded.
+        // Missing-turn pass: the complete list no longer holds turn A.
+        const std::shared_ptr<StreamingSession> session = storedSession(sessionThread, sessionTurnA);
+        TurnStateSnapshot first = terminalSessionSnapshot(sessionTurnA, "running");
+        first.continuedByTurnId = sessionTurnB;
+        ASSERT_TRUE(session->applyStateSnapshot(first));
+        TurnStateSnapshot loaded = terminalSessionSnapshot(sessionTurnB, "completed");
+        loaded.rootTurnId = sessionTurnA;
+        loaded.continuesFromTurnId = sessionTurnA;
+        loaded.sliceIndex = 1;
+        if (missingTurnPass)
+            loaded = terminalSessionSnapshot(sessionTurnA, "completed");
+        SharedCompletion<void> reply;
+        loadTurnState = [reply, loaded](QString) -> QCoro::Task<TurnStateSnapshot> {
+            co_await reply.wait();
+            co_return TurnStateSnapshot(loaded);
+        };
+        QList<TurnsAPI::ActiveTurnSummary> listed;
+        if (!missingTurnPass)
+            listed = {listedTurn(sessionThread, sessionTurnB, "running", false), listedTurn(otherThread, sessionTurnC, "running")};
+        QCoro::Task<void> pass = manager->rehydrator().rehydrateActiveTurns(listed, true, std::nullopt, true,
+            [this](const QString &thread, const QString &turn) {
+                calls << QStringLiteral("observe %1 %2").arg(thread, turn);
+            });
+        ASSERT_TRUE(pumpUntil([&] { return reply.waiters() == 1; }));
 
-    // Missing-turn pass: one load, and its state is dropped.
-    calls.clear();
-    const std::shared_ptr<StreamingSession> other = storedSession(otherThread, sessionTurnC);
-    TurnStateSnapshot ended = terminalSessionSnapshot(sessionTurnC, "completed");
-    ended.threadId = otherThread;
-    loadTurnState = [this, ended](QString) -> QCoro::Task<TurnStateSnapshot> {
-        ++ChatStreamingManagerTestSeam::accountGeneration(*manager);
-        co_return TurnStateSnapshot(ended);
-    };
-    rehydrate({}, false);
-    EXPECT_EQ(calls.size(), 1);
-    EXPECT_FALSE(session->turnSessionStore().terminalState());
-    EXPECT_FALSE(other->turnSessionStore().terminalState());
-    EXPECT_TRUE(other->isSending);
+        manager.reset();
+        reply.finish();
+        EXPECT_THROW(runTask(std::move(pass)), Cancelled);
+        EXPECT_EQ(calls.size(), 1) << "the one load; nothing observed";
+        EXPECT_EQ(session->turnId(), sessionTurnA);
+        EXPECT_FALSE(session->turnSessionStore().terminalState());
+        EXPECT_TRUE(session->isSending);
+    }
 }
 
 TEST_F(ChatStreamingManagerRehydrateTest, ACompleteListLoadsTheLiveSessionsInScopeThatItNoLongerHolds)

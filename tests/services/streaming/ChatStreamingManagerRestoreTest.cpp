@@ -36,7 +36,7 @@ protected:
         std::optional<ChatStreamingManager::AgentContext> agent = std::nullopt)
     {
         return runTask(manager->rehydrator().rehydrateTurnFromState(threadId, turnId, restoreUser, std::move(agent), startWatching,
-            {}, {}, [this](const QString &thread, const QString &turn) {
+            {}, [this](const QString &thread, const QString &turn) {
                 calls << QStringLiteral("observe %1 %2").arg(thread, turn);
             }));
     }

@@ -1,7 +1,6 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/TurnStopper.h"
 
-#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +87,7 @@ protected:
     {
         streaming.records().rebuildingStoppedTurnIds.insert(sessionTurnA);
         runTask(TurnStopper::rebuildStoppedTurn(QPointer<ChatStreamingManager>(&streaming),
-            std::move(loader), sessionTurnA, streaming.accountGeneration(), sessionThread, std::nullopt,
-            QStringLiteral("the agent")));
+            std::move(loader), sessionTurnA, sessionThread, std::nullopt, QStringLiteral("the agent")));
     }
 
     // Runs a rebuild of completed turn A's records as its caller starts it.
@@ -97,7 +95,7 @@ protected:
     {
         streaming.records().rebuildingCompletedTurnIds.insert(sessionTurnA);
         runTask(TurnStopper::rebuildCompletedTurn(QPointer<ChatStreamingManager>(&streaming),
-            std::move(loader), sessionTurnA, streaming.accountGeneration(), sessionThread, QStringLiteral("reply-a")));
+            std::move(loader), sessionTurnA, sessionThread, QStringLiteral("reply-a")));
     }
 
     static FinishedTurnLoader loading(std::optional<FinishedTurn> finished)
@@ -182,33 +180,27 @@ TEST_F(ChatStreamingManagerStopLinesTest, AStopLineThatAppearedMeanwhileIsNotRec
     EXPECT_FALSE(streaming.records().rebuildingStoppedTurnIds.contains(sessionTurnA));
 }
 
-TEST_F(ChatStreamingManagerStopLinesTest, ASignOutDuringTheLoadDropsTheResult)
+// The manager goes with its account's session: a history answered after
+// that reaches nothing, for a stop line as for a completed turn.
+TEST_F(ChatStreamingManagerStopLinesTest, ARebuildAnsweredAfterTheManagerWentDoesNothing)
 {
-    ChatStreamingManager &streaming = makeManager();
-    rebuild(streaming, [&streaming](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
-        ++ChatStreamingManagerTestSeam::accountGeneration(streaming);
-        co_return finishedTurnEnding(QStringLiteral("completed"));
-    });
-
-    EXPECT_TRUE(streaming.records().rebuildingStoppedTurnIds.contains(sessionTurnA));
-    EXPECT_TRUE(streaming.records().turnIdsNotStopped.isEmpty());
-}
-
-TEST_F(ChatStreamingManagerStopLinesTest, ARebuildForAManagerGoneDoesNothing)
-{
-    makeManager();
-    ChatStreamingManager *const gone = manager.get();
-    bool loaded = false;
-    manager->records().rebuildingStoppedTurnIds.insert(sessionTurnA);
-    QCoro::Task<void> rebuilding = TurnStopper::rebuildStoppedTurn(QPointer<ChatStreamingManager>(gone),
-        [&](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed ? "completed turn" : "stop line");
+        makeManager();
+        const QPointer<ChatStreamingManager> gone(manager.get());
+        bool loaded = false;
+        const FinishedTurnLoader loader = [&](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
             loaded = true;
             manager.reset();
-            co_return finishedTurnEnding(QStringLiteral("completed"));
-        },
-        sessionTurnA, 0, sessionThread, std::nullopt, QStringLiteral("the agent"));
-    runTask(std::move(rebuilding));
-    EXPECT_TRUE(loaded);
+            co_return completed ? completedFinishedTurn() : finishedTurnEnding(QStringLiteral("completed"));
+        };
+        runTask(completed
+                ? TurnStopper::rebuildCompletedTurn(gone, loader, sessionTurnA, sessionThread, QStringLiteral("reply-a"))
+                : TurnStopper::rebuildStoppedTurn(gone, loader, sessionTurnA, sessionThread, std::nullopt,
+                    QStringLiteral("the agent")));
+        EXPECT_TRUE(loaded);
+        EXPECT_FALSE(gone);
+    }
 }
 
 TEST_F(ChatStreamingManagerStopLinesTest, ACompletedTurnGetsItsTraceAndArtifactsBackAndTellsSo)
@@ -272,18 +264,6 @@ TEST_F(ChatStreamingManagerStopLinesTest, ACompletedTurnsRebuildThatRecordsNothi
         EXPECT_FALSE(streaming.records().rebuildingCompletedTurnIds.contains(sessionTurnA));
         EXPECT_EQ(streaming.records().rebuiltCompletedTurnIds.contains(sessionTurnA), !c.readAgainLater);
     }
-}
-
-TEST_F(ChatStreamingManagerStopLinesTest, ASignOutDuringACompletedTurnsLoadDropsTheResult)
-{
-    ChatStreamingManager &streaming = makeManager();
-    rebuildCompleted(streaming, [&streaming](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
-        ++ChatStreamingManagerTestSeam::accountGeneration(streaming);
-        co_return completedFinishedTurn();
-    });
-
-    EXPECT_TRUE(streaming.records().finishedTraces.isEmpty());
-    EXPECT_TRUE(streaming.records().rebuiltCompletedTurnIds.isEmpty());
 }
 
 TEST_F(ChatStreamingManagerStopLinesTest, ALatestTurnThatEndedHereMayNotShowItRunning)

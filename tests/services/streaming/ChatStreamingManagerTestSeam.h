@@ -1,8 +1,7 @@
 #pragma once
 
-// The manager's operations are fixed at construction and its account
-// generation moves only at a reset; a test that swaps one operation mid-way,
-// or stands in for a reset that happened meanwhile, reaches them here.
+// The manager's operations are fixed at construction; a test that swaps one
+// operation mid-way reaches them here.
 
 #include "services/streaming/ChatStreamingManager.h"
 
@@ -15,7 +14,6 @@ public:
     {
         return manager.m_operations;
     }
-    static qint64 &accountGeneration(ChatStreamingManager &manager) { return manager.m_accountGeneration; }
 };
 
 } // namespace quorell

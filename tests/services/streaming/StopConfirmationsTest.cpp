@@ -30,7 +30,7 @@ TEST(StopConfirmations, OnlyTheGenerationThatOwnsAnEntryEndsIt)
 
     confirmations.cancelAll();
     EXPECT_TRUE(newer.isCancelled());
-    EXPECT_EQ(confirmations.size(), 1) << "cancelling keeps the entries until they are cleared";
+    EXPECT_EQ(confirmations.size(), 1) << "cancelling keeps the entries until their owners end them";
 
     confirmations.end(QStringLiteral("turn-1"), newerGeneration);
     EXPECT_TRUE(confirmations.isEmpty());

@@ -321,20 +321,23 @@ TEST_F(ChatStopLinesTest, AStoppedTurnGetsItsRecord)
     EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty());
 }
 
-TEST_F(ChatStopLinesTest, AnAccountSwitchDropsTheRebuild)
+// The screen goes with the content, then the manager with its account's
+// session: a history answered after that reaches neither.
+TEST_F(ChatStopLinesTest, ARebuildAnsweredAfterTheAccountsSessionEndedChangesNothing)
 {
     ChatContext &model = makeContext();
-    ChatStopLines stopLines(model);
     holdFinishedTurns();
     heldTurn("t1");
-    stopLines.rebuildStopLines(candidatesFor({"t1"}));
-    test::pumpEvents();
-
-    manager->resetForAccountChange();
+    {
+        ChatStopLines stopLines(model);
+        stopLines.rebuildStopLines(candidatesFor({"t1"}));
+        test::pumpEvents();
+    }
+    vm.reset();
+    manager.reset();
     heldTurn("t1").finish(turnEnding("completed"));
     test::pumpEvents();
-    EXPECT_FALSE(manager->records().turnIdsNotStopped.contains(u8("t1")));
-    EXPECT_TRUE(manager->records().stoppedTurnsForThread(sessionThread).isEmpty());
+    EXPECT_FALSE(manager);
 }
 
 TEST_F(ChatStopLinesTest, ARebuildOutlivesTheScreen)

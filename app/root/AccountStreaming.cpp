@@ -1,0 +1,97 @@
+#include "app/root/AccountStreaming.h"
+
+#include "api/client/AppEnvironment.h"
+#include "app/root/RootObjects.h"
+#include "services/account/AccountSession.h"
+#include "services/auth/AuthService.h"
+#include "services/notifications/LocalNotificationSource.h"
+#include "services/providers/ProviderReadinessStore.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/SendQueue.h"
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// Ends the manager's turns as its session ends; made after the send queue,
+// so it goes before it.
+class StreamingSessionsEnd final
+{
+public:
+    explicit StreamingSessionsEnd(ChatStreamingManager &streaming) : m_streaming(streaming) {}
+    StreamingSessionsEnd(const StreamingSessionsEnd &) = delete;
+    StreamingSessionsEnd &operator=(const StreamingSessionsEnd &) = delete;
+    ~StreamingSessionsEnd() { m_streaming.endSessions(); }
+
+private:
+    ChatStreamingManager &m_streaming;
+};
+
+} // namespace
+
+AccountStreaming makeAccountStreaming(AccountSession &session, RootObjects &root)
+{
+    RootPlatform &platform = root.platform;
+    RootSession &account = root.session;
+    RootChat &chats = root.chats;
+    const SignedInAccount &signedIn = account.signedIn;
+    // Requests go out only as the session's user, and only while it is signed in.
+    const auto sessionUser = [&signedIn, accountId = session.userId()] { return signedIn.signedInAs(accountId); };
+
+    ChatStreamingManager &streaming = session.make<ChatStreamingManager>(ChatStreamingManager::liveDependencies(
+        {
+            .chat = chats.chat,
+            .api = account.api,
+            .clock = platform.clock,
+            .collaborators = chats.streamingCollaborators.parts(),
+            .runner =
+                {
+                    .chat = chats.chat,
+                    .api = account.api,
+                    .encryption = account.encryption,
+                    .sharedSession = platform.transport,
+                    .info = *platform.info,
+                    .clock = platform.clock,
+                    .journeys = platform.journeys,
+                    .signedIn = signedIn,
+                    .idToken = [&platform](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
+                },
+            .currentSignedInUserID = sessionUser,
+        },
+        platform.analytics,
+        {
+            .clock = platform.clock,
+            .appEnvironment = [&platform] { return currentAppEnvironment(*platform.info); },
+            .deviceAhead = [&serverClock = account.serverClock] { return serverClock.deviceAhead(); },
+            .signedInUserId = sessionUser,
+            .recordEvidenceFromMessages =
+                [&platform, &signedIn](const QList<ChatMessage> &messages,
+                    const std::optional<QString> &firebaseUserID, const QDateTime &now) {
+                    ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages,
+                        signedIn.backendUserId(), firebaseUserID, now);
+                },
+            .journeys = platform.journeys,
+        }));
+    session.expose(account.accountStreaming, streaming);
+
+    SendQueue &sendQueue = session.make<SendQueue>(SendQueue::Dependencies{
+        .manager = streaming,
+        .sendVoiceEvent =
+            [&events = root.screens.workspaceEvents](QString threadId, QString audioFileId, QString firebaseUserID) {
+                return events.sendVoiceEvent(threadId, audioFileId, firebaseUserID);
+            },
+    });
+    session.expose(account.accountSendQueue, sendQueue);
+    chats.streamingCollaborators.setSendQueue(sendQueue);
+    session.make<StreamingSessionsEnd>(streaming);
+
+    // The desktop has no remote push: the turns' completions and approvals
+    // are delivered to the notification centre from here.
+    session.make<LocalNotificationSource>(
+        LocalNotificationSource::Dependencies{.streaming = streaming, .center = account.notificationCenter});
+    return {streaming, sendQueue};
+}
+
+} // namespace quorell

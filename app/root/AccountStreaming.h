@@ -1,0 +1,24 @@
+#pragma once
+
+namespace quorell {
+
+class AccountSession;
+class ChatStreamingManager;
+class SendQueue;
+struct RootObjects;
+
+// The signed-in account's running turns: its streaming manager, its send
+// queue and the notifications its turns raise, made in its session and
+// shown in the root's slots.
+struct AccountStreaming
+{
+    ChatStreamingManager &manager;
+    SendQueue &sendQueue;
+};
+
+// Makes them in session. At the session's end the turns are ended first,
+// while the send queue can still hand their queues back, then the queue
+// goes, then the manager.
+AccountStreaming makeAccountStreaming(AccountSession &session, RootObjects &root);
+
+} // namespace quorell
