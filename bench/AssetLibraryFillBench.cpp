@@ -129,7 +129,8 @@ public:
         .downloadFile = [](QString, QString, QString, CancellationToken) -> QCoro::Task<QByteArray> { co_return {}; },
     }};
     bench::SilentAnnouncer announcer;
-    AssetLibraryViewModel model{bench::listedLibraryDependencies(service, resolver, index, announcer),
+    const BackendUser backendUser;
+    AssetLibraryViewModel model{bench::listedLibraryDependencies(service, resolver, index, announcer, backendUser),
         QStringLiteral("w1"), std::optional<bool>(false)};
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     AssetLibraryGrid *grid = nullptr;

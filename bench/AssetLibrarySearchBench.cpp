@@ -95,7 +95,8 @@ public:
         },
     }};
     bench::SilentAnnouncer announcer;
-    AssetLibraryViewModel model{bench::listedLibraryDependencies(service, resolver, index, announcer),
+    const BackendUser backendUser;
+    AssetLibraryViewModel model{bench::listedLibraryDependencies(service, resolver, index, announcer, backendUser),
         QStringLiteral("w1"), std::optional<bool>(false)};
 };
 

@@ -4,6 +4,7 @@
 #include "api/assets/AssetsAPI.h"
 #include "models/assets/AssetAction.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/BackendUser.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/search/AssetSearchIndex.h"
@@ -55,9 +56,10 @@ public:
 };
 
 // A library model's dependencies over these, for one signed-in bench user
-// and nothing else reached.
+// whose user record is not in, and nothing else reached.
 inline AssetLibraryViewModel::Dependencies listedLibraryDependencies(ListedAssetsService &service,
-    AssetAvailabilityResolver &resolver, AssetSearchIndex &index, SilentAnnouncer &announcer)
+    AssetAvailabilityResolver &resolver, AssetSearchIndex &index, SilentAnnouncer &announcer,
+    const BackendUser &backendUser)
 {
     return {
         .service = service,
@@ -70,7 +72,7 @@ inline AssetLibraryViewModel::Dependencies listedLibraryDependencies(ListedAsset
             throw std::logic_error("unused");
         },
         .accountId = QStringLiteral("bench-user"),
-        .currentUserId = [] { return std::optional<QString>(); },
+        .backendUser = backendUser,
         .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
         .finishAttempt = [](const FeatureAttempt &, FeatureAttemptOutcome, std::optional<AnalyticsFailureCategory>) {},
         .announceProposalChange = [](std::optional<QString>, std::optional<QString>, QString) {},
