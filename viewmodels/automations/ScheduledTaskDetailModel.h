@@ -162,8 +162,6 @@ private:
     };
     enum class Confirmed { revoke, deleteAutomation };
 
-    // None when the content has no account.
-    std::optional<QString> userId() const;
     QCoro::Task<bool> runChange(Change change);
     QCoro::Task<void> runConfirmed(Confirmed which, std::optional<FeatureAttempt> attempt);
     QCoro::Task<std::optional<QString>> applyHoldingChange(GrantItemKind kind, QString itemId, bool addBack);
