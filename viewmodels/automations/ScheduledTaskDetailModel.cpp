@@ -406,16 +406,6 @@ QCoro::Task<bool> ScheduledTaskDetailModel::runChange(Change change)
     co_return true;
 }
 
-QCoro::Task<void> ScheduledTaskDetailModel::revokeAuthorization(std::optional<FeatureAttempt> attempt)
-{
-    co_await runConfirmed(Confirmed::revoke, std::move(attempt));
-}
-
-QCoro::Task<void> ScheduledTaskDetailModel::deleteAutomation(std::optional<FeatureAttempt> attempt)
-{
-    co_await runConfirmed(Confirmed::deleteAutomation, std::move(attempt));
-}
-
 QCoro::Task<void> ScheduledTaskDetailModel::runConfirmed(Confirmed which, std::optional<FeatureAttempt> attempt)
 {
     if (isBusy()) {

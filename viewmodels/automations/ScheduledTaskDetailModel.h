@@ -140,8 +140,6 @@ public:
     QCoro::Task<bool> saveObjective();
     QCoro::Task<bool> createPlan();
     QCoro::Task<bool> reauthorize();
-    QCoro::Task<void> revokeAuthorization(std::optional<FeatureAttempt> attempt);
-    QCoro::Task<void> deleteAutomation(std::optional<FeatureAttempt> attempt);
     // What the holdings page runs to remove an item or add it back: none on
     // success, else the sentence it shows; announced while the page's
     // account lasts.
