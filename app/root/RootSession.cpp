@@ -321,7 +321,7 @@ RootSession::RootSession(RootObjects &objects)
                     requestedAt);
             },
             .invalidateActivity =
-                [this](const QString &) {
+                [this] {
                     if (accountActivity)
                         accountActivity->invalidate();
                 },

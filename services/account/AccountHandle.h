@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
+#include <optional>
 #include <utility>
 
 namespace quorell {
@@ -24,6 +25,8 @@ public:
     AccountHandle(QString accountId, CancellationToken token);
 
     const QString &accountId() const { return m_accountId; }
+    // The account's user, or none for the handle of no account.
+    std::optional<QString> userId() const { return m_accountId.isEmpty() ? std::nullopt : std::optional(m_accountId); }
     // The account is signed in still: its session has not been torn down.
     bool isCurrent() const;
     // Throws Cancelled once the account is no longer current.

@@ -119,8 +119,8 @@ QCoro::Task<RefreshOutcome> refreshLiveRoles(const LiveFeedCollaborators &c, QSt
 
 QCoro::Task<RefreshOutcome> refreshLiveActivity(const LiveFeedCollaborators &c, CancellationToken token)
 {
-    if (const std::optional<QString> uid = c.currentAccount())
-        c.invalidateActivity(*uid);
+    if (c.currentAccount())
+        c.invalidateActivity();
     QCoro::Task<RefreshOutcome> refreshing = c.refreshBadges(token);
     const RefreshOutcome outcome = co_await std::move(refreshing);
     if (outcome == RefreshOutcome::applied)

@@ -71,7 +71,7 @@ struct ChangeFeedClient::LiveCollaborators
     std::function<void(const QList<ProviderAccount> &accounts, const QDateTime &requestedAt)>
         postAccountsDidChange = [](const QList<ProviderAccount> &, const QDateTime &) {};
     // The activity service: drops the user's cached activity.
-    std::function<void(const QString &firebaseUserId)> invalidateActivity = [](const QString &) {};
+    std::function<void()> invalidateActivity = [] {};
     // The activity badge store: its forced refresh, the feed revision it
     // raises after an applied one, whether it is eligible to poll (it
     // follows the feed's eligibility), and the feed it re-applies after a

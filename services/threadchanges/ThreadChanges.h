@@ -26,7 +26,7 @@ class ThreadChanges
 public:
     struct Dependencies
     {
-        AccountSession &session;
+        const AccountSession &session;
         // The session's client.
         APIClient &api;
         ThreadService &threads;

@@ -64,6 +64,12 @@ QString wyrleAppDetailItemText(const QString &name)
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+SavedDocumentsServices savedDocumentsServices(const WyrleAppDetailServices &services)
+{
+    return {.documents = services.documents, .account = services.account, .notifications = services.notifications,
+        .announcer = services.announcer};
+}
+
 } // namespace
 
 WyrleAppDetailView::WyrleAppDetailView(Wyrle wyrle, AppMetadata app, std::shared_ptr<WyrleConnectedAppsModel> model,
@@ -245,8 +251,7 @@ void WyrleAppDetailView::buildAppSections(const WyrleAppSectionContext &context)
                 if (model)
                     model->savedDocumentRemoved(document);
             },
-            SavedDocumentsServices{.documents = m_services.documents, .account = m_services.account,
-                .notifications = m_services.notifications, .announcer = m_services.announcer});
+            savedDocumentsServices(m_services));
         form.addPart(m_savedDocuments);
     };
     const QString &id = m_app.id;
@@ -409,8 +414,7 @@ void WyrleAppDetailView::pushSaveToMemory(const SavedDocumentSource &source)
     // Closing it returns to this page.
     auto shown = std::make_shared<QPointer<QWidget>>();
     auto *page = new SaveToMemoryView(m_wyrle.id, source,
-        SavedDocumentsServices{.documents = m_services.documents, .account = m_services.account,
-            .notifications = m_services.notifications, .announcer = m_services.announcer},
+        savedDocumentsServices(m_services),
         [host = QPointer(host), shown] {
             if (host && *shown && host->currentPage() == *shown)
                 host->pop();

@@ -206,12 +206,6 @@ void ScheduledTaskDetailModel::cancelConfirmingAttempt()
 
 // --- Loading ---------------------------------------------------------------------
 
-std::optional<QString> ScheduledTaskDetailModel::userId() const
-{
-    const QString &id = m_deps.account.accountId();
-    return id.isEmpty() ? std::nullopt : std::optional(id);
-}
-
 void ScheduledTaskDetailModel::runningChanged()
 {
     const bool running = m_deps.changes.isRunning(m_taskId);
@@ -234,7 +228,7 @@ QCoro::Task<void> ScheduledTaskDetailModel::load()
     QString taskId = m_taskId;
     CancellationToken token = m_shownLoads.token();
     QCoro::Task<Settled<ScheduledTaskDetail>> request =
-        settled([&] { return m_deps.fetchDetail(std::move(taskId), userId(), std::move(token)); });
+        settled([&] { return m_deps.fetchDetail(std::move(taskId), m_deps.account.userId(), std::move(token)); });
     Settled<ScheduledTaskDetail> reply = co_await guarded(self, std::move(request));
     // A newer load, an applied change or a deletion owns the page now.
     if (generation != m_loadGeneration)
@@ -381,7 +375,7 @@ QCoro::Task<bool> ScheduledTaskDetailModel::runChange(Change change)
     }
     CancellationToken token = m_lifetime.token();
     QCoro::Task<Settled<ScheduledTaskDetail>> request =
-        settled([&] { return change.operation(userId(), std::move(token)); });
+        settled([&] { return change.operation(m_deps.account.userId(), std::move(token)); });
     Settled<ScheduledTaskDetail> reply = co_await std::move(request);
     changes.end(taskId);
     finishFeatureAttemptOf(analytics, attempt, reply.failure);
@@ -412,16 +406,6 @@ QCoro::Task<bool> ScheduledTaskDetailModel::runChange(Change change)
     co_return true;
 }
 
-QCoro::Task<void> ScheduledTaskDetailModel::revokeAuthorization(std::optional<FeatureAttempt> attempt)
-{
-    co_await runConfirmed(Confirmed::revoke, std::move(attempt));
-}
-
-QCoro::Task<void> ScheduledTaskDetailModel::deleteAutomation(std::optional<FeatureAttempt> attempt)
-{
-    co_await runConfirmed(Confirmed::deleteAutomation, std::move(attempt));
-}
-
 QCoro::Task<void> ScheduledTaskDetailModel::runConfirmed(Confirmed which, std::optional<FeatureAttempt> attempt)
 {
     if (isBusy()) {
@@ -443,12 +427,12 @@ QCoro::Task<void> ScheduledTaskDetailModel::runConfirmed(Confirmed which, std::o
     Settled<void> outcome;
     if (which == Confirmed::revoke) {
         QCoro::Task<Settled<bool>> request =
-            settled([&] { return m_deps.revokeGrant(taskId, userId(), std::move(token)); });
+            settled([&] { return m_deps.revokeGrant(taskId, m_deps.account.userId(), std::move(token)); });
         const Settled<bool> revoked = co_await std::move(request);
         outcome.failure = revoked.failure;
     } else {
         QCoro::Task<Settled<void>> request =
-            settled([&] { return m_deps.deleteTask(taskId, userId(), std::move(token)); });
+            settled([&] { return m_deps.deleteTask(taskId, m_deps.account.userId(), std::move(token)); });
         outcome = co_await std::move(request);
     }
     const bool deleted = which == Confirmed::deleteAutomation && !outcome.failure;
@@ -513,7 +497,7 @@ QCoro::Task<std::optional<QString>> ScheduledTaskDetailModel::applyHoldingChange
     const QPointer<ScheduledTaskDetailModel> self(this);
     CancellationToken token = m_lifetime.token();
     QCoro::Task<Settled<ScheduledTaskDetail>> request =
-        settled([&] { return m_deps.setHold(taskId, kind, std::move(itemId), addBack, userId(), std::move(token)); });
+        settled([&] { return m_deps.setHold(taskId, kind, std::move(itemId), addBack, m_deps.account.userId(), std::move(token)); });
     Settled<ScheduledTaskDetail> reply = co_await std::move(request);
     changes.end(taskId);
     const int status = readError(reply.failure, [](const Error &e) { return e.httpStatus().value_or(0); }, 0);

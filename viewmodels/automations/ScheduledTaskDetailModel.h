@@ -140,8 +140,6 @@ public:
     QCoro::Task<bool> saveObjective();
     QCoro::Task<bool> createPlan();
     QCoro::Task<bool> reauthorize();
-    QCoro::Task<void> revokeAuthorization(std::optional<FeatureAttempt> attempt);
-    QCoro::Task<void> deleteAutomation(std::optional<FeatureAttempt> attempt);
     // What the holdings page runs to remove an item or add it back: none on
     // success, else the sentence it shows; announced while the page's
     // account lasts.
@@ -162,8 +160,6 @@ private:
     };
     enum class Confirmed { revoke, deleteAutomation };
 
-    // None when the content has no account.
-    std::optional<QString> userId() const;
     QCoro::Task<bool> runChange(Change change);
     QCoro::Task<void> runConfirmed(Confirmed which, std::optional<FeatureAttempt> attempt);
     QCoro::Task<std::optional<QString>> applyHoldingChange(GrantItemKind kind, QString itemId, bool addBack);

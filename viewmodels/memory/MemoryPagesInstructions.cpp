@@ -25,13 +25,6 @@ using Field = MemoryPagesViewState::Field;
 const QString memoryKnowsKey = QStringLiteral("knows");
 const QString memoryKnowsNote = QStringLiteral("Added to every agent's instructions in this wyrle. Encrypted.");
 
-// None when the content has no account.
-std::optional<QString> memoryPagesUserId(const MemoryPagesDependencies &dependencies)
-{
-    const QString &id = dependencies.account.accountId();
-    return id.isEmpty() ? std::nullopt : std::optional(id);
-}
-
 } // namespace
 
 QString MemoryPagesInstructions::knowsSubtitle() const
@@ -99,7 +92,7 @@ void MemoryPagesInstructions::saveKnows()
         FeatureAction::memoryEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
     const QString wyrleId = m_state.m_wyrleId;
     m_state.m_notifier.assign(m_saves, m_saves + 1, Field::knowsSaves);
-    const std::optional<QString> userId = memoryPagesUserId(m_state.m_work->dependencies);
+    const std::optional<QString> userId = m_state.m_work->dependencies.account.userId();
     m_state.m_notifier.assign(m_isSaving, true, Field::isSavingKnows);
     m_state.eraseFailure(memoryKnowsKey);
     // Detached: the wyrle changed on the server whether or not the screen is
@@ -179,7 +172,7 @@ QCoro::Task<void> MemoryPagesInstructions::read(CancellationToken token)
     const QString wyrleId = m_state.m_wyrleId;
     const qint64 saves = m_saves;
     m_state.m_notifier.assign(m_readFailed, false, Field::knowsReadFailed);
-    const std::optional<QString> userId = memoryPagesUserId(m_state.m_work->dependencies);
+    const std::optional<QString> userId = m_state.m_work->dependencies.account.userId();
     const Settled<Wyrle> wyrle =
         co_await guarded(self, settled(m_state.m_work->dependencies.readWyrle(wyrleId, userId, token)));
     if (wyrle.failure) {

@@ -67,8 +67,7 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
     const std::optional<QUrl> page = openRouterAuthorizeURL(route.authorizeEndpoint, route.apiBaseURL, *verifier, *state);
     if (!page)
         co_return;
-    const QString &accountUser = route.account.accountId();
-    const std::optional<QString> userAtStart = accountUser.isEmpty() ? std::nullopt : std::optional(accountUser);
+    const std::optional<QString> userAtStart = route.account.userId();
     setOpenRouterSignInPhase(OpenRouterSignInCase::signingIn);
     m_form.setErrorMessage(std::nullopt);
 

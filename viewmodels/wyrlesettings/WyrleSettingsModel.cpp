@@ -77,8 +77,7 @@ bool WyrleSettingsModel::isScreenUser() const
 
 std::optional<QString> WyrleSettingsModel::accountUserId() const
 {
-    const AccountHandle &account = m_deps.account;
-    return account.isCurrent() && !account.accountId().isEmpty() ? std::optional(account.accountId()) : std::nullopt;
+    return m_deps.account.isCurrent() ? m_deps.account.userId() : std::nullopt;
 }
 
 std::optional<QString> WyrleSettingsModel::currentAvatarFileId() const

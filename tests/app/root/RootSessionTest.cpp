@@ -37,6 +37,8 @@
 #include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace quorell {
@@ -44,16 +46,27 @@ namespace {
 
 const QString rootSessionStudioWyrle = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
 
+// A root of the demo backend, signed out.
+class DemoRootSession : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fake::serveDemo(backend);
+        ASSERT_TRUE(backend.listen());
+        root = test::makeTestRoot(folder, test::demoKeys(backend));
+    }
+
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    std::unique_ptr<AppRoot> root;
+};
+
 // The demo user's Slack answering is renewed when the app comes back to the
 // front with a verified key, and forgotten at sign-out; the memory pages'
 // service reaches the demo's entries through the root's client.
-TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
+TEST_F(DemoRootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
     // Behind from the start, whatever window an earlier test left active: a
     // key verified in front renews at once and the renewal in front is no
     // longer due.
@@ -85,13 +98,8 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
 // Slack reply drafts) is loaded once, at sign-in, and goes with its session,
 // as its key questions and shared proposals do: after sign-out nothing is
 // asked for it.
-TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
+TEST_F(DemoRootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
     EXPECT_FALSE(root->slackDrafts());
     EXPECT_FALSE(root->memoryProposals());
     EXPECT_FALSE(root->keyQuestions());
@@ -123,13 +131,8 @@ TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
 
 // The person's backend user id belongs to the session: it follows the user
 // record the sign-in brings, and goes with the session at sign-out.
-TEST(RootSession, TheBackendUserFollowsTheUserRecordAndGoesWithTheSession)
+TEST_F(DemoRootSession, TheBackendUserFollowsTheUserRecordAndGoesWithTheSession)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
     EXPECT_FALSE(root->backendUser());
     test::signInDemoUser(*root);
     ASSERT_TRUE(root->backendUser());
@@ -142,13 +145,8 @@ TEST(RootSession, TheBackendUserFollowsTheUserRecordAndGoesWithTheSession)
 
 // A pending list answered after sign-out lands nowhere and asks nothing
 // again.
-TEST(RootSession, SharedProposalsAnsweredAfterSignOutLandNowhere)
+TEST_F(DemoRootSession, SharedProposalsAnsweredAfterSignOutLandNowhere)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
     test::signInDemoUser(*root);
     ASSERT_TRUE(root->sharedProposals());
     ASSERT_TRUE(test::runTask(root->sharedProposals()->refreshPending()));
@@ -173,13 +171,8 @@ QStringList workspaceSnapshots(const QString &folder)
 // The workspace is the session's: a bootstrap answered after sign-out
 // applies nothing and writes no snapshot, and the next session's workspace
 // starts empty, with nothing of the last one but what its bootstrap brings.
-TEST(RootSession, ABootstrapAnsweredAfterSignOutLandsNowhereAndTheNextWorkspaceStartsEmpty)
+TEST_F(DemoRootSession, ABootstrapAnsweredAfterSignOutLandsNowhereAndTheNextWorkspaceStartsEmpty)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
     EXPECT_FALSE(root->workspace());
     test::signInDemoUser(*root);
     ASSERT_TRUE(root->workspace());
