@@ -238,10 +238,7 @@ RootSession::RootSession(RootObjects &objects)
             },
         .notifications = platform.notifications,
     }}
-    , waitingWork{WaitingWork::liveDependencies(
-        api, signedIn,
-        [this] { return accountWorkspace ? accountWorkspace->bootstrapGeneration() : -1; },
-        streamingSessionsRecord(accountStreaming))}
+    , waitingWork{WaitingWork::liveDependencies(api, currentAccount, streamingSessionsRecord(accountStreaming))}
     , workspaceMCP{{
         .api = api,
         .wyrles =
