@@ -210,7 +210,7 @@ RootSession::RootSession(RootObjects &objects)
         .identityUserId = [this] { return signedIn.currentFirebaseUserID(); },
     }}
     , wyrles{{.api = api, .store = accountWorkspace, .clock = platform.clock,
-        .signedIn = signedIn}}
+        .signedIn = signedIn, .account = currentAccount}}
     , roles{{.api = api, .clock = platform.clock, .signedIn = signedIn, .notifications = platform.notifications}}
     , ombrySwitch{{
         .api = api,
