@@ -193,8 +193,7 @@ private:
     LogAnnouncer m_announcer;
     bench::SignedInClient m_api{QUrl(QStringLiteral("http://127.0.0.1:9"))};
     WaitingWork m_waiting{WaitingWork::Dependencies{
-        .currentAccount = [] { return std::optional<QString>(); },
-        .sessionGeneration = [] { return qint64(1); },
+        .account = [] { return AccountHandle(); },
         .load = [](QString, CancellationToken) -> QCoro::Task<QList<TurnsAPI::WaitingTurn>> { co_return {}; },
         .holdsTurn = [](const TurnsAPI::WaitingTurn &) { return true; },
         .hydrate = [](TurnsAPI::WaitingTurn, QString, CancellationToken) -> QCoro::Task<bool> { co_return true; },

@@ -210,7 +210,7 @@ RootSession::RootSession(RootObjects &objects)
         .identityUserId = [this] { return signedIn.currentFirebaseUserID(); },
     }}
     , wyrles{{.api = api, .store = accountWorkspace, .clock = platform.clock,
-        .signedIn = signedIn}}
+        .signedIn = signedIn, .account = currentAccount}}
     , roles{{.api = api, .clock = platform.clock, .signedIn = signedIn, .notifications = platform.notifications}}
     , ombrySwitch{{
         .api = api,
@@ -238,10 +238,7 @@ RootSession::RootSession(RootObjects &objects)
             },
         .notifications = platform.notifications,
     }}
-    , waitingWork{WaitingWork::liveDependencies(
-        api, signedIn,
-        [this] { return accountWorkspace ? accountWorkspace->bootstrapGeneration() : -1; },
-        streamingSessionsRecord(accountStreaming))}
+    , waitingWork{WaitingWork::liveDependencies(api, currentAccount, streamingSessionsRecord(accountStreaming))}
     , workspaceMCP{{
         .api = api,
         .wyrles =

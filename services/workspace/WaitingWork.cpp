@@ -90,17 +90,17 @@ QCoro::Task<bool> WaitingWork::listingPass(std::shared_ptr<const Dependencies> d
     CancellationToken token)
 {
     const QPointer<WaitingWork> self(this);
-    const std::optional<QString> account = dependencies->currentAccount();
-    if (!account) {
+    const PassStamp stamp{dependencies->account(), m_resets};
+    if (!stamp.account.isCurrent()) {
         reset();
         co_return false;
     }
-    const PassStamp stamp{*account, dependencies->sessionGeneration(), m_resets};
+    const QString &accountId = stamp.account.accountId();
 
     QList<TurnsAPI::WaitingTurn> listed;
     bool loaded = false;
     try {
-        listed = co_await dependencies->load(stamp.accountId, token);
+        listed = co_await dependencies->load(accountId, token);
         loaded = true;
     } catch (...) {
         // A failed listing changes nothing and is not reported further.
@@ -112,7 +112,7 @@ QCoro::Task<bool> WaitingWork::listingPass(std::shared_ptr<const Dependencies> d
     std::vector<QCoro::Task<bool>> hydrations;
     for (const TurnsAPI::WaitingTurn &turn : std::as_const(listed)) {
         if (!dependencies->holdsTurn(turn))
-            hydrations.push_back(dependencies->hydrate(turn, stamp.accountId, token));
+            hydrations.push_back(dependencies->hydrate(turn, accountId, token));
     }
     const bool hydrated = co_await waitingWorkAllSucceeded(std::move(hydrations));
     token.throwIfCancelled();
@@ -125,7 +125,7 @@ QCoro::Task<bool> WaitingWork::listingPass(std::shared_ptr<const Dependencies> d
     std::vector<QCoro::Task<bool>> reconciliations;
     for (const PendingSession &session : dependencies->pendingSessions()) {
         if (!listedTurnIds.contains(session.turnId))
-            reconciliations.push_back(dependencies->reconcile(session.threadId, stamp.accountId, token));
+            reconciliations.push_back(dependencies->reconcile(session.threadId, accountId, token));
     }
     const bool reconciled = co_await waitingWorkAllSucceeded(std::move(reconciliations));
     token.throwIfCancelled();
@@ -138,8 +138,7 @@ QCoro::Task<bool> WaitingWork::listingPass(std::shared_ptr<const Dependencies> d
 
 bool WaitingWork::isCurrent(const PassStamp &stamp) const
 {
-    return m_dependencies->currentAccount() == stamp.accountId
-        && m_dependencies->sessionGeneration() == stamp.sessionGeneration && m_resets == stamp.resets;
+    return stamp.account.isCurrent() && m_resets == stamp.resets;
 }
 
 void WaitingWork::accept(const QList<TurnsAPI::WaitingTurn> &listed)

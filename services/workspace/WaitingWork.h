@@ -5,6 +5,7 @@
 #include "base/async/TaskGroup.h"
 #include "base/notify/FieldNotifier.h"
 #include "models/chat/TurnReplies.h"
+#include "services/account/AccountHandle.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -19,7 +20,7 @@
 namespace quorell {
 
 class APIClient;
-class SignedInAccount;
+class CurrentAccount;
 
 // The one list, across all wyrles, of agent turns that wait for the user (an
 // approval or a question). Each listing also brings the live streaming
@@ -43,10 +44,10 @@ public:
     // The collaborators; all are called on the main thread.
     struct Dependencies
     {
-        // The identity-service user signed in now, if any.
-        std::function<std::optional<QString>()> currentAccount;
-        // The workspace store's bootstrap generation.
-        std::function<qint64()> sessionGeneration;
+        // The signed-in account's handle; while signed out one that is never
+        // current. A pass applies only while the handle it took is current,
+        // so the same account signed out and in again is another account.
+        std::function<AccountHandle()> account;
         // The waiting turns of the account, as the server lists them.
         std::function<QCoro::Task<QList<TurnsAPI::WaitingTurn>>(QString accountId, CancellationToken token)> load;
         // Whether a live session already carries the turn's request to the user.
@@ -100,11 +101,11 @@ public:
         std::function<void(const QString &threadId)> removeSession = [](const QString &) {};
     };
 
-    // The signed-in account from signedIn, the store's generation, the
-    // waiting-turns listing and turn-state reads through client bound to the
-    // account, and the live sessions of sessions (none: {}).
-    static Dependencies liveDependencies(APIClient &client, const SignedInAccount &signedIn,
-        std::function<qint64()> sessionGeneration, StreamingSessions sessions);
+    // The signed-in account's session from account, the waiting-turns
+    // listing and turn-state reads through client bound to the account, and
+    // the live sessions of sessions (none: {}).
+    static Dependencies liveDependencies(APIClient &client, const CurrentAccount &account,
+        StreamingSessions sessions);
 
     // Destroying it ends a running refresh; its callers get Cancelled.
     explicit WaitingWork(Dependencies dependencies, QObject *parent = nullptr);
@@ -133,8 +134,7 @@ private:
     // What a listing pass captured; it applies only while all still hold.
     struct PassStamp
     {
-        QString accountId;
-        qint64 sessionGeneration = 0;
+        AccountHandle account;
         qint64 resets = 0;
     };
 

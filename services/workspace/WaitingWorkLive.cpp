@@ -3,7 +3,7 @@
 #include "api/client/APIError.h"
 #include "api/turns/TurnsAPI.h"
 #include "models/chat/TurnStateSnapshot.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/CurrentAccount.h"
 
 #include <utility>
 
@@ -98,14 +98,12 @@ bool WaitingWork::Session::isWaitingOnUser() const
     return isSending && (hasApprovalRequest || clarificationQuestion);
 }
 
-WaitingWork::Dependencies WaitingWork::liveDependencies(APIClient &client,
-    const SignedInAccount &signedIn, std::function<qint64()> sessionGeneration,
+WaitingWork::Dependencies WaitingWork::liveDependencies(APIClient &client, const CurrentAccount &account,
     StreamingSessions sessions)
 {
     const auto live = std::make_shared<const StreamingSessions>(std::move(sessions));
     Dependencies dependencies;
-    dependencies.currentAccount = [&signedIn] { return signedIn.currentFirebaseUserID(); };
-    dependencies.sessionGeneration = std::move(sessionGeneration);
+    dependencies.account = [&account] { return account.handle(); };
     dependencies.load = [&client](QString accountId, CancellationToken token) {
         return TurnsAPI::waitingTurns(std::move(accountId), client, std::move(token));
     };

@@ -6,6 +6,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/json/RawValue.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/account/CurrentAccount.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -69,15 +70,17 @@ QCoro::Task<Wyrle> WyrleService::createWyrle(Creation creation, WorkspaceAccount
     body.iconSymbol = creation.iconSymbol;
     body.iconTint = creation.iconTint;
     const std::weak_ptr<const bool> alive = m_lifetime;
+    const AccountHandle session = m_deps.account.handle();
     // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
-    std::function<QCoro::Task<bool>()> shouldProceed = [this, alive, context]() -> QCoro::Task<bool> {
-        co_return !alive.expired() && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
+    std::function<QCoro::Task<bool>()> shouldProceed = [this, alive, session, context]() -> QCoro::Task<bool> {
+        co_return !alive.expired() && session.isCurrent()
+            && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
     };
     QString expectedUserId = context.firebaseUserID;
     const Wyrle created = co_await guarded(alive, WyrlesAPI::createWyrle(std::move(body), std::move(expectedUserId),
         std::move(shouldProceed), m_deps.api, std::move(token)));
     m_wyrleCache.invalidateAll();
-    if (!m_deps.store || !m_deps.store->insertCreatedWyrle(created, context))
+    if (!session.isCurrent() || !m_deps.store || !m_deps.store->insertCreatedWyrle(created, context))
         throw APIError(apierror::NoAuthToken{});
     qCInfo(lcWyrleService).noquote() << QStringLiteral("✅ Created wyrle");
     co_return created;
@@ -87,13 +90,15 @@ QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMut
     CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    auto shouldProceed = [this, alive, context]() -> QCoro::Task<bool> {
-        co_return !alive.expired() && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
+    const AccountHandle session = m_deps.account.handle();
+    auto shouldProceed = [this, alive, session, context]() -> QCoro::Task<bool> {
+        co_return !alive.expired() && session.isCurrent()
+            && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
     };
     co_await guarded(alive, WyrlesAPI::deleteWyrle(wyrleId, context.firebaseUserID, std::move(shouldProceed),
         m_deps.api, std::move(token)));
     m_wyrleCache.invalidateAll();
-    if (!m_deps.store || !m_deps.store->removeWyrle(wyrleId, context))
+    if (!session.isCurrent() || !m_deps.store || !m_deps.store->removeWyrle(wyrleId, context))
         throw APIError(apierror::NoAuthToken{});
 }
 

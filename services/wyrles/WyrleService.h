@@ -17,6 +17,7 @@ namespace quorell {
 
 class APIClient;
 class Clock;
+class CurrentAccount;
 class SignedInAccount;
 class WorkspaceStore;
 struct WorkspaceAccountMutationContext;
@@ -38,6 +39,9 @@ public:
         Clock &clock;
         // Who is signed in, asked at each call.
         const SignedInAccount &signedIn;
+        // The signed-in account's session: a creation or deletion answered
+        // after the session it started in ended changes no store.
+        const CurrentAccount &account;
     };
 
     // What a new wyrle is made with.
@@ -63,13 +67,15 @@ public:
     // Deletes the wyrle on the backend for the context's account, then drops
     // every cached list and removes the wyrle from the store. APIError
     // noAuthToken when the account changed before the request (nothing is
-    // sent) or after it (the store keeps the wyrle; the deletion stands).
+    // sent) or after it, its session included (the store keeps the wyrle;
+    // the deletion stands).
     QCoro::Task<void> deleteWyrle(QString wyrleId, WorkspaceAccountMutationContext context,
         CancellationToken token = {});
     // Creates the wyrle on the backend for the context's account, then drops
     // every cached list and records the wyrle in the store. APIError
     // noAuthToken when the account changed before the request (nothing is
-    // sent) or after it (the wyrle exists on the server but not in the store).
+    // sent) or after it, its session included (the wyrle exists on the server
+    // but not in the store).
     QCoro::Task<Wyrle> createWyrle(Creation creation, WorkspaceAccountMutationContext context,
         CancellationToken token = {});
     // Whether the store still holds userId's workspace in the session of

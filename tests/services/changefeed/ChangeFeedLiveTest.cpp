@@ -3,6 +3,7 @@
 #include "api/wyrles/AIConnectionUseChanged.h"
 #include "base/json/Document.h"
 #include "base/notify/NotificationBus.h"
+#include "services/account/CurrentAccount.h"
 #include "services/place/PlaceStore.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -37,6 +38,7 @@ protected:
         ASSERT_TRUE(backend.listen());
         info.set(InfoKey::quorellApiUrl, backend.baseUrl().toString());
         signedIn = u8("uid-a");
+        current.signIn(u8("uid-a"));
         WorkspaceStore::Dependencies d = dependencies();
         d.fetchWyrles = [this](bool, CancellationToken token) -> QCoro::Task<QList<Wyrle>> {
             if (holdWyrles)
@@ -90,8 +92,8 @@ protected:
     std::optional<SharedCompletion<>> holdWyrles;
     NotificationBus bus;
     QStringList posted;
-    WaitingWork waitingWork{WaitingWork::liveDependencies(
-        api, signedInAs.account(), [this] { return workspace->bootstrapGeneration(); }, {})};
+    CurrentAccount current{[](AccountSession &) {}};
+    WaitingWork waitingWork{WaitingWork::liveDependencies(api, current, {})};
     PlaceStore place{{.currentAccountId = [this] { return signedIn; },
         .backendUserId = [] { return std::optional<QString>(u8("p1")); },
         .api = api,

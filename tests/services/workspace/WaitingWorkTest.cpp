@@ -1,7 +1,9 @@
 #include "services/workspace/WaitingWork.h"
 
+#include "services/account/AccountSession.h"
+#include "services/account/CurrentAccount.h"
+
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/Async.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/support/TestText.h"
@@ -38,8 +40,7 @@ protected:
     WaitingWork::Dependencies scripted()
     {
         WaitingWork::Dependencies d;
-        d.currentAccount = [this] { return account; };
-        d.sessionGeneration = [this] { return generation; };
+        d.account = [this] { return session ? session->handle() : AccountHandle(); };
         d.load = [this](QString accountId, CancellationToken token) -> QCoro::Task<QList<WaitingTurn>> {
             loadAccounts.append(accountId);
             loadTokens.append(token);
@@ -92,8 +93,14 @@ protected:
         return out.value.value_or(false);
     }
 
-    std::optional<QString> account = QStringLiteral("uid-1");
-    qint64 generation = 1;
+    // Signs in afresh, ending the session before.
+    void signInAs(const QString &accountId)
+    {
+        session.reset();
+        session.emplace(accountId);
+    }
+
+    std::optional<AccountSession> session{std::in_place, QStringLiteral("uid-1")};
     QList<QString> loadAccounts;
     QList<CancellationToken> loadTokens;
     QList<SharedCompletion<QList<WaitingTurn>>> listings;
@@ -197,25 +204,26 @@ TEST_F(WaitingWorkTest, AResetDuringTheListingDiscardsThePass)
     EXPECT_TRUE(hydrated.isEmpty());
 }
 
-TEST_F(WaitingWorkTest, AnAccountOrGenerationChangeMeanwhileDiscardsThePassEvenAfterHydrating)
+TEST_F(WaitingWorkTest, AnAccountChangeMeanwhileDiscardsThePassEvenAfterHydrating)
 {
     const QList<WaitingTurn> before{waitingTurn(QStringLiteral("t0"))};
     ASSERT_TRUE(refreshListing(before));
 
-    for (const auto &change : std::vector<std::function<void()>>{
-             [this] { account = QStringLiteral("uid-2"); }, [this] { ++generation; }}) {
-        onHydrate = change;
-        EXPECT_FALSE(refreshListing({waitingTurn(QStringLiteral("t1"))}));
+    // Another account, and the same account signed out and in again: the
+    // pass belongs to the session it started in.
+    for (const QString &next : {QStringLiteral("uid-2"), QStringLiteral("uid-1")}) {
+        onHydrate = [this, next] { signInAs(next); };
+        EXPECT_FALSE(refreshListing({waitingTurn(QStringLiteral("t1"))})) << next.toStdString();
         EXPECT_EQ(hydrated.last(), QStringLiteral("t1@uid-1"));
         EXPECT_EQ(work->items(), before);
         onHydrate = {};
-        account = QStringLiteral("uid-1");
+        signInAs(QStringLiteral("uid-1"));
     }
 
     // Signed out while listing: the check finds no account.
     TaskOutcome<bool> out;
     refreshInto(out);
-    account.reset();
+    session.reset();
     listings.last().finish({});
     pumpEvents();
     EXPECT_EQ(out.value, false);
@@ -235,7 +243,7 @@ TEST_F(WaitingWorkTest, NoAccountClearsTheListAndAFailedListingKeepsIt)
     EXPECT_EQ(work->items(), turns);
     EXPECT_TRUE(work->hasListed());
 
-    account.reset();
+    session.reset();
     TaskOutcome<bool> signedOut;
     refreshInto(signedOut);
     EXPECT_EQ(signedOut.value, false);
@@ -351,19 +359,21 @@ protected:
         backend.on("GET", "/api/v1/turns/waiting").always(fake::Reply::json(object("{\"turns\":" + turns + "}")));
     }
 
+    WaitingWorkLive() { current.signIn(QStringLiteral("uid-1")); }
+
+    CurrentAccount current{[](AccountSession &) {}};
     QList<WaitingWork::Session> sessions;
     QList<QString> rehydrated;
     QList<QString> reconciledThreads;
     QList<QString> removed;
     std::function<void()> onReconcileThread;
-    SignedInAs signedInAs{signedIn};
 };
 
 TEST_F(WaitingWorkLive, ListsTheSignedInAccountsWaitingTurns)
 {
     listWaiting(R"([{"turn_id":"t1","thread_id":"th1","wyrle_id":"w1","pending":"approval",
         "updated_at":"2024-01-02T03:04:05Z"}])");
-    WaitingWork work(WaitingWork::liveDependencies(*client, signedInAs.account(), [] { return qint64(7); }, {}));
+    WaitingWork work(WaitingWork::liveDependencies(*client, current, {}));
 
     EXPECT_TRUE(runTask(work.refresh()));
     ASSERT_EQ(work.items().size(), 1);
@@ -373,6 +383,7 @@ TEST_F(WaitingWorkLive, ListsTheSignedInAccountsWaitingTurns)
 
     // Signed out: nothing is asked and the list empties.
     signedIn.reset();
+    current.signOut();
     EXPECT_FALSE(runTask(work.refresh()));
     EXPECT_TRUE(work.items().isEmpty());
     EXPECT_EQ(backend.requests().size(), 1);
@@ -405,8 +416,7 @@ TEST_F(WaitingWorkLive, TurnsASessionHoldsOrAnotherRunningTurnBusiesAreNotRehydr
     quiet.hasApprovalRequest = false;
     sessions = {approvalSession(QStringLiteral("th1"), QStringLiteral("t1")), earlier, busy, ended, quiet};
 
-    WaitingWork work(WaitingWork::liveDependencies(
-        *client, signedInAs.account(), [] { return qint64(1); }, streaming()));
+    WaitingWork work(WaitingWork::liveDependencies(*client, current, streaming()));
     EXPECT_TRUE(runTask(work.refresh()));
     EXPECT_EQ(rehydrated, (QList<QString>{QStringLiteral("t4/th4@uid-1"), QStringLiteral("t5/th5@uid-1")}));
     EXPECT_EQ(work.items().size(), 5);
@@ -422,8 +432,7 @@ TEST_F(WaitingWorkLive, ASessionWaitingForATurnTheServerForgotIsDropped)
             "status":"awaiting_user","state":{}})")))
         .always(fake::Reply::json(object(R"({"detail":"busy"})"), 503));
     sessions = {approvalSession(QStringLiteral("th1"), QStringLiteral("t1"))};
-    WaitingWork work(WaitingWork::liveDependencies(
-        *client, signedInAs.account(), [] { return qint64(1); }, streaming()));
+    WaitingWork work(WaitingWork::liveDependencies(*client, current, streaming()));
 
     EXPECT_TRUE(runTask(work.refresh()));
     EXPECT_EQ(reconciledThreads, QList<QString>{QStringLiteral("th1")});

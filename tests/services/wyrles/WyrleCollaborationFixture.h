@@ -29,7 +29,8 @@ protected:
             .clock = clock,
         });
         wyrles = std::make_unique<WyrleService>(WyrleService::Dependencies{
-            .api = *client, .store = signedInStore, .clock = clock, .signedIn = signedInAs.account()});
+            .api = *client, .store = signedInStore, .clock = clock, .signedIn = signedInAs.account(),
+            .account = account});
         collaboration = std::make_unique<WyrleCollaborationService>(WyrleCollaborationService::Dependencies{
             .api = *client,
             .wyrles = *wyrles,

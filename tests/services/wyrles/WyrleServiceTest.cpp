@@ -44,6 +44,7 @@ protected:
             .store = signedInStore,
             .clock = clock,
             .signedIn = signedInAs.account(),
+            .account = account,
         });
     }
 
@@ -258,6 +259,35 @@ TEST_F(WyrleServiceTest, CreateForAnAccountNoLongerCurrentIsNotSentAndOneThatCha
     ASSERT_TRUE(dropped);
     EXPECT_TRUE(dropped->caseAs<apierror::NoAuthToken>());
     EXPECT_TRUE(store->wyrles().isEmpty()) << "created on the server, not recorded for the new session";
+}
+
+// The service outlives each session; the next session's store starts its
+// generations afresh, so only the session tells a reply it came too late.
+TEST_F(WyrleServiceTest, RepliesAfterTheSessionEndedChangeNothingInTheNextSessionsStore)
+{
+    lists().always(fake::Reply::json(test::wyrleListJson({u8("w1")})));
+    loadStoreWyrles();
+    const auto heldCreate = creates().hold();
+    auto creating = service->createWyrle({.name = u8("Late")}, currentContext());
+    const auto heldDelete = deletes().hold();
+    auto deleting = service->deleteWyrle(u8("w1"), currentContext());
+    ASSERT_TRUE(test::pumpUntil([&] { return heldCreate->hasArrived() && heldDelete->hasArrived(); }));
+
+    signInAgain();
+    loadStoreWyrles();
+    ASSERT_EQ(serviceWyrleIds(store->wyrles()), QStringList{u8("w1")});
+    heldCreate->release(fake::Reply::json(test::wyrleListJson({u8("w9")}).first().toObject(), 201));
+    heldDelete->release(fake::Reply::empty());
+
+    const auto created = test::apiErrorOf(std::move(creating));
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(created->caseAs<apierror::NoAuthToken>());
+    const auto deleted = test::apiErrorOf(std::move(deleting));
+    ASSERT_TRUE(deleted);
+    EXPECT_TRUE(deleted->caseAs<apierror::NoAuthToken>());
+    EXPECT_EQ(serviceWyrleIds(store->wyrles()), QStringList{u8("w1")}) << "neither recorded in the new session";
+    test::runTask(service->fetchWyrles(false));
+    EXPECT_EQ(lists().calls(), 2) << "the server changed: the cached list went";
 }
 
 TEST_F(WyrleServiceTest, InvalidatedCacheLoadsAgain)

@@ -71,8 +71,7 @@ protected:
         signedInUserId = activityUser;
         makeManager();
         waiting = std::make_unique<WaitingWork>(WaitingWork::Dependencies{
-            .currentAccount = [this] { return currentUser; },
-            .sessionGeneration = [] { return qint64(1); },
+            .account = [this] { return currentUser ? proposalsSession->handle() : AccountHandle(); },
             .load = [this](QString, CancellationToken) -> QCoro::Task<QList<TurnsAPI::WaitingTurn>> {
                 co_return QList<TurnsAPI::WaitingTurn>(listedWaiting);
             },
