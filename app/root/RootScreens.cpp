@@ -586,7 +586,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 DraftThreadPaneServices RootScreens::draftThreadPaneServices()
 {
     return {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-        .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = *session.accountStreaming, .drafts = *session.accountDrafts,
+        .collaboration = session.collaboration, .chat = chats.chat, .streaming = *session.accountStreaming, .drafts = *session.accountDrafts,
         .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
         .accountThreads = [this] { return session.accountThreads; },
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
