@@ -523,7 +523,7 @@ SharedProposalCardView::Services RootScreens::sharedProposalCardServices()
 {
     return quorell::sharedProposalCardServices({.proposals = *session.accountSharedProposals, .analytics = platform.analytics,
         .announcer = platform.announcer, .notifications = platform.notifications, .clock = platform.clock,
-        .accountId = contentAccountId(), .auth = session.auth, .workspace = *session.accountWorkspace,
+        .accountId = contentAccountId(), .backendUser = *session.accountBackendUser, .workspace = *session.accountWorkspace,
         .appState = chats.appState, .roles = session.roles});
 }
 
@@ -843,6 +843,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .uploadFile = accountUploadFile(),
         .auth = session.auth,
         .proposals = *session.accountSharedProposals,
+        .backendUser = *session.accountBackendUser,
         .makeProposalCard = proposalCardMaker(),
     };
 }
