@@ -537,7 +537,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
             chats.appState.handleDeepLink(url, entryPoint);
         },
-        .backendUserId = [this] { return session.signedIn.backendUserId(); },
+        .backendUser = *session.accountBackendUser,
         .localAgent = session.localAgent,
         .threadScreens = threadScreenServices(),
         .workTraces = *session.accountStreaming,
