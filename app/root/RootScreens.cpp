@@ -747,7 +747,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
                 .sharedProposals = *session.accountSharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
                 .activity = *session.accountActivity, .workspace = *session.accountWorkspace, .chat = chats.chat,
-                .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
+                .backendUser = *session.accountBackendUser, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
                 .accountId = contentAccountId(),
                 .fetchThread = [this](QString threadId, QString userId) {
@@ -772,7 +772,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .announcer = platform.announcer,
         .clock = platform.clock,
         .accountId = contentAccountId(),
-        .sessionUserId = [this] { return session.signedIn.backendUserId(); },
+        .backendUser = *session.accountBackendUser,
         .markShownActivitySeen = [this](const ActivityResponse &shown) {
             session.activityBadges.markShownActivitySeen(shown);
         },
