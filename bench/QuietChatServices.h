@@ -6,6 +6,7 @@
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/signposts/LogSignposter.h"
+#include "services/account/BackendUser.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/SendQueue.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -28,6 +29,7 @@ struct QuietChatServices
     SettingsUserDefaults defaults{folder.filePath(QStringLiteral("defaults.ini"))};
     LogAnnouncer announcer;
     VoiceSubmissionRegistry voiceSubmissions;
+    BackendUser backendUser{QStringLiteral("user-1")};
 
     // A thread's loads and account as a quiet screen has them; a bench adds
     // what its thread must load.
@@ -51,7 +53,7 @@ struct QuietChatServices
             .runLoop = runLoop,
             .clock = streaming.clock,
             .voiceSubmissions = voiceSubmissions,
-            .currentUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
+            .backendUser = backendUser,
             .isAgentSendBlocked = [] { return false; },
             .isOmbryMoveSettled = [](const QDateTime &) { return false; },
             .recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &) {},

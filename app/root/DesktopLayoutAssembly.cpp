@@ -260,7 +260,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             .exporter = home.threadExporter(),
             .refreshThreadList = collaborators.refreshThreadList,
             .handleDeepLink = collaborators.handleDeepLink,
-            .currentUserId = collaborators.backendUserId,
+            .backendUser = collaborators.backendUser,
             .closeLocalAgentError = localAgentErrorClose(collaborators.localAgent),
         },
         std::move(factory), parent);

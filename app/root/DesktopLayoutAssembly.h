@@ -27,6 +27,7 @@ class QWidget;
 
 namespace quorell {
 
+class BackendUser;
 class ChatStreamingManager;
 class HomeController;
 class LocalAgentService;
@@ -39,10 +40,10 @@ struct DesktopLayoutCollaborators
     // The signed-in account's thread list refresh; nothing while signed out.
     Required<void(const QString &wyrleId)> refreshThreadList;
     Required<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
-    // The signed-in person's id in the backend's records, absent until the
-    // user record is read: whose agents a shared wyrle offers, whose
-    // learning settings the learning place shows.
-    Required<std::optional<QString>()> backendUserId;
+    // The person's id in the backend's records in the content's session,
+    // absent until the user record is read: whose agents a shared wyrle
+    // offers, whose learning settings the learning place shows.
+    const BackendUser &backendUser;
     // Whose error the local tools banner shows and its close button
     // dismisses.
     LocalAgentService &localAgent;

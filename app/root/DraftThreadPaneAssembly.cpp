@@ -2,7 +2,6 @@
 
 #include "api/client/APIError.h"
 #include "services/appstate/AppState.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatService.h"
 #include "services/drafts/DraftSync.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -93,7 +92,7 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
             .defaults = s.defaults,
             .analytics = s.analytics,
             .notifications = s.notifications,
-            .currentUserId = [&signedIn = s.signedIn] { return signedIn.backendUserId(); },
+            .backendUser = bubbles.backendUser,
             .agentSendsBlocked = s.agentSendsBlocked,
             .loadMembers = [&collaboration = s.collaboration](QString wyrleId) {
                 return collaboration.members(std::move(wyrleId), false);

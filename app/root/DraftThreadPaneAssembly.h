@@ -26,7 +26,6 @@ class DraftSync;
 class Journeys;
 class NotificationBus;
 class ShellContentModel;
-class SignedInAccount;
 struct MessageBubbleServices;
 struct Thread;
 class ThreadService;
@@ -40,8 +39,6 @@ struct DraftThreadPaneServices
     UserDefaults &defaults;
     AnalyticsService &analytics;
     NotificationBus &notifications;
-    // Who the chat's posts and the composer's uploads are bound to.
-    const SignedInAccount &signedIn;
     WyrleCollaborationService &collaboration;
     ChatService &chat;
     ChatStreamingManager &streaming;

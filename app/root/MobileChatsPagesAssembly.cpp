@@ -4,7 +4,6 @@
 #include "app/root/ProposalThreadHostAssembly.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/SharedWyrles.h"
-#include "models/workspace/User.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/threads/ThreadService.h"
 #include "ui/assets/AssetLibraryView.h"
@@ -105,10 +104,7 @@ MobileWyrleChatModel::Dependencies mobileThreadScreenDependencies(const MobileCh
                 throw std::runtime_error("Not signed in.");
             return service->fetchThread(std::move(threadId), std::nullopt, std::move(token));
         },
-        .currentUserId = [currentUser = deps.currentUser]() -> std::optional<QString> {
-            const std::optional<User> user = currentUser ? currentUser() : std::nullopt;
-            return user ? std::optional(user->id) : std::nullopt;
-        },
+        .backendUser = services.backendUser,
         .printLine = deps.printLine,
     };
 }

@@ -523,7 +523,7 @@ SharedProposalCardView::Services RootScreens::sharedProposalCardServices()
 {
     return quorell::sharedProposalCardServices({.proposals = *session.accountSharedProposals, .analytics = platform.analytics,
         .announcer = platform.announcer, .notifications = platform.notifications, .clock = platform.clock,
-        .accountId = contentAccountId(), .auth = session.auth, .workspace = *session.accountWorkspace,
+        .accountId = contentAccountId(), .backendUser = *session.accountBackendUser, .workspace = *session.accountWorkspace,
         .appState = chats.appState, .roles = session.roles});
 }
 
@@ -537,7 +537,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
             chats.appState.handleDeepLink(url, entryPoint);
         },
-        .backendUserId = [this] { return session.signedIn.backendUserId(); },
+        .backendUser = *session.accountBackendUser,
         .localAgent = session.localAgent,
         .threadScreens = threadScreenServices(),
         .workTraces = *session.accountStreaming,
@@ -586,7 +586,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 DraftThreadPaneServices RootScreens::draftThreadPaneServices()
 {
     return {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-        .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = *session.accountStreaming, .drafts = *session.accountDrafts,
+        .collaboration = session.collaboration, .chat = chats.chat, .streaming = *session.accountStreaming, .drafts = *session.accountDrafts,
         .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
         .accountThreads = [this] { return session.accountThreads; },
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
@@ -747,7 +747,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
                 .sharedProposals = *session.accountSharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
                 .activity = *session.accountActivity, .workspace = *session.accountWorkspace, .chat = chats.chat,
-                .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
+                .backendUser = *session.accountBackendUser, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
                 .accountId = contentAccountId(),
                 .fetchThread = [this](QString threadId, QString userId) {
@@ -772,7 +772,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .announcer = platform.announcer,
         .clock = platform.clock,
         .accountId = contentAccountId(),
-        .sessionUserId = [this] { return session.signedIn.backendUserId(); },
+        .backendUser = *session.accountBackendUser,
         .markShownActivitySeen = [this](const ActivityResponse &shown) {
             session.activityBadges.markShownActivitySeen(shown);
         },
@@ -843,6 +843,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .uploadFile = accountUploadFile(),
         .auth = session.auth,
         .proposals = *session.accountSharedProposals,
+        .backendUser = *session.accountBackendUser,
         .makeProposalCard = proposalCardMaker(),
     };
 }

@@ -674,7 +674,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
             [&threads](std::optional<QString> wyrleId, std::optional<QString> threadId) {
                 threads.requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
             },
-        .currentUserId = [&backendUser] { return backendUser.id(); },
+        .backendUser = backendUser,
         .assetCards = assetCards,
         .providerSetup = {.readiness = readiness, .clock = platform.clock},
         .fanoutStatusSheets = {.currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
@@ -718,7 +718,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .runLoop = platform.runLoop,
             .clock = platform.clock,
             .voiceSubmissions = root.screens.voiceSubmissions,
-            .currentUserId = [&backendUser] { return backendUser.id(); },
+            .backendUser = backendUser,
             .isAgentSendBlocked = [this] { return readiness.agentSendsBlocked(); },
             .isOmbryMoveSettled = [this](const QDateTime &since) { return readiness.isOmbryMoveSettled(since); },
             .recordEvidenceFromMessages =

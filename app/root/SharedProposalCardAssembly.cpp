@@ -1,7 +1,6 @@
 #include "app/root/SharedProposalCardAssembly.h"
 
 #include "services/appstate/AppState.h"
-#include "services/auth/AuthService.h"
 #include "services/roles/RoleService.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -9,7 +8,6 @@ namespace quorell {
 
 SharedProposalCardView::Services sharedProposalCardServices(const SharedProposalCardCollaborators &collaborators)
 {
-    AuthService &auth = collaborators.auth;
     WorkspaceStore &workspace = collaborators.workspace;
     AppState &appState = collaborators.appState;
     RoleService &roles = collaborators.roles;
@@ -20,17 +18,9 @@ SharedProposalCardView::Services sharedProposalCardServices(const SharedProposal
         .bus = collaborators.notifications,
         .clock = collaborators.clock,
         .accountId = collaborators.accountId,
-        .currentUserId = [&auth]() -> std::optional<QString> {
-            if (const std::optional<User> &user = auth.currentUser())
-                return user->id;
-            return std::nullopt;
-        },
+        .backendUser = collaborators.backendUser,
         .wyrles = [&workspace] { return workspace.wyrles(); },
-        .watchPeople = [&auth, &workspace](QObject &context, std::function<void()> changed) {
-            QObject::connect(&auth, &AuthService::changed, &context, [changed](AuthService::Field field) {
-                if (field == AuthService::Field::currentUser)
-                    changed();
-            });
+        .watchWyrles = [&workspace](QObject &context, std::function<void()> changed) {
             QObject::connect(&workspace, &WorkspaceStore::changed, &context, [changed](WorkspaceStore::Field field) {
                 if (field == WorkspaceStore::Field::wyrles)
                     changed();

@@ -7,7 +7,7 @@ namespace quorell {
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
-class AuthService;
+class BackendUser;
 class Clock;
 class NotificationBus;
 class RoleService;
@@ -24,8 +24,9 @@ struct SharedProposalCardCollaborators
     Clock &clock;
     // The identity-service user whose content makes the card.
     QString accountId;
-    // The signed-in person, whose own agents the menus offer.
-    AuthService &auth;
+    // The person's backend id in the content's session, whose own agents
+    // the menus offer.
+    const BackendUser &backendUser;
     WorkspaceStore &workspace;
     // Where a thread an action started opens.
     AppState &appState;

@@ -29,6 +29,7 @@ namespace quorell {
 class AgentModelChoices;
 class AudioCapture;
 class AuthService;
+class BackendUser;
 class ChatViewModel;
 class DraftSync;
 class EnhancedChatView;
@@ -87,6 +88,9 @@ struct ThreadScreenServices
     // Which proposal a thread of a shared wyrle belongs to, for the host
     // around every thread.
     SharedProposalStore &proposals;
+    // The person's backend id in the content's session, which keys the
+    // host's proposal lookup.
+    const BackendUser &backendUser;
     // The card the host shows in place of a proposal's conversation, given
     // only the proposal's id.
     std::function<QWidget *(const QString &proposalId, QWidget *parent)> makeProposalCard;

@@ -17,6 +17,7 @@
 namespace quorell {
 
 class AnalyticsService;
+class BackendUser;
 class Clipboard;
 struct AssetCardServices;
 class LinkPreviewLoader;
@@ -45,8 +46,9 @@ struct MessageBubbleServices
     NotificationBus &bus;
     // ThreadService::requestThreadListRefresh of the account.
     std::function<void(std::optional<QString> wyrleId, std::optional<QString> threadId)> requestThreadListRefresh;
-    // The signed-in person's backend id.
-    std::function<std::optional<QString>()> currentUserId;
+    // The person's backend id in the account's session; none until the user
+    // record is in.
+    const BackendUser &backendUser;
     // What the same timeline's asset cards reach.
     const AssetCardServices &assetCards;
     // The provider readiness a failed reply's setup card reads.

@@ -1,5 +1,6 @@
 #include "ui/message/RichMessageBubble.h"
 
+#include "services/account/BackendUser.h"
 #include "ui/message/RichMessageBubbleForm.h"
 #include "ui/message/TaskCreationPresentation.h"
 #include "viewmodels/message/MessageLinkTask.h"
@@ -137,7 +138,7 @@ void RichMessageBubble::linkKeyMayHaveChanged()
         return;
     const MessageBubbleServices &services = m_environment.services;
     const std::optional<MessageLinkKey> key =
-        messageLinkKey(m_inputs.message, services.currentUserId ? services.currentUserId() : std::nullopt);
+        messageLinkKey(m_inputs.message, services.backendUser.id());
     if (m_linkKeyRun && *m_linkKeyRun == key)
         return;
     m_linkKeyRun = key;

@@ -109,7 +109,7 @@ DesktopLayout::DesktopLayout(Dependencies dependencies, DesktopLayoutFactory fac
             .onPendingAssetToOpenConsumed = [&model] { model.onPendingAssetToOpenConsumed(); },
             .refreshThreadList = m_deps.refreshThreadList,
             .handleDeepLink = m_deps.handleDeepLink,
-            .currentUserId = m_deps.currentUserId,
+            .backendUser = m_deps.backendUser,
         },
         desktopContentInputs(model, state));
 

@@ -18,6 +18,7 @@ class QSplitter;
 namespace quorell {
 
 class AnalyticsService;
+class BackendUser;
 class DesktopInspector;
 class DesktopLayoutModel;
 class HomeState;
@@ -66,10 +67,11 @@ public:
         AnalyticsService &analytics;
         ThreadMarkdownExportCoordinator &exporter;
         // What the content column's screens reach beyond the layout: the
-        // thread list refresh, the app's link handling, the signed-in user.
+        // thread list refresh, the app's link handling, the person's backend
+        // id in the content's session.
         std::function<void(const QString &wyrleId)> refreshThreadList;
         std::function<void(const QString &url, AnalyticsEntryPoint)> handleDeepLink;
-        std::function<std::optional<QString>()> currentUserId;
+        const BackendUser &backendUser;
         // The local tools banner's close button.
         std::function<void()> closeLocalAgentError;
     };

@@ -1,6 +1,7 @@
 #include "ui/thread/DraftWyrleChatView.h"
 
 #include "models/workspace/RoleVisibility.h"
+#include "services/account/BackendUser.h"
 #include "ui/design/GradientDivider.h"
 #include "ui/thread/NewThreadComposerView.h"
 
@@ -12,7 +13,7 @@ namespace quorell {
 
 DraftWyrleChatView::DraftWyrleChatView(Services services, Inputs inputs, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
-    , m_currentUserId(services.composer.currentUserId)
+    , m_backendUser(services.composer.backendUser)
     , m_submission(new DraftThreadSubmission(std::move(services.submission), this))
 {
     setObjectName(QStringLiteral("DraftWyrleChatView"));
@@ -46,7 +47,7 @@ NewThreadComposer::Inputs DraftWyrleChatView::composerInputs(const Inputs &input
 {
     return NewThreadComposer::Inputs{
         .wyrle = inputs.wyrle,
-        .roles = visibleRoles(inputs.roles, inputs.wyrle, m_currentUserId()),
+        .roles = visibleRoles(inputs.roles, inputs.wyrle, m_backendUser.id()),
         .isLoadingRoles = inputs.isLoadingRoles,
         .participantUserIds = inputs.participantUserIds,
         .createEntryPoint = AnalyticsEntryPoint::inlineContent,

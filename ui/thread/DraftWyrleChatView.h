@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace quorell {
 
+class BackendUser;
 class NewThreadComposerView;
 
 // The screen of a thread not created yet: the first message, while it is on
@@ -68,7 +69,8 @@ private:
     NewThreadComposer::Inputs composerInputs(const Inputs &inputs) const;
     void refreshSubmitted();
 
-    std::function<std::optional<QString>()> m_currentUserId;
+    // Whose agents a shared wyrle's composer offers.
+    const BackendUser &m_backendUser;
     DraftThreadSubmission *m_submission;
     NewThreadComposer *m_composer;
     QVBoxLayout *m_layout;

@@ -2,6 +2,7 @@
 
 #include "base/time/Clock.h"
 #include "models/workspace/RoleVisibility.h"
+#include "services/account/BackendUser.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
@@ -83,7 +84,7 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
     QWidget *lead, QWidget *parent)
     : QWidget(parent),
       m_clock(services.model.clock),
-      m_composerUserId(services.composer.currentUserId),
+      m_composerUser(services.composer.backendUser),
       m_proposalTitle(std::move(services.proposalTitle)),
       m_makeAutomationDetail(std::move(services.makeAutomationDetail)),
       m_callbacks(std::move(callbacks)),
@@ -185,7 +186,7 @@ NewThreadComposer::Inputs WyrleOverviewView::composerInputs() const
     const WyrleOverviewModel::Inputs &inputs = m_model->inputs();
     return {
         .wyrle = inputs.wyrle,
-        .roles = visibleRoles(inputs.roles, inputs.wyrle, m_composerUserId ? m_composerUserId() : std::nullopt),
+        .roles = visibleRoles(inputs.roles, inputs.wyrle, m_composerUser.id()),
         .isLoadingRoles = inputs.isLoadingRoles,
         .participantUserIds = m_participantUserIds,
         .createEntryPoint = AnalyticsEntryPoint::overviewCard,

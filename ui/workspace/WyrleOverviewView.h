@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace quorell {
 
+class BackendUser;
 class Clock;
 class NewThreadComposerView;
 class OverviewRow;
@@ -107,7 +108,7 @@ private:
 
     const Clock &m_clock;
     // Whose agents a shared wyrle's composer offers.
-    std::function<std::optional<QString>()> m_composerUserId;
+    const BackendUser &m_composerUser;
     std::function<std::optional<QString>(const QString &)> m_proposalTitle;
     MakeAutomationDetail m_makeAutomationDetail;
     Callbacks m_callbacks;

@@ -37,7 +37,7 @@ namespace quorell {
 class AccessibilityAnnouncer;
 class ActivityService;
 class AlongsideApprovalAnswers;
-class AuthService;
+class BackendUser;
 class ChangeFeedClient;
 class ChatService;
 class KeyQuestionStore;
@@ -134,9 +134,9 @@ public:
         // resend is for them, and the model goes with that content. Empty
         // loads nothing.
         QString accountId;
-        // The id of the session service's current user, known once the
-        // account's bootstrap was adopted.
-        std::function<std::optional<QString>()> sessionUserId;
+        // The person's backend id in the content's session, known once the
+        // user record is in.
+        const BackendUser &backendUser;
         // The workspace store's account context while it holds the signed-in
         // account's data.
         std::function<std::optional<WorkspaceAccountMutationContext>()> accountContext;
@@ -178,7 +178,7 @@ public:
         ActivityService &activity;
         WorkspaceStore &workspace;
         ChatService &chat;
-        AuthService &auth;
+        const BackendUser &backendUser;
         ProviderReadinessStore &readiness;
         // Its open-thread registrations are the thread screens shown now.
         const ChangeFeedClient &changeFeed;

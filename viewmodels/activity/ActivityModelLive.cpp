@@ -2,7 +2,6 @@
 #include "viewmodels/activity/ActivityModel.h"
 
 #include "services/activity/ActivityService.h"
-#include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedClient.h"
 #include "services/chat/ChatService.h"
 #include "services/providers/ProviderReadinessStore.h"
@@ -33,7 +32,6 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
     ActivityService &activity = services.activity;
     WorkspaceStore &workspace = services.workspace;
     ChatService &chat = services.chat;
-    AuthService &auth = services.auth;
     ProviderReadinessStore &readiness = services.readiness;
     const ChangeFeedClient &changeFeed = services.changeFeed;
     LocalAgentService &localAgent = services.localAgent;
@@ -55,10 +53,7 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
         .clock = services.clock,
         .fetchActivity = [&activity] { return activity.fetchActivity(false); },
         .accountId = accountId,
-        .sessionUserId = [&auth] {
-            const std::optional<User> &user = auth.currentUser();
-            return user ? std::optional<QString>(user->id) : std::nullopt;
-        },
+        .backendUser = services.backendUser,
         .accountContext = [&workspace] { return workspace.accountMutationContext(); },
         .knownThreads = [&workspace] { return activityKnownThreads(workspace); },
         .fetchThread = services.fetchThread,

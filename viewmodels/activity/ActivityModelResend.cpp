@@ -6,6 +6,7 @@
 #include "base/async/CancellationError.h"
 #include "base/async/TaskHandle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/streaming/StreamingSession.h"
@@ -200,7 +201,7 @@ bool ActivityModel::arePreSendChecksMet(const RetryAttempt &attempt, bool checkS
         return false;
     if (!isReplyStillShown(attempt))
         return false;
-    return !checkSessionUser || (m_deps.sessionUserId() && m_deps.sessionUserId() == attempt.invokerUserId);
+    return !checkSessionUser || (m_deps.backendUser.id() && m_deps.backendUser.id() == attempt.invokerUserId);
 }
 
 bool ActivityModel::isReplyStillShown(const RetryAttempt &attempt) const

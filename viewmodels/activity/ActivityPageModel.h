@@ -28,6 +28,7 @@ class AccessibilityAnnouncer;
 class ActivityAnswers;
 class ActivityModel;
 class AnalyticsService;
+class BackendUser;
 class Clock;
 class KeyQuestionStore;
 class MemoryProposalStore;
@@ -56,9 +57,9 @@ struct ActivityPageServices
     // The user whose content shows the page, which goes with that content;
     // empty marks nothing seen and fetches nothing.
     QString accountId;
-    // The session service's signed-in user id (a resend names its invoker),
-    // known once the account's bootstrap was adopted.
-    std::function<std::optional<QString>()> sessionUserId;
+    // The person's backend id in the content's session (a resend names its
+    // invoker), known once the user record is in.
+    const BackendUser &backendUser;
 
     // The activity badge store's marking of a shown feed as seen.
     std::function<void(const ActivityResponse &shown)> markShownActivitySeen;

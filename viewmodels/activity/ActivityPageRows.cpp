@@ -4,6 +4,7 @@
 #include "base/time/Iso8601.h"
 #include "models/providers/ProviderSetupPrompt.h"
 #include "models/turn/FailedTurnRetryIdentity.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/activity/ActivityModel.h"
 
@@ -101,7 +102,7 @@ std::optional<ProviderSetupCardInputs> ActivityPageModel::problemSetupCard(const
             open(link.toString(QUrl::FullyEncoded), AnalyticsEntryPoint::inlineContent);
         };
     }
-    const std::optional<QString> userId = m_services.sessionUserId();
+    const std::optional<QString> userId = m_services.backendUser.id();
     const std::optional<FailedTurnRetryIdentity> identity = FailedTurnRetryIdentity::forActivityReply(reply, userId);
     if (identity) {
         const QPointer<ActivityModel> model(m_model);

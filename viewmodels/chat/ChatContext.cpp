@@ -1,6 +1,7 @@
 #include "viewmodels/chat/ChatContext.h"
 
 #include "base/async/TaskGroup.h"
+#include "services/account/BackendUser.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "viewmodels/chat/ChatAddressing.h"
 #include "viewmodels/chat/ChatAttention.h"
@@ -109,7 +110,7 @@ const std::function<void(const QList<ChatMessage> &)> &ChatContext::onPersistedM
     return m_onPersistedMessages;
 }
 
-std::optional<QString> ChatContext::currentUserId() const { return m_services.currentUserId(); }
+std::optional<QString> ChatContext::currentUserId() const { return m_services.backendUser.id(); }
 bool ChatContext::isAgentSendBlocked() const { return m_services.isAgentSendBlocked(); }
 
 std::shared_ptr<StreamingSession> ChatContext::currentSession() const

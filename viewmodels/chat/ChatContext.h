@@ -66,7 +66,7 @@ public:
     // Called with server-confirmed messages.
     void setOnPersistedMessages(std::function<void(const QList<ChatMessage> &)> callback);
     const std::function<void(const QList<ChatMessage> &)> &onPersistedMessages() const;
-    // The backend id of the signed-in person (AuthService.currentUser), if any.
+    // The person's backend id in the screen's session, if the user record is in.
     std::optional<QString> currentUserId() const;
     bool isAgentSendBlocked() const;
     // The streaming manager's session of this thread, if any.

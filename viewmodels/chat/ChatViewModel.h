@@ -38,6 +38,7 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class BackendUser;
 class ChatAttending;
 class ChatComposing;
 class ChatContext;
@@ -150,8 +151,9 @@ public:
         RunLoopObservers &runLoop;
         Clock &clock;
         VoiceSubmissionRegistry &voiceSubmissions;
-        // The backend id of the signed-in person, if any.
-        std::function<std::optional<QString>()> currentUserId;
+        // The person's backend id in the screen's session; none until the
+        // user record is in, read again on every use.
+        const BackendUser &backendUser;
         // Whether no AI connection can answer an agent message now.
         std::function<bool()> isAgentSendBlocked;
         // Whether the assistant's move at that time is its settled latest one.
@@ -188,7 +190,7 @@ public:
     const std::optional<QString> &accountFirebaseUserID() const;
     // Called with server-confirmed messages.
     void setOnPersistedMessages(std::function<void(const QList<ChatMessage> &)> callback);
-    // The backend id of the signed-in person (AuthService.currentUser), if any.
+    // The person's backend id in the screen's session, if the user record is in.
     std::optional<QString> currentUserId() const;
     bool isAgentSendBlocked() const;
     // The streaming manager's session of this thread, if any.

@@ -5,6 +5,7 @@
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/RoleVisibility.h"
 #include "models/workspace/WorkspaceTab.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threads/ThreadNotifications.h"
 
@@ -31,7 +32,7 @@ MobileWyrleChatModel::~MobileWyrleChatModel()
 
 QList<Role> MobileWyrleChatModel::visibleRoles() const
 {
-    return quorell::visibleRoles(m_roles, m_inputs.wyrle, m_deps.currentUserId());
+    return quorell::visibleRoles(m_roles, m_inputs.wyrle, m_deps.backendUser.id());
 }
 
 bool MobileWyrleChatModel::autoFocusComposer() const

@@ -19,6 +19,7 @@
 namespace quorell {
 
 class AnalyticsService;
+class BackendUser;
 class NotificationBus;
 class WorkspaceTab;
 
@@ -56,8 +57,9 @@ public:
         std::function<QCoro::Task<QList<Role>>(QString wyrleId, CancellationToken token)> loadRoles;
         // The thread as the backend has it now.
         std::function<QCoro::Task<Thread>(QString threadId, CancellationToken token)> fetchThread;
-        // The signed-in person; none while nobody is signed in.
-        std::function<std::optional<QString>()> currentUserId;
+        // The person's backend id in the content's session, whose agents a
+        // shared wyrle offers; none until the user record is in.
+        const BackendUser &backendUser;
         // One line of standard output (the failure lines).
         std::function<void(const QString &line)> printLine;
     };

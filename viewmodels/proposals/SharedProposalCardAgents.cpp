@@ -2,6 +2,7 @@
 
 #include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/BackendUser.h"
 
 namespace quorell {
 
@@ -29,7 +30,7 @@ QCoro::Task<void> SharedProposalCardModel::loadAgentChoices(CancellationToken to
     const std::optional<SharedProposal> held = card();
     if (!held || capabilities().choosableAssignments.isEmpty())
         co_return;
-    const std::optional<QString> user = m_deps.currentUserId();
+    const std::optional<QString> user = m_deps.backendUser.id();
     if (!user || held->viewer.userId != *user)
         co_return;
     co_await guarded(self, m_agentChoices->load(*user, token));

@@ -1,6 +1,7 @@
 #include "viewmodels/proposals/SharedProposalCardModel.h"
 
 #include "base/notify/NotificationBus.h"
+#include "services/account/BackendUser.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/roles/RoleNotifications.h"
 #include "services/threads/ThreadNotifications.h"
@@ -23,8 +24,9 @@ SharedProposalCardModel::SharedProposalCardModel(Dependencies dependencies, QStr
     m_deps.bus.observe<ThreadMessagesShouldRefresh>(
         this, [this](const ThreadMessagesShouldRefresh &note) { refreshOnThreadMessages(note.threadId); });
     m_deps.bus.observe<WyrleAgentsDidChange>(this, [this](const WyrleAgentsDidChange &) { retryAgentChoices(); });
-    if (m_deps.watchPeople)
-        m_deps.watchPeople(*this, [this] { followAgentTaskKey(); });
+    connect(&m_deps.backendUser, &BackendUser::changed, this, [this] { followAgentTaskKey(); });
+    if (m_deps.watchWyrles)
+        m_deps.watchWyrles(*this, [this] { followAgentTaskKey(); });
 }
 
 SharedProposalCardModel::~SharedProposalCardModel()
@@ -50,7 +52,7 @@ SharedProposalCapabilities SharedProposalCardModel::capabilities() const
 
 QString SharedProposalCardModel::agentTaskKey() const
 {
-    return proposalcard::agentTaskKey(m_deps.currentUserId(), m_proposalId, m_deps.wyrles(), card(), m_agentRetry);
+    return proposalcard::agentTaskKey(m_deps.backendUser.id(), m_proposalId, m_deps.wyrles(), card(), m_agentRetry);
 }
 
 void SharedProposalCardModel::shown()

@@ -24,6 +24,7 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class BackendUser;
 class Clock;
 class NotificationBus;
 class SharedProposalStore;
@@ -53,14 +54,15 @@ public:
         // empty while nobody is signed in. Every action is sent for it, and
         // the card goes with that account's content.
         QString accountId;
-        // The signed-in person's backend id; none while nobody is signed in
-        // or the profile is still loading. The viewer is compared with it.
-        std::function<std::optional<QString>()> currentUserId;
+        // The person's backend id in the card's session; none until the
+        // user record is in. The viewer is compared with it, again as it
+        // changes.
+        const BackendUser &backendUser;
         // The workspace's wyrles, in the store's order.
         std::function<QList<Wyrle>()> wyrles;
-        // Calls changed, while context lives, whenever the signed-in person
-        // or the workspace's wyrles change.
-        std::function<void(QObject &context, std::function<void()> changed)> watchPeople;
+        // Calls changed, while context lives, whenever the workspace's
+        // wyrles change.
+        std::function<void(QObject &context, std::function<void()> changed)> watchWyrles;
         // Opens a thread by id as a notification does (entry point inline),
         // unless another navigation or sign-in overtook it; true when opened.
         std::function<QCoro::Task<bool>(QString threadId)> openThread;

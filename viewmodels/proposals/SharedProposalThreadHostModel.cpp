@@ -2,6 +2,7 @@
 
 #include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/BackendUser.h"
 #include "services/proposals/SharedProposalStore.h"
 
 #include <QtCore/QPointer>
@@ -21,6 +22,7 @@ SharedProposalThreadHostModel::SharedProposalThreadHostModel(Dependencies depend
         if (field == SharedProposalStore::Field::cards)
             m_notifier.notify(Field::cards);
     });
+    connect(&m_deps.backendUser, &BackendUser::changed, this, [this] { followIdentity(); });
 }
 
 SharedProposalThreadHostModel::~SharedProposalThreadHostModel()
@@ -30,7 +32,7 @@ SharedProposalThreadHostModel::~SharedProposalThreadHostModel()
 
 QString SharedProposalThreadHostModel::lookupKey() const
 {
-    return m_deps.currentUserId().value_or(QString()) + u'/' + m_wyrle.id + u'/' + m_thread.id;
+    return m_deps.backendUser.id().value_or(QString()) + u'/' + m_wyrle.id + u'/' + m_thread.id;
 }
 
 QString SharedProposalThreadHostModel::taskIdentity() const
@@ -59,11 +61,6 @@ SharedProposalThreadHostModel::Shown SharedProposalThreadHostModel::shownContent
 void SharedProposalThreadHostModel::shown()
 {
     m_shown = true;
-    followIdentity();
-}
-
-void SharedProposalThreadHostModel::signedInUserChanged()
-{
     followIdentity();
 }
 

@@ -16,6 +16,7 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class BackendUser;
 class SharedProposalStore;
 
 // Whether a thread of a shared wyrle belongs to a proposal: it asks the
@@ -35,8 +36,9 @@ public:
     {
         SharedProposalStore &store;
         AccessibilityAnnouncer &announcer;
-        // The signed-in person's backend user id; none while nobody is.
-        std::function<std::optional<QString>()> currentUserId;
+        // The person's backend id in the content's session; none until the
+        // user record is in. A new id starts a new lookup.
+        const BackendUser &backendUser;
     };
 
     // What the host shows now, the first that applies: the conversation of a
@@ -74,8 +76,6 @@ public:
     // The host came on screen: looks the thread up unless that lookup
     // already ran or runs.
     void shown();
-    // Another person may be signed in: a new key starts a new lookup.
-    void signedInUserChanged();
     // "Try Again": a fresh lookup under the same key.
     void retryLookup();
 

@@ -5,6 +5,7 @@
 #include "models/workspace/RoleVisibility.h"
 #include "models/workspace/SharedWyrles.h"
 #include "models/workspace/WorkspaceTab.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "viewmodels/shell/ShellNavigator.h"
@@ -68,7 +69,7 @@ void ShellContentModel::setInputs(Inputs inputs)
 
 ShellPaneChoice ShellContentModel::choice() const
 {
-    return choosePane(m_navigator, m_inputs.wyrle, m_actions.currentUserId ? m_actions.currentUserId() : std::nullopt);
+    return choosePane(m_navigator, m_inputs.wyrle, m_actions.backendUser.id());
 }
 
 // --- Thread actions ---------------------------------------------------------------
@@ -339,7 +340,7 @@ QList<Role> ShellContentModel::threadRoles() const
 {
     if (!m_inputs.wyrle)
         return {};
-    return visibleRoles(m_inputs.roles, *m_inputs.wyrle, m_actions.currentUserId ? m_actions.currentUserId() : std::nullopt);
+    return visibleRoles(m_inputs.roles, *m_inputs.wyrle, m_actions.backendUser.id());
 }
 
 void ShellContentModel::notePersistedMessages(const QList<ChatMessage> &messages, const QString &threadId,

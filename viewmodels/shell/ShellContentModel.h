@@ -23,6 +23,7 @@
 namespace quorell {
 
 class AnalyticsService;
+class BackendUser;
 class ShellNavigator;
 class ThreadMarkdownExportCoordinator;
 class WorkspaceTab;
@@ -75,9 +76,10 @@ public:
         std::function<void(const QString &wyrleId)> refreshThreadList;
         // Hands an app link to the app state's link handling.
         std::function<void(const QString &url, AnalyticsEntryPoint)> handleDeepLink;
-        // The signed-in person's id in the backend's records (not the
-        // identity service's uid), absent until the user record is read.
-        std::function<std::optional<QString>()> currentUserId;
+        // The person's id in the backend's records in the content's session
+        // (not the identity service's uid), absent until the user record is
+        // read.
+        const BackendUser &backendUser;
     };
 
     ShellContentModel(ShellNavigator &navigator, AnalyticsService &analytics, ThreadMarkdownExportCoordinator &exporter,

@@ -2,6 +2,7 @@
 
 #include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/BackendUser.h"
 
 #include <QtCore/QPointer>
 
@@ -50,7 +51,7 @@ bool EnhancedChatHandoffs::canChangeAgentHandoffs(const Thread &thread, const Wy
 bool EnhancedChatHandoffs::canChangeAgentHandoffs() const
 {
     return canChangeAgentHandoffs(m_deps.thread(), m_deps.wyrle(), m_deps.threadParticipants(),
-        m_deps.currentUserId());
+        m_deps.backendUser.id());
 }
 
 std::optional<ComposerHandoffs> EnhancedChatHandoffs::composerHandoffs()

@@ -19,6 +19,7 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class BackendUser;
 
 // The thread screen's agent hand-off switch: whether the user may change it,
 // and one save at a time of a new value. The switch never changes the
@@ -36,8 +37,9 @@ public:
         std::function<Thread()> thread;
         std::function<Wyrle()> wyrle;
         std::function<QList<ThreadParticipant>()> threadParticipants;
-        // The signed-in person's backend id, if any.
-        std::function<std::optional<QString>()> currentUserId;
+        // The person's backend id in the screen's session; none until the
+        // user record is in.
+        const BackendUser &backendUser;
         // The identity-service user whose content the screen is; empty when
         // nobody is signed in. The screen goes with that account.
         QString accountId;

@@ -74,7 +74,6 @@ void EnhancedChatBottom::makeParts()
     EnhancedChatModel &model = m_model;
     const EnhancedChatBottomServices &services = model.dependencies().bottom;
     AppState &appState = model.dependencies().appState;
-    const QPointer<ChatViewModel> chat(vm);
     const QString &accountId = model.dependencies().accountId;
     const auto threads = services.threads;
     const ChatViewModel::Services &chatServices = ChatContext::get(*vm).services();
@@ -83,7 +82,7 @@ void EnhancedChatBottom::makeParts()
         .thread = [&model] { return model.thread(); },
         .wyrle = [&model] { return model.wyrle(); },
         .threadParticipants = [&model] { return model.threadParticipants(); },
-        .currentUserId = [chat] { return chat ? chat->currentUserId() : std::nullopt; },
+        .backendUser = chatServices.backendUser,
         .accountId = accountId,
         .bootstrapGeneration = services.bootstrapGeneration,
         .saveAgentHandoffs = services.saveAgentHandoffs,

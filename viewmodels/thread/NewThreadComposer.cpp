@@ -10,6 +10,7 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/MentionResolution.h"
 #include "models/workspace/ThreadRules.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "viewmodels/agents/AgentModelChoices.h"
@@ -177,7 +178,7 @@ bool NewThreadComposer::isIncluded(const WyrleMember &member) const
 
 QList<WyrleMember> NewThreadComposer::mentionableMembers() const
 {
-    return isShared() ? WyrleMember::excludingUser(m_wyrleMembers, m_deps.currentUserId()) : QList<WyrleMember>();
+    return isShared() ? WyrleMember::excludingUser(m_wyrleMembers, m_deps.backendUser.id()) : QList<WyrleMember>();
 }
 
 std::optional<QString> NewThreadComposer::errorText() const

@@ -30,6 +30,7 @@ namespace quorell {
 
 class AgentModelChoices;
 class AnalyticsService;
+class BackendUser;
 class Clock;
 class DraftThreadSubmission;
 class NotificationBus;
@@ -51,7 +52,9 @@ public:
         UserDefaults &defaults;
         AnalyticsService &analytics;
         NotificationBus &notifications;
-        std::function<std::optional<QString>()> currentUserId;
+        // The person's backend id in the account's session; none until the
+        // user record is in.
+        const BackendUser &backendUser;
         // The provider readiness: no usable AI connection for agents.
         std::function<bool()> agentSendsBlocked;
         // The wyrle's members, without forcing a refresh.

@@ -86,7 +86,7 @@ protected:
             .announcer = announcer,
             .clock = clock,
             .accountId = currentUser.value_or(QString()),
-            .sessionUserId = [this] { return sessionUser; },
+            .backendUser = sessionUser,
             .proposalTitle = [](const QString &) { return std::optional<QString>(); },
             .keyQuestions = *stores.keys,
             .memoryProposals = *stores.memory,

@@ -5,6 +5,7 @@
 #include "api/client/ServerClock.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/net/HTTPTransport.h"
+#include "services/account/BackendUser.h"
 #include "services/linkpreview/LinkPreviewCache.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
@@ -53,7 +54,7 @@ public:
                 [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
                     threadListRefreshes.append({std::move(wyrleId), std::move(threadId)});
                 },
-            .currentUserId = [this] { return currentUserId; },
+            .backendUser = backendUser,
             .assetCards = assetCards,
             .providerSetup = {.readiness = readiness, .clock = clock},
         };
@@ -99,7 +100,8 @@ public:
         .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
     }};
     PullRequestChecks signedOutChecks{signedOutClient};
-    std::optional<QString> currentUserId;
+    // The person's backend id in the account's session.
+    BackendUser backendUser;
     // No account read lands unless a test answers one: the setup cards keep
     // what the test put into the store.
     ProviderReadinessStore readiness{{

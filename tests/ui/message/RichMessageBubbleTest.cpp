@@ -79,7 +79,7 @@ class RichMessageBubbleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        services.currentUserId = bubbleTestMe;
+        services.backendUser.set(bubbleTestMe);
         // Links found by a simple rule, and previews that wait for the test.
         services.links = {
             .firstWebURL = [this](const QString &text) {

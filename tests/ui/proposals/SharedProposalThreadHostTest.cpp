@@ -4,6 +4,7 @@
 
 #include "ui/proposals/SharedProposalThreadHost.h"
 
+#include "services/account/BackendUser.h"
 #include "tests/services/proposals/SharedProposalDemoFixture.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RunLoopPasses.h"
@@ -49,7 +50,7 @@ protected:
         wyrle.id = hostViewStudio;
         wyrle.wyrleType = type;
         host = new SharedProposalThreadHost(
-            {.store = *store, .announcer = announcer, .currentUserId = [] { return std::optional(u8("demo")); }},
+            {.store = *store, .announcer = announcer, .backendUser = backendUser},
             thread, wyrle,
             {
                 .chat = [this](QWidget *parent) {
@@ -82,6 +83,7 @@ protected:
 
     const test::AppTheme theme;
     test::RecordingAnnouncer announcer;
+    BackendUser backendUser{u8("demo")};
     QPointer<SharedProposalThreadHost> host;
     int chatsBuilt = 0;
     QStringList cardsBuilt;

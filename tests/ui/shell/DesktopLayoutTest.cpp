@@ -107,7 +107,7 @@ protected:
                 .exporter = *exporter,
                 .refreshThreadList = [](const QString &) {},
                 .handleDeepLink = [](const QString &, AnalyticsEntryPoint) {},
-                .currentUserId = [this] { return userId; },
+                .backendUser = backendUser,
                 .closeLocalAgentError = [this] { ++bannerCloses; },
             },
             test::namedDesktopLayoutFactory());

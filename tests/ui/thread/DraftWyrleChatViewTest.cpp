@@ -128,7 +128,7 @@ TEST_F(DraftWyrleChatViewTest, OffersOnlyTheSignedInUsersAgentsInASharedWyrle)
     EXPECT_EQ(inputs.threadId, std::nullopt);
 
     view.reset();
-    currentUser.reset();
+    backendUser.set(std::nullopt);
     DraftWyrleChatView &signedOut = showView(sharedInputs());
     EXPECT_TRUE(signedOut.composer().inputs().roles.isEmpty());
     EXPECT_TRUE(composer()->model().inputs().isDisabled);

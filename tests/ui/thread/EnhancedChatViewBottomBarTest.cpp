@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         people.start();
         people.lists().always(fake::Reply::json(QJsonArray{}));
-        collaborators.currentUser = QStringLiteral("me-1");
+        setCurrentUser(QStringLiteral("me-1"));
         thread.userId = QStringLiteral("me-1");
         members = {member(QStringLiteral("me-1"), QStringLiteral("Me")), member(QStringLiteral("u2"), QStringLiteral("Una"))};
         microphone = std::make_shared<test::FakeAudioCapture>();

@@ -50,7 +50,7 @@ protected:
         people.lists().always(fake::Reply::json(
             QJsonArray{participantJson(u8("me-1"), u8("Me")), participantJson(u8("alice-id"), u8("Alice"))}));
         roles = {Role{.id = u8("c"), .name = u8("coder")}};
-        collaborators.currentUser = u8("me-1");
+        setCurrentUser(u8("me-1"));
         appState = makeQuietAppState(viewModelJourneys, bus, defaults);
     }
 

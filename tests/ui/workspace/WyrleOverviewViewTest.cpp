@@ -61,7 +61,7 @@ protected:
         return {
             .clock = clock,
             .analytics = analytics,
-            .userId = currentUser.value_or(QString()),
+            .userId = backendUser.id().value_or(QString()),
             .fetchTasks = [this](QString, QString, CancellationToken) -> QCoro::Task<QList<TaskItem>> {
                 co_return QList<TaskItem>(openTasks, TaskItem{});
             },

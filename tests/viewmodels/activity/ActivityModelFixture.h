@@ -7,6 +7,7 @@
 
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/account/AccountSession.h"
+#include "services/account/BackendUser.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/workspace/WaitingWork.h"
 #include "tests/services/proposals/FakeSharedProposalsTransport.h"
@@ -165,7 +166,7 @@ protected:
                 co_return ActivityResponse(*summary);
             },
             .accountId = currentUser.value_or(QString()),
-            .sessionUserId = [this] { return sessionUser; },
+            .backendUser = sessionUser,
             .accountContext = [this] { return context; },
             .knownThreads = [this] { return knownThreads; },
             .fetchThread = [this](QString threadId, QString userId) -> QCoro::Task<Thread> {
@@ -260,7 +261,8 @@ protected:
     QObject localAgentSignal;
 
     std::optional<QString> currentUser = activityUser;
-    std::optional<QString> sessionUser = activityUser;
+    // The person's backend id in the content's session.
+    BackendUser sessionUser{activityUser};
     std::optional<WorkspaceAccountMutationContext> context =
         WorkspaceAccountMutationContext{.firebaseUserID = activityUser, .sessionGeneration = 1};
     std::optional<ActivityResponse> summary = ActivityResponse();

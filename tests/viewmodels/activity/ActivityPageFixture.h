@@ -36,7 +36,7 @@ protected:
             .announcer = announcer,
             .clock = clock,
             .accountId = currentUser.value_or(QString()),
-            .sessionUserId = [this] { return sessionUser; },
+            .backendUser = sessionUser,
             // Writes the badge store's three steps, the shown feed's signature
             // standing as "sig-" and its count of unread replies.
             .markShownActivitySeen = [this](const ActivityResponse &shown) {

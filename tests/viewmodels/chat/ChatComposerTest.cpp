@@ -57,7 +57,7 @@ protected:
     {
         ChatViewModelFixture::SetUp();
         roles = {Role{.id = u8("c"), .name = u8("coder"), .provider = u8("hermes")}};
-        collaborators.currentUser = u8("user-1");
+        setCurrentUser(u8("user-1"));
         const SharedCompletion<StartTurnResponse> start = held<StartTurnResponse>();
         startTurn = [start](QString) -> QCoro::Task<StartTurnResponse> { co_return co_await start.wait(); };
         const SharedCompletion<StartTurnResponse> steered = held<StartTurnResponse>();

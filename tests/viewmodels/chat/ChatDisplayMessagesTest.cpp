@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         ChatViewModelFixture::SetUp();
-        collaborators.currentUser = QStringLiteral("me");
+        setCurrentUser(QStringLiteral("me"));
         roles = {Role{.id = u8("role-ada"), .name = u8("Ada")}};
         thread.agentName = u8("Scout");
     }
@@ -136,13 +136,28 @@ TEST_F(ChatDisplayMessagesTest, ThePendingCopyGivesWayToItsEcho)
     EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("echo-1"));
 
     // The echo is known by its author: with nobody signed in it is another message.
-    collaborators.currentUser.reset();
+    setCurrentUser(std::nullopt);
     EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("user-message-1 echo-1"));
 
-    collaborators.currentUser = u8("me");
+    setCurrentUser(u8("me"));
     manager->removeSession(sessionThread);
     EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()),
         u8("user-message-1 echo-1")) << "no live session, no pending copy";
+}
+
+TEST_F(ChatDisplayMessagesTest, TheEchoIsKnownOnceTheUserRecordArrives)
+{
+    // A start again opens the thread before the user record is in.
+    backendUser.set(std::nullopt);
+    makeContext();
+    const ChatMessage echo = userMessage("echo-1", "Deploy the site").inThread(sessionThread).by("me");
+    std::shared_ptr<StreamingSession> session = storedSession();
+    session->pendingUserMessage.createdAt = MessageBuilder::baseTime();
+    context().messageList().setMessages({session->pendingUserMessage, echo});
+    EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("user-message-1 echo-1"));
+
+    backendUser.set(u8("me"));
+    EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("echo-1"));
 }
 
 TEST_F(ChatDisplayMessagesTest, TheAgentsName)
@@ -249,7 +264,7 @@ TEST_F(ChatDisplayMessagesTest, SlackAndMessagesSentIntoARun)
     }
 
     // Nobody signed in: only a message without author counts as the user's.
-    collaborators.currentUser.reset();
+    setCurrentUser(std::nullopt);
     EXPECT_EQ(displayRunMarkers(context().displayMessages().enhancedMessage(displayLateSteeringMessage("u"))),
         u8("to The agent, as new"));
     EXPECT_EQ(displayRunMarkers(context().displayMessages().enhancedMessage(displayLateSteeringMessage("u").by("me"))),
@@ -329,7 +344,7 @@ TEST_F(ChatDisplayMessagesTest, EveryChangeShowsAsAFreshConversion)
         {"the role renamed", {question, answer, steering},
             [&] { context().setRoles({Role{.id = u8("role-ada"), .name = u8("Ada Two")}}); }},
         {"signed out", {question, answer, displayLateSteeringMessage("s1").by("me")},
-            [&] { collaborators.currentUser.reset(); }},
+            [&] { setCurrentUser(std::nullopt); }},
         {"a turn stopped", {question, answer},
             [&] {
                 manager->records().recordStoppedTurn(StoppedTurn{.turnId = u8("t-rec"), .turnIds = {u8("t-rec")},

@@ -41,7 +41,7 @@ protected:
             co_return QList<ChatMessage>{};
         };
         // Late messages are the signed-in person's own unless a test says otherwise.
-        collaborators.currentUser = QStringLiteral("user-1");
+        setCurrentUser(QStringLiteral("user-1"));
         scripts.loadMessage = [this](QString messageId) -> QCoro::Task<ChatMessage> {
             ChatMessage message;
             message.id = messageId;

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         ChatViewModelFixture::SetUp();
-        collaborators.currentUser = QStringLiteral("u1");
+        setCurrentUser(QStringLiteral("u1"));
     }
 
     // Messages of the view model's thread.

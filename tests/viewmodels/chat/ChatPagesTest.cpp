@@ -491,7 +491,7 @@ TEST_F(MessagePages, ParentsNotLoadedAreFetchedOneByOneForTheirPreviews)
 TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeBackOnTheNextOpening)
 {
     // A turn started from this account that no page holds yet.
-    collaborators.currentUser = QStringLiteral("user-1");
+    setCurrentUser(QStringLiteral("user-1"));
     startTurn = [start = held<StartTurnResponse>()](QString) { return start.wait(); };
     const std::shared_ptr<StreamingSession> session = manager->sender().sendMessage(
         {.threadId = sessionThread, .content = QStringLiteral("Ship it"), .fromComposer = true});

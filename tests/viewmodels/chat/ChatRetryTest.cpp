@@ -129,7 +129,7 @@ protected:
         firebaseUserId = QStringLiteral("uid-1");
         cacheContext =
             WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
-        collaborators.currentUser = retryUser;
+        setCurrentUser(retryUser);
         collaborators.sendsBlocked = false;
         client.clear();
         announcer = RecordingAnnouncer();
@@ -595,7 +595,7 @@ TEST_F(ChatRetryTest, WhatChangedDuringTheSearchIsCheckedAgainBeforeTheResend)
     };
     const std::vector<Case> cases{
         {"the thread started sending", [this] { storedSession(); }},
-        {"another person signed in", [this] { collaborators.currentUser = QStringLiteral("user-2"); }},
+        {"another person signed in", [this] { setCurrentUser(QStringLiteral("user-2")); }},
         {"the failure is gone", [this] { context().messageList().setMessages({retryParent(), retryRequest()}); }},
         {"the failure now names another agent",
             [this] {

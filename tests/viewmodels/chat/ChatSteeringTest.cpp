@@ -160,7 +160,7 @@ protected:
     void SetUp() override
     {
         ChatViewModelFixture::SetUp();
-        collaborators.currentUser = steeringUser;
+        setCurrentUser(steeringUser);
         scripts.steerRun = [this](QString, QString, QString clientMessageId) -> QCoro::Task<TurnsAPI::SteeringResponse> {
             clientMessageIds << clientMessageId;
             SharedCompletion<TurnsAPI::SteeringResponse> answer = held<TurnsAPI::SteeringResponse>();
@@ -415,7 +415,7 @@ protected:
         ChatViewModelFixture::SetUp();
         roles = {Role{.id = u8("c"), .name = u8("coder"), .provider = u8("hermes")},
             Role{.id = u8("r"), .name = u8("reviewer"), .provider = u8("openclaw")}};
-        collaborators.currentUser = steeringUser;
+        setCurrentUser(steeringUser);
         startTurn = [start = held<StartTurnResponse>()](QString) { return start.wait(); };
     }
 
@@ -495,7 +495,7 @@ TEST_F(ChatSteeringScreen, InASharedWyrleOnlyWhoStartedTheTurnSteersIt)
     EXPECT_EQ(model.steering().steerableRoute(), TurnRoute::hermes);
 
     // Another person signed in on this screen sees the turn, but cannot steer it.
-    collaborators.currentUser = u8("user-2");
+    setCurrentUser(u8("user-2"));
     EXPECT_FALSE(model.steering().steeringTarget(std::nullopt));
     EXPECT_FALSE(model.steering().steerableRoute());
 }

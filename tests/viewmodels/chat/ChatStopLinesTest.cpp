@@ -214,7 +214,7 @@ protected:
     void SetUp() override
     {
         ChatViewModelFixture::SetUp();
-        collaborators.currentUser = QStringLiteral("me");
+        setCurrentUser(QStringLiteral("me"));
     }
 
     static QList<StopLineCandidate> candidatesFor(std::initializer_list<const char *> turnIds)
@@ -492,7 +492,7 @@ TEST_F(ChatStopLinesTest, StopRequestsFollowTheEventsAndTheSignedInUser)
     EXPECT_EQ(model.stopLines().stopRequestedTurnIds().byMe, QSet<QString>{u8("mine")});
     EXPECT_EQ(model.stopLines().stopRequestedTurnIds().all, (QSet<QString>{u8("theirs"), u8("mine")}));
 
-    collaborators.currentUser = QStringLiteral("other");
+    setCurrentUser(QStringLiteral("other"));
     EXPECT_EQ(model.stopLines().stopRequestedTurnIds().byMe, QSet<QString>{u8("theirs")});
 
     events.append(stopRequestedEvent("later", u8("other")));

@@ -161,7 +161,7 @@ protected:
     void SetUp() override
     {
         ChatViewModelFixture::SetUp();
-        collaborators.currentUser = timelineUser;
+        setCurrentUser(timelineUser);
         scripts.loadThreadActivity = [this](QString, qint64) -> QCoro::Task<ActivityReply> {
             co_return ActivityReply{.events = activity};
         };
@@ -507,15 +507,15 @@ TEST_F(ChatTimelineTest, ARefreshThatOutlivesItsAccountAppliesNothing)
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"signed out", [this] { collaborators.currentUser.reset(); }},
-        {"another user", [this] { collaborators.currentUser = QStringLiteral("user-2"); }},
+        {"signed out", [this] { setCurrentUser(std::nullopt); }},
+        {"another user", [this] { setCurrentUser(QStringLiteral("user-2")); }},
         {"another account context", [this] { cacheContext->firebaseUserID = QStringLiteral("uid-2"); }},
         {"a new session of the account", [this] { cacheContext->sessionGeneration = 2; }},
         {"no account context", [this] { cacheContext.reset(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        collaborators.currentUser = timelineUser;
+        setCurrentUser(timelineUser);
         cacheContext = WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
         ChatContext &model = makeContext();
         SharedCompletion<QList<TurnsAPI::ActiveTurnSummary>> turns =
@@ -547,7 +547,7 @@ TEST_F(ChatTimelineTest, TheLoadGateComparesGenerationAccountAndUser)
     EXPECT_FALSE(model.timeline().isTimelineLoadCurrent(now + 1, cacheContext, timelineUser));
 
     cacheContext.reset();
-    collaborators.currentUser.reset();
+    setCurrentUser(std::nullopt);
     ChatContext &signedOut = makeContext();
     EXPECT_TRUE(signedOut.timeline().isTimelineLoadCurrent(0, Context{}, std::nullopt));
     EXPECT_FALSE(signedOut.timeline().isTimelineLoadCurrent(0, Context{}, timelineUser));

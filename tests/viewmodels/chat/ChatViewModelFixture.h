@@ -9,6 +9,7 @@
 // forced; finish such completions after the view model is gone (release()).
 
 #include "platform/runloop/RunLoopObservers.h"
+#include "services/account/BackendUser.h"
 #include "services/journeys/Journeys.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -51,6 +52,14 @@ protected:
         for (const auto &release : releases)
             release();
         test::pumpEvents();
+    }
+
+    // The person's backend id as the session knows it, for the view model
+    // and the turns it starts alike.
+    void setCurrentUser(std::optional<QString> id)
+    {
+        collaborators.currentUser = id;
+        backendUser.set(std::move(id));
     }
 
     // The scripts of the dependencies, named as they are.
@@ -228,7 +237,7 @@ protected:
             .runLoop = runLoop,
             .clock = clock,
             .voiceSubmissions = voiceSubmissions,
-            .currentUserId = [this] { return collaborators.currentUser; },
+            .backendUser = backendUser,
             .isAgentSendBlocked = [this] { return collaborators.sendsBlocked; },
             .isOmbryMoveSettled = [this](const QDateTime &movedAt) { return settledMoves.contains(movedAt); },
             .recordEvidenceFromMessages =
@@ -282,6 +291,7 @@ protected:
     RunLoopObservers runLoop;
     Journeys viewModelJourneys{viewModelSignposter, runLoop};
     VoiceSubmissionRegistry voiceSubmissions;
+    BackendUser backendUser;
     std::unique_ptr<SendQueue> queue;
     std::unique_ptr<ChatViewModel> vm;
     QList<std::function<void()>> releases;

@@ -3,6 +3,7 @@
 #include "base/async/SharedCompletion.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/WorkspaceTab.h"
+#include "services/account/BackendUser.h"
 #include "services/threads/ThreadNotifications.h"
 #include "tests/support/Async.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
@@ -72,7 +73,7 @@ protected:
                     fetches.append(fetch);
                     co_return co_await fetch.wait(std::move(token));
                 },
-                .currentUserId = [this] { return signedIn; },
+                .backendUser = backendUser,
                 .printLine = [this](const QString &line) { printed.append(line); },
             });
         return *model;
@@ -94,7 +95,8 @@ protected:
 
     NotificationBus bus;
     RecordedSurfaceViews analytics;
-    std::optional<QString> signedIn = QStringLiteral("p1");
+    // The person's backend id in the content's session.
+    BackendUser backendUser{QStringLiteral("p1")};
     QStringList roleWyrleIds;
     QStringList fetchedIds;
     QList<SharedCompletion<QList<Role>>> roleLoads;
@@ -212,7 +214,7 @@ TEST_F(MobileWyrleChatModelTest, TheTimelineIsOfferedOnlyTheAgentsThePersonMayUs
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        signedIn = c.signedIn;
+        backendUser.set(c.signedIn);
         Wyrle wyrle;
         wyrle.id = QStringLiteral("w1");
         wyrle.wyrleType = c.type;
@@ -227,6 +229,11 @@ TEST_F(MobileWyrleChatModelTest, TheTimelineIsOfferedOnlyTheAgentsThePersonMayUs
         fetches.last().finish(chatScreenThread(QStringLiteral("Opened")));
         ASSERT_TRUE(pumpUntil([&] { return screen.load().isFinished(); }));
     }
+
+    // The user record arriving after the screen opened counts from then on.
+    backendUser.set(QStringLiteral("p1"));
+    ASSERT_EQ(model->visibleRoles().size(), 1);
+    EXPECT_EQ(model->visibleRoles().first().id, QStringLiteral("mine"));
 }
 
 TEST_F(MobileWyrleChatModelTest, OnlyTheAssetsTabOpensTheAssetPage)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/notify/NotificationBus.h"
+#include "services/account/BackendUser.h"
 #include "tests/services/proposals/SharedProposalDemoFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -52,9 +53,9 @@ protected:
             .bus = bus,
             .clock = cardClock,
             .accountId = signedIn.value_or(QString()),
-            .currentUserId = [this] { return backendUser; },
+            .backendUser = backendUser,
             .wyrles = [this] { return wyrles; },
-            .watchPeople = [this](QObject &, std::function<void()> changed) { peopleChanged = std::move(changed); },
+            .watchWyrles = [this](QObject &, std::function<void()> changed) { wyrlesChanged = std::move(changed); },
             .openThread = [this](QString threadId) -> QCoro::Task<bool> {
                 openedThreads.append(threadId);
                 co_return threadOpens;
@@ -98,7 +99,8 @@ protected:
     FakeClock cardClock;
     NotificationBus bus;
     RecordingAnnouncer announcer;
-    std::optional<QString> backendUser = cardDemoUserId;
+    // The person's backend id in the card's session.
+    BackendUser backendUser{cardDemoUserId};
     QList<Wyrle> wyrles{Wyrle{.id = u8("w-own"), .ownerId = cardDemoUserId}};
     QHash<QString, QList<Role>> roles{
         {u8("w-own"), {Role{.id = u8("r1"), .wyrleId = u8("w-own"), .name = u8("Scout"), .createdBy = cardDemoUserId}}}};
@@ -107,7 +109,7 @@ protected:
     bool holdWyrleLoads = false;
     DeferredCalls<QList<Wyrle>> heldWyrleLoads;
     int wyrleLoads = 0;
-    std::function<void()> peopleChanged;
+    std::function<void()> wyrlesChanged;
     QStringList openedThreads;
     bool threadOpens = true;
     std::unique_ptr<SharedProposalCardModel> model;

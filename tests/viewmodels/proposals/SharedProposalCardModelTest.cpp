@@ -299,8 +299,8 @@ TEST_F(SharedProposalCardModelTest, TheViewersAgentsLoadForTheirResponsibilityAn
     EXPECT_EQ(wyrleLoads, 1);
 
     // Nothing the key is made of changed: no load.
-    ASSERT_TRUE(peopleChanged);
-    peopleChanged();
+    ASSERT_TRUE(wyrlesChanged);
+    wyrlesChanged();
     EXPECT_EQ(wyrleLoads, 1);
 
     wyrleLoadFails = true;
@@ -311,11 +311,23 @@ TEST_F(SharedProposalCardModelTest, TheViewersAgentsLoadForTheirResponsibilityAn
     EXPECT_EQ(announcer.texts(), QStringList{u8("Couldn't load all your agents. Try again.")});
 
     // Someone else signed in on the card's side: their agents are not loaded.
-    backendUser = u8("someone-else");
-    peopleChanged();
+    backendUser.set(u8("someone-else"));
     card.retryAgentChoices();
     runLoopPasses(2);
     EXPECT_EQ(wyrleLoads, 2);
+}
+
+TEST_F(SharedProposalCardModelTest, TheViewersAgentsLoadOnceTheUserRecordArrives)
+{
+    backendUser.set(std::nullopt);
+    SharedProposalCardModel &card = shownModel();
+    runLoopPasses(2);
+    EXPECT_EQ(wyrleLoads, 0) << "nobody known yet";
+
+    backendUser.set(cardDemoUserId);
+    ASSERT_TRUE(pumpUntil([&] { return card.agentChoices().phase() == proposalcard::AgentChoices::Phase::loaded; }));
+    EXPECT_EQ(wyrleLoads, 1);
+    EXPECT_EQ(card.agentChoices().agents().size(), 1);
 }
 
 TEST_F(SharedProposalCardModelTest, WithoutAResponsibilityToChooseForNoAgentsLoad)

@@ -5,6 +5,7 @@
 
 #include "viewmodels/proposals/SharedProposalThreadHostModel.h"
 
+#include "services/account/BackendUser.h"
 #include "tests/services/proposals/SharedProposalDemoFixture.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RunLoopPasses.h"
@@ -55,7 +56,7 @@ protected:
             SharedProposalThreadHostModel::Dependencies{
                 .store = *store,
                 .announcer = announcer,
-                .currentUserId = [this] { return backendUser; },
+                .backendUser = backendUser,
             },
             thread, wyrle);
         return *model;
@@ -88,7 +89,8 @@ protected:
         return gates.last();
     }
 
-    std::optional<QString> backendUser = hostDemoUser;
+    // The person's backend id in the content's session.
+    BackendUser backendUser{hostDemoUser};
     RecordingAnnouncer announcer;
     std::unique_ptr<SharedProposalThreadHostModel> model;
     QList<std::shared_ptr<fake::Gate>> gates;
@@ -163,7 +165,7 @@ TEST_F(SharedProposalThreadHostModelTest, AFailedLookupIsShownAndAnnouncedAndTry
 
 TEST_F(SharedProposalThreadHostModelTest, WithNobodySignedInTheStoreRefusesAndTheFailureShows)
 {
-    backendUser.reset();
+    backendUser.set(std::nullopt);
     signedIn.reset();
     SharedProposalThreadHostModel &host = makeModel(hostProposalThread);
     EXPECT_TRUE(host.lookupKey().startsWith(u'/'));
@@ -200,6 +202,20 @@ TEST_F(SharedProposalThreadHostModelTest, AFoundCardThatLeavesTheStoreIsGoneUnti
     EXPECT_EQ(host.proposalId(), std::nullopt);
 }
 
+TEST_F(SharedProposalThreadHostModelTest, TheUserRecordArrivingLateStartsTheLookupForThePerson)
+{
+    backendUser.set(std::nullopt);
+    SharedProposalThreadHostModel &host = makeModel(hostProposalThread);
+    host.shown();
+    ASSERT_TRUE(runLoopUntil([&] { return host.resolvedKey() == host.lookupKey(); }));
+    const qsizetype before = lookupsSent();
+
+    backendUser.set(hostDemoUser);
+    ASSERT_TRUE(runLoopUntil([&] { return host.resolvedKey() == hostDemoUser + u'/' + hostStudio + u'/' + hostProposalThread; }));
+    EXPECT_EQ(host.shownContent().kind, HostShownKind::card);
+    EXPECT_EQ(lookupsSent(), before + 1);
+}
+
 TEST_F(SharedProposalThreadHostModelTest, AnotherPersonSigningInMidLookupDropsItsResult)
 {
     SharedProposalThreadHostModel &host = makeModel(hostProposalThread);
@@ -209,10 +225,8 @@ TEST_F(SharedProposalThreadHostModelTest, AnotherPersonSigningInMidLookupDropsIt
     const QString firstKey = host.lookupKey();
 
     // Someone without a session here: their own lookup fails at the client.
-    backendUser = u8("someone-else");
     signedIn = u8("uid-2");
-    EXPECT_EQ(host.shownContent().kind, HostShownKind::progress) << "the key moved on before anyone was told";
-    host.signedInUserChanged();
+    backendUser.set(u8("someone-else"));
     first->release(hostDemoProposalReply());
     ASSERT_TRUE(showsKind(HostShownKind::failure));
     EXPECT_EQ(host.resolvedKey(), u8("someone-else/") + hostStudio + u'/' + hostProposalThread);

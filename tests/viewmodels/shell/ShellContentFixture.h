@@ -3,6 +3,7 @@
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/Members.h"
 #include "platform/analytics/ApplicationActivity.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "tests/support/FakeInfoDictionary.h"
@@ -78,7 +79,7 @@ protected:
                 .onPendingAssetToOpenConsumed = [this] { ++pendingAssetsConsumed; },
                 .refreshThreadList = [this](const QString &wyrleId) { refreshedWyrles.append(wyrleId); },
                 .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint) { deepLinks.append(url); },
-                .currentUserId = [this] { return userId; },
+                .backendUser = backendUser,
             },
             std::move(inputs));
         return *content;
@@ -113,7 +114,8 @@ protected:
     std::unique_ptr<ThreadMarkdownExportCoordinator> exporter;
     std::unique_ptr<ShellContentModel> content;
 
-    std::optional<QString> userId = QStringLiteral("me");
+    // The person's backend id in the content's session.
+    BackendUser backendUser{QStringLiteral("me")};
     // None: nothing is readable for the export.
     std::optional<ThreadMarkdownExportIdentity> exportIdentity;
     int wyrleRetries = 0;

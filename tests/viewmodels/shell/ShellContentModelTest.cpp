@@ -394,8 +394,12 @@ TEST_F(ShellContentModelTest, ThreadPaneOffersOnlyTheUsersOwnAgentsInASharedWyrl
     ShellContentModel &model = selectW1({.wyrle = contentWyrle(navW1, WyrleType::shared), .roles = {own, theirs}});
     ASSERT_EQ(model.threadRoles().size(), 1);
     EXPECT_EQ(model.threadRoles().first().id, QStringLiteral("own"));
-    userId.reset();
+    backendUser.set(std::nullopt);
     EXPECT_TRUE(model.threadRoles().isEmpty());
+    // The user record arriving late counts from then on.
+    backendUser.set(QStringLiteral("me"));
+    ASSERT_EQ(model.threadRoles().size(), 1);
+    backendUser.set(std::nullopt);
     model.setInputs({.wyrle = contentWyrle(navW1), .roles = {own, theirs}});
     EXPECT_EQ(model.threadRoles().size(), 2);
 }

@@ -163,10 +163,10 @@ TEST_F(EnhancedChatDerivedValuesTest, OtherMembersLeaveOutOnlyTheSignedInUser)
     EnhancedChatModel &model = makeModel(WyrleType::shared);
     const auto member = [](const QString &id) { return WyrleMember{.userId = id, .role = QStringLiteral("member")}; };
     model.viewModel()->setWyrleMembers({member(QStringLiteral("me")), member(QStringLiteral("u2"))});
-    collaborators.currentUser = QStringLiteral("me");
+    setCurrentUser(QStringLiteral("me"));
     ASSERT_EQ(model.otherWyrleMembers().size(), 1);
     EXPECT_EQ(model.otherWyrleMembers().first().userId, QStringLiteral("u2"));
-    collaborators.currentUser.reset();
+    setCurrentUser(std::nullopt);
     EXPECT_EQ(model.otherWyrleMembers().size(), 2);
 }
 

@@ -2,6 +2,7 @@
 // against the fake backend.
 
 #include "api/threads/ThreadsAPI.h"
+#include "services/account/BackendUser.h"
 #include "services/threads/ThreadUpdateError.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
@@ -48,7 +49,7 @@ protected:
             .thread = [this] { return thread; },
             .wyrle = [this] { return wyrle; },
             .threadParticipants = [this] { return participants; },
-            .currentUserId = [this] { return userId; },
+            .backendUser = backendUser,
             .accountId = signedIn.value_or(QString()),
             .bootstrapGeneration = [this] { return generation; },
             .saveAgentHandoffs = [this](QString threadId, bool enabled) {
@@ -69,7 +70,8 @@ protected:
     Thread thread;
     Wyrle wyrle;
     QList<ThreadParticipant> participants;
-    std::optional<QString> userId = u8("OWNER-1");
+    // The person's backend id in the session.
+    BackendUser backendUser{u8("OWNER-1")};
     qint64 generation = 7;
     bool storeTakes = true;
     bool publishFails = false;
@@ -163,6 +165,16 @@ TEST_F(EnhancedChatHandoffsTest, SendsNothingForTheCurrentValueOrWithoutAUser)
     EXPECT_TRUE(backend.requests().isEmpty());
     EXPECT_FALSE(board.isSaving());
     EXPECT_FALSE(board.hasError());
+}
+
+TEST_F(EnhancedChatHandoffsTest, TheSwitchIsOfferedOnceTheUserRecordArrives)
+{
+    backendUser.set(std::nullopt);
+    EnhancedChatHandoffs &model = makeHandoffs();
+    EXPECT_FALSE(model.composerHandoffs().has_value()) << "nobody known yet";
+
+    backendUser.set(u8("OWNER-1"));
+    EXPECT_TRUE(model.composerHandoffs().has_value());
 }
 
 // The switch goes with its screen, and the screen with its account's content:

@@ -34,7 +34,7 @@ protected:
         ChatViewModelFixture::SetUp();
         roles = {recipientsRole("c", "coder", u8("acct-openai")), recipientsRole("r", "reviewer")};
         thread.userId = u8("Me-1");
-        collaborators.currentUser = u8("me-1");
+        setCurrentUser(u8("me-1"));
         members = {WyrleMember{.userId = u8("me-1"), .name = u8("Me")},
             WyrleMember{.userId = u8("alice-id"), .name = u8("Alice")},
             WyrleMember{.userId = u8("carol-id"), .name = u8("Carol")}};
@@ -302,9 +302,9 @@ TEST_F(EnhancedChatRecipientsTest, ClaudeControlsGoToTheOwnerForAnAgentOnAClaude
     EXPECT_TRUE(subject.composerClaude(onClaude)->modelsByAccount.isEmpty());
     source.session->sessionGeneration -= 1;
 
-    collaborators.currentUser = u8("someone-else");
+    setCurrentUser(u8("someone-else"));
     EXPECT_FALSE(subject.composerClaude(onClaude).has_value()) << "only the owner";
-    collaborators.currentUser.reset();
+    setCurrentUser(std::nullopt);
     EXPECT_FALSE(subject.composerClaude(onClaude).has_value());
 }
 

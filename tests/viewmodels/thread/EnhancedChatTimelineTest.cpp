@@ -173,7 +173,7 @@ TEST_F(EnhancedChatTimelineTest, TracesAndAssetsOpenWhereTheScreenSays)
 
 TEST_F(EnhancedChatTimelineTest, AFailedTurnAnAgentAnsweredForTheUserOffersNoRetry)
 {
-    collaborators.currentUser = QStringLiteral("user-1");
+    setCurrentUser(QStringLiteral("user-1"));
     newestPage = {agentMessage("m1", "The provider refused the key")
                       .inThread(sessionThread)
                       .meta("is_error", true)
@@ -319,7 +319,7 @@ TEST_F(EnhancedChatTimelineTest, CreatingTasksSendsTheMessagesDraftsToItsThread)
         sentFor = accountId;
         return answered(CreateTasksFromSourceResponse{.tasks = {}, .createdCount = 1, .existingCount = 0});
     };
-    collaborators.currentUser = QStringLiteral("uid-7");
+    setCurrentUser(QStringLiteral("uid-7"));
     part = std::make_unique<EnhancedChatTimeline>(model, std::move(dependencies));
     EXPECT_EQ(runTask(part->createTasks(message, drafts)).createdCount, 1);
     EXPECT_EQ(sentThread, QStringLiteral("t1"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/notify/NotificationBus.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threads/ThreadService.h"
 #include "tests/services/workspace/SignedInStoreFixture.h"
@@ -120,7 +121,7 @@ protected:
             .defaults = defaults,
             .analytics = analytics,
             .notifications = bus,
-            .currentUserId = [this] { return currentUser; },
+            .backendUser = backendUser,
             .agentSendsBlocked = [this] { return agentSendsBlocked; },
             .loadMembers = [this](QString) -> QCoro::Task<QList<WyrleMember>> {
                 ++memberLoads;
@@ -232,7 +233,8 @@ protected:
     std::unique_ptr<DraftThreadSubmission> submission;
     std::unique_ptr<NewThreadComposer> composer;
 
-    std::optional<QString> currentUser = QStringLiteral("uid-1");
+    // The person's backend id in the account's session.
+    BackendUser backendUser{QStringLiteral("uid-1")};
     QList<WyrleMember> members;
     bool membersFail = false;
     int memberLoads = 0;

@@ -157,6 +157,16 @@ TEST_F(NewThreadComposerTest, IncludedIdsMatchMembersIgnoringCase)
     EXPECT_EQ(model.includePeopleLabel(), QStringLiteral("Include people"));
 }
 
+TEST_F(NewThreadComposerTest, ThePersonIsLeftOutOfTheMentionsOnceTheUserRecordArrives)
+{
+    backendUser.set(std::nullopt);
+    NewThreadComposer &model = shown(shared());
+    EXPECT_EQ(model.mentionableMembers().size(), 3) << "nobody known yet";
+
+    backendUser.set(QStringLiteral("uid-1"));
+    EXPECT_EQ(model.mentionableMembers().size(), 2);
+}
+
 TEST_F(NewThreadComposerTest, APeopleOnlyMessageCreatesTheThreadAndPostsWithoutATurn)
 {
     NewThreadComposer &model = shown(shared({QStringLiteral("U2")}));
