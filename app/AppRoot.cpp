@@ -62,7 +62,7 @@ ChatService &AppRoot::chat() { return m_objects->chats.chat; }
 ChatStreamingManager &AppRoot::streaming() { return signedInObject(m_objects->session.accountStreaming); }
 SignedInProviderAccounts &AppRoot::providerAccounts() { return m_objects->session.providerAccounts; }
 UsageService &AppRoot::usage() { return m_objects->session.usage; }
-ProviderReadinessStore &AppRoot::readiness() { return m_objects->session.readiness; }
+OptionalRef<ProviderReadinessStore> AppRoot::readiness() { return m_objects->session.accountReadiness; }
 SendQueue &AppRoot::sendQueue() { return signedInObject(m_objects->session.accountSendQueue); }
 ThreadService *AppRoot::threads() { return m_objects->session.accountThreads.pointer(); }
 ChatViewModelFactory *AppRoot::chatViewModels() { return m_objects->session.accountChatViewModels.pointer(); }

@@ -132,7 +132,8 @@ public:
     ChatStreamingManager &streaming();
     SignedInProviderAccounts &providerAccounts();
     UsageService &usage();
-    ProviderReadinessStore &readiness();
+    // The signed-in account's; none while signed out.
+    OptionalRef<ProviderReadinessStore> readiness();
     SendQueue &sendQueue();
     // The signed-in account's; none while signed out.
     ThreadService *threads();

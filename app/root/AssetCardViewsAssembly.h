@@ -49,8 +49,9 @@ struct AssetSheetServices
     AssetThumbnailStore &thumbnails;
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
-    // Whether an AI connection can carry an agent send.
-    ProviderReadinessStore &readiness;
+    // Whether an AI connection can carry an agent send: the signed-in
+    // account's readiness, none while signed out.
+    const OptionalRef<ProviderReadinessStore> &readiness;
     // The account key the cross-wyrle copy seals with.
     EncryptionService &encryption;
 };

@@ -2,6 +2,7 @@
 #include "app/root/AssetSheetMakers.h"
 
 #include "services/account/CurrentAccount.h"
+#include "services/account/SignedInObject.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/appstate/AppState.h"
 #include "services/assets/crosswyrle/AssetCrossWyrleCoordinatorFactory.h"
@@ -31,7 +32,7 @@ VisibleRolesForCurrentUser assetHandoffVisibleRoles(const AssetSheetServices &se
 
 std::function<bool()> assetHandoffSendsBlocked(const AssetSheetServices &services)
 {
-    return [&readiness = services.readiness] { return readiness.agentSendsBlocked(); };
+    return [&readiness = services.readiness] { return readiness && readiness->agentSendsBlocked(); };
 }
 
 // Leads to the thread that received the asset while the send's ticket still holds.
@@ -46,8 +47,10 @@ AssetHandoffSheetModel::Completion assetHandoffCompletion(AppState &appState, co
 QDialog *makeAssetAgentSendSheet(const AssetHandoffSheetRequest &request, const AssetSheetServices &services,
     QWidget *parent)
 {
-    // The sheet is made inside the content of its account, so the session now is the sheet's.
+    // The sheet is made inside the content of its account, so the session now
+    // is the sheet's, and so is its readiness.
     const AccountHandle account = services.currentAccount.handle();
+    ProviderReadinessStore &readiness = signedInObject(services.readiness);
     AssetFanoutCoordinator::Dependencies fanout = AssetFanoutCoordinator::Dependencies::live(services.api,
         services.roles, account, services.settings, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services));
     const AssetAgentSendChoice choice =
@@ -66,7 +69,7 @@ QDialog *makeAssetAgentSendSheet(const AssetHandoffSheetRequest &request, const 
                 {
                     .analytics = services.analytics,
                     .announcer = services.announcer,
-                    .readiness = services.readiness,
+                    .readiness = readiness,
                     .beginNavigation = [&appState] { return appState.beginNotificationNavigation(); },
                     .openDeepLink =
                         [&appState](const QUrl &url) {
@@ -75,7 +78,7 @@ QDialog *makeAssetAgentSendSheet(const AssetHandoffSheetRequest &request, const 
                 },
             .severalAgents =
                 {
-                    .readiness = services.readiness,
+                    .readiness = readiness,
                     .analytics = services.analytics,
                     .appState = appState,
                     .announcer = services.announcer,
@@ -107,7 +110,8 @@ QDialog *makeAssetAnotherWyrleSheet(const AssetHandoffSheetRequest &request, con
             .analytics = services.analytics,
             .beginNavigation = [&appState] { return appState.beginNotificationNavigation(); },
             .announcer = services.announcer,
-            .providerReadiness = services.readiness,
+            // The sheet is made inside the content of its account.
+            .providerReadiness = signedInObject(services.readiness),
         },
         assetHandoffCompletion(appState, request.firebaseUserID), parent);
 }

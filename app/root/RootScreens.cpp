@@ -172,7 +172,7 @@ RootScreens::RootScreens(RootObjects &objects)
         .library = assetLibrary,
         .thumbnails = assetThumbnails,
         .accountThreads = [this] { return session.accountThreads; },
-        .readiness = session.readiness,
+        .readiness = session.accountReadiness,
         .encryption = session.encryption,
     })}
     , wyrlePictures{
@@ -276,7 +276,6 @@ OnboardingServices RootScreens::onboardingServices()
         .analytics = platform.analytics,
         .announcer = platform.announcer,
         .roles = session.roles,
-        .readiness = session.readiness,
         .providerAccounts = session.providerAccounts,
         .makeLegalPage = legalPagesMaker(platform.analytics),
         .makeAddProviderKeySheet = addProviderKeySheetMaker(root)};
@@ -589,7 +588,7 @@ DraftThreadPaneServices RootScreens::draftThreadPaneServices()
         .collaboration = session.collaboration, .chat = chats.chat, .streaming = *session.accountStreaming, .drafts = *session.accountDrafts,
         .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
         .accountThreads = [this] { return session.accountThreads; },
-        .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
+        .agentSendsBlocked = [&readiness = *session.accountReadiness] { return readiness.agentSendsBlocked(); },
         .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
         .makeChoices = agentModelChoicesMaker(),
         .uploadFile = accountUploadFile(), .accountId = contentAccountId()};
@@ -699,7 +698,7 @@ TasksPageMaker RootScreens::tasksPageMaker()
     return quorell::tasksPageMaker({
         .tasks = {.tasks = session.taskService, .accountId = contentAccountId(), .roles = session.roles,
             .accountThreads = [this] { return session.accountThreads; }, .streaming = *session.accountStreaming,
-            .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
+            .agentSendsBlocked = [&readiness = *session.accountReadiness] { return readiness.agentSendsBlocked(); },
             .defaults = *platform.userDefaults, .clock = platform.clock},
         .api = session.api,
         .accountId = contentAccountId(),
@@ -747,7 +746,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
                 .sharedProposals = *session.accountSharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
                 .activity = *session.accountActivity, .workspace = *session.accountWorkspace, .chat = chats.chat,
-                .backendUser = *session.accountBackendUser, .readiness = session.readiness, .changeFeed = session.changeFeed,
+                .backendUser = *session.accountBackendUser, .readiness = *session.accountReadiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
                 .accountId = contentAccountId(),
                 .fetchThread = [this](QString threadId, QString userId) {
@@ -797,7 +796,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .openJoinedWyrle = [this](WyrleInvite invite, std::function<void(const QString &)> onOpened) {
             return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), chats.appState, std::move(onOpened));
         },
-        .providerReadiness = session.readiness,
+        .providerReadiness = *session.accountReadiness,
     };
     return {.page = std::move(page), .badges = session.activityBadges};
 }
@@ -838,7 +837,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
         },
         .loadConnectedApps = [this](QString wyrleId) { return loadSignedInSendApps(session.accountSendApps, std::move(wyrleId)); },
         .makeChoices = agentModelChoicesMaker(),
-        .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
+        .agentSendsBlocked = [&readiness = *session.accountReadiness] { return readiness.agentSendsBlocked(); },
         .draftSync = session.accountDrafts,
         .uploadFile = accountUploadFile(),
         .auth = session.auth,

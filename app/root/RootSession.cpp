@@ -202,13 +202,6 @@ RootSession::RootSession(RootObjects &objects)
     , usage{api}
     , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
     , workspaceSnapshots{prefetchedWorkspaceSnapshots(platform.folders.appData)}
-    , readiness{{
-        .loadAccounts = providerAccountsLoader(accountProviderAccounts),
-        .defaults = *platform.userDefaults,
-        .notifications = platform.notifications,
-        .clock = platform.clock,
-        .identityUserId = [this] { return signedIn.currentFirebaseUserID(); },
-    }}
     , wyrles{{.api = api, .store = accountWorkspace, .clock = platform.clock,
         .signedIn = signedIn, .account = currentAccount}}
     , roles{{.api = api, .clock = platform.clock, .signedIn = signedIn, .notifications = platform.notifications}}
@@ -217,7 +210,7 @@ RootSession::RootSession(RootObjects &objects)
         .roles = roles,
         .signedIn = signedIn,
         .providerAccounts = accountProviderAccounts,
-        .readiness = readiness,
+        .readiness = accountReadiness,
         .notifications = platform.notifications,
         .announcer = platform.announcer,
         .clock = platform.clock,
@@ -276,7 +269,7 @@ RootSession::RootSession(RootObjects &objects)
             },
     }}
     , sessionCollaborators{
-        accountWorkspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, readiness, push, localAgent,
+        accountWorkspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, push, localAgent,
         [this] {
             workspaceSnapshots->removeAll();
             WyrleAvatarFiles::removeAll(platform.folders.appData);
@@ -421,7 +414,9 @@ LocalAgentService::Dependencies RootSession::localAgentDependencies()
 
 void RootSession::offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &read)
 {
-    readiness.offerAccountRead(read.startedAt, read.accountsAreComplete,
+    if (!accountReadiness)
+        return;
+    accountReadiness->offerAccountRead(read.startedAt, read.accountsAreComplete,
         [messages = ProviderReadinessStore::messagesInvokedBy(read.messages, read.userId),
             accounts = read.accounts, isComplete = read.accountsAreComplete,
             at = read.startedAt](ProviderReadinessStore &store) {
@@ -572,6 +567,16 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .clock = platform.clock,
         });
     session.expose(accountProviderAccounts, providerAccounts);
+    // Starts from the send evidence kept for this account; the workspace's
+    // bootstrap reads reach it through the slot, as it is made after it.
+    ProviderReadinessStore &readiness = session.make<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
+        .loadAccounts = providerAccountsLoader(providerAccounts),
+        .defaults = *platform.userDefaults,
+        .notifications = platform.notifications,
+        .clock = platform.clock,
+        .accountId = session.userId(),
+    });
+    session.expose(accountReadiness, readiness);
     SlackAnswersStore &slackAnswers = session.make<SlackAnswersStore>(SlackAnswersStore::Dependencies{
         .session = session,
         .transport = SlackAnswersStore::apiTransport(accountApi),
@@ -719,8 +724,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .clock = platform.clock,
             .voiceSubmissions = root.screens.voiceSubmissions,
             .backendUser = backendUser,
-            .isAgentSendBlocked = [this] { return readiness.agentSendsBlocked(); },
-            .isOmbryMoveSettled = [this](const QDateTime &since) { return readiness.isOmbryMoveSettled(since); },
+            .isAgentSendBlocked = [&readiness] { return readiness.agentSendsBlocked(); },
+            .isOmbryMoveSettled = [&readiness](const QDateTime &since) { return readiness.isOmbryMoveSettled(since); },
             .recordEvidenceFromMessages =
                 [this](const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID) {
                     ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages,

@@ -121,7 +121,8 @@ struct RootSession final
     // services; each is reached only when a notification arrives.
     NotificationFollowUps notificationFollowUps();
     // A bootstrap's accounts and the setup-required replies of the turns its
-    // user started, in the order of the readiness store's reads.
+    // user started, in the order of the readiness store's reads; nothing
+    // while signed out.
     void offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &read);
     // The root's client and the account's share everything but the signed-in user.
     APIClient::Dependencies apiDependencies(std::function<std::optional<QString>()> currentFirebaseUserID);
@@ -170,6 +171,9 @@ struct RootSession final
     // The signed-in person's AI connections, read through its caches and
     // changed through it alone.
     OptionalRef<ProviderAccountService> accountProviderAccounts;
+    // Whether the signed-in person's agents can answer and sends to them must
+    // wait; none while signed out.
+    OptionalRef<ProviderReadinessStore> accountReadiness;
     // Whether each wyrle answers Slack for the signed-in person, renewed at
     // most once a day while the app is in front.
     OptionalRef<SlackAnswersStore> accountSlackAnswers;
@@ -250,9 +254,6 @@ struct RootSession final
     // The workspace snapshots of this computer, read from launch on, before
     // anyone is known to be signed in; each account's store writes through it.
     std::shared_ptr<WorkspaceSnapshotWriter> workspaceSnapshots;
-    // Whether agents can answer and sends to them must wait; its evidence
-    // follows the identity the session adopts.
-    ProviderReadinessStore readiness;
     WyrleService wyrles;
     // A wyrle's agents, kept per user for a short while.
     RoleService roles;

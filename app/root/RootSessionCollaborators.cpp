@@ -8,7 +8,6 @@
 #include "services/attention/InAppNotificationStore.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/PlaceStore.h"
-#include "services/providers/ProviderReadinessStore.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -29,7 +28,6 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
                                                          PlaceStore &placeStore, WaitingWork &waitingWork,
                                                          ActivityBadgeStore &activityBadges,
                                                          InAppNotificationStore &inAppNotifications,
-                                                         ProviderReadinessStore &readiness,
                                                          PushNotificationService &push,
                                                          LocalAgentService &localAgent,
                                                          std::function<void()> forgetSignedOutWorkspace)
@@ -39,7 +37,6 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
     , m_waitingWork(waitingWork)
     , m_activityBadges(activityBadges)
     , m_inAppNotifications(inAppNotifications)
-    , m_readiness(readiness)
     , m_push(push)
     , m_localAgent(localAgent)
     , m_forgetSignedOutWorkspace(std::move(forgetSignedOutWorkspace))
@@ -118,11 +115,6 @@ QCoro::Task<void> RootSessionCollaborators::placeStoreFlush(CancellationToken to
 }
 
 void RootSessionCollaborators::activityBadgeReset() { m_activityBadges.reset(); }
-void RootSessionCollaborators::providerReadinessResetForSignOut() { m_readiness.reset(); }
-void RootSessionCollaborators::providerReadinessActivate(const QString &firebaseUserID)
-{
-    m_readiness.adoptIdentity(firebaseUserID);
-}
 void RootSessionCollaborators::localAgentAdvanceSyncDebounceGeneration()
 {
     m_localAgent.advanceSyncDebounceGeneration();

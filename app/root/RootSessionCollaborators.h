@@ -11,7 +11,6 @@ class AppState;
 class InAppNotificationStore;
 class LocalAgentService;
 class PlaceStore;
-class ProviderReadinessStore;
 class PushNotificationService;
 class WaitingWork;
 class WorkspaceStore;
@@ -40,7 +39,6 @@ public:
     RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications,
-                                ProviderReadinessStore &readiness,
                                 PushNotificationService &push, LocalAgentService &localAgent,
                                 std::function<void()> forgetSignedOutWorkspace);
 
@@ -63,9 +61,6 @@ public:
     QCoro::Task<void> placeStoreFlush(CancellationToken token) override;
     void activityBadgeReset() override;
 
-    void providerReadinessResetForSignOut() override;
-    void providerReadinessActivate(const QString &firebaseUserID) override;
-
 
     void localAgentAdvanceSyncDebounceGeneration() override;
     QCoro::Task<void> localAgentForgetAccount() override;
@@ -80,7 +75,6 @@ private:
     WaitingWork &m_waitingWork;
     ActivityBadgeStore &m_activityBadges;
     InAppNotificationStore &m_inAppNotifications;
-    ProviderReadinessStore &m_readiness;
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;
     std::function<void()> m_forgetSignedOutWorkspace;

@@ -27,7 +27,7 @@ void streamingStepWithoutAccount(const char *step)
 
 RootStreamingCollaborators::RootStreamingCollaborators(const OptionalRef<WorkspaceStore> &workspace,
     const AppState &appState, WaitingWork &waitingWork, AccessibilityAnnouncer &announcer,
-    PushNotificationService &push, const ProviderReadinessStore &readiness,
+    PushNotificationService &push, const OptionalRef<ProviderReadinessStore> &readiness,
     std::function<std::optional<QString>()> currentUserId,
     std::function<OptionalRef<ThreadService>()> accountThreads)
     : m_workspace(workspace)
@@ -43,7 +43,7 @@ RootStreamingCollaborators::RootStreamingCollaborators(const OptionalRef<Workspa
 
 bool RootStreamingCollaborators::agentSendsBlocked() const
 {
-    return m_readiness.agentSendsBlocked();
+    return m_readiness && m_readiness->agentSendsBlocked();
 }
 
 std::optional<QString> RootStreamingCollaborators::visibleThreadId() const

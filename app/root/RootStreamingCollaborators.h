@@ -39,7 +39,7 @@ public:
     // accountThreads: the signed-in account's thread service, none while signed out.
     // appState is read only after construction.
     RootStreamingCollaborators(const OptionalRef<WorkspaceStore> &workspace, const AppState &appState, WaitingWork &waitingWork,
-        AccessibilityAnnouncer &announcer, PushNotificationService &push, const ProviderReadinessStore &readiness,
+        AccessibilityAnnouncer &announcer, PushNotificationService &push, const OptionalRef<ProviderReadinessStore> &readiness,
         std::function<std::optional<QString>()> currentUserId,
         std::function<OptionalRef<ThreadService>()> accountThreads);
 
@@ -79,7 +79,8 @@ private:
     WaitingWork &m_waitingWork;
     AccessibilityAnnouncer &m_announcer;
     PushNotificationService &m_push;
-    const ProviderReadinessStore &m_readiness;
+    // The signed-in account's readiness; none while signed out.
+    const OptionalRef<ProviderReadinessStore> &m_readiness;
     std::function<std::optional<QString>()> m_currentUserId;
     std::function<OptionalRef<ThreadService>()> m_accountThreads;
     QPointer<SendQueue> m_sendQueue;

@@ -51,7 +51,6 @@ QCoro::Task<void> AuthService::resetForSignOut()
     m_currentAccount.signOut();
     m_collaborators.workspaceStoreResetForAccountChange();
     m_collaborators.waitingWorkReset();
-    m_collaborators.providerReadinessResetForSignOut();
     m_analytics.resetAttemptsForAccountChange();
     m_collaborators.localAgentAdvanceSyncDebounceGeneration();
 
@@ -72,7 +71,6 @@ void AuthService::resetForAccountSwitch()
     m_collaborators.workspaceStoreResetForAccountChange();
     m_collaborators.activityBadgeReset();
     m_collaborators.waitingWorkReset();
-    m_collaborators.providerReadinessResetForSignOut();
     m_analytics.resetAttemptsForAccountChange();
     m_tasks.startLater([this](CancellationToken) { return m_collaborators.localAgentCloseGatewayClients(); });
     setCurrentUser(std::nullopt);
@@ -87,7 +85,6 @@ void AuthService::adopt(const QString &uid, qint64 generation)
         // Nobody's account objects exist then; the session itself stands.
         reportEscapedError(std::current_exception(), QStringLiteral("building the account's objects"));
     }
-    m_collaborators.providerReadinessActivate(uid);
     setAuthenticated(true);
     m_collaborators.loadDiskSnapshotIfNeeded();
     setLoading(false);

@@ -44,9 +44,6 @@ public:
     virtual QCoro::Task<void> placeStoreFlush(CancellationToken token) = 0;
     virtual void activityBadgeReset() = 0;
 
-    virtual void providerReadinessResetForSignOut() = 0;
-    virtual void providerReadinessActivate(const QString &firebaseUserID) = 0;
-
     // Local agent.
     virtual void localAgentAdvanceSyncDebounceGeneration() = 0;
     virtual QCoro::Task<void> localAgentForgetAccount() = 0;

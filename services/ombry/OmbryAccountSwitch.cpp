@@ -19,6 +19,7 @@
 #include "services/roles/RoleNotifications.h"
 #include "services/roles/RoleService.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 
 #include <algorithm>
@@ -69,10 +70,16 @@ void OmbryAccountSwitch::requireCurrent(const Started &started) const
 QCoro::Task<void> OmbryAccountSwitch::switchAccount(QString accountId, CancellationToken token)
 {
     const Started started{.generation = ++m_generation, .userId = m_deps.signedIn.currentFirebaseUserID()};
-    ProviderReadinessStore &readiness = m_deps.readiness;
-    readiness.ombrySwitchStarted();
+    // The store of the account the switch started for; it goes with that
+    // account's session.
+    const QPointer<ProviderReadinessStore> readiness = m_deps.readiness.pointer();
+    if (readiness)
+        readiness->ombrySwitchStarted();
     // Every switch that counted itself in counts itself out, whatever its end.
-    const auto counted = qScopeGuard([&readiness] { readiness.ombrySwitchEnded(); });
+    const auto counted = qScopeGuard([readiness] {
+        if (readiness)
+            readiness->ombrySwitchEnded();
+    });
     m_deps.announcer.announce(QStringLiteral("Moving Ombry to the connection you chose."));
 
     QString displayName;
@@ -86,7 +93,8 @@ QCoro::Task<void> OmbryAccountSwitch::switchAccount(QString accountId, Cancellat
     // The backend has moved Ombry: only a change of user voids the result now.
     if (m_deps.signedIn.currentFirebaseUserID() != started.userId)
         throw OmbryAccountSwitchError(OmbryAccountSwitchError::Code::superseded);
-    readiness.noteOmbryMoved(accountId);
+    if (readiness)
+        readiness->noteOmbryMoved(accountId);
     m_deps.notifications.post(WyrleAgentsDidChange{});
     postAccountsDidChange(m_deps.notifications, started.userId, std::nullopt, m_deps.clock.now());
     m_deps.announcer.announce(QStringLiteral("Ombry now uses %1.").arg(displayName));

@@ -38,8 +38,9 @@ public:
         // The signed-in account's connections, for the list read fresh;
         // none while signed out.
         const OptionalRef<ProviderAccountService> &providerAccounts;
-        // Counts the switches running and notes a landed move.
-        ProviderReadinessStore &readiness;
+        // The signed-in account's readiness, which counts the switches
+        // running and notes a landed move; none while signed out.
+        const OptionalRef<ProviderReadinessStore> &readiness;
         NotificationBus &notifications;
         AccessibilityAnnouncer &announcer;
         Clock &clock;

@@ -1,7 +1,6 @@
 #include "services/providers/ProviderAccountsLoader.h"
 
 #include "models/workspace/ProviderAccount.h"
-#include "services/account/SignedInObject.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 
 namespace quorell {
@@ -9,18 +8,18 @@ namespace quorell {
 namespace {
 
 QCoro::Task<ProviderReadinessStore::AccountRead> readinessAccountRead(
-    const OptionalRef<ProviderAccountService> &accounts, bool forced)
+    ProviderAccountService &accounts, bool forced)
 {
     CancellationToken uncancelled;
     ProviderAccountService::AccountList list =
-        co_await signedInObject(accounts).listAccountsWithFetchDate(forced, std::move(uncancelled));
+        co_await accounts.listAccountsWithFetchDate(forced, std::move(uncancelled));
     co_return ProviderReadinessStore::AccountRead{.accounts = std::move(list.accounts),
         .fetchedAt = list.requestedAt};
 }
 
 } // namespace
 
-ProviderReadinessStore::LoadAccounts providerAccountsLoader(const OptionalRef<ProviderAccountService> &accounts)
+ProviderReadinessStore::LoadAccounts providerAccountsLoader(ProviderAccountService &accounts)
 {
     return [&accounts](bool forced) { return readinessAccountRead(accounts, forced); };
 }

@@ -32,45 +32,41 @@ ProviderReadinessStore::ProviderReadinessStore(Dependencies dependencies, QObjec
     , m_newestPartialReadAt(readinessDistantPast())
     , m_lastAgentSendEvidenceAt(readinessDistantPast())
 {
+    restoreEvidence();
     // The bus ends each observation with this object, so a destroyed store
     // receives nothing.
     NotificationBus &bus = m_deps.notifications;
     bus.observe<ProviderSetupRequired>(this, [this](const ProviderSetupRequired &notice) {
-        if (!passesIdentityGate(notice.identityUserId))
+        if (!isAddressedHere(notice.identityUserId))
             return;
         ++m_refreshGeneration;
         setCanAnswer(false);
     });
     bus.observe<ProviderAgentSendBlocked>(this, [this](const ProviderAgentSendBlocked &notice) {
-        if (passesIdentityGate(notice.identityUserId))
+        if (isAddressedHere(notice.identityUserId))
             onAgentSendBlocked(notice);
     });
     bus.observe<ProviderTurnSucceeded>(this, [this](const ProviderTurnSucceeded &notice) {
-        if (!passesIdentityGate(notice.identityUserId))
+        if (!isAddressedHere(notice.identityUserId))
             return;
-        adoptIdentity(notice.identityUserId);
         ++m_refreshGeneration;
         setCanAnswer(true);
     });
     bus.observe<ProviderAccountsDidChange>(this, [this](const ProviderAccountsDidChange &notice) {
-        if (passesIdentityGate(notice.identityUserId))
+        if (isAddressedHere(notice.identityUserId))
             onAccountsDidChange(notice);
     });
 }
 
 ProviderReadinessStore::~ProviderReadinessStore() = default;
 
-bool ProviderReadinessStore::passesIdentityGate(const std::optional<QString> &object) const
+bool ProviderReadinessStore::isAddressedHere(const std::optional<QString> &identityUserId) const
 {
-    if (!object)
-        return true;
-    const std::optional<QString> current = m_deps.identityUserId();
-    return current && *current == *object;
+    return !identityUserId || *identityUserId == m_deps.accountId;
 }
 
 void ProviderReadinessStore::onAgentSendBlocked(const ProviderAgentSendBlocked &notice)
 {
-    adoptIdentity(notice.identityUserId);
     const QDateTime at = notice.evidenceDate.value_or(m_deps.clock.now());
     const bool wasBlocked = m_setupFailureBlocksSends;
     if (recordAgentSendEvidence(true, at) && !wasBlocked)
@@ -79,7 +75,6 @@ void ProviderReadinessStore::onAgentSendBlocked(const ProviderAgentSendBlocked &
 
 void ProviderReadinessStore::onAccountsDidChange(const ProviderAccountsDidChange &notice)
 {
-    adoptIdentity(notice.identityUserId);
     if (!notice.accounts || !notice.requestedAt) {
         startForcedRefresh();
         return;
@@ -124,47 +119,11 @@ bool ProviderReadinessStore::isOmbryMoveSettled(const QDateTime &since) const
     return m_ombryMovedAt && *m_ombryMovedAt == since && m_ombrySwitchesInFlight == 0;
 }
 
-void ProviderReadinessStore::adoptIdentity(const std::optional<QString> &id)
-{
-    const std::optional<QString> identity = id ? id : m_deps.identityUserId();
-    if (!identity || m_activeIdentityUserId == identity)
-        return;
-    clearForIdentity(identity);
-    restoreEvidence(*identity);
-}
-
-void ProviderReadinessStore::reset()
-{
-    clearForIdentity(std::nullopt);
-}
-
-void ProviderReadinessStore::clearForIdentity(const std::optional<QString> &id)
-{
-    ++m_refreshGeneration;
-    m_activeIdentityUserId = id;
-    m_lastAgentSendEvidenceAt = readinessDistantPast();
-    m_needsFreshAccounts = false;
-    ++m_accountEpoch;
-    m_newestAccountReadAt = readinessDistantPast();
-    m_newestPartialReadAt = readinessDistantPast();
-    m_forcedReadsInFlight.clear();
-    m_heldRead.reset();
-    setCanAnswer(std::nullopt);
-    setSetupFailureBlocksSends(false);
-    m_hasNoChatAccount = false;
-    syncAgentSendsBlocked();
-    setUsableAccountChecks(std::nullopt);
-    setAccountIds(std::nullopt);
-    setAzureSignInAccountIds({});
-    m_ombryMovedToAccountId.reset();
-    setOmbryMovedAt(std::nullopt);
-}
-
-void ProviderReadinessStore::restoreEvidence(const QString &id)
+void ProviderReadinessStore::restoreEvidence()
 {
     if (!m_deps.defaults)
         return;
-    const std::optional<QJsonDocument> stored = m_deps.defaults->json(readinessEvidenceKey(id));
+    const std::optional<QJsonDocument> stored = m_deps.defaults->json(readinessEvidenceKey(m_deps.accountId));
     if (!stored || !stored->isObject())
         return;
     const QJsonObject evidence = stored->object();
@@ -216,14 +175,14 @@ void ProviderReadinessStore::syncAgentSendsBlocked()
 
 void ProviderReadinessStore::persistAgentSendEvidence()
 {
-    if (!m_deps.defaults || !m_activeIdentityUserId)
+    if (!m_deps.defaults)
         return;
     const QJsonObject evidence{
         {QStringLiteral("blocked"), m_setupFailureBlocksSends},
         {QStringLiteral("noChatAccount"), m_hasNoChatAccount},
         {QStringLiteral("observedAt"), readinessSecondsSince1970(m_lastAgentSendEvidenceAt)},
     };
-    m_deps.defaults->setJson(readinessEvidenceKey(*m_activeIdentityUserId), QJsonDocument(evidence));
+    m_deps.defaults->setJson(readinessEvidenceKey(m_deps.accountId), QJsonDocument(evidence));
 }
 
 void ProviderReadinessStore::noteOmbryMoved(const std::optional<QString> &accountId)

@@ -26,12 +26,13 @@ struct ProviderAccount;
 struct ProviderAccountsDidChange;
 struct ProviderAgentSendBlocked;
 
-// Whether the signed-in person's agents can answer, and whether sends to
-// agents are held back because their AI connections are not set up. Its
+// Whether one account's agents can answer, and whether sends to agents are
+// held back because their AI connections are not set up. Each account's
+// session makes its own, which starts from what was kept for that account. Its
 // evidence comes from account reads (its own, a workspace bootstrap's, one
 // attached to an account-change notice), from thread replies (through the
 // notices recordEvidenceFromMessages posts) and from the assistant's account
-// moves. The send-block evidence is kept per identity in user defaults, so a
+// moves. The send-block evidence is kept per account in user defaults, so a
 // relaunch shows the same state before the first read. Reads are ordered: an
 // older read never overwrites a newer one, and one asked before a forced read
 // still in flight waits for it. Main thread only.
@@ -68,9 +69,9 @@ public:
         OptionalRef<UserDefaults> defaults{};
         NotificationBus &notifications;
         Clock &clock;
-        // The identity-service user signed in now; none when the identity
-        // client is not configured or nobody is signed in.
-        std::function<std::optional<QString>()> identityUserId;
+        // The identity-service user whose readiness this is: notices naming
+        // another user (a late reply of an account signed out) are not its.
+        QString accountId;
     };
 
     explicit ProviderReadinessStore(Dependencies dependencies, QObject *parent = nullptr);
@@ -118,12 +119,8 @@ public:
     // Whether the move made at since is still the newest and no switch runs.
     bool isOmbryMoveSettled(const QDateTime &since) const;
 
-    // Takes another identity's evidence (none: the identity client's user).
-    void adoptIdentity(const std::optional<QString> &id);
-    // Forgets everything at sign-out.
-    void reset();
     // Reads the accounts (forced: bypass caches) and applies them unless a
-    // newer read or an identity change intervened.
+    // newer read intervened.
     QCoro::Task<void> refresh(bool force);
     // A read made elsewhere, applied now, held behind a forced read in
     // flight, or dropped when older than what was applied.
@@ -150,13 +147,12 @@ private:
         ApplyRead apply;
     };
 
-    bool passesIdentityGate(const std::optional<QString> &object) const;
+    bool isAddressedHere(const std::optional<QString> &identityUserId) const;
     void onAgentSendBlocked(const ProviderAgentSendBlocked &notice);
     void onAccountsDidChange(const ProviderAccountsDidChange &notice);
     void startForcedRefresh();
 
-    void clearForIdentity(const std::optional<QString> &id);
-    void restoreEvidence(const QString &id);
+    void restoreEvidence();
     bool recordAgentSendEvidence(bool blocked, const QDateTime &at);
     void setSetupFailureBlocksSends(bool value);
     void setHasNoChatAccount(bool value);
@@ -187,14 +183,12 @@ private:
     bool m_hasNoChatAccount = false;
     std::optional<QString> m_ombryMovedToAccountId;
     quint64 m_refreshGeneration = 0;
-    quint64 m_accountEpoch = 0;
     QDateTime m_newestAccountReadAt;
     QDateTime m_newestPartialReadAt;
     QList<QDateTime> m_forcedReadsInFlight;
     std::optional<HeldRead> m_heldRead;
     QDateTime m_lastAgentSendEvidenceAt;
     bool m_needsFreshAccounts = false;
-    std::optional<QString> m_activeIdentityUserId;
 };
 
 } // namespace quorell

@@ -41,7 +41,6 @@ QCoro::Task<void> ProviderReadinessStore::refresh(bool force)
     const bool forced = m_needsFreshAccounts;
     const quint64 generation = m_refreshGeneration + 1;
     m_refreshGeneration = generation;
-    const quint64 epoch = m_accountEpoch;
     const QDateTime requestedAt = m_deps.clock.now();
     if (forced)
         m_forcedReadsInFlight.append(requestedAt);
@@ -49,8 +48,6 @@ QCoro::Task<void> ProviderReadinessStore::refresh(bool force)
     QCoro::Task<AccountRead> loading = m_deps.loadAccounts(forced);
     // A failing read changes nothing and is not reported.
     const std::optional<AccountRead> loaded = (co_await guarded(this, settled(std::move(loading)))).value;
-    if (m_accountEpoch != epoch)
-        co_return;
     if (!loaded) {
         if (forced)
             finishForcedRead(requestedAt);
@@ -69,8 +66,7 @@ QCoro::Task<void> ProviderReadinessStore::refresh(bool force)
     if (!forced)
         co_return;
     settleForcedRead(read.accounts, requestedAt, current);
-    if (m_accountEpoch == epoch)
-        finishForcedRead(requestedAt);
+    finishForcedRead(requestedAt);
 }
 
 void ProviderReadinessStore::offerAccountRead(const QDateTime &requestedAt, bool isComplete, ApplyRead apply)

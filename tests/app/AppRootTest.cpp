@@ -620,13 +620,14 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
 }
 
 // The demo's AI account may chat, so the run command's agents answer; the
-// session's sign-out forgets the readiness evidence.
+// readiness goes with the account's session.
 TEST(AppRoot, TheDemoAccountLetsAgentSendsThroughTheReadinessStore)
 {
     fake::FakeBackend backend;
     const QTemporaryDir folder;
     const auto root = demoAgentRoot(backend, folder);
-    ProviderReadinessStore &readiness = root->readiness();
+    ASSERT_TRUE(root->readiness());
+    ProviderReadinessStore &readiness = *root->readiness();
     test::runTask(readiness.refresh(true));
     EXPECT_EQ(readiness.accountIds(), (QSet<QString>{QStringLiteral("e7f8a9b0-0001-4c00-8000-000000000001"),
                                           QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002"),
@@ -642,7 +643,7 @@ TEST(AppRoot, TheDemoAccountLetsAgentSendsThroughTheReadinessStore)
     EXPECT_TRUE(test::pumpUntil([&] { return !readiness.agentSendsBlocked(); }, std::chrono::seconds(10)));
 
     test::runTask(root->auth().signOut());
-    EXPECT_TRUE(test::pumpUntil([&] { return !readiness.accountIds(); }));
+    EXPECT_FALSE(root->readiness());
 }
 
 // The run command's AI connections come through the signed-in account's service:

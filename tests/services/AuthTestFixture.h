@@ -85,12 +85,6 @@ public:
     }
     void activityBadgeReset() override { steps.append(QStringLiteral("activityBadgeReset")); }
 
-    void providerReadinessResetForSignOut() override { steps.append(QStringLiteral("providerReadinessResetForSignOut")); }
-    void providerReadinessActivate(const QString &firebaseUserID) override
-    {
-        steps.append(QStringLiteral("providerReadinessActivate ") + firebaseUserID);
-    }
-
 
     void localAgentAdvanceSyncDebounceGeneration() override
     {

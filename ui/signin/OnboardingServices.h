@@ -9,7 +9,6 @@ class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
 class AuthService;
-class ProviderReadinessStore;
 class RoleService;
 class SignedInProviderAccounts;
 
@@ -22,7 +21,6 @@ struct OnboardingServices
     AccessibilityAnnouncer &announcer;
     // Ombry, for the check that the first connection answers.
     RoleService &roles;
-    ProviderReadinessStore &readiness;
     SignedInProviderAccounts &providerAccounts;
     MakeLegalPage makeLegalPage;
     // The connect step's content, embedded in the flow.

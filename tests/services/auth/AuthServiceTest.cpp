@@ -19,16 +19,11 @@ const QStringList kSignOutReset{
     QStringLiteral("pushResetForAccountChange"),
     QStringLiteral("workspaceStoreResetForAccountChange"),
     QStringLiteral("waitingWorkReset"),
-    QStringLiteral("providerReadinessResetForSignOut"),
     QStringLiteral("localAgentAdvanceSyncDebounceGeneration"),
     QStringLiteral("localAgentForgetAccount"),
 };
 
-QStringList adoption(const QString &uid)
-{
-    return {QStringLiteral("providerReadinessActivate ") + uid, QStringLiteral("loadDiskSnapshotIfNeeded"),
-        QStringLiteral("refreshBootstrap")};
-}
+const QStringList kAdoption{QStringLiteral("loadDiskSnapshotIfNeeded"), QStringLiteral("refreshBootstrap")};
 
 TEST_F(AuthServiceTest, StartsLoadingAndRestoringWithTheListenerRegistered)
 {
@@ -72,7 +67,7 @@ TEST_F(AuthServiceTest, AdoptsAUserWithANewHelperStampAndRefreshesTheBootstrap)
     });
     report(userA());
 
-    EXPECT_EQ(collaborators.steps, adoption(QStringLiteral("uid-a")));
+    EXPECT_EQ(collaborators.steps, kAdoption);
     EXPECT_EQ(service().firebaseSessionID(), QStringLiteral("uid-a"));
     EXPECT_EQ(currentAccount.accountId(), QStringLiteral("uid-a"));
     EXPECT_TRUE(service().isAuthenticated());
@@ -91,7 +86,7 @@ TEST_F(AuthServiceTest, TheSameUserAgainMovesTheGenerationAndAdoptsAgainWithoutA
     clock.advance(5s);
     report(userA());
 
-    EXPECT_EQ(collaborators.steps, adoption(QStringLiteral("uid-a")) + adoption(QStringLiteral("uid-a")));
+    EXPECT_EQ(collaborators.steps, kAdoption + kAdoption);
     EXPECT_EQ(service().authSessionGeneration(), 2);
     EXPECT_EQ(service().currentClaudeSessionStamp(), stamp);
 }
@@ -110,8 +105,6 @@ TEST_F(AuthServiceTest, SwitchingAccountsEndsTheOldHelperSessionResetsAndAdoptsT
         QStringLiteral("workspaceStoreResetForAccountChange"),
         QStringLiteral("activityBadgeReset"),
         QStringLiteral("waitingWorkReset"),
-        QStringLiteral("providerReadinessResetForSignOut"),
-            QStringLiteral("providerReadinessActivate uid-b"),
         QStringLiteral("loadDiskSnapshotIfNeeded"),
         // Then the tasks, in the order they were started.
         QStringLiteral("endHelperAccountSession %1").arg(stampA),

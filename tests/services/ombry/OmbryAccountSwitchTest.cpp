@@ -63,15 +63,7 @@ protected:
     void SetUp() override
     {
         ProviderAccountsFixture::SetUp();
-        makeProviderAccounts();
-        readiness = std::make_unique<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
-            .loadAccounts = [](bool) -> QCoro::Task<ProviderReadinessStore::AccountRead> { co_return {}; },
-            .notifications = bus,
-            .clock = clock,
-            .identityUserId = [this] { return signedIn; },
-        });
-        // As the session does at sign-in.
-        readiness->adoptIdentity(signedIn);
+        makeAccountObjects();
         roles = std::make_unique<RoleService>(RoleService::Dependencies{
             .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
         ombrySwitch = std::make_unique<OmbryAccountSwitch>(OmbryAccountSwitch::Dependencies{
@@ -79,7 +71,7 @@ protected:
             .roles = *roles,
             .signedIn = signedInAccount,
             .providerAccounts = accounts,
-            .readiness = *readiness,
+            .readiness = readiness,
             .notifications = bus,
             .announcer = announcer,
             .clock = clock,
@@ -95,14 +87,29 @@ protected:
         identity.user = uid ? std::optional<IdentityUser>(IdentityUser{.uid = *uid}) : std::nullopt;
         session.reset();
         if (uid)
-            makeProviderAccounts();
+            makeAccountObjects();
+    }
+
+    // The account's connections and readiness, made in its session as the
+    // root makes them.
+    void makeAccountObjects()
+    {
+        makeProviderAccounts();
+        ProviderReadinessStore &made = session->make<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
+            .loadAccounts = [](bool) -> QCoro::Task<ProviderReadinessStore::AccountRead> { co_return {}; },
+            .notifications = bus,
+            .clock = clock,
+            .accountId = *signedIn,
+        });
+        session->expose(readiness, made);
     }
 
     SignedInAccount signedInAccount{identity};
     QObject context;
     test::RecordingAnnouncer announcer;
     int agentChanges = 0;
-    std::unique_ptr<ProviderReadinessStore> readiness;
+    // Empty once the session ended.
+    OptionalRef<ProviderReadinessStore> readiness;
     std::unique_ptr<RoleService> roles;
     std::unique_ptr<OmbryAccountSwitch> ombrySwitch;
 };
@@ -258,7 +265,7 @@ TEST_F(OmbryAccountSwitchTest, ASignOutMidwaySupersedesTheSwitchEvenOnAFailure)
     signInAs(std::nullopt);
     held->release(fake::Reply::json(QJsonObject{{u8("detail"), u8("gone")}}, 500));
     EXPECT_EQ(switchFailure(std::move(running)), OmbryAccountSwitchError::Code::superseded);
-    EXPECT_EQ(readiness->ombrySwitchesInFlight(), 0);
+    EXPECT_FALSE(readiness) << "the switch counted itself out of a store that went with its session";
     EXPECT_TRUE(lastMove().isEmpty());
     EXPECT_EQ(agentChanges, 0);
 }
@@ -273,7 +280,8 @@ TEST_F(OmbryAccountSwitchTest, AUserChangeAfterTheMoveLandedIsSupersededAndAnnou
     EXPECT_EQ(switchFailure(std::move(running)), OmbryAccountSwitchError::Code::superseded);
     EXPECT_EQ(agentChanges, 0);
     EXPECT_EQ(announcer.texts().size(), 1);
-    EXPECT_FALSE(readiness->ombryMovedAt());
+    EXPECT_FALSE(readiness->ombryMovedAt()) << "the next account's store starts without the move";
+    EXPECT_EQ(readiness->ombrySwitchesInFlight(), 0);
 
     serve(u8("hermes"), std::nullopt, std::nullopt, {u8("h-1")});
     EXPECT_EQ(switchFailure(ombrySwitch->switchAccount(u8("a1"))), std::nullopt) << "the next user's own switch goes";

@@ -1,6 +1,7 @@
-// The readiness store's account reads against the fake backend (held replies
-// order them), its send evidence in a temporary settings file, and the rules
-// it reads accounts and messages by.
+// The readiness store, made in its account's session as the root makes it:
+// its account reads against the fake backend (held replies order them), its
+// send evidence in a temporary settings file, what is left of it once the
+// session ends, and the rules it reads accounts and messages by.
 
 #include "services/providers/ProviderReadinessStore.h"
 
@@ -8,6 +9,7 @@
 #include "base/notify/NotificationBus.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/ProviderAccount.h"
+#include "services/account/AccountSession.h"
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "services/providers/ProviderReadinessNotifications.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -81,18 +83,23 @@ protected:
     {
         APIClientFixture::SetUp();
         clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
-        store = makeStore(defaults);
+        startSession(defaults);
     }
 
-    std::unique_ptr<ProviderReadinessStore> makeStore(OptionalRef<UserDefaults> where)
+    // Ends the session before (and its store) and makes accountId's, whose
+    // store keeps its evidence in where.
+    void startSession(OptionalRef<UserDefaults> where, const QString &accountId = QStringLiteral("uid-1"))
     {
-        return std::make_unique<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
+        session.reset();
+        session = std::make_unique<AccountSession>(accountId);
+        ProviderReadinessStore &made = session->make<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
             .loadAccounts = [this](bool) { return uncachedAccountRead(*client, clock.now(), signedIn); },
             .defaults = where,
             .notifications = bus,
             .clock = clock,
-            .identityUserId = [this] { return identity; },
+            .accountId = accountId,
         });
+        session->expose(store, made);
     }
 
     fake::Route &listing() { return backend.on("GET", "/api/v1/provider-accounts"); }
@@ -100,8 +107,9 @@ protected:
     QDateTime at(int minutes) const { return QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC).addSecs(minutes * 60); }
 
     NotificationBus bus;
-    std::optional<QString> identity = QStringLiteral("uid-1");
-    std::unique_ptr<ProviderReadinessStore> store;
+    std::unique_ptr<AccountSession> session;
+    // Empty once the session ended.
+    OptionalRef<ProviderReadinessStore> store;
 };
 
 TEST_F(ProviderReadinessStoreTest, ACompleteReadPublishesTheAccountsEvidence)
@@ -151,17 +159,20 @@ TEST_F(ProviderReadinessStoreTest, AnUnforcedReadOvertakenByANewerOneIsDropped)
     EXPECT_EQ(store->accountIds(), QSet<QString>{QStringLiteral("newer")});
 }
 
-TEST_F(ProviderReadinessStoreTest, AnIdentityChangeDropsAReadInFlight)
+TEST_F(ProviderReadinessStoreTest, AReadAnsweredAfterTheSessionEndedChangesNothing)
 {
-    store->adoptIdentity(QStringLiteral("uid-1"));
     const auto held = listing().hold();
-    auto reading = store->refresh(true);
+    // The blocked notice starts a forced read of its own.
+    bus.post(ProviderAgentSendBlocked{.evidenceDate = at(-1)});
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
-    store->adoptIdentity(QStringLiteral("uid-2"));
+    startSession(std::nullopt, QStringLiteral("uid-2"));
     held->release(readyAccountsReply({{.id = QStringLiteral("a")}}));
-    test::runTask(std::move(reading));
-    EXPECT_FALSE(store->accountIds());
+    test::pumpEvents();
+
+    EXPECT_EQ(listing().calls(), 1) << "nothing asked again";
+    EXPECT_FALSE(store->accountIds()) << "the next account's store starts empty";
     EXPECT_FALSE(store->canAnswer());
+    EXPECT_FALSE(store->agentSendsBlocked());
 }
 
 TEST_F(ProviderReadinessStoreTest, AReadAskedBeforeAForcedReadWaitsForIt)
@@ -180,7 +191,7 @@ TEST_F(ProviderReadinessStoreTest, AReadAskedBeforeAForcedReadWaitsForIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        store = makeStore(std::nullopt);
+        startSession(std::nullopt);
         const QDateTime offeredAt = clock.now();
         clock.advance(1s);
         const auto held = listing().hold();
@@ -228,32 +239,30 @@ TEST_F(ProviderReadinessStoreTest, APartialReadOnlyAddsWhatItSaw)
     EXPECT_EQ(store->canAnswer(), true);
 }
 
-TEST_F(ProviderReadinessStoreTest, SendEvidenceIsKeptPerIdentityAcrossLaunches)
+TEST_F(ProviderReadinessStoreTest, SendEvidenceIsKeptPerAccountAcrossLaunches)
 {
     test::TempSettings settings;
     listing().always(fake::Reply::json(QJsonObject{}, 500));
     {
         const auto file = settings.open();
-        store = makeStore(*file);
-        store->adoptIdentity(QStringLiteral("uid-1"));
+        startSession(*file);
         bus.post(ProviderAgentSendBlocked{.identityUserId = QStringLiteral("uid-1"), .evidenceDate = at(5)});
         EXPECT_TRUE(store->agentSendsBlocked());
         // Older evidence is ignored; evidence of the same time is taken.
         store->applyBootstrap({}, {readyAccount({.id = QStringLiteral("a")})}, false, at(4));
         EXPECT_TRUE(store->agentSendsBlocked());
         test::pumpEvents();
-        store.reset();
+        session.reset();
     }
     {
         const auto file = settings.open();
-        store = makeStore(*file);
-        store->adoptIdentity(QStringLiteral("uid-2"));
-        EXPECT_FALSE(store->agentSendsBlocked()) << "another identity's evidence";
-        store->adoptIdentity(QStringLiteral("uid-1"));
+        startSession(*file, QStringLiteral("uid-2"));
+        EXPECT_FALSE(store->agentSendsBlocked()) << "another account's evidence";
+        startSession(*file);
         EXPECT_TRUE(store->agentSendsBlocked()) << "restored before any read";
         store->applyBootstrap({}, {readyAccount({.id = QStringLiteral("a")})}, false, at(5));
         EXPECT_FALSE(store->agentSendsBlocked());
-        store.reset();
+        session.reset();
     }
     const auto file = settings.open();
     const QJsonObject kept = file->json(QStringLiteral("providerReadiness.agentSendEvidence.uid-1"))->object();
@@ -272,17 +281,15 @@ TEST_F(ProviderReadinessStoreTest, DamagedStoredEvidenceRestoresNothing)
     file->setJson(QStringLiteral("providerReadiness.agentSendEvidence.uid-2"),
         QJsonDocument(QJsonObject{{QStringLiteral("blocked"), false}, {QStringLiteral("noChatAccount"), true},
             {QStringLiteral("observedAt"), 1.0e9}}));
-    store = makeStore(*file);
-    store->adoptIdentity(QStringLiteral("uid-1"));
+    startSession(*file);
     EXPECT_FALSE(store->agentSendsBlocked());
-    store->adoptIdentity(QStringLiteral("uid-2"));
+    startSession(*file, QStringLiteral("uid-2"));
     EXPECT_TRUE(store->agentSendsBlocked()) << "no chat account counts as blocked";
 }
 
 TEST_F(ProviderReadinessStoreTest, ABlockedNoticeStartsOneForcedReadThatCanClearIt)
 {
     listing().always(readyAccountsReply({{.id = QStringLiteral("a")}}));
-    store->adoptIdentity(QStringLiteral("uid-1"));
     bus.post(ProviderAgentSendBlocked{.evidenceDate = at(-1)});
     bus.post(ProviderAgentSendBlocked{.evidenceDate = at(-1)});
     EXPECT_TRUE(store->agentSendsBlocked());
@@ -300,9 +307,9 @@ TEST_F(ProviderReadinessStoreTest, NoticesAboutAnotherIdentityAreIgnored)
     bus.post(ProviderSetupRequired{});
     EXPECT_EQ(store->canAnswer(), false);
 
-    identity.reset();
+    startSession(std::nullopt, QStringLiteral("uid-2"));
     bus.post(ProviderTurnSucceeded{.identityUserId = QStringLiteral("uid-1")});
-    EXPECT_EQ(store->canAnswer(), false) << "nobody signed in";
+    EXPECT_FALSE(store->canAnswer()) << "a late notice of the account signed out";
 }
 
 TEST_F(ProviderReadinessStoreTest, AnAccountsNoticeWithItsListAppliesIt)

@@ -73,7 +73,7 @@ protected:
         },
         .notifications = bus,
         .clock = clock,
-        .identityUserId = [] { return std::optional<QString>(); },
+        .accountId = QStringLiteral("uid-1"),
     }};
     QWidget window;
     ProviderSetupCard *card = nullptr;

@@ -110,7 +110,7 @@ public:
         },
         .notifications = bus,
         .clock = clock,
-        .identityUserId = [] { return std::optional<QString>(); },
+        .accountId = QStringLiteral("uid-1"),
     }};
 
     QList<QUrl> openedLinks;

@@ -8,7 +8,6 @@
 #include "services/account/AccountSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/SignedInProviderAccounts.h"
-#include "services/providers/ProviderReadinessStore.h"
 #include "services/roles/RoleService.h"
 #include "tests/services/AuthTestFixture.h"
 #include "tests/services/appstate/QuietAppState.h"
@@ -65,7 +64,7 @@ protected:
     OnboardingFlowView &show()
     {
         view = std::make_unique<OnboardingFlowView>(OnboardingServices{.auth = service(), .appState = *appState,
-            .analytics = analytics, .announcer = announcer, .roles = roles, .readiness = readiness,
+            .analytics = analytics, .announcer = announcer, .roles = roles,
             .providerAccounts = providerAccounts, .makeLegalPage = test::namedLegalPages(),
             .makeAddProviderKeySheet = test::namedAddProviderKeySheet()});
         view->resize(720, 760);
@@ -123,14 +122,6 @@ protected:
     NotificationBus bus;
     RoleService roles{{.api = api, .clock = clock, .signedIn = signedIn, .notifications = bus}};
     std::unique_ptr<AppState> appState;
-    ProviderReadinessStore readiness{{
-        .loadAccounts = [this](bool) -> QCoro::Task<ProviderReadinessStore::AccountRead> {
-            co_return ProviderReadinessStore::AccountRead{.accounts = {}, .fetchedAt = clock.now()};
-        },
-        .notifications = bus,
-        .clock = clock,
-        .identityUserId = [] { return std::optional<QString>(); },
-    }};
     OptionalRef<ProviderAccountService> providerAccountsSlot;
     AccountSession accountSession{userA().uid};
     SignedInProviderAccounts providerAccounts{providerAccountsSlot};

@@ -83,14 +83,19 @@ protected:
 
     test::FakeClock clock{QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC)};
     NotificationBus bus;
-    ProviderReadinessStore store{{
-        .loadAccounts = [](bool) -> QCoro::Task<ProviderReadinessStore::AccountRead> {
-            throw std::runtime_error("No reads in this test.");
-        },
-        .notifications = bus,
-        .clock = clock,
-        .identityUserId = [] { return std::optional<QString>(); },
-    }};
+    ProviderReadinessStore::Dependencies storeDependencies()
+    {
+        return {
+            .loadAccounts = [](bool) -> QCoro::Task<ProviderReadinessStore::AccountRead> {
+                throw std::runtime_error("No reads in this test.");
+            },
+            .notifications = bus,
+            .clock = clock,
+            .accountId = QStringLiteral("uid-1"),
+        };
+    }
+
+    ProviderReadinessStore store{storeDependencies()};
     QStringList opened;
     int retries = 0;
     QList<QDateTime> retriedAfterMove;
@@ -290,21 +295,21 @@ TEST_F(ProviderSetupMoveWatchTest, AMoveThatCannotBeMatchedSendsNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        store.reset();
+        ProviderReadinessStore caseStore{storeDependencies()};
+        ProviderSetupMoveWatch caseWatch{caseStore, clock};
         ProviderSetupCardInputs given = inputs(Reason::keyRejected, {useAccount(cardOtherAccount)});
         given.isRetryEnabled = c.retryEnabled;
-        watch.setInputs(given);
+        caseWatch.setInputs(given);
         if (c.blocked)
-            store.applyAccounts({}, true);
-        watch.performPrimaryAction();
+            caseStore.applyAccounts({}, true);
+        caseWatch.performPrimaryAction();
         clock.advance(1s);
-        store.noteOmbryMoved(c.movedTo);
-        EXPECT_FALSE(watch.useTappedAt()) << "the wait ends";
+        caseStore.noteOmbryMoved(c.movedTo);
+        EXPECT_FALSE(caseWatch.useTappedAt()) << "the wait ends";
         EXPECT_TRUE(retriedAfterMove.isEmpty());
-        EXPECT_TRUE(watch.state().isFixed);
+        EXPECT_TRUE(caseWatch.state().isFixed);
     }
     // With the move target unknown, an unknown destination is no match either.
-    store.reset();
     watch.setInputs(inputs(Reason::keyRejected,
         {cardAction(Kind::useAccount, QStringLiteral("quorell://providers/add"), QStringLiteral("Use"))}));
     watch.performPrimaryAction();

@@ -125,7 +125,7 @@ protected:
         },
         .notifications = bus,
         .clock = clock,
-        .identityUserId = [] { return std::optional<QString>(u8("uid-1")); },
+        .accountId = QStringLiteral("uid-1"),
     }};
     RecordingAnnouncer announcer;
     FeatureAttempt attempt;

@@ -85,7 +85,7 @@ struct AssetFanoutSheetServices
         },
         .notifications = bus,
         .clock = clock,
-        .identityUserId = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+        .accountId = QStringLiteral("uid-1"),
     }};
 };
 

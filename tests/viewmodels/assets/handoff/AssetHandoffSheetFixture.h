@@ -141,7 +141,7 @@ protected:
         },
         .notifications = bus,
         .clock = clock,
-        .identityUserId = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+        .accountId = QStringLiteral("uid-1"),
     }};
     RecordingAnnouncer announcer;
     quint64 navigationGeneration = 0;
