@@ -55,7 +55,7 @@ AccountStreaming makeAccountStreaming(AccountSession &session, RootObjects &root
                     .info = *platform.info,
                     .clock = platform.clock,
                     .journeys = platform.journeys,
-                    .signedIn = signedIn,
+                    .userId = session.userId(),
                     .idToken = [&platform](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
                 },
             .currentSignedInUserID = sessionUser,
