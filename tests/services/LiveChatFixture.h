@@ -101,7 +101,7 @@ protected:
                                                                           : std::nullopt;
                     },
                 },
-            .currentSignedInUserID = [this] { return signedIn; },
+            .userId = signedIn.value_or(QString()),
         };
     }
 

@@ -4,6 +4,7 @@
 #include "services/turnstream/TurnRunner.h"
 
 #include "api/client/APIError.h"
+#include "platform/net/HTTPStream.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/chat/ChatService.h"
 #include "services/encryption/EncryptionService.h"

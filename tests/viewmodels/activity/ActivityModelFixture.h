@@ -68,7 +68,7 @@ class ActivityModelFixture : public StreamingManagerFixture
 protected:
     void SetUp() override
     {
-        signedInUserId = activityUser;
+        accountUserId = activityUser;
         makeManager();
         waiting = std::make_unique<WaitingWork>(WaitingWork::Dependencies{
             .currentAccount = [this] { return currentUser; },
