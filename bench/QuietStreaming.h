@@ -61,7 +61,7 @@ public:
     QCoro::Task<bool> refreshWaitingWork() override { co_return false; }
 };
 
-// A streaming manager signed in as "uid-1" on the real clock, with the rest of
+// A streaming manager of the account "uid-1" on the real clock, with the rest of
 // the app quiet around it: no backend, no analytics sent.
 struct QuietStreaming
 {
@@ -80,7 +80,7 @@ struct QuietStreaming
         .analytics = analytics,
         .clock = clock,
         .session = StreamingSession::Dependencies{.clock = clock},
-        .currentSignedInUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+        .userId = QStringLiteral("uid-1"),
         .loadTurnState = [](QString, QString) -> QCoro::Task<TurnStateSnapshot> {
             throw std::runtime_error("no backend");
             co_return {};

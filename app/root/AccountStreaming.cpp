@@ -37,8 +37,9 @@ AccountStreaming makeAccountStreaming(AccountSession &session, RootObjects &root
     RootSession &account = root.session;
     RootChat &chats = root.chats;
     const SignedInAccount &signedIn = account.signedIn;
-    // Requests go out only as the session's user, and only while it is signed in.
-    const auto sessionUser = [&signedIn, accountId = session.userId()] { return signedIn.signedInAs(accountId); };
+    // Requests go out as the session's user; its client refuses them once
+    // another user signed in before the session ended.
+    const QString accountId = session.userId();
 
     ChatStreamingManager &streaming = session.make<ChatStreamingManager>(ChatStreamingManager::liveDependencies(
         {
@@ -55,17 +56,17 @@ AccountStreaming makeAccountStreaming(AccountSession &session, RootObjects &root
                     .info = *platform.info,
                     .clock = platform.clock,
                     .journeys = platform.journeys,
-                    .signedIn = signedIn,
+                    .userId = accountId,
                     .idToken = [&platform](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
                 },
-            .currentSignedInUserID = sessionUser,
+            .userId = accountId,
         },
         platform.analytics,
         {
             .clock = platform.clock,
             .appEnvironment = [&platform] { return currentAppEnvironment(*platform.info); },
             .deviceAhead = [&serverClock = account.serverClock] { return serverClock.deviceAhead(); },
-            .signedInUserId = sessionUser,
+            .userId = accountId,
             .recordEvidenceFromMessages =
                 [&platform, &signedIn](const QList<ChatMessage> &messages,
                     const std::optional<QString> &firebaseUserID, const QDateTime &now) {

@@ -105,7 +105,6 @@ public:
     // Loads a turn's state as the given user.
     using UserTurnStateLoader = std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, QString expectedUserID)>;
     using ObserveTurn = std::function<void(const QString &threadId, const QString &turnId)>;
-    using CurrentUserID = std::function<std::optional<QString>()>;
 
     // What changed() tells: the registry's fields, the notifying records, and
     // the silent records the send queue announces.
@@ -169,8 +168,9 @@ public:
         Clock &clock;
         StreamingCollaborators collaborators;
         TurnRunner::LiveServices runner;
-        // The identity-service user signed in now, if any.
-        CurrentUserID currentSignedInUserID;
+        // The identity-service uid of the account the manager serves: every
+        // request is made as this user.
+        QString userId;
     };
 
     struct Dependencies
@@ -183,8 +183,9 @@ public:
         Clock &clock;
         // What every new session is given.
         StreamingSession::Dependencies session;
-        // The identity-service user signed in now, if any.
-        CurrentUserID currentSignedInUserID;
+        // The identity-service uid of the account the manager serves; empty
+        // for none.
+        QString userId;
         // Loads a turn's state as the given user.
         UserTurnStateLoader loadTurnState;
         // Loads a turn's state with no expected user.
@@ -192,7 +193,7 @@ public:
         // POST /turns/{id}/answer and /resume.
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, QString answer)> answerTurn;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> resumeTurn;
-        // POST "/chat/turns" with a steered-turn request, as the user signed in now.
+        // POST "/chat/turns" with a steered-turn request, as the account's user.
         std::function<QCoro::Task<StartTurnResponse>(TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
             QUuid traceId, CancellationToken token)>
             startSteeredTurn;

@@ -1,6 +1,5 @@
 #include "services/streaming/ChatStreamingManager.h"
 
-#include "api/client/APIError.h"
 #include "api/turns/TurnsAPI.h"
 #include "base/async/TaskGroup.h"
 #include "base/time/Clock.h"
@@ -21,22 +20,12 @@ namespace {
 // The newest messages the thread reconciliation reads.
 constexpr qint64 liveMessagePageSize = 20;
 
-// Requests the person made go out only as the user signed in when they did.
-QString liveSignedInUser(const std::optional<QString> &uid)
-{
-    if (!uid)
-        throw APIError(apierror::NoAuthToken{});
-    return *uid;
-}
-
 // Each operation below is a plain call into a coroutine that copies its
 // arguments, so no coroutine depends on a closure that a copy could drop.
 
 QCoro::Task<StartTurnResponse> liveStartTurn(ChatService &chat, TurnStartContext &startContext,
-    std::optional<QString> signedInUser, TurnSend send, QString clientMessageId, QUuid traceId,
-    DraftsAPI::SentStamp sentStamp)
+    QString userId, TurnSend send, QString clientMessageId, QUuid traceId, DraftsAPI::SentStamp sentStamp)
 {
-    const QString expectedUserId = liveSignedInUser(signedInUser);
     const QString threadId = send.threadId;
     co_await waitForClaudeSaves(startContext, threadId, {});
     TurnsAPI::StartTurnRequest request;
@@ -57,20 +46,18 @@ QCoro::Task<StartTurnResponse> liveStartTurn(ChatService &chat, TurnStartContext
 
     qCInfo(lcStreaming).noquote() << QStringLiteral("🚀 Starting turn for thread: ") + threadId;
     const StartTurnResponse response = co_await chat.startTurn(std::move(request), clientMessageId, traceId,
-        expectedUserId);
+        userId);
     qCInfo(lcStreaming).noquote() << QStringLiteral("✅ Turn started: ") + response.turnId;
     co_return response;
 }
 
-QCoro::Task<StartTurnResponse> liveStartSteeredTurn(ChatService &chat, std::optional<QString> signedInUser,
+QCoro::Task<StartTurnResponse> liveStartSteeredTurn(ChatService &chat, QString userId,
     TurnsAPI::SteeredTurnRequest request, QString clientMessageId, QUuid traceId, CancellationToken token)
 {
-    const QString expectedUserId = liveSignedInUser(signedInUser);
-    co_return co_await chat.startSteeredTurn(std::move(request), clientMessageId, traceId, expectedUserId,
-        std::move(token));
+    co_return co_await chat.startSteeredTurn(std::move(request), clientMessageId, traceId, userId, std::move(token));
 }
 
-QCoro::Task<void> liveResolveApproval(APIClient &api, std::optional<QString> signedInUser, ApprovalCardAction action)
+QCoro::Task<void> liveResolveApproval(APIClient &api, QString userId, ApprovalCardAction action)
 {
     TurnsAPI::TurnApprovalRequest request;
     request.choice = action.choice;
@@ -79,13 +66,12 @@ QCoro::Task<void> liveResolveApproval(APIClient &api, std::optional<QString> sig
     request.expectedVersion = action.expectedVersion;
     request.runId = action.runId;
     request.platform = DevicePlatform::mac;
-    co_await TurnsAPI::resolveApproval(action.turnId, std::move(request), std::move(signedInUser), api);
+    co_await TurnsAPI::resolveApproval(action.turnId, std::move(request), std::move(userId), api);
 }
 
-QCoro::Task<ChatMessage> liveLoadMessage(ChatService &chat, std::optional<QString> signedInUser, QString messageId)
+QCoro::Task<ChatMessage> liveLoadMessage(ChatService &chat, QString userId, QString messageId)
 {
-    const QString expectedUserId = liveSignedInUser(signedInUser);
-    co_return co_await chat.loadMessage(std::move(messageId), expectedUserId);
+    co_return co_await chat.loadMessage(std::move(messageId), std::move(userId));
 }
 
 QCoro::Task<void> liveRefreshThreadLists(ThreadRefreshes &threadRefreshes, QString uid, QString wyrleId)
@@ -104,31 +90,29 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
     TurnPresence &presence = services.collaborators.presence;
     ThreadRefreshes &threadRefreshes = services.collaborators.refreshes;
     const TurnWorkspaceLookup &workspace = services.collaborators.workspace;
-    const CurrentUserID signedInUser = services.currentSignedInUserID;
+    const QString userId = services.userId;
     const TurnRunner::LiveServices runner = services.runner;
     // The thread-list refreshes end with the last copy of these operations.
     const auto refreshes = std::make_shared<TaskGroup>();
 
     Operations live;
-    live.startTurnOperation = [&chat, &startContext, signedInUser](TurnSend send, QString clientMessageId,
+    live.startTurnOperation = [&chat, &startContext, userId](TurnSend send, QString clientMessageId,
                                   QUuid traceId, DraftsAPI::SentStamp sentStamp) {
-        return liveStartTurn(chat, startContext, signedInUser(), std::move(send), std::move(clientMessageId), traceId,
+        return liveStartTurn(chat, startContext, userId, std::move(send), std::move(clientMessageId), traceId,
             std::move(sentStamp));
     };
-    live.cancelTurnOperation = [&chat, signedInUser](QString turnId) {
-        return chat.cancelTurn(std::move(turnId), signedInUser());
-    };
+    live.cancelTurnOperation = [&chat, userId](QString turnId) { return chat.cancelTurn(std::move(turnId), userId); };
     live.loadTurnStateOperation = [&api](QString turnId) {
         return TurnsAPI::fetchTurnState(std::move(turnId), std::nullopt, api);
     };
     live.listActiveTurnsOperation = [&chat](std::optional<QString> threadId) {
         return chat.loadActiveTurns(std::move(threadId));
     };
-    live.resolveApprovalOperation = [&api, signedInUser](ApprovalCardAction action) {
-        return liveResolveApproval(api, signedInUser(), std::move(action));
+    live.resolveApprovalOperation = [&api, userId](ApprovalCardAction action) {
+        return liveResolveApproval(api, userId, std::move(action));
     };
-    live.loadMessageOperation = [&chat, signedInUser](QString messageId) {
-        return liveLoadMessage(chat, signedInUser(), std::move(messageId));
+    live.loadMessageOperation = [&chat, userId](QString messageId) {
+        return liveLoadMessage(chat, userId, std::move(messageId));
     };
     // From the start of the thread.
     live.loadThreadEventsOperation = [&chat](QString threadId) { return chat.loadThreadEvents(std::move(threadId), 0); };
@@ -138,18 +122,17 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
     live.canStartAgentTurn = [&startContext] { return !startContext.agentSendsBlocked(); };
     live.appIsForeground = [&presence] { return presence.applicationIsActive(); };
     live.makeTurnRunner = [runner] { return TurnRunner::makeDefault(runner); };
-    live.refreshThreadListsAfterTurnEnded = [&workspace, &threadRefreshes, signedInUser, refreshes](
+    live.refreshThreadListsAfterTurnEnded = [&workspace, &threadRefreshes, userId, refreshes](
                                                 const QString &threadId) {
-        const std::optional<QString> uid = signedInUser();
-        if (!uid)
+        if (userId.isEmpty())
             return;
         std::optional<QString> wyrleId = workspace.wyrleIdForThread(threadId);
         if (!wyrleId)
             wyrleId = workspace.defaultWyrleId();
         if (!wyrleId)
             return;
-        refreshes->startLater([&threadRefreshes, uid = *uid, wyrleId = *wyrleId](CancellationToken) {
-            return liveRefreshThreadLists(threadRefreshes, uid, wyrleId);
+        refreshes->startLater([&threadRefreshes, userId, wyrleId = *wyrleId](CancellationToken) {
+            return liveRefreshThreadLists(threadRefreshes, userId, wyrleId);
         });
     };
     return live;
@@ -160,29 +143,27 @@ ChatStreamingManager::Dependencies ChatStreamingManager::liveDependencies(const 
 {
     ChatService &chat = services.chat;
     APIClient &api = services.api;
-    const CurrentUserID signedInUser = services.currentSignedInUserID;
+    const QString userId = services.userId;
     return Dependencies{
         .operations = liveOperations(services),
         .collaborators = services.collaborators,
         .analytics = analytics,
         .clock = services.clock,
         .session = std::move(session),
-        .currentSignedInUserID = signedInUser,
+        .userId = userId,
         .loadTurnState = [&api](QString turnId, QString expectedUserID) {
             return TurnsAPI::fetchTurnState(std::move(turnId), std::move(expectedUserID), api);
         },
         .defaultTurnStateLoader = [&api](QString turnId) {
             return TurnsAPI::fetchTurnState(std::move(turnId), std::nullopt, api);
         },
-        .answerTurn = [&api, signedInUser](QString turnId, QString answer) {
-            return TurnsAPI::answerTurn(std::move(turnId), std::move(answer), signedInUser(), api);
+        .answerTurn = [&api, userId](QString turnId, QString answer) {
+            return TurnsAPI::answerTurn(std::move(turnId), std::move(answer), userId, api);
         },
-        .resumeTurn = [&api, signedInUser](QString turnId) {
-            return TurnsAPI::resumeTurn(std::move(turnId), signedInUser(), api);
-        },
-        .startSteeredTurn = [&chat, signedInUser](TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
+        .resumeTurn = [&api, userId](QString turnId) { return TurnsAPI::resumeTurn(std::move(turnId), userId, api); },
+        .startSteeredTurn = [&chat, userId](TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
                                 QUuid traceId, CancellationToken token) {
-            return liveStartSteeredTurn(chat, signedInUser(), std::move(request), std::move(clientMessageId), traceId,
+            return liveStartSteeredTurn(chat, userId, std::move(request), std::move(clientMessageId), traceId,
                 std::move(token));
         },
     };

@@ -132,8 +132,8 @@ QCoro::Task<bool> StreamRehydrator::rehydrateTurnFromState(QString threadId, QSt
     const std::optional<QString> turn = text::normalizedUUIDString(turnId);
     if (!thread || !turn)
         co_return false;
-    const ChatStreamingManager::CurrentUserID &currentUserID = m_manager.m_dependencies.currentSignedInUserID;
-    if (expectedUserID.isEmpty() || currentUserID() != expectedUserID)
+    // Only a turn of the manager's own account is restored.
+    if (expectedUserID.isEmpty() || expectedUserID != m_manager.m_dependencies.userId)
         co_return false;
 
     if (m_manager.isGoneTurn(*turn))
@@ -146,8 +146,7 @@ QCoro::Task<bool> StreamRehydrator::rehydrateTurnFromState(QString threadId, QSt
     if (outcome.failure)
         m_manager.letGoOfTurnIfGone(*turn, outcome.failure);
     std::optional<TurnStateSnapshot> loaded = std::move(outcome.value);
-    // A user switch during the load refuses its result.
-    if (!loaded || currentUserID() != expectedUserID)
+    if (!loaded)
         co_return false;
     const TurnStateSnapshot &state = *loaded;
     if (!text::normalizedUUIDString(state.userId) || text::normalizedUUIDString(state.threadId) != thread

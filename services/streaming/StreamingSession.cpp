@@ -108,8 +108,10 @@ void StreamingSession::setCompletedMessage(std::optional<ChatMessage> message)
     // The store records after this change is complete, while the session
     // lives: its collaborators (the clock, the store) outlive it, not the
     // other way round.
+    const QString &account = m_dependencies.userId;
     startTaskLater([self = QPointer<StreamingSession>(this), messages = QList<ChatMessage>{*m_completedMessage},
-                       userId = m_dependencies.signedInUserId()](CancellationToken) -> QCoro::Task<void> {
+                       userId = account.isEmpty() ? std::nullopt : std::optional(account)](
+                       CancellationToken) -> QCoro::Task<void> {
         if (self && self->collaboratorsAlive())
             self->m_dependencies.recordEvidenceFromMessages(messages, userId, self->m_dependencies.clock.now());
         co_return;

@@ -85,8 +85,8 @@ public:
     using NoticeHold = FieldNotifier<StreamingSession, Field>::Hold;
 
     // The collaborators. The defaults stand in for none: production (no QA
-    // log), a device clock in step with the server's, nobody signed in, and
-    // no provider readiness store.
+    // log), a device clock in step with the server's, no account, and no
+    // provider readiness store.
     struct Dependencies
     {
         // Outlives every session.
@@ -94,8 +94,9 @@ public:
         std::function<AppEnvironment()> appEnvironment = [] { return AppEnvironment::production; };
         // Seconds by which the device clock runs ahead of the server's.
         std::function<double()> deviceAhead = [] { return 0.0; };
-        // The uid of the identity service's current user; none when nobody is signed in.
-        std::function<std::optional<QString>()> signedInUserId = [] { return std::optional<QString>(); };
+        // The identity-service uid of the account whose turns the session
+        // follows; empty for none.
+        QString userId{};
         // Records what a final reply proves about the user's AI connection.
         std::function<void(const QList<ChatMessage> &messages, const std::optional<QString> &userId,
             const QDateTime &now)>

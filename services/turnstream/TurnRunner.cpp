@@ -4,7 +4,6 @@
 #include "api/client/AppEnvironment.h"
 #include "api/turns/TurnsAPI.h"
 #include "base/time/Clock.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatService.h"
 #include "services/encryption/EncryptionService.h"
 
@@ -23,20 +22,11 @@ QCoro::Task<void> sleepUnlessCancelled(Clock &clock, std::chrono::milliseconds d
     }
 }
 
-QCoro::Task<ChatMessage> loadMessageOfSignedInUser(ChatService &chat, std::optional<QString> uid, QString messageId,
-                                                   CancellationToken token)
+QCoro::Task<ChatMessage> loadMessageOfUser(ChatService &chat, QString uid, QString messageId, CancellationToken token)
 {
-    if (!uid)
+    if (uid.isEmpty())
         throw APIError(apierror::NoAuthToken{});
-    co_return co_await chat.loadMessage(std::move(messageId), *uid, std::move(token));
-}
-
-QCoro::Task<std::optional<QString>> idTokenOfUser(
-    std::function<QCoro::Task<std::optional<QString>>(QString uid)> idToken, std::optional<QString> uid)
-{
-    if (!uid)
-        co_return std::nullopt;
-    co_return co_await idToken(*uid);
+    co_return co_await chat.loadMessage(std::move(messageId), std::move(uid), std::move(token));
 }
 
 QCoro::Task<std::optional<QString>> accountKeyOrNone(EncryptionService &encryption, QString uid)
@@ -65,8 +55,7 @@ TurnRunner TurnRunner::makeDefault(const LiveServices &services)
     APIClient &api = services.api;
     EncryptionService &encryption = services.encryption;
     const InfoDictionary &info = services.info;
-    const SignedInAccount &signedIn = services.signedIn;
-    const auto idToken = services.idToken;
+    const QString userId = services.userId;
     // Each step is a plain call into a coroutine that copies its arguments,
     // so no coroutine depends on a closure that a copy of these could drop.
     return TurnRunner(Dependencies{
@@ -77,22 +66,15 @@ TurnRunner TurnRunner::makeDefault(const LiveServices &services)
         .loadMessages = [&chat](QString threadId, qint64 limit,
                                 CancellationToken token) { return chat.loadMessages(threadId, limit, std::nullopt, token); },
         .loadMessage =
-            [&chat, &signedIn](QString messageId, CancellationToken token) {
-                return loadMessageOfSignedInUser(chat, signedIn.currentFirebaseUserID(), std::move(messageId),
-                    std::move(token));
+            [&chat, userId](QString messageId, CancellationToken token) {
+                return loadMessageOfUser(chat, userId, std::move(messageId), std::move(token));
             },
         .loadTurnState = [&api](QString turnId,
                                 CancellationToken token) { return TurnsAPI::fetchTurnState(turnId, std::nullopt, api, token); },
         .urlSession = std::nullopt,
         .sharedSession = services.sharedSession,
-        .currentUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
-        .getIDToken =
-            [idToken, &signedIn](std::optional<QString> expectedUserId) {
-                // Without an expected user, whoever is signed in.
-                if (!expectedUserId)
-                    expectedUserId = signedIn.currentFirebaseUserID();
-                return idTokenOfUser(idToken, std::move(expectedUserId));
-            },
+        .userId = userId,
+        .getIDToken = services.idToken,
         .getWyrleKey = [&encryption](QString uid) { return accountKeyOrNone(encryption, std::move(uid)); },
         .apiBaseURL = [&info] { return apiBaseURL(currentAppEnvironment(info), info); },
         .journeys = services.journeys,

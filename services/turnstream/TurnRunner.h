@@ -33,7 +33,6 @@ class Clock;
 class EncryptionService;
 class InfoDictionary;
 class Journeys;
-class SignedInAccount;
 struct ArrivedEvent;
 struct HermesApprovalRequest;
 struct TurnStreamEvent;
@@ -74,12 +73,14 @@ public:
         OptionalRef<net::HTTPTransport> urlSession{};
         // The process's transport, for finished-turn loading.
         net::HTTPTransport &sharedSession;
-        // The signed-in user, or none.
-        std::function<std::optional<QString>()> currentUserID;
+        // The account the runner follows turns for: every request is made as
+        // this user, none when empty.
+        QString userId;
         // The ID token of that user, or none when another (or nobody) is
         // signed in or the token cannot be had.
-        std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> expectedUserId)> getIDToken;
-        // The account key of that user as standard base64, or none.
+        std::function<QCoro::Task<std::optional<QString>>(QString userId)> getIDToken;
+        // The account key of that user as standard base64, or none when
+        // another (or nobody) is signed in by the time it is had.
         std::function<QCoro::Task<std::optional<QString>>(QString userId)> getWyrleKey;
         // The API base URL ("/api/v1" included), read for every request.
         std::function<QString()> apiBaseURL;
@@ -96,7 +97,8 @@ public:
         const InfoDictionary &info;
         Clock &clock;
         Journeys &journeys;
-        const SignedInAccount &signedIn;
+        // The account's user.
+        QString userId;
         std::function<QCoro::Task<std::optional<QString>>(QString uid)> idToken;
     };
 
@@ -168,8 +170,6 @@ public:
         // Facts that came before the "replayed" marker, in arrival order.
         QList<TurnFact> pendingReplay{};
         bool replayDone{false};
-        // The user the request was made for.
-        QString uid{};
         // The cursor's turn when the connection was opened: the turn the
         // request names.
         QString streamTurnId{};
@@ -224,13 +224,15 @@ public:
     QCoro::Task<void> run(QString turnId, QString threadId, RunCallbacks callbacks, CancellationToken token) const;
 
     // One GET of the cursor's turn's events after its lastSeq, with a fresh
-    // token and key of the signed-in user, on session.
+    // token and key of the runner's user, on session.
     QCoro::Task<ConnectionOutcome> openConnection(FactCursor cursor, net::HTTPTransport &session,
                                                   CancellationToken token) const;
 
-    // The signed-in user with a fresh ID token and account key. Throws
-    // APIError noAuthToken without a user or token, encryptionKeyUnavailable
-    // without a key, and noAuthToken when the user changed meanwhile.
+    // The runner's user with a fresh ID token and account key. Throws
+    // APIError noAuthToken without a user or token and
+    // encryptionKeyUnavailable without a key. The key is had last, and is
+    // refused once another user signed in: no request goes out for whoever
+    // signed in while the account's session still ran.
     QCoro::Task<StreamCredentials> streamCredentials() const;
     // The API base URL, "/turns/", the turn id as one encoded path segment,
     // "/events?after=" and after; none when that is no valid URL.
@@ -249,16 +251,16 @@ public:
     // came there in a row, as every reconnect would read the same event
     // again. Other failures count nothing.
     static bool countFramingFailure(const std::exception_ptr &failure, RunState &run);
-    // Follows the turn by its state alone, for the user uid: each snapshot of
+    // Follows the turn by its state alone: each snapshot of
     // the cursor's turn is applied as a catch-up, the first terminal one
     // finishes the turn, and the loads are spaced by the stall policy.
-    QCoro::Task<void> followTurnState(RunState &run, QString uid) const;
+    QCoro::Task<void> followTurnState(RunState &run) const;
 
     // --- finishing a turn
 
     // Applies the final snapshot once more, reports a failure sentence or
-    // finds the reply, and calls onFinished while the same user is signed in.
-    QCoro::Task<void> finishTurn(TurnStateSnapshot snapshot, RunState &run, const ConnectionState &connection) const;
+    // finds the reply, and calls onFinished unless the run was cancelled.
+    QCoro::Task<void> finishTurn(TurnStateSnapshot snapshot, RunState &run) const;
     // The reply message of a finished turn, or an error reply in its place;
     // none when there is none. Never fails.
     QCoro::Task<std::optional<ChatMessage>> loadFinalReply(QString threadId, TurnStateSnapshot snapshot,
@@ -297,11 +299,10 @@ public:
                                    const RunCallbacks &callbacks);
     // An older "turn_event": none to go on with the next line, else the
     // handler's result.
-    QCoro::Task<std::optional<bool>> applyTurnEvent(TurnStreamEvent event, RunState &run,
-                                                    const ConnectionState &connection) const;
+    QCoro::Task<std::optional<bool>> applyTurnEvent(TurnStreamEvent event, RunState &run) const;
     // The reload after "status_changed": none to go on with the next line,
     // else the handler's result. Throws a cancellation.
-    QCoro::Task<std::optional<bool>> reloadStatus(RunState &run, const ConnectionState &connection) const;
+    QCoro::Task<std::optional<bool>> reloadStatus(RunState &run) const;
 
     // --- the event stream
 

@@ -44,11 +44,11 @@ QCoro::Task<bool> TurnRunner::consumeEvent(QByteArrayView text, RunState &run, C
             // Held until the terminal fact is known too.
             connection.lastSnapshot = *snapshot;
             if (run.cursor.terminalOutcome) {
-                co_await finishTurn(std::move(*snapshot), run, connection);
+                co_await finishTurn(std::move(*snapshot), run);
                 co_return true;
             }
         } else if (TurnStreamEvent *event = std::get_if<TurnStreamEvent>(&record)) {
-            const std::optional<bool> result = co_await applyTurnEvent(std::move(*event), run, connection);
+            const std::optional<bool> result = co_await applyTurnEvent(std::move(*event), run);
             if (result)
                 co_return *result;
         } else {
@@ -67,7 +67,7 @@ QCoro::Task<bool> TurnRunner::consumeEvent(QByteArrayView text, RunState &run, C
             }
             if (applyFactBatch(batch, isReplay, run, connection)) {
                 TurnStateSnapshot finalSnapshot = *connection.lastSnapshot;
-                co_await finishTurn(std::move(finalSnapshot), run, connection);
+                co_await finishTurn(std::move(finalSnapshot), run);
                 co_return true;
             }
         }

@@ -34,8 +34,7 @@ std::optional<ChatMessage> acceptedFinalReply(const ChatMessage &message, const 
 
 } // namespace
 
-QCoro::Task<void> TurnRunner::finishTurn(TurnStateSnapshot snapshot, RunState &run,
-                                         const ConnectionState &connection) const
+QCoro::Task<void> TurnRunner::finishTurn(TurnStateSnapshot snapshot, RunState &run) const
 {
     const RunCallbacks &callbacks = run.callbacks;
     if (callbacks.shouldApplySnapshot) {
@@ -65,8 +64,8 @@ QCoro::Task<void> TurnRunner::finishTurn(TurnStateSnapshot snapshot, RunState &r
 
     const std::optional<ChatMessage> reply =
         co_await loadFinalReply(run.threadId, snapshot, run.cursor.turnId, run.cursor.terminalMessageId, run.token);
-    // Nothing of an old user's turn reaches the next user's screen.
-    if (run.token.isCancelled() || m_dependencies.currentUserID() != connection.uid)
+    // A run its account's session ended reports nothing.
+    if (run.token.isCancelled())
         co_return;
     co_await callbacks.onFinished(reply, snapshot);
 }

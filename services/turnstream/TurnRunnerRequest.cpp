@@ -22,22 +22,20 @@ namespace {
 
 QCoro::Task<TurnRunner::StreamCredentials> TurnRunner::streamCredentials() const
 {
-    const std::optional<QString> uid = m_dependencies.currentUserID();
-    if (!uid)
+    const QString uid = m_dependencies.userId;
+    if (uid.isEmpty())
         throwStreamNoAuthToken();
     const std::optional<QString> idToken = co_await m_dependencies.getIDToken(uid);
     if (!idToken)
         throwStreamNoAuthToken();
-    const std::optional<QString> key = co_await m_dependencies.getWyrleKey(*uid);
+    // Had last, and refused by its getter once another user signed in
+    // meanwhile: nothing is awaited between it and the request.
+    const std::optional<QString> key = co_await m_dependencies.getWyrleKey(uid);
     if (!key)
         throw APIError(apierror::EncryptionKeyUnavailable{});
-    // Whoever signed in meanwhile must not be sent another user's token and key.
-    const std::optional<QString> stillSignedIn = m_dependencies.currentUserID();
-    if (!stillSignedIn || *stillSignedIn != *uid)
-        throwStreamNoAuthToken();
 
     StreamCredentials credentials;
-    credentials.uid = *uid;
+    credentials.uid = uid;
     credentials.idToken = *idToken;
     credentials.wyrleKey = *key;
     co_return credentials;

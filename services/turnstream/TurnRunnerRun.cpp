@@ -71,7 +71,6 @@ QCoro::Task<void> TurnRunner::run(QString turnId, QString threadId, RunCallbacks
                 if (run.callbacks.onStreamOpened)
                     run.callbacks.onStreamOpened();
                 ConnectionState connection;
-                connection.uid = opened->uid;
                 connection.streamTurnId = streamTurnId;
 
                 net::HTTPStream *const body = opened->body.get();
@@ -89,7 +88,7 @@ QCoro::Task<void> TurnRunner::run(QString turnId, QString threadId, RunCallbacks
                 // Ends a read that the pipeline left waiting.
                 opened->body.reset();
                 if (failure && countFramingFailure(failure, run)) {
-                    co_await followTurnState(run, opened->uid);
+                    co_await followTurnState(run);
                     co_return;
                 }
                 if (!failure) {
@@ -110,7 +109,7 @@ QCoro::Task<void> TurnRunner::run(QString turnId, QString threadId, RunCallbacks
                         continue;
                     }
                     const TurnStateSnapshot finalSnapshot = *connection.lastSnapshot;
-                    co_await finishTurn(finalSnapshot, run, connection);
+                    co_await finishTurn(finalSnapshot, run);
                     co_return;
                 }
             } else {
@@ -144,11 +143,8 @@ bool TurnRunner::countFramingFailure(const std::exception_ptr &failure, RunState
     return ++run.framingFailuresInPlace >= maximumFramingFailuresInPlace;
 }
 
-QCoro::Task<void> TurnRunner::followTurnState(RunState &run, QString uid) const
+QCoro::Task<void> TurnRunner::followTurnState(RunState &run) const
 {
-    ConnectionState connection;
-    connection.uid = uid;
-    connection.streamTurnId = run.cursor.turnId;
     // No fact comes any more: the answer is the state's to tell.
     run.cursor.ownsAnswer = false;
     for (;;) {
@@ -168,7 +164,7 @@ QCoro::Task<void> TurnRunner::followTurnState(RunState &run, QString uid) const
             continue;
         }
         if (isTerminalTurnStatus(snapshot->status)) {
-            co_await finishTurn(std::move(*snapshot), run, connection);
+            co_await finishTurn(std::move(*snapshot), run);
             co_return;
         }
         co_await applyCatchUp(std::move(*snapshot), run);

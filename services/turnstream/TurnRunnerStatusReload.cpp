@@ -7,7 +7,7 @@
 
 namespace quorell {
 
-QCoro::Task<std::optional<bool>> TurnRunner::reloadStatus(RunState &run, const ConnectionState &connection) const
+QCoro::Task<std::optional<bool>> TurnRunner::reloadStatus(RunState &run) const
 {
     // Always the run's own turn: facts of a successor may have moved the
     // cursor to another one.
@@ -55,9 +55,6 @@ QCoro::Task<std::optional<bool>> TurnRunner::reloadStatus(RunState &run, const C
     const std::optional<ChatMessage> reply = co_await loadFinalReply(run.threadId, snapshot, run.cursor.turnId,
                                                                      run.cursor.terminalMessageId, run.token);
     if (run.token.isCancelled())
-        co_return true;
-    const std::optional<QString> uid = m_dependencies.currentUserID();
-    if (!uid || *uid != connection.uid)
         co_return true;
     co_await run.callbacks.onFinished(reply, snapshot);
     co_return true;

@@ -5,8 +5,7 @@
 
 namespace quorell {
 
-QCoro::Task<std::optional<bool>> TurnRunner::applyTurnEvent(TurnStreamEvent event, RunState &run,
-                                                             const ConnectionState &connection) const
+QCoro::Task<std::optional<bool>> TurnRunner::applyTurnEvent(TurnStreamEvent event, RunState &run) const
 {
     if (!event.type)
         co_return std::nullopt;
@@ -37,7 +36,7 @@ QCoro::Task<std::optional<bool>> TurnRunner::applyTurnEvent(TurnStreamEvent even
         if (run.callbacks.onSuspended)
             run.callbacks.onSuspended(QStringLiteral("awaiting_user"));
     } else if (type == QLatin1String("status_changed")) {
-        co_return co_await reloadStatus(run, connection);
+        co_return co_await reloadStatus(run);
     }
     co_return std::nullopt;
 }

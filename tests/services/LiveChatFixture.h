@@ -55,7 +55,7 @@ protected:
         signInSeededDemoUser();
         if (HasFatalFailure())
             return;
-        runnerFixture.signedIn = signedIn;
+        runnerFixture.userId = *signedIn;
         runnerFixture.idToken = tokens.value(*signedIn);
         runnerFixture.apiBaseURL = backend.apiUrl().toString();
     }
@@ -95,13 +95,13 @@ protected:
                     .info = info,
                     .clock = clock,
                     .journeys = journeys,
-                    .signedIn = signedInAs.account(),
+                    .userId = signedIn.value_or(QString()),
                     .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
                         co_return uid == signedIn && tokens.contains(uid) ? std::optional<QString>(tokens.value(uid))
                                                                           : std::nullopt;
                     },
                 },
-            .currentSignedInUserID = [this] { return signedIn; },
+            .userId = signedIn.value_or(QString()),
         };
     }
 

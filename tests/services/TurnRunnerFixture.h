@@ -51,7 +51,7 @@ struct TurnRunnerFixture
     QString answer;
 
     // What the collaborators answer.
-    std::optional<QString> signedIn{QStringLiteral("u1")};
+    QString userId{QStringLiteral("u1")};
     std::optional<QString> idToken{QStringLiteral("id-token")};
     std::optional<QString> wyrleKey{QStringLiteral("a2V5")};
     QString apiBaseURL{QStringLiteral("http://127.0.0.1:1/api/v1")};
@@ -101,8 +101,8 @@ struct TurnRunnerFixture
             },
             .urlSession = std::nullopt,
             .sharedSession = transport,
-            .currentUserID = [this] { return signedIn; },
-            .getIDToken = [this](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {
+            .userId = userId,
+            .getIDToken = [this](QString) -> QCoro::Task<std::optional<QString>> {
                 co_return std::optional<QString>(idToken);
             },
             .getWyrleKey = [this](QString) -> QCoro::Task<std::optional<QString>> {

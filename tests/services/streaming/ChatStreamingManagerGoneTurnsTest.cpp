@@ -34,7 +34,7 @@ protected:
         LiveChatFixture::SetUp();
         // The runner streams from the backend as the signed-in user, waiting
         // on its own fake clock.
-        runnerFixture.signedIn = signedIn;
+        runnerFixture.userId = *signedIn;
         runnerFixture.idToken = tokens.value(*signedIn);
         runnerFixture.apiBaseURL = backend.apiUrl().toString();
         runnerFixture.instantSleeps = false;

@@ -211,17 +211,27 @@ TEST_F(ChatStreamingManagerLiveTest, StartWaitsForTheClaudeSaveThenPostsSkillsAn
     EXPECT_TRUE(collaborators.calls.contains(QStringLiteral("skills role-1")));
 }
 
-TEST_F(ChatStreamingManagerLiveTest, RequestsThePersonMadeAreNotSentOnceNobodyIsSignedIn)
+// The operations are made for the account's user: once the identity service
+// has signed another user in (or nobody) before the account's session ends,
+// the client refuses them rather than sending them for whoever it is.
+TEST_F(ChatStreamingManagerLiveTest, RequestsThePersonMadeAreNotSentOnceTheAccountIsNoLongerSignedIn)
 {
-    signedIn.reset();
-    const auto start = apiErrorOf(live.startTurnOperation(
-        TurnSend{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Hi"), .fromComposer = true},
-        QStringLiteral("C-1"), QUuid::createUuid(), DraftsAPI::SentStamp{}));
-    ASSERT_TRUE(start);
-    EXPECT_NE(start->caseAs<apierror::NoAuthToken>(), nullptr);
-    const auto message = apiErrorOf(live.loadMessageOperation(QStringLiteral("m1")));
-    ASSERT_TRUE(message);
-    EXPECT_NE(message->caseAs<apierror::NoAuthToken>(), nullptr);
+    tokens[QStringLiteral("uid-2")] = QStringLiteral("id-token-2");
+    for (const std::optional<QString> &now : {std::optional<QString>(), std::optional(QStringLiteral("uid-2"))}) {
+        SCOPED_TRACE(now.value_or(QStringLiteral("nobody")).toStdString());
+        signedIn = now;
+        const auto start = apiErrorOf(live.startTurnOperation(
+            TurnSend{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Hi"), .fromComposer = true},
+            QStringLiteral("C-1"), QUuid::createUuid(), DraftsAPI::SentStamp{}));
+        ASSERT_TRUE(start);
+        EXPECT_NE(start->caseAs<apierror::NoAuthToken>(), nullptr);
+        const auto message = apiErrorOf(live.loadMessageOperation(QStringLiteral("m1")));
+        ASSERT_TRUE(message);
+        EXPECT_NE(message->caseAs<apierror::NoAuthToken>(), nullptr);
+        const auto cancel = apiErrorOf(live.cancelTurnOperation(QStringLiteral("turn-1")));
+        ASSERT_TRUE(cancel);
+        EXPECT_NE(cancel->caseAs<apierror::NoAuthToken>(), nullptr);
+    }
     EXPECT_TRUE(backend.requests().isEmpty());
 }
 
@@ -230,24 +240,21 @@ TEST_F(ChatStreamingManagerLiveTest, ThreadListRefreshGoesToTheThreadsWyrleElseT
     struct Case
     {
         const char *name;
-        std::optional<QString> user;
         std::optional<QString> threadWyrle;
         std::optional<QString> defaultWyrle;
         QStringList expected;
     };
     const QList<Case> cases{
-        {"nobody signed in", std::nullopt, QStringLiteral("w1"), QStringLiteral("w0"), {}},
-        {"the thread's wyrle", QStringLiteral("uid-1"), QStringLiteral("w1"), QStringLiteral("w0"),
+        {"the thread's wyrle", QStringLiteral("w1"), QStringLiteral("w0"),
             {QStringLiteral("invalidate lists uid-1 w1"), QStringLiteral("refresh lists uid-1 w1")}},
-        {"the default wyrle", QStringLiteral("uid-1"), std::nullopt, QStringLiteral("w0"),
+        {"the default wyrle", std::nullopt, QStringLiteral("w0"),
             {QStringLiteral("invalidate lists uid-1 w0"), QStringLiteral("refresh lists uid-1 w0")}},
-        {"no wyrle at all", QStringLiteral("uid-1"), std::nullopt, std::nullopt, {}},
+        {"no wyrle at all", std::nullopt, std::nullopt, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         collaborators.calls.clear();
         collaborators.wyrleByThread.clear();
-        signedIn = c.user;
         if (c.threadWyrle)
             collaborators.wyrleByThread.emplace(QStringLiteral("t1"), *c.threadWyrle);
         collaborators.defaultWyrle = c.defaultWyrle;

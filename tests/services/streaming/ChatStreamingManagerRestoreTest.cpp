@@ -1,6 +1,8 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamRehydrator.h"
 
+#include "base/async/GuardedAwait.h"
+#include "base/async/SharedCompletion.h"
 #include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/Async.h"
@@ -18,7 +20,7 @@ class ChatStreamingManagerRestoreTest : public StreamingManagerFixture
 protected:
     void SetUp() override
     {
-        signedInUserId = restoreUser;
+        accountUserId = restoreUser;
         makeManager();
     }
 
@@ -104,7 +106,7 @@ TEST_F(ChatStreamingManagerRestoreTest, SessionFromAnActiveTurnStandsOnAPlacehol
     EXPECT_TRUE(manager->sessions().isEmpty());
 }
 
-TEST_F(ChatStreamingManagerRestoreTest, RefusesIdsThatAreNotCanonicalAndAUserWhoIsNotSignedIn)
+TEST_F(ChatStreamingManagerRestoreTest, RefusesIdsThatAreNotCanonicalAndATurnOfAnotherAccount)
 {
     loadTurnState = answering(runningState(sessionTurnA));
     struct Case
@@ -113,19 +115,16 @@ TEST_F(ChatStreamingManagerRestoreTest, RefusesIdsThatAreNotCanonicalAndAUserWho
         QString threadId;
         QString turnId;
         QString expectedUser;
-        std::optional<QString> signedIn;
     };
     const QList<Case> cases{
-        {"braces", u'{' + sessionThread + u'}', sessionTurnA, restoreUser, restoreUser},
-        {"no dashes", QString(sessionThread).remove(u'-'), sessionTurnA, restoreUser, restoreUser},
-        {"turn not a uuid", sessionThread, QStringLiteral("turn-1"), restoreUser, restoreUser},
-        {"empty expected user, nobody signed in", sessionThread, sessionTurnA, QString(), std::nullopt},
-        {"nobody signed in", sessionThread, sessionTurnA, restoreUser, std::nullopt},
-        {"another user signed in", sessionThread, sessionTurnA, restoreUser, sessionUuid(0xee)},
+        {"braces", u'{' + sessionThread + u'}', sessionTurnA, restoreUser},
+        {"no dashes", QString(sessionThread).remove(u'-'), sessionTurnA, restoreUser},
+        {"turn not a uuid", sessionThread, QStringLiteral("turn-1"), restoreUser},
+        {"no expected user", sessionThread, sessionTurnA, QString()},
+        {"another account's user", sessionThread, sessionTurnA, sessionUuid(0xee)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        signedInUserId = c.signedIn;
         EXPECT_FALSE(
             runTask(manager->rehydrator().rehydrateTurnFromState(c.threadId, c.turnId, c.expectedUser, std::nullopt, true)));
     }
@@ -148,15 +147,28 @@ TEST_F(ChatStreamingManagerRestoreTest, UpperCaseIdsAreLoadedAndRegisteredInLowe
     EXPECT_EQ(calls.last(), observedA);
 }
 
-TEST_F(ChatStreamingManagerRestoreTest, AUserSwitchDuringTheLoadRefusesTheState)
+// The manager goes with its account's session: a state that lands after
+// that restores nothing, watches nothing and asks for nothing more.
+TEST_F(ChatStreamingManagerRestoreTest, AStateLoadedAfterTheManagerWentRestoresNothing)
 {
-    loadTurnState = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
-        signedInUserId = sessionUuid(0xee);
+    SharedCompletion<void> loaded;
+    loadTurnState = [&loaded](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
+        co_await loaded.wait();
         co_return runningState(turnId);
     };
-    EXPECT_FALSE(restore(sessionThread, sessionTurnA));
-    EXPECT_TRUE(manager->sessions().isEmpty());
-    EXPECT_FALSE(calls.contains(observedA));
+    QCoro::Task<bool> restoring = manager->rehydrator().rehydrateTurnFromState(sessionThread, sessionTurnA,
+        restoreUser, std::nullopt, true, {}, [this](const QString &thread, const QString &turn) {
+            calls << QStringLiteral("observe %1 %2").arg(thread, turn);
+        });
+    ASSERT_TRUE(pumpUntil([this] { return !calls.isEmpty(); }));
+    const QStringList asked = calls;
+
+    manager.reset();
+    loaded.finish();
+    const Settled<bool> restored = runTask(settled(std::move(restoring)));
+    pumpEvents();
+    EXPECT_FALSE(restored.value.value_or(false));
+    EXPECT_EQ(calls, asked);
 }
 
 TEST_F(ChatStreamingManagerRestoreTest, AStateAboutOtherThingsOrALoadThatFailsIsRefused)

@@ -71,18 +71,18 @@ TEST_F(ChatStreamingManagerThreadsTest, AnUnarchivedThreadIsRefreshedAndItsUsers
     struct Case
     {
         const char *name;
-        std::optional<QString> userId;
+        QString userId;
         QStringList calls;
     };
     const QString refresh = QStringLiteral("refresh metadata ") + sessionThread;
     const Case cases[] = {
-        {"signed in", QStringLiteral("user-1"), {QStringLiteral("invalidate lists user-1 -"), refresh}},
-        {"nobody signed in", std::nullopt, {refresh}},
+        {"an account's", QStringLiteral("user-1"), {QStringLiteral("invalidate lists user-1 -"), refresh}},
+        {"no account's", QString(), {refresh}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         collaborators.calls.clear();
-        signedInUserId = c.userId;
+        accountUserId = c.userId;
         ChatStreamingManager &streaming = makeManager();
 
         runTask(streaming.refreshAfterThreadUnarchived(sessionThread));

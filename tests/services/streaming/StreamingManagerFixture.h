@@ -267,7 +267,7 @@ protected:
             .analytics = service(),
             .clock = managerClock,
             .session = dependencies(),
-            .currentSignedInUserID = [this] { return signedInUserId; },
+            .userId = accountUserId,
             .loadTurnState = [this](QString turnId, QString userId) -> QCoro::Task<TurnStateSnapshot> {
                 calls << QStringLiteral("load state %1 as %2").arg(turnId, userId);
                 co_return co_await scripted(loadTurnState, turnId, "load state");

@@ -115,7 +115,7 @@ protected:
             .clock = clock,
             .appEnvironment = [this] { return environment; },
             .deviceAhead = [this] { return deviceAhead; },
-            .signedInUserId = [this] { return signedInUserId; },
+            .userId = accountUserId,
             .recordEvidenceFromMessages =
                 [this](const QList<ChatMessage> &messages, const std::optional<QString> &userId, const QDateTime &now) {
                     evidence.append({messages, userId, now});
@@ -151,7 +151,8 @@ protected:
 
     AppEnvironment environment = AppEnvironment::production;
     double deviceAhead = 0;
-    std::optional<QString> signedInUserId;
+    // The account the sessions (and a manager) are made for.
+    QString accountUserId;
     QList<SessionEvidenceCall> evidence;
     OptionalRef<Journeys> journeys;
 };

@@ -509,7 +509,7 @@ TEST_F(StreamingSessionTest, CompletedMessageBecomesEvidenceAfterTheChange)
 {
     const QString attempt = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes, {});
     service().linkTurnAttempt(attempt, QStringLiteral("run-1"));
-    signedInUserId = QStringLiteral("user-1");
+    accountUserId = QStringLiteral("user-1");
     const auto session = makeSession();
     session->setTurnId(sessionTurnA);
 
@@ -527,12 +527,11 @@ TEST_F(StreamingSessionTest, CompletedMessageBecomesEvidenceAfterTheChange)
     EXPECT_EQ(service().turnAttemptId(sessionTurnA), attempt);
     EXPECT_TRUE(evidence.isEmpty()) << "recorded only after the change";
 
-    signedInUserId = QStringLiteral("user-2");
     clock.advance(5s);
     test::pumpEvents();
     ASSERT_EQ(evidence.size(), 1);
     EXPECT_EQ(evidence[0].messages, QList<ChatMessage>{reply});
-    EXPECT_EQ(evidence[0].userId, QStringLiteral("user-1")) << "read with the change";
+    EXPECT_EQ(evidence[0].userId, QStringLiteral("user-1")) << "the session's account";
     EXPECT_EQ(evidence[0].now, clock.now());
 }
 

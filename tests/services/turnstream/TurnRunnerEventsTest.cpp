@@ -51,7 +51,6 @@ struct ConsumerSetup
     static TurnRunner::ConnectionState liveConnection(bool replayDone)
     {
         TurnRunner::ConnectionState connection;
-        connection.uid = QStringLiteral("u1");
         connection.streamTurnId = QStringLiteral("t1");
         connection.replayDone = replayDone;
         return connection;

@@ -57,9 +57,8 @@ struct FinishFixture : test::TurnRunnerFixture
 {
     TurnRunner runner = TurnRunnerFixture::runner();
     TurnRunner::RunState run = runState(finishTurnId, finishThreadId);
-    TurnRunner::ConnectionState connection{.uid = QStringLiteral("u1")};
 
-    void finish(const TurnStateSnapshot &snapshot) { test::runTask(runner.finishTurn(snapshot, run, connection)); }
+    void finish(const TurnStateSnapshot &snapshot) { test::runTask(runner.finishTurn(snapshot, run)); }
 
     std::optional<ChatMessage> loadReply(const TurnStateSnapshot &snapshot,
                                          const std::optional<QString> &messageId,
@@ -155,28 +154,15 @@ TEST(TurnRunnerFinish, ACancelledTurnFinishesWithoutLookingForAReply)
     EXPECT_EQ(f.calls, callLines({"tasks 0", "final cancelled", "finished - cancelled"}));
 }
 
-TEST(TurnRunnerFinish, ReportsNothingOnceTheUserChangedOrTheRunWasCancelled)
+// The run's token fires as its account's session ends.
+TEST(TurnRunnerFinish, ReportsNothingOnceTheRunWasCancelled)
 {
-    {
-        FinishFixture f;
-        f.signedIn = QStringLiteral("u2");
-        f.finish(finalSnapshot("completed"));
-        EXPECT_EQ(f.calls, callLines({"tasks 0", "final completed", "load messages th1 5"}));
-    }
-    {
-        FinishFixture f;
-        f.signedIn.reset();
-        f.finish(finalSnapshot("completed"));
-        EXPECT_FALSE(f.calls.contains(QStringLiteral("finished - completed")));
-    }
-    {
-        FinishFixture f;
-        CancellationSource source;
-        f.run = f.runState(finishTurnId, finishThreadId, source.token());
-        source.cancel();
-        f.finish(finalSnapshot("completed"));
-        EXPECT_EQ(f.calls, callLines({"tasks 0", "final completed", "load messages th1 5"}));
-    }
+    FinishFixture f;
+    CancellationSource source;
+    f.run = f.runState(finishTurnId, finishThreadId, source.token());
+    source.cancel();
+    f.finish(finalSnapshot("completed"));
+    EXPECT_EQ(f.calls, callLines({"tasks 0", "final completed", "load messages th1 5"}));
 }
 
 TEST(TurnRunnerFinish, LoadsNoReplyForAnotherThreadOrAnUnfinishedTurn)

@@ -132,25 +132,8 @@ TEST_F(TurnRunnerRequestTest, SendsNothingWithoutAddressOrCredentials)
     EXPECT_EQ(open(QStringLiteral("t1"), 0), QStringLiteral("no key"));
     fixture.idToken.reset();
     EXPECT_EQ(open(QStringLiteral("t1"), 0), QStringLiteral("no auth token"));
-    fixture.signedIn.reset();
+    fixture.userId.clear();
     EXPECT_EQ(open(QStringLiteral("t1"), 0), QStringLiteral("no auth token"));
-    EXPECT_TRUE(backend.requests().isEmpty());
-}
-
-TEST_F(TurnRunnerRequestTest, SendsNothingWhenTheUserChangesWhileTheKeyIsFetched)
-{
-    for (const std::optional<QString> &next : {std::optional<QString>(), std::optional(QStringLiteral("u2"))}) {
-        fixture.signedIn = QStringLiteral("u1");
-        TurnRunner::Dependencies dependencies = fixture.dependencies();
-        dependencies.getWyrleKey = [this, next](QString) -> QCoro::Task<std::optional<QString>> {
-            fixture.signedIn = next;
-            co_return QStringLiteral("a2V5");
-        };
-        const TurnRunner runner(std::move(dependencies));
-        EXPECT_EQ(requestOutcomeLine(test::runTask(
-                      runner.openConnection(FactCursor::startingOn(QStringLiteral("t1")), fixture.transport, {}))),
-                  QStringLiteral("no auth token"));
-    }
     EXPECT_TRUE(backend.requests().isEmpty());
 }
 

@@ -163,7 +163,7 @@ TEST_F(TurnRunnerRunTest, ACancelledTransferEndsTheRunWithoutWaiting)
 TEST_F(TurnRunnerRunTest, ACancelledURLLoadEndsTheRunWithoutWaiting)
 {
     TurnRunner::Dependencies dependencies = fixture.dependencies();
-    dependencies.getIDToken = [](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {
+    dependencies.getIDToken = [](QString) -> QCoro::Task<std::optional<QString>> {
         throw RunURLLoadCancelled();
         co_return std::nullopt;
     };
@@ -180,9 +180,9 @@ TEST_F(TurnRunnerRunTest, EndsWhenNoAddressCanBeFormed)
     EXPECT_EQ(fixture.calls, test::callLines({"interrupted"}));
 }
 
-TEST_F(TurnRunnerRunTest, KeepsTryingWhileSignedOut)
+TEST_F(TurnRunnerRunTest, KeepsTryingWhileNoTokenCanBeHad)
 {
-    fixture.signedIn.reset();
+    fixture.idToken.reset();
     runTurn(4);
     EXPECT_TRUE(backend.requests().isEmpty());
     EXPECT_EQ(fixture.calls, test::callLines({"interrupted", "sleep 500", "interrupted", "sleep 1000", "interrupted",

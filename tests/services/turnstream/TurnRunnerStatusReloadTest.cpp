@@ -49,20 +49,17 @@ TurnStateSnapshot reloadedState(const char *status, const QString &turnId = kRel
     return snapshot;
 }
 
-// A run of kReloadTurn on a connection made for "u1", whose onSuspended
+// A run of kReloadTurn, whose onSuspended
 // checks that the policy already observed the reloaded state.
 struct ReloadRun
 {
     test::TurnRunnerFixture &fixture;
     TurnRunner::RunState run;
-    TurnRunner::ConnectionState connection;
 
     explicit ReloadRun(test::TurnRunnerFixture &f)
         : fixture(f)
         , run(f.runState(kReloadTurn, QStringLiteral("th1")))
     {
-        connection.uid = QStringLiteral("u1");
-        connection.streamTurnId = kReloadTurn;
         run.callbacks.onSuspended = [this](QString status) {
             EXPECT_TRUE(run.policy.isSuspended()) << "observed after the reaction";
             fixture.calls << QStringLiteral("suspended ") + status;
@@ -71,7 +68,7 @@ struct ReloadRun
 
     std::optional<bool> reload(const TurnRunner &runner)
     {
-        return test::runTask(runner.applyTurnEvent(statusChanged(), run, connection));
+        return test::runTask(runner.applyTurnEvent(statusChanged(), run));
     }
 };
 
@@ -89,7 +86,6 @@ TEST(TurnRunnerStatusReload, ActsOnTheReloadedStatus)
         // Whether the policy observed the reloaded state.
         bool observed{true};
         std::optional<bool> gate{};
-        std::optional<QString> signedIn{QStringLiteral("u1")};
         std::optional<QString> terminalMessageId{};
         bool withoutSuspended{false};
         bool withoutFinalSnapshot{false};
@@ -125,16 +121,6 @@ TEST(TurnRunnerStatusReload, ActsOnTheReloadedStatus)
          .result = true,
          .calls = test::callLines({load, "load messages th1 5", "finished m2 completed"}),
          .withoutFinalSnapshot = true},
-        {.name = "completed for another user",
-         .reloaded = reloadedState("completed"),
-         .result = true,
-         .calls = test::callLines({load, "final completed", "load messages th1 5"}),
-         .signedIn = QStringLiteral("u2")},
-        {.name = "completed, nobody signed in",
-         .reloaded = reloadedState("completed"),
-         .result = true,
-         .calls = test::callLines({load, "final completed", "load messages th1 5"}),
-         .signedIn = std::nullopt},
         {"cancelled", reloadedState("cancelled"), true, test::callLines({load, "final cancelled", "finished - cancelled"})},
         {.name = "refused while over",
          .reloaded = reloadedState("cancelled"),
@@ -158,7 +144,6 @@ TEST(TurnRunnerStatusReload, ActsOnTheReloadedStatus)
         SCOPED_TRACE(c.name);
         test::TurnRunnerFixture fixture;
         fixture.gate = c.gate;
-        fixture.signedIn = c.signedIn;
         fixture.threadMessages[QStringLiteral("th1")] = {agentReply("m1", std::nullopt),
                                                          agentReply("m2", kReloadTurn)};
         const TurnStateSnapshot reloaded = c.reloaded;

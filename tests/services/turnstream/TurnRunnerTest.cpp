@@ -3,6 +3,8 @@
 
 #include "services/turnstream/TurnRunner.h"
 
+#include "api/client/APIError.h"
+#include "platform/net/HTTPStream.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/chat/ChatService.h"
 #include "services/encryption/EncryptionService.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace quorell;
@@ -29,6 +32,8 @@ protected:
         APIClientFixture::SetUp();
         EncryptionService::FingerprintCalls fingerprints;
         fingerprints.fetch = [this](QString, CancellationToken) -> QCoro::Task<std::optional<QString>> {
+            if (serverFingerprintFetched)
+                serverFingerprintFetched();
             co_return std::optional<QString>(serverFingerprint);
         };
         encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
@@ -53,7 +58,7 @@ protected:
             .info = info,
             .clock = clock,
             .journeys = journeys,
-            .signedIn = signedInAs.account(),
+            .userId = QStringLiteral("uid-1"),
             .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
                 co_return uid == signedIn ? std::optional<QString>(tokens.value(uid)) : std::nullopt;
             },
@@ -66,6 +71,8 @@ protected:
     }
 
     const QByteArray keyBytes = QByteArray(SymmetricKey::byteCount, '\x07');
+    // Runs as the server's fingerprint is fetched, in the key's verification.
+    std::function<void()> serverFingerprintFetched;
     std::optional<QString> serverFingerprint =
         EncryptionService::keyFingerprint(*SymmetricKey::fromRawBytes(QByteArray(SymmetricKey::byteCount, '\x07')));
     test::FakeSecretStore secrets;
@@ -95,15 +102,14 @@ TEST_F(TurnRunnerDefaultTest, GivesTheVerifiedKeyOfTheSignedInUserOrNone)
     EXPECT_EQ(test::runTask(bound.getWyrleKey(uid)), std::nullopt) << "not the account's key";
 }
 
-TEST_F(TurnRunnerDefaultTest, BindsTheSignedInUserTheTokenAndTheBaseURL)
+TEST_F(TurnRunnerDefaultTest, BindsTheAccountsUserTheTokenAndTheBaseURL)
 {
     const TurnRunner::Dependencies &bound = runner->dependencies();
-    EXPECT_EQ(bound.currentUserID(), QStringLiteral("uid-1"));
+    EXPECT_EQ(bound.userId, QStringLiteral("uid-1"));
     EXPECT_EQ(test::runTask(bound.getIDToken(QStringLiteral("uid-1"))), QStringLiteral("id-token-1"));
-    EXPECT_EQ(test::runTask(bound.getIDToken(std::nullopt)), QStringLiteral("id-token-1"));
     EXPECT_EQ(test::runTask(bound.getIDToken(QStringLiteral("uid-2"))), std::nullopt);
     signedIn.reset();
-    EXPECT_EQ(test::runTask(bound.getIDToken(std::nullopt)), std::nullopt);
+    EXPECT_EQ(test::runTask(bound.getIDToken(QStringLiteral("uid-1"))), std::nullopt);
     EXPECT_EQ(bound.urlSession.pointer(), nullptr);
     EXPECT_EQ(bound.apiBaseURL(), backend.baseUrl().toString() + QStringLiteral("/api/v1"));
 
@@ -111,4 +117,37 @@ TEST_F(TurnRunnerDefaultTest, BindsTheSignedInUserTheTokenAndTheBaseURL)
     CancellationSource cancelled;
     cancelled.cancel();
     EXPECT_NO_THROW(test::runTask(bound.sleeper(std::chrono::seconds(5), cancelled.token())));
+}
+
+// The identity service may sign another user in before the account's session
+// ends: a stream request of the account made then, or whose key is had as it
+// happens, goes out for nobody.
+TEST_F(TurnRunnerDefaultTest, SendsNoStreamRequestOnceAnotherUserSignedIn)
+{
+    storeKeyOf(QStringLiteral("uid-1"));
+    tokens[QStringLiteral("uid-2")] = QStringLiteral("id-token-2");
+    const auto outcome = [this] {
+        return test::runTask(runner->openConnection(FactCursor::startingOn(QStringLiteral("t1")), transport, {}));
+    };
+    const auto refusedWith = [](const TurnRunner::ConnectionOutcome &opened) -> QString {
+        try {
+            std::rethrow_exception(std::get<std::exception_ptr>(opened));
+        } catch (const APIError &error) {
+            if (error.caseAs<apierror::NoAuthToken>())
+                return QStringLiteral("no auth token");
+            if (error.caseAs<apierror::EncryptionKeyUnavailable>())
+                return QStringLiteral("no key");
+        } catch (...) {
+        }
+        return QStringLiteral("other");
+    };
+
+    signedIn = QStringLiteral("uid-2");
+    EXPECT_EQ(refusedWith(outcome()), QStringLiteral("no auth token")) << "signed in before the request";
+
+    signedIn = QStringLiteral("uid-1");
+    encryption->resetVerificationState();
+    serverFingerprintFetched = [this] { signedIn = QStringLiteral("uid-2"); };
+    EXPECT_EQ(refusedWith(outcome()), QStringLiteral("no key")) << "signed in while the key was had";
+    EXPECT_TRUE(backend.requests().isEmpty());
 }

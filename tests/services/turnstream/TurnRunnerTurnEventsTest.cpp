@@ -84,9 +84,8 @@ TEST(TurnRunnerTurnEvents, MapOneToOneOntoTheProgressCallbacks)
         TurnRunner::RunState run = fixture.runState(QStringLiteral("t1"), QStringLiteral("th1"));
         run.cursor.ownsAnswer = true;
         (void)run.policy.retryDelayAfterTransientError();
-        const TurnRunner::ConnectionState connection{.uid = QStringLiteral("u1")};
 
-        EXPECT_EQ(test::runTask(runner.applyTurnEvent(c.event, run, connection)), std::nullopt);
+        EXPECT_EQ(test::runTask(runner.applyTurnEvent(c.event, run)), std::nullopt);
         EXPECT_EQ(fixture.calls, c.calls);
         EXPECT_EQ(run.policy.consecutiveTransientErrors(), c.moved ? 0 : 1);
         EXPECT_FALSE(run.policy.lastObservedSample().has_value());
@@ -104,9 +103,8 @@ TEST(TurnRunnerTurnEvents, QuestionMarksTheTurnWaitingBeforeTellingTheUser)
         fixture.calls << question;
     };
     run.callbacks.onSuspended = {};
-    const TurnRunner::ConnectionState connection{.uid = QStringLiteral("u1")};
 
-    test::runTask(runner.applyTurnEvent(turnEvent("clarification_needed", "Why?"), run, connection));
+    test::runTask(runner.applyTurnEvent(turnEvent("clarification_needed", "Why?"), run));
     EXPECT_EQ(fixture.calls, test::callLines({"Why?"}));
     EXPECT_TRUE(run.policy.isSuspended());
 }

@@ -69,7 +69,7 @@ class ActivityModelFixture : public StreamingManagerFixture
 protected:
     void SetUp() override
     {
-        signedInUserId = activityUser;
+        accountUserId = activityUser;
         makeManager();
         waiting = std::make_unique<WaitingWork>(WaitingWork::Dependencies{
             .account = [this] { return currentUser ? proposalsSession->handle() : AccountHandle(); },

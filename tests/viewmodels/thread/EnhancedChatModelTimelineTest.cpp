@@ -22,8 +22,9 @@ class EnhancedChatModelTimelineTest : public EnhancedChatModelFixture
 protected:
     void SetUp() override
     {
+        // The manager is made for it in the fixture's set-up.
+        accountUserId = firebaseUserId.value_or(QString());
         EnhancedChatModelFixture::SetUp();
-        signedInUserId = firebaseUserId;
         loadTurnState = [](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
             co_return terminalSessionSnapshot(turnId, "completed");
         };
