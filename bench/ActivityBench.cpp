@@ -8,6 +8,7 @@
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/LogAnnouncer.h"
 #include "services/account/AccountSession.h"
+#include "services/account/BackendUser.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
@@ -102,7 +103,7 @@ public:
             .announcer = m_announcer,
             .clock = m_streaming.clock,
             .accountId = QStringLiteral("uid-1"),
-            .sessionUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
+            .backendUser = m_backendUser,
             .markShownActivitySeen = [](const ActivityResponse &) {},
             .fetchThread = [](QString, std::optional<QString>) -> QCoro::Task<Thread> {
                 throw std::runtime_error("no backend");
@@ -174,7 +175,7 @@ private:
                 co_return ActivityResponse(m_feed);
             },
             .accountId = QStringLiteral("uid-1"),
-            .sessionUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
+            .backendUser = m_backendUser,
             .accountContext = [] { return std::optional<WorkspaceAccountMutationContext>(); },
             .knownThreads = [this] { return m_threads; },
             .fetchThread = [](QString, QString) -> QCoro::Task<Thread> { throw std::runtime_error("no backend"); },
@@ -189,6 +190,7 @@ private:
         };
     }
 
+    BackendUser m_backendUser{QStringLiteral("user-1")};
     bench::QuietStreaming m_streaming;
     LogAnnouncer m_announcer;
     bench::SignedInClient m_api{QUrl(QStringLiteral("http://127.0.0.1:9"))};

@@ -8,6 +8,7 @@
 #include "platform/analytics/LogCrashReportClient.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/signposts/LogSignposter.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
@@ -104,7 +105,7 @@ private:
                 .defaults = api.defaults,
                 .analytics = analytics,
                 .notifications = notifications,
-                .currentUserId = [] { return std::optional<QString>(QStringLiteral("p1")); },
+                .backendUser = backendUser,
                 .agentSendsBlocked = [] { return false; },
                 .loadMembers = [](QString) -> QCoro::Task<QList<WyrleMember>> { co_return QList<WyrleMember>(); },
                 .createThread = [](QString, QString, QString, QStringList) -> QCoro::Task<Thread> {
@@ -147,6 +148,7 @@ private:
     }
 
     bench::SignedInClient api{QUrl(QStringLiteral("http://127.0.0.1:9"))};
+    BackendUser backendUser{QStringLiteral("p1")};
     LogSignposter signposter;
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
