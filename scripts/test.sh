@@ -15,6 +15,8 @@ build_dir=${QUORELL_BUILD_DIR:-build-asan}
 if [[ -z ${CXX:-} ]] && command -v clang++-14 >/dev/null; then
     export CXX=clang++-14
 fi
-QUORELL_BUILD_DIR=$build_dir scripts/build.sh -DQUORELL_SANITIZE=ON
+# The benchmarks are built too, so a change that stops them compiling fails
+# here rather than at the next measurement; they are run by hand.
+QUORELL_BUILD_DIR=$build_dir scripts/build.sh -DQUORELL_SANITIZE=ON -DQUORELL_BENCH=ON
 
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
