@@ -3,6 +3,8 @@
 
 #include "base/time/Iso8601.h"
 
+#include <QtCore/QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace quorell;
@@ -12,6 +14,41 @@ namespace {
 QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
+}
+
+struct Reference
+{
+    std::optional<QDateTime> date;
+    bool fractional = false;
+};
+
+// The same rules read another way: the fields by a pattern, the instant by
+// Qt's calendar.
+Reference readThroughQDate(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(\\.[0-9]+)?(Z|([+-])([0-9]{2}):([0-9]{2}))$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return {};
+    const auto field = [&](int i) { return match.captured(i).toInt(); };
+    const QString fraction = match.captured(7).mid(1);
+    const int msec = fraction.isEmpty() ? 0 : (fraction + QStringLiteral("00")).left(3).toInt();
+    const QDate date(field(1), field(2), field(3));
+    const QTime time(field(4), field(5), field(6), msec);
+    const Reference none{.date = std::nullopt, .fractional = !fraction.isEmpty()};
+    if (!QDate::isValid(field(1), field(2), field(3)) || !QTime::isValid(field(4), field(5), field(6), msec))
+        return none;
+    int offset = 0;
+    if (match.captured(8) != u'Z') {
+        if (field(10) > 23 || field(11) > 59)
+            return none;
+        offset = (field(10) * 60 + field(11)) * 60 * (match.captured(9) == u'-' ? -1 : 1);
+    }
+    const QDateTime instant = QDateTime(date, time, Qt::UTC).addSecs(-offset);
+    if (instant.date().year() < 1 || instant.date().year() > 9999)
+        return none;
+    return {.date = instant, .fractional = !fraction.isEmpty()};
 }
 
 } // namespace
@@ -109,6 +146,68 @@ TEST(Iso8601, RefusesEverythingElse)
         EXPECT_FALSE(parseISO8601Timestamp(string));
     }
     EXPECT_FALSE(parseISO8601Timestamp(std::nullopt));
+}
+
+TEST(Iso8601, ReadsAsQtsCalendarDoesOverEdgeInputs)
+{
+    QStringList texts;
+    // Every month's last days, and the days past them, in leap and common years
+    // and at the ends of the range.
+    for (const int year : {1, 2, 3, 4, 99, 100, 101, 399, 400, 401, 1582, 1600, 1899, 1900, 1969, 1970, 2000, 2023,
+                           2024, 2100, 2400, 9998, 9999}) {
+        for (int month = 0; month <= 13; ++month) {
+            for (const int day : {0, 1, 27, 28, 29, 30, 31, 32})
+                texts.append(QString::asprintf("%04d-%02d-%02dT12:34:56Z", year, month, day));
+        }
+    }
+    for (const char *time : {"00:00:00", "23:59:59", "24:00:00", "23:60:00", "23:59:60", "99:99:99"})
+        texts.append(QStringLiteral("2024-02-29T%1Z").arg(QLatin1String(time)));
+    // Fractions of 0 to 10 digits, under each kind of zone.
+    const QString seconds = QStringLiteral("2026-12-16T19:13:19");
+    const QString digits = QStringLiteral("9876543210");
+    for (const char *zone : {"Z", "+00:00", "-00:00", "+05:30", "-03:30", "+23:59", "-23:59", "+24:00", "+05:60",
+                             "+0530", "+05", "z", " Z", ""}) {
+        for (qsizetype n = 0; n <= digits.size(); ++n) {
+            const QString fraction = n == 0 ? QString() : u'.' + digits.left(n);
+            texts.append(seconds + fraction + QLatin1String(zone));
+            texts.append(seconds + (n == 0 ? QStringLiteral(".") : QString(n, u'0'))
+                         + QLatin1String(zone));
+        }
+    }
+    // Offsets that carry the instant past either end of the writable years,
+    // or across a day, a month and a year.
+    for (const char *text : {"0001-01-01T00:00:00+00:01", "0001-01-01T00:00:00-00:01", "0001-01-01T00:00:00Z",
+                             "9999-12-31T23:59:59.999-00:01", "9999-12-31T23:59:59.999+00:01",
+                             "9999-12-31T23:59:59.999999Z", "2024-02-28T23:30:00-01:00", "2024-03-01T00:30:00+01:00",
+                             "2023-12-31T23:00:00-23:59", "1970-01-01T00:00:00.001+00:00",
+                             "1969-12-31T23:59:59.999Z"}) {
+        texts.append(QLatin1String(text));
+    }
+    // Each character of the two forms replaced, and each prefix.
+    const QString chars = QStringLiteral("x09-:T.Z+ ") + QChar(0x0661) + QChar(0xFF10);
+    for (const QString &form : {QStringLiteral("2024-02-29T23:59:59.123456+05:30"), QStringLiteral("2024-02-29T23:59:59Z")}) {
+        for (qsizetype at = 0; at < form.size(); ++at) {
+            texts.append(form.left(at));
+            for (const QChar c : chars)
+                texts.append(form.left(at) + c + form.mid(at + 1));
+        }
+    }
+
+    for (const QString &text : texts) {
+        SCOPED_TRACE(qPrintable(text));
+        const Reference expected = readThroughQDate(text);
+        const auto parsed = iso8601::parse(text);
+        ASSERT_EQ(parsed.has_value(), expected.date.has_value());
+        EXPECT_EQ(iso8601::parseWithFractionalSeconds(text).has_value(), expected.date && expected.fractional);
+        EXPECT_EQ(iso8601::parseWithoutFractionalSeconds(text).has_value(), expected.date && !expected.fractional);
+        if (!parsed)
+            continue;
+        EXPECT_EQ(parsed->timeSpec(), Qt::UTC);
+        EXPECT_EQ(parsed->toMSecsSinceEpoch(), expected.date->toMSecsSinceEpoch());
+        EXPECT_EQ(parsed->date(), expected.date->date());
+        EXPECT_EQ(parsed->time(), expected.date->time());
+        EXPECT_EQ(*parsed, *expected.date);
+    }
 }
 
 TEST(Iso8601, WritesUtcWithWholeSecondsOrMilliseconds)
