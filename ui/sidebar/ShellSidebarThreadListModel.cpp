@@ -226,6 +226,11 @@ void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> 
             m_rows[row] = std::move(rows[row]);
             m_heights[row] = measured(m_rows.at(row));
             rowChanged(row);
+        } else {
+            // The same values, maybe of another copy of the thread: the row
+            // takes the new one, whose id the lookup now views, as the old
+            // copy may go with its list.
+            m_rows[row].thread = std::move(rows[row].thread);
         }
         ++row;
     }
