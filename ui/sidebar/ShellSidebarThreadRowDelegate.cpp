@@ -193,7 +193,7 @@ void ShellSidebarThreadRowDelegate::paint(QPainter *painter, const QStyleOptionV
     }
 
     // On the accent fill both texts take the fill's ink; the date a little fainter.
-    const QString date = model.dayLabel(index.row());
+    const QString date = m_paintZone ? model.dayLabel(index.row(), *m_paintZone) : model.dayLabel(index.row());
     const QColor titleInk = prominent ? keySelectionInk(colours) : stoneColor(StoneColor::text, colours);
     QColor dateInk = prominent ? keySelectionInk(colours) : stoneColor(StoneColor::textSecondary, colours);
     if (prominent)
