@@ -70,6 +70,15 @@ private:
         QStaticText dateText;
     };
     const TitleLine &titleLine(const QString &threadId, const QString &title, const QString &date, int width) const;
+    // An activity's caption cut to width in font: a few labels repeat over
+    // many rows, and eliding shapes the whole label.
+    struct ElidedCaption
+    {
+        int width = 0;
+        QFont::Weight weight = QFont::Normal;
+        QString text;
+    };
+    const QString &elidedCaption(const QString &label, const QFont &font, int width) const;
     int contentHeight(const ShellSidebarThreadRowValues &values, int width) const;
 
     const Clock &m_clock;
@@ -85,6 +94,8 @@ private:
     qreal m_captionAscent = 0;
     // By thread id; made with the fonts above.
     mutable QHash<QString, TitleLine> m_titleLines;
+    // By label; made with the caption font.
+    mutable QHash<QString, ElidedCaption> m_captions;
     std::optional<QTimeZone> m_paintZone;
 };
 
