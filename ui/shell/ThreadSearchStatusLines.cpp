@@ -4,6 +4,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
+#include "ui/design/WrappedLabel.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QFontMetrics>
@@ -17,10 +18,9 @@ namespace {
 
 QLabel *statusLabel(const QString &objectName, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    // Laid out again at every search keystroke, as the rows above change height.
+    auto *label = new WrappedLabel(parent);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     return label;
 }

@@ -80,7 +80,12 @@ QVariant ShellSidebarThreadListModel::data(const QModelIndex &index, int role) c
 
 QString ShellSidebarThreadListModel::dayLabel(int row) const
 {
-    return threadRowDayLabel(m_rows.at(row).activityAt, m_now, m_locale, QTimeZone::systemTimeZone());
+    return dayLabel(row, QTimeZone::systemTimeZone());
+}
+
+QString ShellSidebarThreadListModel::dayLabel(int row, const QTimeZone &zone) const
+{
+    return threadRowDayLabel(m_rows.at(row).activityAt, m_now, m_locale, zone);
 }
 
 int ShellSidebarThreadListModel::rowOf(const QString &threadId) const

@@ -13,6 +13,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+class QTimeZone;
+
 #include <functional>
 #include <optional>
 
@@ -66,7 +68,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     const ShellSidebarThreadRowValues &rowValues(int row) const { return m_rows.at(row); }
+    // Days counted in the system's time zone, or in zone: a paint of many
+    // rows looks the system's zone up once (each look-up reads a file).
     QString dayLabel(int row) const;
+    QString dayLabel(int row, const QTimeZone &zone) const;
     // The row of the thread, or -1.
     int rowOf(const QString &threadId) const;
     bool isSelected(int row) const;

@@ -67,6 +67,7 @@ void ShellSidebarThreadRowDelegate::updateFonts()
     m_titleAscent = QFontMetricsF(m_titleFont).ascent();
     m_captionAscent = QFontMetricsF(m_captionFont).ascent();
     m_titleLines.clear();
+    m_captions.clear();
 }
 
 const ShellSidebarThreadRowDelegate::TitleLine &ShellSidebarThreadRowDelegate::titleLine(
@@ -91,6 +92,18 @@ const ShellSidebarThreadRowDelegate::TitleLine &ShellSidebarThreadRowDelegate::t
     prepared(line.titleText, QFontMetrics(m_titleFont).elidedText(title, Qt::ElideRight, titleRoom), m_titleFont);
     prepared(line.dateText, date, m_captionFont);
     return *m_titleLines.insert(threadId, std::move(line));
+}
+
+const QString &ShellSidebarThreadRowDelegate::elidedCaption(const QString &label, const QFont &font, int width) const
+{
+    auto kept = m_captions.find(label);
+    if (kept != m_captions.end() && kept->width == width && kept->weight == font.weight())
+        return kept->text;
+    if (kept == m_captions.end() && m_captions.size() >= keptTitleLines)
+        m_captions.clear();
+    return m_captions
+        .insert(label, {width, font.weight(), QFontMetrics(font).elidedText(label, Qt::ElideRight, width)})
+        ->text;
 }
 
 ShellSidebarThreadRowDelegate::Geometry ShellSidebarThreadRowDelegate::geometry(
@@ -193,7 +206,7 @@ void ShellSidebarThreadRowDelegate::paint(QPainter *painter, const QStyleOptionV
     }
 
     // On the accent fill both texts take the fill's ink; the date a little fainter.
-    const QString date = model.dayLabel(index.row());
+    const QString date = m_paintZone ? model.dayLabel(index.row(), *m_paintZone) : model.dayLabel(index.row());
     const QColor titleInk = prominent ? keySelectionInk(colours) : stoneColor(StoneColor::text, colours);
     QColor dateInk = prominent ? keySelectionInk(colours) : stoneColor(StoneColor::textSecondary, colours);
     if (prominent)
@@ -221,7 +234,7 @@ void ShellSidebarThreadRowDelegate::paint(QPainter *painter, const QStyleOptionV
         painter->setFont(font);
         painter->setPen(stoneColor(prominent ? StoneColor::buttonText : captionColor(values.activity->kind), colours));
         painter->drawText(parts.caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetrics(font).elidedText(values.activity->label(), Qt::ElideRight, parts.caption.width()));
+            elidedCaption(values.activity->label(), font, parts.caption.width()));
     }
     if (values.excerpt)
         paintThreadSearchExcerpt(*painter, *values.excerpt, m_captionFont, parts.excerpt, prominent, colours);

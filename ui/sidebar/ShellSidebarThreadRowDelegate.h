@@ -3,9 +3,13 @@
 #include <QtCore/QHash>
 #include <QtCore/QRect>
 #include <QtCore/QString>
+#include <QtCore/QTimeZone>
 #include <QtGui/QFont>
 #include <QtGui/QStaticText>
 #include <QtWidgets/QAbstractItemDelegate>
+
+#include <optional>
+#include <utility>
 
 namespace quorell {
 
@@ -48,6 +52,9 @@ public:
     int rowHeight(const ShellSidebarThreadRowValues &values, int width) const;
     // The view's font changed.
     void updateFonts();
+    // The system's time zone for the rows of the view's paint under way, or
+    // none outside one, where each row looks it up.
+    void setPaintZone(std::optional<QTimeZone> zone) { m_paintZone = std::move(zone); }
 
 private:
     // A row's title line as last painted: shaping and eliding the texts is
@@ -63,6 +70,15 @@ private:
         QStaticText dateText;
     };
     const TitleLine &titleLine(const QString &threadId, const QString &title, const QString &date, int width) const;
+    // An activity's caption cut to width in font: a few labels repeat over
+    // many rows, and eliding shapes the whole label.
+    struct ElidedCaption
+    {
+        int width = 0;
+        QFont::Weight weight = QFont::Normal;
+        QString text;
+    };
+    const QString &elidedCaption(const QString &label, const QFont &font, int width) const;
     int contentHeight(const ShellSidebarThreadRowValues &values, int width) const;
 
     const Clock &m_clock;
@@ -78,6 +94,9 @@ private:
     qreal m_captionAscent = 0;
     // By thread id; made with the fonts above.
     mutable QHash<QString, TitleLine> m_titleLines;
+    // By label; made with the caption font.
+    mutable QHash<QString, ElidedCaption> m_captions;
+    std::optional<QTimeZone> m_paintZone;
 };
 
 } // namespace quorell

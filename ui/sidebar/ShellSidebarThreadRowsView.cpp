@@ -4,6 +4,7 @@
 #include "ui/sidebar/ShellSidebarThreadRowDelegate.h"
 #include "ui/sidebar/ShellSidebarThreadRowsAccessible.h"
 
+#include <QtCore/QTimeZone>
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
@@ -180,6 +181,13 @@ void ShellSidebarThreadRowsView::hideEvent(QHideEvent *event)
 {
     QListView::hideEvent(event);
     updateAnimation();
+}
+
+void ShellSidebarThreadRowsView::paintEvent(QPaintEvent *event)
+{
+    m_delegate->setPaintZone(QTimeZone::systemTimeZone());
+    QListView::paintEvent(event);
+    m_delegate->setPaintZone(std::nullopt);
 }
 
 void ShellSidebarThreadRowsView::resizeEvent(QResizeEvent *event)
