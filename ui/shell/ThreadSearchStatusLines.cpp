@@ -4,7 +4,6 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
-#include "ui/design/WrappedLabel.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QFontMetrics>
@@ -18,9 +17,10 @@ namespace {
 
 QLabel *statusLabel(const QString &objectName, QWidget *parent)
 {
-    // Laid out again at every search keystroke, as the rows above change height.
-    auto *label = new WrappedLabel(parent);
+    auto *label = new QLabel(parent);
     label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     return label;
 }
