@@ -35,8 +35,12 @@ QCoro::Task<std::optional<User>> SettingsSaveChains::run(QString uid, Save first
     Save step = std::move(first);
     std::optional<User> result;
     while (true) {
-        const Settled<User> sent =
-            co_await guarded(alive, settled([&] { return m_deps.send(uid, step.values, m_requests.token()); }));
+        // Made before the co_await: made inside it, in this loop, GCC 12 takes
+        // the next pass's copy of alive from the stack of the call that
+        // suspended, garbage once the chain resumes.
+        QCoro::Task<Settled<User>> sending =
+            guarded(alive, settled([&] { return m_deps.send(uid, step.values, m_requests.token()); }));
+        const Settled<User> sent = co_await std::move(sending);
         if (signedInUser() != uid) {
             // Another account is signed in now: what this account asked for
             // is neither applied nor sent.
