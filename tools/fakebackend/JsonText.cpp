@@ -26,21 +26,31 @@ QByteArray of(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-QByteArray array(const QList<QByteArray> &elements)
+namespace {
+
+// The parts between open and close, comma-separated, in one allocation.
+QByteArray joined(char open, const QList<QByteArray> &parts, char close)
 {
     qsizetype size = 2;
-    for (const QByteArray &element : elements)
-        size += element.size() + 1;
+    for (const QByteArray &part : parts)
+        size += part.size() + 1;
     QByteArray text;
     text.reserve(size);
-    text.append('[');
-    for (qsizetype i = 0; i < elements.size(); ++i) {
+    text.append(open);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0)
             text.append(',');
-        text.append(elements.at(i));
+        text.append(parts.at(i));
     }
-    text.append(']');
+    text.append(close);
     return text;
+}
+
+} // namespace
+
+QByteArray array(const QList<QByteArray> &elements)
+{
+    return joined('[', elements, ']');
 }
 
 QByteArray object(QList<std::pair<QString, QByteArray>> members)
@@ -48,23 +58,11 @@ QByteArray object(QList<std::pair<QString, QByteArray>> members)
     // QJsonObject keeps its keys sorted as strings compare.
     std::stable_sort(members.begin(), members.end(),
         [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<QByteArray> keys;
-    keys.reserve(members.size());
-    qsizetype size = 2;
-    for (const auto &[key, value] : std::as_const(members)) {
-        keys.append(of(QJsonValue(key)));
-        size += keys.last().size() + value.size() + 2;
-    }
-    QByteArray text;
-    text.reserve(size);
-    text.append('{');
-    for (qsizetype i = 0; i < members.size(); ++i) {
-        if (i > 0)
-            text.append(',');
-        text.append(keys.at(i)).append(':').append(members.at(i).second);
-    }
-    text.append('}');
-    return text;
+    QList<QByteArray> texts;
+    texts.reserve(members.size());
+    for (const auto &[key, value] : std::as_const(members))
+        texts.append(of(QJsonValue(key)) + ':' + value);
+    return joined('{', texts, '}');
 }
 
 } // namespace quorell::fake::jsontext
