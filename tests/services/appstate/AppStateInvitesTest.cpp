@@ -317,6 +317,39 @@ public:
     QCoro::Task<void> clearToken() override { co_return; }
 };
 
+// An acceptance that waits until the test answers it, counting the
+// requests sent, over a token store whose reads wait too.
+struct HeldAcceptance
+{
+    SharedCompletion<WyrleInvite> answer;
+    SharedCompletion<std::optional<QString>> load;
+    int sent = 0;
+
+    explicit HeldAcceptance(AppState::Dependencies &dependencies)
+    {
+        dependencies.links.acceptInvite = [this](QString) {
+            ++sent;
+            return answer.wait();
+        };
+        auto store = std::make_shared<HeldTokenStore>();
+        load = store->answer;
+        dependencies.links.stagedInviteTokens = std::move(store);
+    }
+    HeldAcceptance(const HeldAcceptance &) = delete;
+    HeldAcceptance &operator=(const HeldAcceptance &) = delete;
+};
+
+// Two attempts at the pending link: the first takes it and is sent, so the
+// second reads the store and waits there.
+void startTwoAttempts(AppState &appState, const HeldAcceptance &held, test::TaskOutcome<bool> &first,
+    test::TaskOutcome<bool> &second)
+{
+    test::collect(appState.acceptStagedWyrleInvite(true), first);
+    ASSERT_TRUE(test::pumpUntil([&] { return appState.flows().isAcceptingWyrleInvite(); }));
+    test::collect(appState.acceptStagedWyrleInvite(true), second);
+    ASSERT_TRUE(test::pumpUntil([&] { return held.load.waiters() == 1; }));
+}
+
 // Attempts are asked for whenever a readiness input changes, so two can be on
 // their way at once: the one that reads the stored token while the other is
 // answered must not send the same invitation again.
@@ -332,35 +365,23 @@ TEST_F(AppStateInvitesTest, AnAttemptWaitingOnTheStoreWhileAnotherIsAnsweredSend
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SharedCompletion<WyrleInvite> answer;
-        int sent = 0;
-        dependencies.links.acceptInvite = [&answer, &sent](QString) {
-            ++sent;
-            return answer.wait();
-        };
-        auto store = std::make_shared<HeldTokenStore>();
-        SharedCompletion<std::optional<QString>> load = store->answer;
-        dependencies.links.stagedInviteTokens = store;
+        HeldAcceptance held(dependencies);
         AppState &appState = readyState();
         appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
 
         test::TaskOutcome<bool> first;
-        test::collect(appState.acceptStagedWyrleInvite(true), first);
-        ASSERT_TRUE(test::pumpUntil([&] { return appState.flows().isAcceptingWyrleInvite(); }));
-        // The first took the pending link, so the second reads the store.
         test::TaskOutcome<bool> second;
-        test::collect(appState.acceptStagedWyrleInvite(true), second);
-        ASSERT_TRUE(test::pumpUntil([&] { return load.waiters() == 1; }));
+        ASSERT_NO_FATAL_FAILURE(startTwoAttempts(appState, held, first, second));
 
         if (c.error)
-            answer.fail(c.error);
+            held.answer.fail(c.error);
         else
-            answer.finish(WyrleInvite{.id = QStringLiteral("i"), .wyrleId = QStringLiteral("w")});
+            held.answer.finish(WyrleInvite{.id = QStringLiteral("i"), .wyrleId = QStringLiteral("w")});
         ASSERT_TRUE(test::pumpUntil([&] { return first.done; }));
-        load.finish(std::optional(QStringLiteral("tok-1")));
+        held.load.finish(std::optional(QStringLiteral("tok-1")));
         ASSERT_TRUE(test::pumpUntil([&] { return second.done; }));
         EXPECT_EQ(second.value, false);
-        EXPECT_EQ(sent, 1);
+        EXPECT_EQ(held.sent, 1);
         EXPECT_FALSE(appState.flows().isAcceptingWyrleInvite());
         state.reset();
     }
@@ -373,15 +394,7 @@ TEST_F(AppStateInvitesTest, AnAttemptWaitingOnTheStoreWhileAnotherIsAnsweredSend
 // shell sends the failed invitation a second time.
 TEST_F(AppStateInvitesTest, AStoreReadEndingAfterAFailureTellsTheLinkPutBackNoMore)
 {
-    SharedCompletion<WyrleInvite> answer;
-    int sent = 0;
-    dependencies.links.acceptInvite = [&answer, &sent](QString) {
-        ++sent;
-        return answer.wait();
-    };
-    auto store = std::make_shared<HeldTokenStore>();
-    SharedCompletion<std::optional<QString>> load = store->answer;
-    dependencies.links.stagedInviteTokens = store;
+    HeldAcceptance held(dependencies);
     AppState &appState = readyState();
     appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
 
@@ -397,19 +410,16 @@ TEST_F(AppStateInvitesTest, AStoreReadEndingAfterAFailureTellsTheLinkPutBackNoMo
     });
 
     test::TaskOutcome<bool> first;
-    test::collect(appState.acceptStagedWyrleInvite(true), first);
-    ASSERT_TRUE(test::pumpUntil([&] { return appState.flows().isAcceptingWyrleInvite(); }));
     test::TaskOutcome<bool> second;
-    test::collect(appState.acceptStagedWyrleInvite(true), second);
-    ASSERT_TRUE(test::pumpUntil([&] { return load.waiters() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(startTwoAttempts(appState, held, first, second));
 
-    answer.fail(httpFailure(410));
+    held.answer.fail(httpFailure(410));
     ASSERT_TRUE(test::pumpUntil([&] { return first.done; }));
     ASSERT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("tok-1"))) << "kept for a later try";
-    load.finish(std::optional(QStringLiteral("tok-1")));
+    held.load.finish(std::optional(QStringLiteral("tok-1")));
     ASSERT_TRUE(test::pumpUntil([&] { return second.done; }));
     test::pumpEvents();
-    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(held.sent, 1);
     EXPECT_TRUE(shellAttempts.isEmpty());
     EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("tok-1")));
 }
