@@ -3,6 +3,7 @@
 #include "api/client/AppEnvironment.h"
 #include "app/root/RootObjects.h"
 #include "services/account/AccountSession.h"
+#include "services/account/BackendUser.h"
 #include "services/auth/AuthService.h"
 #include "services/notifications/LocalNotificationSource.h"
 #include "services/providers/ProviderReadinessStore.h"
@@ -31,12 +32,11 @@ private:
 
 } // namespace
 
-AccountStreaming makeAccountStreaming(AccountSession &session, RootObjects &root)
+AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser &backendUser, RootObjects &root)
 {
     RootPlatform &platform = root.platform;
     RootSession &account = root.session;
     RootChat &chats = root.chats;
-    const SignedInAccount &signedIn = account.signedIn;
     // Requests go out as the session's user; its client refuses them once
     // another user signed in before the session ended.
     const QString accountId = session.userId();
@@ -68,10 +68,10 @@ AccountStreaming makeAccountStreaming(AccountSession &session, RootObjects &root
             .deviceAhead = [&serverClock = account.serverClock] { return serverClock.deviceAhead(); },
             .userId = accountId,
             .recordEvidenceFromMessages =
-                [&platform, &signedIn](const QList<ChatMessage> &messages,
+                [&platform, &backendUser](const QList<ChatMessage> &messages,
                     const std::optional<QString> &firebaseUserID, const QDateTime &now) {
                     ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages,
-                        signedIn.backendUserId(), firebaseUserID, now);
+                        backendUser.id(), firebaseUserID, now);
                 },
             .journeys = platform.journeys,
         }));

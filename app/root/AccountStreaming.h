@@ -3,6 +3,7 @@
 namespace quorell {
 
 class AccountSession;
+class BackendUser;
 class ChatStreamingManager;
 class SendQueue;
 struct RootObjects;
@@ -16,9 +17,9 @@ struct AccountStreaming
     SendQueue &sendQueue;
 };
 
-// Makes them in session. At the session's end the turns are ended first,
+// Makes them in session, for the person backendUser names. At the session's end the turns are ended first,
 // while the send queue can still hand their queues back, then the queue
 // goes, then the manager.
-AccountStreaming makeAccountStreaming(AccountSession &session, RootObjects &root);
+AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser &backendUser, RootObjects &root);
 
 } // namespace quorell

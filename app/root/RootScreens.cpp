@@ -23,6 +23,7 @@
 #include "app/root/SettingsPanesAssembly.h"
 #include "localagent/files/FileAccessManager.h"
 #include "services/account/AccountSession.h"
+#include "services/account/BackendUser.h"
 #include "services/account/SignedInObject.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovals.h"
@@ -619,7 +620,8 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
         .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCardViews};
 }
 
-AssetCardServices RootScreens::assetCardServices(WyrleSendApps &sendApps, AccountHandle account)
+AssetCardServices RootScreens::assetCardServices(
+    WyrleSendApps &sendApps, const BackendUser &backendUser, AccountHandle account)
 {
     return {
         .fetchAsset = [this](QString assetId,
@@ -631,7 +633,7 @@ AssetCardServices RootScreens::assetCardServices(WyrleSendApps &sendApps, Accoun
         .clipboard = platform.clipboard,
         .bus = platform.notifications,
         .announcer = platform.announcer,
-        .currentUserId = [this] { return session.signedIn.backendUserId(); },
+        .currentUserId = [&backendUser] { return backendUser.id(); },
         .account = std::move(account),
         .wyrles = [this] { return session.accountWyrles(); },
         .views = assetCardViews,

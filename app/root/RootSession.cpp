@@ -630,7 +630,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
     // reloads it as turns finish.
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });
     session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshStore(slackDrafts); });
-    const AccountStreaming streaming = makeAccountStreaming(session, root);
+    const AccountStreaming streaming = makeAccountStreaming(session, backendUser, root);
     AlongsideApprovalAnswers &alongsideAnswers = session.make<AlongsideApprovalAnswers>(
         AlongsideApprovalAnswers::Dependencies{
             .streaming = streaming.manager,
@@ -662,7 +662,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
     });
     session.expose(accountSendApps, sendApps);
     const AssetCardServices &assetCards =
-        session.make<AssetCardServices>(root.screens.assetCardServices(sendApps, session.handle()));
+        session.make<AssetCardServices>(root.screens.assetCardServices(sendApps, backendUser, session.handle()));
     // Made before the view models, so the timelines showing bubbles go first.
     MessageBubbleServices &bubbles = session.make<MessageBubbleServices>(MessageBubbleServices{
         .links = liveMessageLinkSource(platform.linkPreviews),
@@ -727,9 +727,9 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .isAgentSendBlocked = [&readiness] { return readiness.agentSendsBlocked(); },
             .isOmbryMoveSettled = [&readiness](const QDateTime &since) { return readiness.isOmbryMoveSettled(since); },
             .recordEvidenceFromMessages =
-                [this](const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID) {
+                [this, &backendUser](const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID) {
                     ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages,
-                        signedIn.backendUserId(), firebaseUserID, std::nullopt);
+                        backendUser.id(), firebaseUserID, std::nullopt);
                 },
             .addParticipants =
                 [&threads](QString threadId, QStringList userIds) {
