@@ -4,6 +4,7 @@
 #include "models/workspace/Thread.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/analytics/LogCrashReportClient.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingCollaborators.h"
@@ -40,7 +41,6 @@ public:
     {
         co_return;
     }
-    std::optional<QString> currentUserId() const override { return QStringLiteral("user-1"); }
     std::optional<QString> visibleThreadId() const override { return QStringLiteral("thread-1"); }
     bool applicationIsActive() const override { return true; }
     bool wasAway(const QDateTime &) const override { return false; }
@@ -75,12 +75,14 @@ struct QuietStreaming
         .info = info,
         .clock = clock}};
     QuietStreamingCollaborators collaborators;
+    BackendUser backendUser{QStringLiteral("user-1")};
     ChatStreamingManager manager{ChatStreamingManager::Dependencies{.operations = {},
         .collaborators = collaborators.parts(),
         .analytics = analytics,
         .clock = clock,
         .session = StreamingSession::Dependencies{.clock = clock},
         .userId = QStringLiteral("uid-1"),
+        .backendUser = backendUser,
         .loadTurnState = [](QString, QString) -> QCoro::Task<TurnStateSnapshot> {
             throw std::runtime_error("no backend");
             co_return {};

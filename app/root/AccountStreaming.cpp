@@ -60,6 +60,7 @@ AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser
                     .idToken = [&platform](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
                 },
             .userId = accountId,
+            .backendUser = backendUser,
         },
         platform.analytics,
         {

@@ -61,7 +61,7 @@ RootChat::RootChat(RootObjects &objects)
         .signedIn = session.signedIn,
     }}
     , streamingCollaborators{session.accountWorkspace, appState, session.waitingWork, platform.announcer, session.push, session.accountReadiness,
-        [this] { return session.signedIn.backendUserId(); }, [this] { return session.accountThreads; }}
+        [this] { return session.accountThreads; }}
     , automationAssets{
         AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, session.signedIn)}
     , defaultWyrleReseal{

@@ -28,7 +28,6 @@ void streamingStepWithoutAccount(const char *step)
 RootStreamingCollaborators::RootStreamingCollaborators(const OptionalRef<WorkspaceStore> &workspace,
     const AppState &appState, WaitingWork &waitingWork, AccessibilityAnnouncer &announcer,
     PushNotificationService &push, const OptionalRef<ProviderReadinessStore> &readiness,
-    std::function<std::optional<QString>()> currentUserId,
     std::function<OptionalRef<ThreadService>()> accountThreads)
     : m_workspace(workspace)
     , m_appState(appState)
@@ -36,7 +35,6 @@ RootStreamingCollaborators::RootStreamingCollaborators(const OptionalRef<Workspa
     , m_announcer(announcer)
     , m_push(push)
     , m_readiness(readiness)
-    , m_currentUserId(std::move(currentUserId))
     , m_accountThreads(std::move(accountThreads))
 {
 }

@@ -26,8 +26,7 @@ class WorkspaceStore;
 // account's (while nobody is signed in there are no saves, and the
 // refreshes do nothing, logged at debug level). The workspace reads go to
 // the workspace store, the waiting-work refresh to the waiting work,
-// announcements to the announcer, the signed-in user is currentUserId's,
-// and the application's state is the GUI application's. No composer send
+// announcements to the announcer, and the application's state is the GUI application's. No composer send
 // time is recorded and no skill is enabled.
 class RootStreamingCollaborators final : public TurnQueueHandoff,
                                          public TurnStartContext,
@@ -40,7 +39,6 @@ public:
     // appState is read only after construction.
     RootStreamingCollaborators(const OptionalRef<WorkspaceStore> &workspace, const AppState &appState, WaitingWork &waitingWork,
         AccessibilityAnnouncer &announcer, PushNotificationService &push, const OptionalRef<ProviderReadinessStore> &readiness,
-        std::function<std::optional<QString>()> currentUserId,
         std::function<OptionalRef<ThreadService>()> accountThreads);
 
     // Where the queue's calls go from now on; none before, and none once it is gone.
@@ -52,7 +50,6 @@ public:
     void releaseSessionForQueue(const std::shared_ptr<StreamingSession> &session) override;
     QCoro::Task<void> requeueRefusedStart(QueuedMessage message, std::shared_ptr<StreamingSession> session,
         QString threadId) override;
-    std::optional<QString> currentUserId() const override { return m_currentUserId(); }
     std::optional<QString> visibleThreadId() const override;
     bool applicationIsActive() const override;
     bool wasAway(const QDateTime &at) const override;
@@ -81,7 +78,6 @@ private:
     PushNotificationService &m_push;
     // The signed-in account's readiness; none while signed out.
     const OptionalRef<ProviderReadinessStore> &m_readiness;
-    std::function<std::optional<QString>()> m_currentUserId;
     std::function<OptionalRef<ThreadService>()> m_accountThreads;
     QPointer<SendQueue> m_sendQueue;
 };

@@ -48,6 +48,7 @@ namespace quorell {
 
 class AnalyticsService;
 class APIClient;
+class BackendUser;
 class ChatService;
 class Clock;
 class QAObservationLog;
@@ -171,6 +172,8 @@ public:
         // The identity-service uid of the account the manager serves: every
         // request is made as this user.
         QString userId;
+        // The person the account's sends are from, as in Dependencies.
+        const BackendUser &backendUser;
     };
 
     struct Dependencies
@@ -186,6 +189,9 @@ public:
         // The identity-service uid of the account the manager serves; empty
         // for none.
         QString userId;
+        // The person the account's sends are from: their backend id is the
+        // author of each message sent, none until their record is in.
+        const BackendUser &backendUser;
         // Loads a turn's state as the given user.
         UserTurnStateLoader loadTurnState;
         // Loads a turn's state with no expected user.

@@ -151,6 +151,7 @@ ChatStreamingManager::Dependencies ChatStreamingManager::liveDependencies(const 
         .clock = services.clock,
         .session = std::move(session),
         .userId = userId,
+        .backendUser = services.backendUser,
         .loadTurnState = [&api](QString turnId, QString expectedUserID) {
             return TurnsAPI::fetchTurnState(std::move(turnId), std::move(expectedUserID), api);
         },

@@ -10,6 +10,7 @@
 #include "base/text/UUID.h"
 #include "base/time/Clock.h"
 #include "models/turn/TurnFailureText.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/diagnostics/QAObservationLog.h"
@@ -74,7 +75,7 @@ ThreadTurnSender::SessionPtr ThreadTurnSender::storeSendingSession(const TurnSen
         .clientMessageId = clientMessageId,
         .fileAttachmentIds = send.fileAttachmentIds,
         .parentMessageId = send.parentMessageId,
-        .authorId = m_startContext.currentUserId(),
+        .authorId = m_manager.m_dependencies.backendUser.id(),
         .createdAt = m_manager.m_dependencies.clock.now(),
     };
     auto created = std::make_shared<StreamingSession>(m_manager.m_dependencies.session, send.threadId, send.roleId,

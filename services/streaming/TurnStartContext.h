@@ -11,7 +11,7 @@
 
 namespace quorell {
 
-// What a turn's start reads of the app: who sends, the composer's send time,
+// What a turn's start reads of the app: the composer's send time,
 // the thread's settings save still in flight, the agent's local skills, and
 // whether agent sends are blocked. Main thread only.
 class TurnStartContext
@@ -19,8 +19,6 @@ class TurnStartContext
 public:
     virtual ~TurnStartContext() = default;
 
-    // The backend id of the signed-in user, if any.
-    virtual std::optional<QString> currentUserId() const = 0;
     // Takes the oldest composer send time recorded for the thread.
     virtual DraftsAPI::SentStamp takeSentStamp(const QString &threadId) = 0;
     // The pending save of the thread's Claude settings, if any.

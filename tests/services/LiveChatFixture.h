@@ -6,6 +6,7 @@
 // through that chat service and client.
 
 #include "api/turns/TurnsAPI.h"
+#include "services/account/BackendUser.h"
 #include "services/chat/ChatService.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -102,6 +103,7 @@ protected:
                     },
                 },
             .userId = signedIn.value_or(QString()),
+            .backendUser = backendUser,
         };
     }
 
@@ -110,6 +112,8 @@ protected:
     std::unique_ptr<EncryptionService> encryption;
     std::unique_ptr<ChatService> chat;
     TurnRunnerFixture runnerFixture;
+    // The person the streaming manager's sends are from.
+    BackendUser backendUser;
 };
 
 } // namespace quorell::test

@@ -26,7 +26,7 @@ protected:
     {
         StreamingManagerFixture::SetUp();
         journeys = runner.journeys;
-        collaborators.currentUser = QStringLiteral("user-7");
+        backendUser.set(QStringLiteral("user-7"));
     }
 
     void TearDown() override

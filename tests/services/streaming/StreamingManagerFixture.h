@@ -9,6 +9,7 @@
 #include "base/time/Clock.h"
 #include "models/chat/TurnRequests.h"
 #include "models/workspace/Thread.h"
+#include "services/account/BackendUser.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingCollaborators.h"
@@ -73,7 +74,6 @@ public:
         if (queue)
             co_await queue->requeueRefusedStart(std::move(message), std::move(session), std::move(threadId));
     }
-    std::optional<QString> currentUserId() const override { return currentUser; }
     std::optional<QString> visibleThreadId() const override { return visibleThread; }
     bool applicationIsActive() const override { return active; }
     bool wasAway(const QDateTime &) const override { return away; }
@@ -141,7 +141,6 @@ public:
 
     QStringList calls;
     SendQueue *queue{nullptr};
-    std::optional<QString> currentUser;
     std::optional<QString> visibleThread;
     bool active{true};
     bool away{false};
@@ -268,6 +267,7 @@ protected:
             .clock = managerClock,
             .session = dependencies(),
             .userId = accountUserId,
+            .backendUser = backendUser,
             .loadTurnState = [this](QString turnId, QString userId) -> QCoro::Task<TurnStateSnapshot> {
                 calls << QStringLiteral("load state %1 as %2").arg(turnId, userId);
                 co_return co_await scripted(loadTurnState, turnId, "load state");
@@ -362,6 +362,8 @@ protected:
     };
 
     RecordingStreamingCollaborators collaborators;
+    // The person the manager's sends are from.
+    BackendUser backendUser;
     QList<StartRequest> startRequests;
     // The runner of every watch; point its apiBaseURL at a loopback stream.
     TurnRunnerFixture runner;

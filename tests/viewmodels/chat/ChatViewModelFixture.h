@@ -58,7 +58,6 @@ protected:
     // and the turns it starts alike.
     void setCurrentUser(std::optional<QString> id)
     {
-        collaborators.currentUser = id;
         backendUser.set(std::move(id));
     }
 
@@ -291,7 +290,6 @@ protected:
     RunLoopObservers runLoop;
     Journeys viewModelJourneys{viewModelSignposter, runLoop};
     VoiceSubmissionRegistry voiceSubmissions;
-    BackendUser backendUser;
     std::unique_ptr<SendQueue> queue;
     std::unique_ptr<ChatViewModel> vm;
     QList<std::function<void()>> releases;
