@@ -106,9 +106,11 @@ QCoro::Task<void> MemoryProposalStore::fetchMissingThreads()
 
     for (const QString &threadId : std::as_const(ordered)) {
         // A thread that fails to load is skipped; asked for again after the next applied load.
-        std::optional<Thread> thread =
-            (co_await guarded(account, settled([&] { return m_deps.threadLoader(threadId, account.accountId()); })))
-                .value;
+        // Made before the co_await, as a task in a loop must be for GCC 12
+        // (docs/architecture.md, the toolchain's traps).
+        QCoro::Task<Settled<Thread>> loading =
+            guarded(account, settled([&] { return m_deps.threadLoader(threadId, account.accountId()); }));
+        std::optional<Thread> thread = (co_await std::move(loading)).value;
         if (!thread)
             continue;
         m_fetchedThreads.insert(threadId, std::move(*thread));

@@ -43,9 +43,9 @@ QCoro::Task<void> PresenceReportCoordinator::drain()
         if (report.state.foreground && m_deps.mayDispatch && !m_deps.mayDispatch(report.state))
             continue;
         // A failed report is dropped, and the last success stays as it was,
-        // so the next identical report goes at once. Made before the co_await:
-        // made inside it, in this loop, GCC 12 may read the copy of alive from
-        // the stack of the call that suspended.
+        // so the next identical report goes at once. Made before the co_await,
+        // as a task in a loop must be for GCC 12 (docs/architecture.md, the
+        // toolchain's traps).
         QCoro::Task<Settled<void>> sending = guarded(alive, settled([&] { return m_deps.send(report.state); }));
         const Settled<void> sent = co_await std::move(sending);
         if (!sent.failure) {

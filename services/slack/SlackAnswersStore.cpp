@@ -168,8 +168,11 @@ QCoro::Task<void> SlackAnswersStore::renewAll()
             continue;
         }
         const qint64 generation = generationOf(wyrle.wyrleId);
-        const Settled<SlackAnswers> renewed =
-            co_await guarded(account, settled([&] { return m_deps.transport.renew(wyrle.wyrleId, account.accountId()); }));
+        // Made before the co_await, as a task in a loop must be for GCC 12
+        // (docs/architecture.md, the toolchain's traps).
+        QCoro::Task<Settled<SlackAnswers>> renewing =
+            guarded(account, settled([&] { return m_deps.transport.renew(wyrle.wyrleId, account.accountId()); }));
+        const Settled<SlackAnswers> renewed = co_await std::move(renewing);
         if (!renewed.value) {
             allRenewed = false;
         } else if (generationOf(wyrle.wyrleId) == generation) {

@@ -68,8 +68,10 @@ QCoro::Task<void> BudgetsModel::load()
     // One after the other: the usage service serves one read at a time.
     QHash<QString, RemainingResponse> remaining;
     for (const QString &id : ids) {
-        const Settled<RemainingResponse> read =
-            co_await guarded(self, settled([&] { return m_deps.remaining(id, token); }));
+        // Made before the co_await, as a task in a loop must be for GCC 12
+        // (docs/architecture.md, the toolchain's traps).
+        QCoro::Task<Settled<RemainingResponse>> reading = guarded(self, settled([&] { return m_deps.remaining(id, token); }));
+        const Settled<RemainingResponse> read = co_await std::move(reading);
         if (read.value)
             remaining.insert(id, *read.value);
     }
