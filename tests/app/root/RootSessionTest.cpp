@@ -5,6 +5,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "models/chat/QueuedMessage.h"
+#include "platform/identity/IdentityClient.h"
 #include "services/account/BackendUser.h"
 #include "services/account/CurrentAccount.h"
 #include "services/appstate/AppState.h"
@@ -127,6 +128,37 @@ TEST_F(DemoRootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSessio
     test::pumpEvents();
     for (const QByteArray &path : paths)
         EXPECT_EQ(loads(path), 0) << path.toStdString();
+}
+
+// A switch straight to another account: the identity client has the second
+// user before the session service hears of it, and the first account's
+// Slack reply draft, still on screen, is tapped in that gap. Its decision
+// goes for nobody: not signed as the second account, not recorded.
+TEST_F(DemoRootSession, ASlackDraftAnsweredDuringADirectSwitchIsNotSentAsTheNextAccount)
+{
+    backend.on("GET", "/api/v1/slack/drafts")
+        .always(fake::Reply::json(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("d-a")},
+            {QStringLiteral("wyrle_id"), rootSessionStudioWyrle}, {QStringLiteral("channel_id"), QStringLiteral("C1")},
+            {QStringLiteral("channel_name"), QStringLiteral("general")},
+            {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00Z")},
+            {QStringLiteral("expires_at"), QStringLiteral("2026-01-02T00:00:00Z")}}}));
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil([&] { return root->slackDrafts() && !root->slackDrafts()->drafts().isEmpty(); }));
+
+    std::optional<QCoro::Task<bool>> answering;
+    const auto listener = root->identity().addStateListener([&](std::optional<IdentityUser> user) {
+        if (user && user->uid == QStringLiteral("demo-identity-uid-2") && !answering && root->slackDrafts())
+            answering.emplace(root->slackDrafts()->answer(QStringLiteral("d-a"), true, std::nullopt));
+    });
+    const QJsonObject second = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][1].toObject();
+    backend.clearRequests();
+    test::runTask(root->identity().signIn(second[QStringLiteral("email")].toString(),
+        second[QStringLiteral("password")].toString()));
+    ASSERT_TRUE(answering) << "the tap came in the gap";
+    ASSERT_TRUE(test::pumpUntil([&] { return root->slackDrafts().has_value(); })) << "the second account's session";
+    test::pumpEvents();
+    EXPECT_TRUE(backend.requests("POST", "/api/v1/slack/drafts/d-a/approve").isEmpty());
+    EXPECT_FALSE(root->slackDrafts()->results().contains(QStringLiteral("d-a")));
 }
 
 // The person's backend user id belongs to the session: it follows the user
