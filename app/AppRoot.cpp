@@ -49,7 +49,7 @@ CurrentAccount &AppRoot::currentAccount() { return m_objects->session.currentAcc
 APIClient &AppRoot::api() { return m_objects->session.api; }
 EncryptionService &AppRoot::encryption() { return m_objects->session.encryption; }
 AuthService &AppRoot::auth() { return m_objects->session.auth; }
-PlaceStore &AppRoot::placeStore() { return m_objects->session.placeStore; }
+OptionalRef<PlaceStore> AppRoot::placeStore() { return m_objects->session.accountPlace; }
 OptionalRef<WorkspaceStore> AppRoot::workspace() { return m_objects->session.accountWorkspace; }
 WaitingWork &AppRoot::waitingWork() { return m_objects->session.waitingWork; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->platform.webAuthentication; }

@@ -118,8 +118,8 @@ public:
     APIClient &api();
     EncryptionService &encryption();
     AuthService &auth();
-    PlaceStore &placeStore();
-    // The signed-in account's workspace; none while signed out.
+    // The signed-in account's place and workspace; none while signed out.
+    OptionalRef<PlaceStore> placeStore();
     OptionalRef<WorkspaceStore> workspace();
     WaitingWork &waitingWork();
     SystemBrowserAuthenticationSession &webAuthentication();

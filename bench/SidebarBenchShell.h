@@ -12,6 +12,7 @@
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/signposts/LogSignposter.h"
 #include "services/account/AccountSession.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
@@ -37,9 +38,9 @@
 namespace quorell::bench {
 
 // The real objects of one signed-in session behind the sidebar's model, made
-// in the order the root makes them: app state, workspace store, places and
-// navigator, the account's session with its thread service and thread
-// changes, analytics, the model. Signed in as
+// in the order the root makes them: app state, workspace store, the
+// account's session with its place store, visits and navigator, its thread
+// service and thread changes, analytics, the model. Signed in as
 // kBenchFirebaseUserId.
 struct SidebarBenchShell
 {
@@ -99,13 +100,16 @@ struct SidebarBenchShell
             co_return co_await threads.listWyrleThreads(std::move(wyrleId), false, false, std::move(token));
         },
     }};
-    PlaceStore places{{
-        .currentAccountId = [] { return std::optional<QString>(kBenchFirebaseUserId); },
-        .backendUserId = [] { return std::optional<QString>(kBenchUserId); },
+    AccountSession session{kBenchFirebaseUserId};
+    // The session's, as the root makes them: they go with it.
+    BackendUser &backendUser = session.make<BackendUser>(std::optional<QString>(kBenchUserId));
+    PlaceStore &places = session.make<PlaceStore>(PlaceStore::Dependencies{
+        .session = session,
+        .backendUser = backendUser,
         .api = api.client,
         .clock = api.clock,
         .defaults = api.defaults,
-    }};
+    });
     LastVisits visits{{
         .store = places,
         .accountId = kBenchFirebaseUserId,
@@ -122,7 +126,6 @@ struct SidebarBenchShell
         .destinationChanged = [] {},
         .discardThreadState = [](const QString &) {},
     }};
-    AccountSession session{kBenchFirebaseUserId};
     ThreadService threads{{
         .api = api.client,
         .store = store,

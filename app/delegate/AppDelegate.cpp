@@ -29,6 +29,13 @@ QCoro::Task<void> waitAtMost(Clock &clock, std::chrono::milliseconds limit,
     }
 }
 
+// Signed out since the quit was asked, there is no place left to send.
+QCoro::Task<void> flushPlace(OptionalRef<PlaceStore> place, CancellationToken token)
+{
+    if (place)
+        co_await place->flush(std::move(token));
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(Dependencies dependencies, QObject *parent)
@@ -59,7 +66,7 @@ void AppDelegate::applicationDidFinishLaunching()
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(QuitCoordinator &sender)
 {
     const QuitWork work{
-        .flushPlace = m_deps.place.hasUnsentChanges(),
+        .flushPlace = m_deps.place && m_deps.place->hasUnsentChanges(),
         .sendDrafts = m_deps.hasUnsentDrafts(),
         .quitHelper = m_deps.helper.launchedPid().has_value(),
     };
@@ -109,7 +116,7 @@ QCoro::Task<void> AppDelegate::sendUnsentChanges(QuitWork work, CancellationToke
     // drafts' writes belong to the draft store and end by themselves.
     TaskGroup sends;
     if (work.flushPlace)
-        sends.startNow([&place = m_deps.place](CancellationToken t) { return place.flush(std::move(t)); });
+        sends.startNow([place = m_deps.place](CancellationToken t) { return flushPlace(place, std::move(t)); });
     if (work.sendDrafts)
         sends.startNow([send = m_deps.sendUnsentDrafts](CancellationToken) { return send(); });
     co_await sends.allFinished(std::move(token));

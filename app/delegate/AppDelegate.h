@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/ref/OptionalRef.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QLatin1StringView>
@@ -39,7 +40,9 @@ public:
         // The process's environment, read for the test-host key.
         QProcessEnvironment environment;
         RemotePushChannel &push;
-        PlaceStore &place;
+        // The signed-in account's place, read at each quit; none while
+        // signed out.
+        const OptionalRef<PlaceStore> &place;
         // A composer's text waits to be written to the server, or is being
         // written.
         std::function<bool()> hasUnsentDrafts;

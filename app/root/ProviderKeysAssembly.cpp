@@ -48,7 +48,8 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
                 .clearRelayWanted = [&agent] { agent.clearRelayWanted(); },
             },
             .orderedWyrles = [&workspace = s.workspace, &place = s.place] {
-                return sortWyrlesByOrder(workspace ? workspace->wyrles() : QList<Wyrle>(), place.wyrleOrder());
+                return sortWyrlesByOrder(workspace ? workspace->wyrles() : QList<Wyrle>(),
+                    place ? place->wyrleOrder() : QStringList());
             },
             .observeWyrles = [&workspace = s.workspace, &place = s.place](const QObject *context,
                                  std::function<void()> onChange) {
@@ -58,7 +59,8 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
                             if (field == WorkspaceStore::Field::wyrles)
                                 onChange();
                         });
-                QObject::connect(&place, &PlaceStore::changed, context, onChange);
+                if (place)
+                    QObject::connect(place.pointer(), &PlaceStore::changed, context, onChange);
             },
             .analytics = s.analytics,
             .notifications = s.notifications,

@@ -32,10 +32,10 @@ struct ProviderKeysPageServices
     AnalyticsService &analytics;
     NotificationBus &notifications;
     Clock &clock;
-    // The signed-in account's workspace, read at each use: the Settings
-    // window's panes reach it through the slot.
+    // The signed-in account's workspace and place, read at each use: the
+    // Settings window's panes reach them through the slots.
     const OptionalRef<WorkspaceStore> &workspace;
-    PlaceStore &place;
+    const OptionalRef<PlaceStore> &place;
     LocalAgentService &localAgent;
     LocalProviderProbeTransport &localProviderProbe;
     // What the edit sheet copies device codes to and announces with.

@@ -10,7 +10,6 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/auth/AuthService.h"
 #include "services/place/LastVisits.h"
-#include "services/place/PlaceStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 
 #include <functional>
@@ -126,12 +125,11 @@ RootChat::RootChat(RootObjects &objects)
         .signOut =
             {
                 .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
-                // The visits themselves go with the account's session.
+                // The visits and the place themselves go with the account's session.
                 .resetLastVisits =
                     [this] {
                         if (const std::optional<QString> account = session.auth.firebaseSessionID())
                             LastVisits::forgetOnThisDevice(*account, *platform.userDefaults);
-                        session.placeStore.reset();
                     },
                 .clearContentCaches = [this] { platform.contentCaches.clearAll(); },
                 .resetAssetThumbnails = [this] { root.screens.assetThumbnails.reset(); },

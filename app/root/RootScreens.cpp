@@ -399,7 +399,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
     return {
         .appState = chats.appState,
         .workspace = *session.accountWorkspace,
-        .placeStore = session.placeStore,
+        .placeStore = *session.accountPlace,
         .visits = *session.accountVisits,
         .clock = platform.clock,
         .journeys = platform.journeys,
@@ -944,7 +944,7 @@ std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
                                         .notifications = platform.notifications,
                                         .clock = platform.clock,
                                         .workspace = session.accountWorkspace,
-                                        .place = session.placeStore,
+                                        .place = session.accountPlace,
                                         .localAgent = session.localAgent,
                                         .localProviderProbe = root.agents.localProviderProbes,
                                         .clipboard = platform.clipboard,

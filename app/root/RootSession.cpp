@@ -130,13 +130,6 @@ RootSession::RootSession(RootObjects &objects)
         .bundleIdentifier = QGuiApplication::desktopFileName(),
         .makeUuid = [] { return QUuid::createUuid(); },
     }}
-    , placeStore{{
-        .currentAccountId = [this] { return auth.firebaseSessionID(); },
-        .backendUserId = [this] { return signedIn.backendUserId(); },
-        .api = api,
-        .clock = platform.clock,
-        .defaults = *platform.userDefaults,
-    }}
     , notificationCenter{*platform.userDefaults, QDBusConnection::sessionBus(), QGuiApplication::desktopFileName(),
           [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }}
     , push{{
@@ -183,7 +176,7 @@ RootSession::RootSession(RootObjects &objects)
         .clock = platform.clock,
         .environment = QProcessEnvironment::systemEnvironment(),
         .push = remotePush,
-        .place = placeStore,
+        .place = accountPlace,
         .hasUnsentDrafts = [this] { return accountDrafts && accountDrafts->hasUnsentText(); },
         .sendUnsentDrafts = [this] { return sendUnsentAccountDrafts(accountDrafts); },
         .helper = claudeHelper,
@@ -252,7 +245,7 @@ RootSession::RootSession(RootObjects &objects)
             [this](bool force, CancellationToken token) {
                 return callSignedIn(accountActivity, &ActivityService::fetchActivity, force, std::move(token));
             },
-        .place = placeStore,
+        .place = accountPlace,
         .account = currentAccount,
         .isAuthenticated = [this] { return auth.isAuthenticated(); },
         .reportPresence = [this](CancellationToken) { return push.reportPresence(true, std::nullopt); },
@@ -269,7 +262,7 @@ RootSession::RootSession(RootObjects &objects)
             },
     }}
     , sessionCollaborators{
-        accountWorkspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, push, localAgent,
+        accountWorkspace, root.chats.appState, accountPlace, waitingWork, activityBadges, root.chats.inAppNotifications, push, localAgent,
         [this] {
             workspaceSnapshots->removeAll();
             WyrleAvatarFiles::removeAll(platform.folders.appData);
@@ -292,7 +285,7 @@ RootSession::RootSession(RootObjects &objects)
             .api = api,
             .workspace = accountWorkspace,
             .waitingWork = waitingWork,
-            .place = placeStore,
+            .place = accountPlace,
             .notifications = platform.notifications,
             .defaults = *platform.userDefaults,
             .info = *platform.info,
@@ -321,7 +314,7 @@ RootSession::RootSession(RootObjects &objects)
             .setBadgesEligible = [this](bool eligible) { activityBadges.setEligible(eligible); },
             .reapplyBadgeFeedAfterPlaceRefresh =
                 [this] {
-                    if (auth.isAuthenticated() && placeStore.hasReadForCurrentAccount() && activityBadges.latestFeed())
+                    if (auth.isAuthenticated() && accountPlace && accountPlace->hasRead() && activityBadges.latestFeed())
                         activityBadges.updateUnreadState(*activityBadges.latestFeed());
                 },
         }),
@@ -511,8 +504,17 @@ void RootSession::makeAccountObjects(AccountSession &session)
     DraftSync &drafts = session.make<DraftSync>(
         DraftSync::liveDependencies(accountApi, session, *platform.userDefaults, platform.clock));
     session.expose(accountDrafts, drafts);
+    // Reads the backend id only as it hands over the place older versions kept.
+    PlaceStore &place = session.make<PlaceStore>(PlaceStore::Dependencies{
+        .session = session,
+        .backendUser = backendUser,
+        .api = accountApi,
+        .clock = platform.clock,
+        .defaults = *platform.userDefaults,
+    });
+    session.expose(accountPlace, place);
     LastVisits &visits = session.make<LastVisits>(LastVisits::Dependencies{
-        .store = placeStore,
+        .store = place,
         .accountId = session.userId(),
         .clock = platform.clock,
         .defaults = *platform.userDefaults,

@@ -101,7 +101,7 @@ struct ChangeFeedSources
 
 // Who is signed in and what follows them: the current account and the
 // slots its objects are exposed in, the root's API client and encryption,
-// places and visits, push and the application delegate, this computer as a
+// push and the application delegate, this computer as a
 // local agent, provider readiness, the wyrle services, the waiting work and
 // the feature stores, the session service and the change feed.
 struct RootSession final
@@ -192,6 +192,9 @@ struct RootSession final
     // The shared proposal cards the screens loaded and the proposals waiting
     // for the signed-in person.
     OptionalRef<SharedProposalStore> accountSharedProposals;
+    // Where the signed-in person was, their wyrle order and the activity
+    // they have seen, shared with their other devices.
+    OptionalRef<PlaceStore> accountPlace;
     // The signed-in person's arrivals in wyrles and threads, written into the
     // place store's state.
     OptionalRef<LastVisits> accountVisits;
@@ -212,9 +215,6 @@ struct RootSession final
     APIClient api;
     EncryptionService encryption;
     OAuthCredentialFlow oauthCredentials;
-    // The session is read only once a change is recorded or a read starts,
-    // after every member was made.
-    PlaceStore placeStore;
     // Push, the helper app and the local agent as the application delegate
     // sees them.
     InProcessRemotePush remotePush;

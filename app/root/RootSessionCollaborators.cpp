@@ -25,7 +25,7 @@ void sessionStepWithoutOwner(const char *step)
 } // namespace
 
 RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
-                                                         PlaceStore &placeStore, WaitingWork &waitingWork,
+                                                         const OptionalRef<PlaceStore> &place, WaitingWork &waitingWork,
                                                          ActivityBadgeStore &activityBadges,
                                                          InAppNotificationStore &inAppNotifications,
                                                          PushNotificationService &push,
@@ -33,7 +33,7 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
                                                          std::function<void()> forgetSignedOutWorkspace)
     : m_workspace(workspace)
     , m_appState(appState)
-    , m_placeStore(placeStore)
+    , m_place(place)
     , m_waitingWork(waitingWork)
     , m_activityBadges(activityBadges)
     , m_inAppNotifications(inAppNotifications)
@@ -111,7 +111,8 @@ QCoro::Task<bool> RootSessionCollaborators::refreshBootstrap()
 
 QCoro::Task<void> RootSessionCollaborators::placeStoreFlush(CancellationToken token)
 {
-    co_await m_placeStore.flush(std::move(token));
+    if (m_place)
+        co_await m_place->flush(std::move(token));
 }
 
 void RootSessionCollaborators::activityBadgeReset() { m_activityBadges.reset(); }

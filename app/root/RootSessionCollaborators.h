@@ -21,7 +21,7 @@ class OptionalRef;
 // owns it. The workspace steps go to the workspace store, the waiting-work
 // reset to the waiting work, the provider readiness steps to the readiness
 // store, the place flush to
-// the place store, the onboarding flag, the sign-in epoch and the sign-out
+// the signed-in account's place store, the onboarding flag, the sign-in epoch and the sign-out
 // reset to the app state (the reset also clears the in-app banners), the
 // activity badge's reset to the badge store (which resets the feature
 // stores it keeps in step), the send cache's clearing to that cache; the
@@ -33,10 +33,11 @@ class OptionalRef;
 class RootSessionCollaborators final : public SessionCollaborators
 {
 public:
-    // workspace: the signed-in account's store, none while signed out.
+    // workspace, place: the signed-in account's stores, none while signed out.
     // forgetSignedOutWorkspace deletes the workspace's snapshot files and
     // stored wyrle avatars.
-    RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState, PlaceStore &placeStore,
+    RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
+                                const OptionalRef<PlaceStore> &place,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications,
                                 PushNotificationService &push, LocalAgentService &localAgent,
@@ -71,7 +72,7 @@ public:
 private:
     const OptionalRef<WorkspaceStore> &m_workspace;
     AppState &m_appState;
-    PlaceStore &m_placeStore;
+    const OptionalRef<PlaceStore> &m_place;
     WaitingWork &m_waitingWork;
     ActivityBadgeStore &m_activityBadges;
     InAppNotificationStore &m_inAppNotifications;

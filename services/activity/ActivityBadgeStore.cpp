@@ -22,6 +22,13 @@ bool activityBadgeScalarLess(const QString &a, const QString &b)
     return std::lexicographical_compare(left.cbegin(), left.cend(), right.cbegin(), right.cend());
 }
 
+// The pass waits for the read, not for its verdict; signed out there is none.
+QCoro::Task<void> refreshPlace(OptionalRef<PlaceStore> place)
+{
+    if (place)
+        co_await place->refresh();
+}
+
 QString activityBadgeSortedJoined(QStringList entries, const QString &separator)
 {
     std::sort(entries.begin(), entries.end(), activityBadgeScalarLess);
@@ -284,8 +291,8 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, Cance
         co_return RefreshOutcome::deferred;
 
     // The seen signature is read beside the summary; the pass waits for both.
-    auto refreshPlace = [&place = m_deps.place](CancellationToken) -> QCoro::Task<void> { co_await place.refresh(); };
-    const TaskHandle placeRefresh = m_tasks.startNow(std::move(refreshPlace));
+    const TaskHandle placeRefresh =
+        m_tasks.startNow([place = m_deps.place](CancellationToken) { return refreshPlace(place); });
     const qint64 loadNumber = ++m_fetchesBegun;
 
     const auto [feed, error] = co_await guarded(this, settled(m_deps.loadActivity(force, token)));
@@ -301,7 +308,7 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, Cance
         ++m_feedRevision;
         m_notifier.notify(Field::feedRevision);
         co_await guarded(this, placeRefresh.finished());
-        if (isStillCurrent(account, token) && m_deps.place.hasReadForCurrentAccount())
+        if (isStillCurrent(account, token) && m_deps.place && m_deps.place->hasRead())
             updateUnreadState(*feed);
         co_return RefreshOutcome::applied;
     }
@@ -357,7 +364,7 @@ void ActivityBadgeStore::reloadChangedStores(const ActivityResponse &feed)
 void ActivityBadgeStore::updateUnreadState(const ActivityResponse &feed)
 {
     carryOverLegacySignature(feed);
-    const QSet<QString> seen = activityBadgeSeenSet(m_deps.place.currentState());
+    const QSet<QString> seen = m_deps.place ? activityBadgeSeenSet(m_deps.place->currentState()) : QSet<QString>();
     const QSet<QString> keys = itemKeys(feed);
     setHasUnreadActivity(std::any_of(keys.cbegin(), keys.cend(), [&seen](const QString &key) {
         return !seen.contains(key);
@@ -366,7 +373,8 @@ void ActivityBadgeStore::updateUnreadState(const ActivityResponse &feed)
 
 void ActivityBadgeStore::carryOverLegacySignature(const ActivityResponse &feed)
 {
-    if (!m_deps.place.hasReadForCurrentAccount())
+    const OptionalRef<PlaceStore> place = m_deps.place;
+    if (!place || !place->hasRead())
         return;
     const std::optional<QString> account = m_deps.account.accountId();
     if (!account)
@@ -375,19 +383,22 @@ void ActivityBadgeStore::carryOverLegacySignature(const ActivityResponse &feed)
     const std::optional<QString> legacy = m_deps.defaults.string(key);
     if (!legacy)
         return;
-    if (!m_deps.place.currentState().activitySeen && *legacy == legacySignature(feed))
-        m_deps.place.recordActivitySeen(signature(feed), m_deps.clock.now());
-    // Removed once the place store has the seen state; an account change
-    // drops this, and the next update carries the default over again.
-    m_deps.place.runAfterAcknowledgement(key, [&defaults = m_deps.defaults, key] { defaults.remove(key); });
+    if (!place->currentState().activitySeen && *legacy == legacySignature(feed))
+        place->recordActivitySeen(signature(feed), m_deps.clock.now());
+    // Removed once the place store has the seen state; a session that ends
+    // first drops this, and the next update carries the default over again.
+    place->runAfterAcknowledgement(key, [&defaults = m_deps.defaults, key] { defaults.remove(key); });
 }
 
 void ActivityBadgeStore::markActivitySeen(const QString &signature)
 {
-    const std::optional<PlaceState::Stamped<QString>> seen = m_deps.place.currentState().activitySeen;
+    const OptionalRef<PlaceStore> place = m_deps.place;
+    if (!place)
+        return;
+    const std::optional<PlaceState::Stamped<QString>> seen = place->currentState().activitySeen;
     if (seen && seen->value == signature)
         return;
-    m_deps.place.recordActivitySeen(signature, m_deps.clock.now());
+    place->recordActivitySeen(signature, m_deps.clock.now());
 }
 
 void ActivityBadgeStore::markLatestActivitySeen()

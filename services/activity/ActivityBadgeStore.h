@@ -5,6 +5,7 @@
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
+#include "base/ref/OptionalRef.h"
 #include "base/time/Clock.h"
 #include "models/activity/ActivityResponse.h"
 #include "services/account/AccountHandle.h"
@@ -60,8 +61,9 @@ public:
     {
         // The signed-in user's summary; force asks the backend anew.
         std::function<QCoro::Task<ActivityResponse>(bool force, CancellationToken token)> loadActivity;
-        // Where the seen signature lives.
-        PlaceStore &place;
+        // Where the seen signature lives: the signed-in account's place
+        // store, read at each use; none while signed out.
+        const OptionalRef<PlaceStore> &place;
         // The signed-in account's session, whose handle binds each pass.
         const CurrentAccount &account;
         std::function<bool()> isAuthenticated;

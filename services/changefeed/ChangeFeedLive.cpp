@@ -130,12 +130,16 @@ QCoro::Task<RefreshOutcome> refreshLiveActivity(const LiveFeedCollaborators &c, 
 
 QCoro::Task<RefreshOutcome> refreshLivePlace(const LiveFeedCollaborators &c, CancellationToken token)
 {
-    if (const std::optional<TaskHandle> running = c.place.refreshTask())
+    if (const std::optional<TaskHandle> running = c.place ? c.place->refreshTask() : std::nullopt)
         co_await running->finished(token);
     // The badge store reads the place only while it polls itself.
     if (!c.badgesEligible())
         co_return RefreshOutcome::deferred;
-    QCoro::Task<bool> refreshing = c.place.refresh();
+    // Signed out (now, after the wait) there is no place to read.
+    const OptionalRef<PlaceStore> place = c.place;
+    if (!place)
+        co_return RefreshOutcome::failed;
+    QCoro::Task<bool> refreshing = place->refresh();
     if (!co_await std::move(refreshing))
         co_return RefreshOutcome::failed;
     c.reapplyBadgeFeedAfterPlaceRefresh();

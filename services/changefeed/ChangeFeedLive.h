@@ -36,7 +36,8 @@ struct ChangeFeedClient::LiveCollaborators
     // The signed-in account's workspace; none while signed out.
     const OptionalRef<WorkspaceStore> &workspace;
     WaitingWork &waitingWork;
-    PlaceStore &place;
+    // The signed-in account's place; none while signed out.
+    const OptionalRef<PlaceStore> &place;
     NotificationBus &notifications;
     UserDefaults &defaults;
     // The API base URL of the cursor key.

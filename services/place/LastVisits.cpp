@@ -118,7 +118,7 @@ std::optional<QString> LastVisits::storedLastWyrleId() const
 
 bool LastVisits::isReadyForCurrentAccount() const
 {
-    return m_deps.store.hasReadForCurrentAccount();
+    return m_deps.store.hasRead();
 }
 
 void LastVisits::registerPlaceReadOwner(QObject *owner, std::function<void()> handler)
@@ -150,7 +150,7 @@ void LastVisits::record(const PlaceState &change)
 {
     flushDeferred();
     if (isReadyForCurrentAccount()) {
-        m_deps.store.record(change, m_deps.accountId);
+        m_deps.store.record(change);
         return;
     }
     m_deferred = m_deferred.merging(change);
@@ -161,7 +161,7 @@ void LastVisits::flushDeferred()
 {
     if (!isReadyForCurrentAccount() || m_deferred == PlaceState{})
         return;
-    m_deps.store.record(std::exchange(m_deferred, PlaceState{}), m_deps.accountId);
+    m_deps.store.record(std::exchange(m_deferred, PlaceState{}));
 }
 
 void LastVisits::scheduleRetry()

@@ -31,9 +31,9 @@ class UserDefaults;
 // retried with back-off; once it has read, the collected changes go in
 // first and the registered owners are told so that they can arrive again.
 // The account's last opened wyrle is also kept in user defaults. Lives in
-// the account's session, so nothing it holds or waits for outlives the
-// account; each session's visits take over the place store's read
-// callback. Main thread only.
+// the account's session beside the session's place store, whose read
+// callback it takes, so nothing it holds or waits for outlives the
+// account. Main thread only.
 class LastVisits final : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,8 @@
 #include "services/place/PlaceStore.h"
 
-#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
+#include "services/account/AccountHandle.h"
+#include "services/account/AccountSession.h"
 #include "services/place/WyrleOrder.h"
 
 #include <utility>
@@ -16,18 +17,6 @@ PlaceStore::PlaceStore(Dependencies dependencies, QObject *parent)
 
 PlaceStore::~PlaceStore() = default;
 
-bool PlaceStore::hasReadForCurrentAccount() const
-{
-    const std::optional<QString> current = m_deps.currentAccountId();
-    return m_hasRead && m_accountId && current && *current == *m_accountId;
-}
-
-PlaceState PlaceStore::currentState() const
-{
-    const std::optional<QString> current = m_deps.currentAccountId();
-    return m_accountId && current && *current == *m_accountId ? m_state : PlaceState{};
-}
-
 bool PlaceStore::hasUnsentChanges() const
 {
     return m_pending != PlaceState{} || m_sendTask.has_value();
@@ -40,12 +29,10 @@ std::optional<TaskHandle> PlaceStore::refreshTask() const
     return m_refresh->task;
 }
 
-void PlaceStore::record(const PlaceState &change, const QString &accountId)
+void PlaceStore::record(const PlaceState &change)
 {
-    const std::optional<QString> current = m_deps.currentAccountId();
-    if (!current || *current != accountId || change == PlaceState{})
+    if (change == PlaceState{})
         return;
-    adopt(accountId);
     publish(m_state.merging(change));
     m_pending = m_pending.merging(change);
     restartDebounce();
@@ -53,35 +40,25 @@ void PlaceStore::record(const PlaceState &change, const QString &accountId)
 
 void PlaceStore::recordWyrleOrder(const QStringList &ids, const QDateTime &at)
 {
-    const std::optional<QString> current = m_deps.currentAccountId();
-    if (!current)
-        return;
-    record(orderChange(ids, at), *current);
+    record(orderChange(ids, at));
 }
 
 void PlaceStore::recordActivitySeen(const QString &signature, const QDateTime &at)
 {
-    const std::optional<QString> current = m_deps.currentAccountId();
-    if (!current)
-        return;
     PlaceState change;
     change.activitySeen = PlaceState::Stamped<QString>{signature, at};
-    record(change, *current);
+    record(change);
 }
 
 void PlaceStore::moveWyrle(const QString &wyrleId, qsizetype index, const QList<Wyrle> &wyrles)
 {
-    const std::optional<QString> current = m_deps.currentAccountId();
-    if (!current)
-        return;
-    if (hasReadForCurrentAccount()) {
+    if (m_hasRead) {
         recordWyrleOrder(reorderWyrleIds(wyrleId, index, sortWyrlesByOrder(wyrles, m_wyrleOrder)),
             m_deps.clock.now());
         return;
     }
     // The account's own order is not known yet: the move shows now and is
     // replayed over whatever order the first read brings.
-    adopt(*current);
     m_heldMoves.append({wyrleId, index, wyrles});
     publish(m_state);
 }
@@ -95,49 +72,11 @@ void PlaceStore::runAfterAcknowledgement(const QString &key, std::function<void(
     m_afterAcknowledgement.insert(key, std::move(action));
 }
 
-void PlaceStore::reset()
-{
-    cancelDebounce();
-    // Tasks in flight go on; new ids keep them from clearing newer handles.
-    m_refresh.reset();
-    m_sendTask.reset();
-    ++m_refreshId;
-    ++m_sendId;
-    m_afterAcknowledgement.clear();
-    m_heldMoves.clear();
-    m_hasAdoptedDeviceKept = false;
-    m_hasRead = false;
-    m_accountId.reset();
-    ++m_binding;
-    m_pending = {};
-    publish({});
-}
-
-void PlaceStore::adopt(const QString &accountId)
-{
-    if (m_accountId == accountId)
-        return;
-    m_accountId = accountId;
-    ++m_binding;
-    m_hasRead = false;
-    m_afterAcknowledgement.clear();
-    m_heldMoves.clear();
-    m_hasAdoptedDeviceKept = false;
-    m_pending = {};
-    publish({});
-}
-
 PlaceState PlaceStore::orderChange(const QStringList &ids, const QDateTime &at)
 {
     PlaceState change;
     change.wyrleOrder = PlaceState::Stamped<QStringList>{ids, at};
     return change;
-}
-
-bool PlaceStore::isBoundTo(const QString &accountId, quint64 binding) const
-{
-    const std::optional<QString> current = m_deps.currentAccountId();
-    return m_binding == binding && m_accountId == accountId && current == accountId;
 }
 
 void PlaceStore::publish(PlaceState state)
@@ -158,7 +97,7 @@ void PlaceStore::restartDebounce()
 {
     cancelDebounce();
     m_flushTask = m_tasks.startNow([this](CancellationToken token) -> QCoro::Task<void> {
-        co_await guarded(this, m_deps.clock.sleep(flushDelay, token));
+        co_await guarded(m_deps.session.handle(), m_deps.clock.sleep(flushDelay, token));
         if (token.isCancelled())
             co_return;
         // Once due, the send goes on even when a later change cancels this task.

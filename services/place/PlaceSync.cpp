@@ -7,6 +7,9 @@
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/account/AccountHandle.h"
+#include "services/account/AccountSession.h"
+#include "services/account/BackendUser.h"
 #include "services/place/DeviceKeptPlace.h"
 
 #include <QtCore/QPointer>
@@ -34,33 +37,25 @@ void logPlaceFailure(const char *what, const std::exception_ptr &error, const Ca
 
 QCoro::Task<bool> PlaceStore::refresh()
 {
-    if (!m_refresh) {
-        const std::optional<QString> account = m_deps.currentAccountId();
-        if (!account)
-            co_return false;
-        adopt(*account);
-        startRefresh(*account);
-    }
+    if (!m_refresh)
+        startRefresh();
     const RefreshFlight flight = *m_refresh;
     co_await flight.task.finished();
     co_return bool(*flight.succeeded);
 }
 
-void PlaceStore::startRefresh(const QString &accountId)
+void PlaceStore::startRefresh()
 {
-    const quint64 id = ++m_refreshId;
-    const quint64 binding = m_binding;
     const auto succeeded = std::make_shared<bool>(false);
     const QPointer<PlaceStore> self(this);
-    const TaskHandle task = m_tasks.startLater([this, self, accountId, binding, id, succeeded](
-                                                   CancellationToken token) -> QCoro::Task<void> {
+    const TaskHandle task = m_tasks.startLater([this, self, succeeded](CancellationToken token) -> QCoro::Task<void> {
         std::exception_ptr failure;
         try {
-            *succeeded = co_await refreshBody(accountId, binding, token);
+            *succeeded = co_await refreshBody(token);
         } catch (...) {
             failure = std::current_exception();
         }
-        if (self && m_refreshId == id)
+        if (self)
             m_refresh.reset();
         if (failure)
             std::rethrow_exception(failure);
@@ -68,19 +63,18 @@ void PlaceStore::startRefresh(const QString &accountId)
     m_refresh = RefreshFlight{task, succeeded};
 }
 
-QCoro::Task<bool> PlaceStore::refreshBody(QString accountId, quint64 binding, CancellationToken token)
+QCoro::Task<bool> PlaceStore::refreshBody(CancellationToken token)
 {
-    if (!isBoundTo(accountId, binding))
-        co_return false;
+    const AccountHandle account = m_deps.session.handle();
     if (m_pending != PlaceState{}) {
         // The save's reply carries the server's place and completes the read.
-        co_await guarded(this, flush(token));
-        co_return isBoundTo(accountId, binding) && m_hasRead && m_pending == PlaceState{};
+        co_await guarded(account, flush(token));
+        co_return m_hasRead && m_pending == PlaceState{};
     }
-    const auto [loaded, failure] = co_await guarded(this, settled(load(accountId, token)));
+    const auto [loaded, failure] = co_await guarded(account, settled(load(token)));
     if (failure)
         logPlaceFailure("Place read", failure, token);
-    if (!loaded || !isBoundTo(accountId, binding))
+    if (!loaded)
         co_return false;
     publish(m_state.merging(*loaded));
     completeRead();
@@ -95,10 +89,11 @@ QCoro::Task<void> PlaceStore::flush(CancellationToken token)
 
 QCoro::Task<void> PlaceStore::send(CancellationToken token)
 {
+    const AccountHandle account = m_deps.session.handle();
     // Another send may start while we wait for the one in flight: look again.
     while (m_sendTask) {
         const TaskHandle running = *m_sendTask;
-        co_await guarded(this, running.finished(token));
+        co_await guarded(account, running.finished(token));
     }
     if (m_pending == PlaceState{})
         co_return;
@@ -108,9 +103,8 @@ QCoro::Task<void> PlaceStore::send(CancellationToken token)
 
 TaskHandle PlaceStore::startSendLoop()
 {
-    const quint64 id = ++m_sendId;
     const QPointer<PlaceStore> self(this);
-    const TaskHandle task = m_tasks.startLater([this, self, id](CancellationToken token) -> QCoro::Task<void> {
+    const TaskHandle task = m_tasks.startLater([this, self](CancellationToken token) -> QCoro::Task<void> {
         // The handle goes however the loop ended, or sends would wait on it forever.
         std::exception_ptr failure;
         try {
@@ -118,7 +112,7 @@ TaskHandle PlaceStore::startSendLoop()
         } catch (...) {
             failure = std::current_exception();
         }
-        if (self && m_sendId == id)
+        if (self)
             m_sendTask.reset();
         if (failure)
             std::rethrow_exception(failure);
@@ -130,19 +124,13 @@ TaskHandle PlaceStore::startSendLoop()
 QCoro::Task<void> PlaceStore::sendLoop(CancellationToken token)
 {
     const QPointer<PlaceStore> self(this);
-    const std::optional<QString> account = m_deps.currentAccountId();
-    if (!account || !m_accountId || *account != *m_accountId)
-        co_return;
-    const quint64 binding = m_binding;
+    const AccountHandle account = m_deps.session.handle();
     while (m_pending != PlaceState{}) {
         const PlaceState batch = m_pending.firstBatch();
         m_pending = m_pending.subtracting(batch);
-        const auto [reply, failure] = co_await guarded(self, settled(save(*account, batch, token)));
+        const auto [reply, failure] = co_await guarded(account, settled(save(batch, token)));
         if (failure)
             logPlaceFailure("Place save", failure, token);
-        // Under another account the reply, or the batch of a failed save, is dropped.
-        if (!isBoundTo(*account, binding))
-            co_return;
         if (!reply) {
             // Pending again; values recorded meanwhile keep their newer stamps.
             m_pending = m_pending.merging(batch);
@@ -154,7 +142,8 @@ QCoro::Task<void> PlaceStore::sendLoop(CancellationToken token)
             runAcknowledged();
         // What is left goes out at once: the rest beyond a batch, and changes
         // recorded while the save was in flight or while completing the read.
-        if (!self || !isBoundTo(*account, binding))
+        // Those it told may have ended the session, and this store with it.
+        if (!self)
             co_return;
     }
 }
@@ -165,8 +154,7 @@ void PlaceStore::completeRead()
     if (!m_heldMoves.isEmpty()) {
         const QStringList ids = replayHeldMoves(m_state.wyrleOrder ? m_state.wyrleOrder->value : QStringList());
         m_heldMoves.clear();
-        if (m_accountId)
-            record(orderChange(ids, m_deps.clock.now()), *m_accountId);
+        record(orderChange(ids, m_deps.clock.now()));
     }
     adoptDeviceKept();
     if (m_didRead)
@@ -175,10 +163,10 @@ void PlaceStore::completeRead()
 
 void PlaceStore::adoptDeviceKept()
 {
-    if (m_hasAdoptedDeviceKept || !m_accountId)
+    if (m_hasAdoptedDeviceKept)
         return;
-    const QString accountId = *m_accountId;
-    std::optional<DeviceKeptPlace> kept = DeviceKeptPlace::read(accountId, m_deps.backendUserId(), m_deps.defaults);
+    std::optional<DeviceKeptPlace> kept =
+        DeviceKeptPlace::read(m_deps.session.userId(), m_deps.backendUser.id(), m_deps.defaults);
     if (!kept)
         return;
     m_hasAdoptedDeviceKept = true;
@@ -186,7 +174,7 @@ void PlaceStore::adoptDeviceKept()
     // A device's order never replaces one the account already has.
     if (kept->wyrleOrder && !m_state.wyrleOrder)
         change.wyrleOrder = PlaceState::Stamped<QStringList>{*kept->wyrleOrder, m_deps.clock.now()};
-    record(change, accountId);
+    record(change);
     runAfterAcknowledgement(QStringLiteral("deviceKept"), std::move(kept->remove));
 }
 
@@ -197,14 +185,14 @@ void PlaceStore::runAcknowledged()
         action();
 }
 
-QCoro::Task<PlaceState> PlaceStore::load(QString accountId, CancellationToken token)
+QCoro::Task<PlaceState> PlaceStore::load(CancellationToken token)
 {
-    return PlaceAPI::fetchPlace(std::move(accountId), m_deps.api, std::move(token));
+    return PlaceAPI::fetchPlace(m_deps.session.userId(), m_deps.api, std::move(token));
 }
 
-QCoro::Task<PlaceState> PlaceStore::save(QString accountId, PlaceState change, CancellationToken token)
+QCoro::Task<PlaceState> PlaceStore::save(PlaceState change, CancellationToken token)
 {
-    return PlaceAPI::savePlace(std::move(accountId), std::move(change), m_deps.api, std::move(token));
+    return PlaceAPI::savePlace(m_deps.session.userId(), std::move(change), m_deps.api, std::move(token));
 }
 
 } // namespace quorell

@@ -345,7 +345,8 @@ TEST_F(AppRootSignedInTest, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
     const QString uid = *auth.firebaseSessionID();
 
-    PlaceStore &place = root->placeStore();
+    ASSERT_TRUE(root->placeStore());
+    PlaceStore &place = *root->placeStore();
     EXPECT_TRUE(test::runTask(place.refresh()));
     QStringList seededOrder;
     for (const QJsonValue &id : fake::fixture(QStringLiteral("demo/place.json"))[QStringLiteral("wyrle_order")].toArray())
@@ -372,7 +373,7 @@ TEST_F(AppRootSignedInTest, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     // The session follows the sign-out and forgets what waited for the user.
     EXPECT_TRUE(test::pumpUntil([&] { return !waiting.hasListed(); }));
     EXPECT_TRUE(waiting.items().isEmpty());
-    EXPECT_FALSE(place.hasUnsentChanges());
+    EXPECT_FALSE(root->placeStore()) << "the place went with the session";
     const QList<fake::Request> saves = backend.requests("PUT", "/api/v1/me/place");
     ASSERT_EQ(saves.size(), savesBefore + 2);
     EXPECT_EQ(QJsonDocument::fromJson(saves.last().body)[QStringLiteral("activity_seen")][QStringLiteral("signature")],

@@ -52,6 +52,25 @@ TEST_F(QuitCoordinatorTest, NothingUnsentAndNoHelperOfOursQuitsAtOnce)
     EXPECT_EQ(terminated, 1) << "the application ends once";
 }
 
+TEST_F(QuitCoordinatorTest, SignedOutThereIsNoPlaceToWaitFor)
+{
+    signInAs(std::nullopt);
+    coordinator->requestQuit();
+    EXPECT_EQ(terminated, 1);
+}
+
+TEST_F(QuitCoordinatorTest, ASessionEndingWhileTheQuitWaitsForItsPlaceLetsTheQuitGoOn)
+{
+    const auto held = saves().hold();
+    recordUnsentChange();
+    coordinator->requestQuit();
+    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+
+    signInAs(std::nullopt);
+    ASSERT_TRUE(test::pumpUntil([&] { return terminated > 0; })) << "without waiting out the limit";
+    held->release(placeEcho(held->request()));
+}
+
 TEST_F(QuitCoordinatorTest, AnUnsentChangeIsSentBeforeTheQuit)
 {
     saves().always(placeEcho);

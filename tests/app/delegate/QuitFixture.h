@@ -70,7 +70,7 @@ protected:
             .clock = clock,
             .environment = environment,
             .push = push,
-            .place = *store,
+            .place = store,
             .hasUnsentDrafts = [this] { return drafts->hasUnsentText(); },
             .sendUnsentDrafts = [this] { return drafts->sendUnsentText(); },
             .helper = helper,

@@ -50,7 +50,8 @@ TEST(ActivityBadgeAssembly, TheDemoSummaryLightsTheSidebarUntilActivityIsOpened)
 
     EXPECT_TRUE(test::pumpUntil([&] { return sidebar->bottomArea()->activityMark() == ActivityRowMark::none; }));
     EXPECT_FALSE(badges.hasUnreadActivity());
-    const std::optional<PlaceState::Stamped<QString>> seen = root->placeStore().currentState().activitySeen;
+    ASSERT_TRUE(root->placeStore());
+    const std::optional<PlaceState::Stamped<QString>> seen = root->placeStore()->currentState().activitySeen;
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->value, badges.latestSignature());
 

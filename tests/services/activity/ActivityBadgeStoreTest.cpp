@@ -108,7 +108,6 @@ protected:
     void SetUp() override
     {
         PlaceStoreFixture::SetUp();
-        account.signIn(*signedIn);
         reads().always(fake::Reply::json(placeReplyJson()));
         saves().always([](const fake::Request &request) { return placeEcho(request); });
         badges = std::make_unique<ActivityBadgeStore>(ActivityBadgeStore::Dependencies{
@@ -117,7 +116,7 @@ protected:
                     forces.append(force);
                     return loads.next();
                 },
-            .place = *store,
+            .place = store,
             .account = account,
             .isAuthenticated = [this] { return signedIn.has_value(); },
             .reportPresence =
@@ -139,15 +138,10 @@ protected:
         badges->setEligible(true);
     }
 
-    void TearDown() override { badges.reset(); }
-
-    // As a sign-in does: the session before ends, then the user's own begins.
-    void signInAs(const std::optional<QString> &uid)
+    void TearDown() override
     {
-        signedIn = uid;
-        account.signOut();
-        if (uid)
-            account.signIn(*uid);
+        badges.reset();
+        PlaceStoreFixture::TearDown();
     }
 
     // Starts one pass and answers its load.
@@ -179,7 +173,6 @@ protected:
     QList<bool> forces;
     int presenceReports = 0;
     bool feedHealthy = false;
-    CurrentAccount account{[](AccountSession &) {}};
     std::unique_ptr<ActivityBadgeStore> badges;
 };
 
@@ -482,6 +475,15 @@ TEST_F(ActivityBadgeStoreTest, MarkingSeenRecordsOnlyANewSignature)
     EXPECT_FALSE(badges->hasUnreadActivity());
     EXPECT_EQ(badges->latestSignature(), QStringLiteral("reply:t2|"));
     EXPECT_EQ(store->currentState().activitySeen->value, QStringLiteral("reply:t2|"));
+
+    // Each mark goes to the signed-in session's store; signed out, to none.
+    signInAs(placeOtherAccount);
+    badges->markActivitySeen(QStringLiteral("reply:t3|"));
+    ASSERT_TRUE(store->currentState().activitySeen);
+    EXPECT_EQ(store->currentState().activitySeen->value, QStringLiteral("reply:t3|"));
+    signInAs(std::nullopt);
+    badges->markShownActivitySeen(badgeFeed({badgeReply(QStringLiteral("t4"))}));
+    EXPECT_FALSE(badges->hasUnreadActivity());
 }
 
 TEST_F(ActivityBadgeStoreTest, ALegacySignatureIsCarriedOverOnceAndRemoved)

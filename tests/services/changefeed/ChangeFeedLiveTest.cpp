@@ -3,6 +3,8 @@
 #include "api/wyrles/AIConnectionUseChanged.h"
 #include "base/json/Document.h"
 #include "base/notify/NotificationBus.h"
+#include "services/account/AccountSession.h"
+#include "services/account/BackendUser.h"
 #include "services/account/CurrentAccount.h"
 #include "services/place/PlaceStore.h"
 #include "services/threads/ThreadNotifications.h"
@@ -94,11 +96,8 @@ protected:
     QStringList posted;
     CurrentAccount current{[](AccountSession &) {}};
     WaitingWork waitingWork{WaitingWork::liveDependencies(api, current, {})};
-    PlaceStore place{{.currentAccountId = [this] { return signedIn; },
-        .backendUserId = [] { return std::optional<QString>(u8("p1")); },
-        .api = api,
-        .clock = clock,
-        .defaults = defaults}};
+    // The signed-in session's place; none until a test makes one.
+    OptionalRef<PlaceStore> place;
 };
 
 TEST_F(ChangeFeedClientLive, TheCursorIsStoredPerBackendAndAccount)
@@ -298,6 +297,27 @@ TEST_F(ChangeFeedClientLive, ScopesWithNothingToAskAnswerWithoutARequest)
     EXPECT_EQ(refresh(SyncScope::place(), c), RefreshOutcome::deferred) << "the badges do not poll";
     EXPECT_TRUE(backend.requests().isEmpty());
     EXPECT_TRUE(posted.isEmpty());
+}
+
+TEST_F(ChangeFeedClientLive, ThePlaceScopeReadsTheSessionsPlaceAndFailsWithNone)
+{
+    ChangeFeedClient::LiveCollaborators c = collaborators();
+    c.badgesEligible = [] { return true; };
+    int reapplied = 0;
+    c.reapplyBadgeFeedAfterPlaceRefresh = [&] { ++reapplied; };
+    EXPECT_EQ(refresh(SyncScope::place(), c), RefreshOutcome::failed) << "signed out";
+    EXPECT_TRUE(backend.requests().isEmpty());
+
+    backend.on("GET", "/api/v1/me/place")
+        .always(fake::Reply::json(QJsonObject{{u8("wyrles"), QJsonArray()}, {u8("thread_visits"), QJsonArray()}}));
+    AccountSession session(u8("uid-a"));
+    const BackendUser &user = session.make<BackendUser>();
+    PlaceStore &store = session.make<PlaceStore>(
+        PlaceStore::Dependencies{.session = session, .backendUser = user, .api = api, .clock = clock, .defaults = defaults});
+    session.expose(place, store);
+    EXPECT_EQ(refresh(SyncScope::place(), c), RefreshOutcome::applied);
+    EXPECT_TRUE(store.hasRead());
+    EXPECT_EQ(reapplied, 1);
 }
 
 TEST_F(ChangeFeedClientLive, AWyrleListRefreshRemovesWhatTheServerNoLongerLists)

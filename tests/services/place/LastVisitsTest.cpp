@@ -67,15 +67,13 @@ protected:
         });
     }
 
-    // The sign-out's steps for the account: the place store forgets it, this
-    // device forgets what it kept, its session's visits go, and account
-    // signs in.
+    // The sign-out's steps for the account: this device forgets what it
+    // kept, its session's visits and place go, and account signs in.
     void switchTo(const std::optional<QString> &account)
     {
         LastVisits::forgetOnThisDevice(*signedIn, defaults);
-        store->reset();
         visits.reset();
-        signedIn = account;
+        signInAs(account);
         if (account)
             visits = visitsOf(*account);
     }
@@ -249,7 +247,7 @@ TEST_F(LastVisitsTest, WhatWaitedForTheReadGoesWithTheSessionAndTheNextAccountSt
     read->release(fake::Reply::json(lastVisitsServerPlace()));
     test::pumpEvents();
     EXPECT_EQ(told, 0) << "the owner of the ended session hears of nothing";
-    EXPECT_FALSE(store->hasReadForCurrentAccount());
+    EXPECT_FALSE(store->hasRead());
     EXPECT_EQ(store->currentState(), PlaceState{});
     clock.advance(60s);
     test::pumpEvents();
@@ -314,6 +312,5 @@ TEST_F(LastVisitsTest, SignOutForgetsWhatThisDeviceKeptOfTheAccountAlone)
     EXPECT_FALSE(defaults.contains(QStringLiteral("lastWyrle.uid-1")));
     EXPECT_FALSE(defaults.contains(QStringLiteral("lastVisits")));
     EXPECT_EQ(defaults.string(QStringLiteral("lastWyrle.uid-2")), lastVisitsW2);
-    EXPECT_FALSE(store->hasReadForCurrentAccount());
-    EXPECT_EQ(store->currentState(), PlaceState{});
+    EXPECT_FALSE(store) << "the place went with the session";
 }

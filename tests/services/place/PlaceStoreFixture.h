@@ -1,5 +1,9 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
+#include "services/account/AccountSession.h"
+#include "services/account/BackendUser.h"
+#include "services/account/CurrentAccount.h"
 #include "services/place/PlaceStore.h"
 #include "tests/api/client/APIClientFixture.h"
 
@@ -54,21 +58,32 @@ inline fake::Reply placeEcho(const fake::Request &request)
     return fake::Reply::json(reply);
 }
 
-// A place store of the fixture's signed-in user against the fake backend,
-// its debounce and waits on the fixture's clock.
+// The fixture's signed-in user's session against the fake backend, with the
+// session's place store as the root exposes it; the store's debounce and
+// waits on the fixture's clock.
 class PlaceStoreFixture : public APIClientFixture
 {
 protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        store = std::make_unique<PlaceStore>(PlaceStore::Dependencies{
-            .currentAccountId = [this] { return signedIn; },
-            .backendUserId = [this] { return backendUserId; },
-            .api = *client,
-            .clock = clock,
-            .defaults = defaults,
-        });
+        account.signIn(*signedIn);
+    }
+
+    void TearDown() override
+    {
+        account.signOut();
+        APIClientFixture::TearDown();
+    }
+
+    // As an adoption does: the identity client's user changes, the session
+    // before ends, then uid's own begins with a store of its own.
+    void signInAs(const std::optional<QString> &uid)
+    {
+        signedIn = uid;
+        account.signOut();
+        if (uid)
+            account.signIn(*uid);
     }
 
     fake::Route &reads() { return backend.on("GET", "/api/v1/me/place"); }
@@ -85,8 +100,23 @@ protected:
 
     bool settled() { return pumpUntil([this] { return !store->hasUnsentChanges(); }); }
 
+    // What the next session's backend user starts with.
     std::optional<QString> backendUserId = QStringLiteral("u1");
-    std::unique_ptr<PlaceStore> store;
+    // The signed-in session's; none while signed out.
+    OptionalRef<BackendUser> backendUser;
+    OptionalRef<PlaceStore> store;
+    CurrentAccount account{[this](AccountSession &session) {
+        BackendUser &user = session.make<BackendUser>(backendUserId);
+        session.expose(backendUser, user);
+        PlaceStore &place = session.make<PlaceStore>(PlaceStore::Dependencies{
+            .session = session,
+            .backendUser = user,
+            .api = *client,
+            .clock = clock,
+            .defaults = defaults,
+        });
+        session.expose(store, place);
+    }};
 };
 
 } // namespace quorell::test

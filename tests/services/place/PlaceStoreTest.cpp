@@ -57,18 +57,15 @@ class PlaceStoreTest : public test::PlaceStoreFixture
 TEST_F(PlaceStoreTest, ABurstOfChangesIsOneSaveTwoSecondsAfterTheLast)
 {
     saves().always(placeEcho);
-    store->record(PlaceState{}, placeAccount);
+    store->record(PlaceState{});
+    EXPECT_EQ(clock.pendingSleepers(), 0) << "an empty change schedules nothing";
     store->recordActivitySeen(QStringLiteral("sig"), placeTime(1));
-    signedIn = std::nullopt;
-    store->record(placeVisit(QStringLiteral("ignored"), placeTime(1)), placeAccount);
-    signedIn = placeAccount;
-    store->record(placeVisit(QStringLiteral("other"), placeTime(1)), placeOtherAccount);
-    EXPECT_EQ(clock.pendingSleepers(), 1) << "only the activity seen schedules a send";
+    EXPECT_EQ(clock.pendingSleepers(), 1);
 
     for (int i = 0; i < 3; ++i) {
         clock.advance(1s);
         test::pumpEvents();
-        store->record(placeVisit(QStringLiteral("t%1").arg(i), placeTime(i)), placeAccount);
+        store->record(placeVisit(QStringLiteral("t%1").arg(i), placeTime(i)));
     }
     clock.advance(1999ms);
     test::pumpEvents();
@@ -82,7 +79,7 @@ TEST_F(PlaceStoreTest, ABurstOfChangesIsOneSaveTwoSecondsAfterTheLast)
     EXPECT_EQ(placeVisitedThreads(body), (QStringList{QStringLiteral("t0"), QStringLiteral("t1"), QStringLiteral("t2")}));
     EXPECT_EQ(body[QStringLiteral("activity_seen")][QStringLiteral("signature")], QStringLiteral("sig"));
     // The reply to a change is the account's first read.
-    EXPECT_TRUE(store->hasReadForCurrentAccount());
+    EXPECT_TRUE(store->hasRead());
     EXPECT_EQ(store->currentState().threadVisits.size(), 3);
 }
 
@@ -90,11 +87,11 @@ TEST_F(PlaceStoreTest, AChangeDuringASaveGoesOutRightAfterItsReply)
 {
     const auto first = saves().hold();
     saves().always(placeEcho);
-    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)), placeAccount);
+    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)));
     clock.advance(2s);
     ASSERT_TRUE(test::pumpUntil([&] { return first->hasArrived(); }));
 
-    store->record(placeVisit(QStringLiteral("t2"), placeTime(2)), placeAccount);
+    store->record(placeVisit(QStringLiteral("t2"), placeTime(2)));
     first->release(placeEcho(first->request()));
     ASSERT_TRUE(settled());
     ASSERT_EQ(saves().calls(), 2) << "sent without a new pause";
@@ -114,7 +111,7 @@ TEST_F(PlaceStoreTest, ALargeChangeGoesOutInBatchesNewestFirst)
     PlaceState change;
     for (int i = 0; i < 250; ++i)
         change.threadVisits.insert(QStringLiteral("t%1").arg(i, 3, 10, QLatin1Char('0')), placeTime(i));
-    store->record(change, placeAccount);
+    store->record(change);
     test::runTask(store->flush());
 
     const QList<QJsonObject> bodies = savedBodies();
@@ -141,7 +138,7 @@ TEST_F(PlaceStoreTest, ConcurrentRefreshesShareOneRead)
     int readCount = 0;
     store->setDidRead([&] { ++readCount; });
     int orderChanges = 0;
-    QObject::connect(store.get(), &PlaceStore::changed, [&] { ++orderChanges; });
+    QObject::connect(store.pointer(), &PlaceStore::changed, [&] { ++orderChanges; });
 
     auto first = store->refresh();
     auto second = store->refresh();
@@ -153,7 +150,7 @@ TEST_F(PlaceStoreTest, ConcurrentRefreshesShareOneRead)
     EXPECT_EQ(readCount, 1);
     EXPECT_EQ(store->wyrleOrder(), (QStringList{QStringLiteral("w2"), QStringLiteral("w1")}));
     EXPECT_EQ(orderChanges, 1);
-    EXPECT_TRUE(store->hasReadForCurrentAccount());
+    EXPECT_TRUE(store->hasRead());
 
     // The same order again, even newer, is no change for the views.
     store->recordWyrleOrder(store->wyrleOrder(), placeTime(10'000'000));
@@ -161,18 +158,13 @@ TEST_F(PlaceStoreTest, ConcurrentRefreshesShareOneRead)
     EXPECT_EQ(orderChanges, 1);
 }
 
-TEST_F(PlaceStoreTest, RefreshReadsNothingSignedOutAndKeepsStateWhenTheReadFails)
+TEST_F(PlaceStoreTest, AFailedReadLeavesThePlaceUnread)
 {
-    signedIn = std::nullopt;
-    EXPECT_FALSE(test::runTask(store->refresh()));
-    EXPECT_EQ(backend.requests().size(), 0);
-
-    signedIn = placeAccount;
     reads().once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("busy")}}, 503));
     reads().once(fake::Reply::json(QJsonObject{{QStringLiteral("wyrles"), QJsonArray()}}));
     EXPECT_FALSE(test::runTask(store->refresh()));
     EXPECT_FALSE(test::runTask(store->refresh())) << "undecodable";
-    EXPECT_FALSE(store->hasReadForCurrentAccount());
+    EXPECT_FALSE(store->hasRead());
     EXPECT_EQ(store->currentState(), PlaceState{});
     EXPECT_FALSE(store->refreshTask());
 }
@@ -180,39 +172,58 @@ TEST_F(PlaceStoreTest, RefreshReadsNothingSignedOutAndKeepsStateWhenTheReadFails
 TEST_F(PlaceStoreTest, RefreshWhileChangesArePendingSendsThemInstead)
 {
     saves().always(placeEcho);
-    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)), placeAccount);
+    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)));
     EXPECT_TRUE(test::runTask(store->refresh()));
     EXPECT_EQ(reads().calls(), 0);
     EXPECT_EQ(saves().calls(), 1);
-    EXPECT_TRUE(store->hasReadForCurrentAccount());
+    EXPECT_TRUE(store->hasRead());
     EXPECT_EQ(clock.pendingSleepers(), 0);
 
     // A failed save leaves the changes pending and the refresh false.
     saves().once(fake::Reply::json(QJsonObject{}, 500));
-    store->record(placeVisit(QStringLiteral("t2"), placeTime(2)), placeAccount);
+    store->record(placeVisit(QStringLiteral("t2"), placeTime(2)));
     EXPECT_FALSE(test::runTask(store->refresh()));
     EXPECT_TRUE(store->hasUnsentChanges());
 }
 
-TEST_F(PlaceStoreTest, ARefreshJoinedAcrossAnAccountChangeIsFalseAndTheNextReadsTheNewAccount)
+TEST_F(PlaceStoreTest, TheNextSessionStartsEmptyAndTheEndedOnesLateRepliesChangeNothing)
 {
-    const auto held = reads().hold();
+    const auto heldSave = saves().hold();
+    const auto heldRead = reads().hold();
+    saves().always(placeEcho);
     reads().always(fake::Reply::json(placeReplyJson(QStringList{QStringLiteral("b1")})));
-    auto forFirst = store->refresh();
-    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+    store->record(placeVisit(QStringLiteral("a1"), placeTime(1)));
+    int ran = 0;
+    store->runAfterAcknowledgement(QStringLiteral("k"), [&] { ++ran; });
+    auto flushing = store->flush();
+    ASSERT_TRUE(test::pumpUntil([&] { return heldSave->hasArrived(); }));
+    auto reading = store->refresh();
+    ASSERT_TRUE(test::pumpUntil([&] { return heldRead->hasArrived(); }));
 
-    signedIn = placeOtherAccount;
-    auto joined = store->refresh();
-    held->release(fake::Reply::json(placeReplyJson(QStringList{QStringLiteral("a1")})));
-    EXPECT_FALSE(test::runTask(std::move(forFirst)));
-    EXPECT_FALSE(test::runTask(std::move(joined)));
-    EXPECT_EQ(reads().calls(), 1);
-    EXPECT_TRUE(store->wyrleOrder().isEmpty());
+    signInAs(placeOtherAccount);
+    ASSERT_TRUE(store);
+    const auto isEmpty = [&] {
+        return store->currentState() == PlaceState{} && store->wyrleOrder().isEmpty() && !store->hasRead()
+            && !store->hasUnsentChanges() && !store->refreshTask();
+    };
+    EXPECT_TRUE(isEmpty());
+    heldSave->release(placeEcho(heldSave->request()));
+    heldRead->release(fake::Reply::json(placeReplyJson(QStringList{QStringLiteral("a1")})));
+    EXPECT_FALSE(test::runTask(std::move(reading)));
+    test::runTask(std::move(flushing));
+    test::pumpEvents();
+    EXPECT_TRUE(isEmpty());
+    EXPECT_EQ(ran, 0) << "the ended session's action is dropped";
 
+    // The new session reads and writes for its own user.
     EXPECT_TRUE(test::runTask(store->refresh()));
-    EXPECT_EQ(reads().calls(), 2);
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-2");
     EXPECT_EQ(store->wyrleOrder(), QStringList{QStringLiteral("b1")});
+    store->record(placeVisit(QStringLiteral("b1"), placeTime(2)));
+    test::runTask(store->flush());
+    EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-2");
+    EXPECT_EQ(placeVisitedThreads(savedBodies().last()), QStringList{QStringLiteral("b1")});
+    EXPECT_EQ(store->currentState().threadVisits.keys(), QStringList{QStringLiteral("b1")});
 }
 
 TEST_F(PlaceStoreTest, MovesBeforeTheFirstReadShowAtOnceAndAreReplayedOverIt)
@@ -249,6 +260,11 @@ TEST_F(PlaceStoreTest, TheDeviceKeptPlaceIsAdoptedOnceAndRemovedOnlyOnceAcknowle
 {
     for (const bool accountHasOrder : {false, true}) {
         SCOPED_TRACE(accountHasOrder);
+        // A session of its own, whose user record (and backend id) arrives after it started.
+        backendUserId = std::nullopt;
+        signInAs(std::nullopt);
+        signInAs(placeAccount);
+        backendUser->set(QStringLiteral("u1"));
         backend.clearRequests();
         defaults.setData(QStringLiteral("lastVisits"),
             QByteArrayLiteral(R"({"accountId":"uid-1","wyrles":{"w1":100},"threads":{"t1":150},"lastThreadIds":{"w1":"t1"}})"));
@@ -280,32 +296,7 @@ TEST_F(PlaceStoreTest, TheDeviceKeptPlaceIsAdoptedOnceAndRemovedOnlyOnceAcknowle
         EXPECT_FALSE(store->hasUnsentChanges());
         EXPECT_TRUE(defaults.contains(QStringLiteral("wyrleOrder.u1")));
         defaults.remove(QStringLiteral("wyrleOrder.u1"));
-        store->reset();
     }
-}
-
-TEST_F(PlaceStoreTest, AfterAnAccountChangeTheOldSaveIsDroppedAndTheNewAccountStartsEmpty)
-{
-    const auto held = saves().hold();
-    saves().always(placeEcho);
-    store->record(placeVisit(QStringLiteral("a1"), placeTime(1)), placeAccount);
-    int ran = 0;
-    store->runAfterAcknowledgement(QStringLiteral("k"), [&] { ++ran; });
-    auto flushing = store->flush();
-    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
-
-    signedIn = placeOtherAccount;
-    EXPECT_EQ(store->currentState(), PlaceState{});
-    EXPECT_FALSE(store->hasReadForCurrentAccount());
-    store->record(placeVisit(QStringLiteral("b1"), placeTime(2)), placeOtherAccount);
-    held->release(placeEcho(held->request()));
-    test::runTask(std::move(flushing));
-    clock.advance(2s);
-    ASSERT_TRUE(settled());
-
-    EXPECT_EQ(store->currentState(), placeVisit(QStringLiteral("b1"), placeTime(2)));
-    EXPECT_EQ(placeVisitedThreads(savedBodies().last()), QStringList{QStringLiteral("b1")});
-    EXPECT_EQ(ran, 0) << "the old account's action is dropped";
 }
 
 TEST_F(PlaceStoreTest, AFailedSaveLeavesItsBatchPendingWhileNewerValuesWin)
@@ -314,11 +305,11 @@ TEST_F(PlaceStoreTest, AFailedSaveLeavesItsBatchPendingWhileNewerValuesWin)
     saves().always(placeEcho);
     PlaceState change = placeVisit(QStringLiteral("t1"), placeTime(1));
     change.threadVisits.insert(QStringLiteral("t2"), placeTime(1));
-    store->record(change, placeAccount);
+    store->record(change);
     auto flushing = store->flush();
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
 
-    store->record(placeVisit(QStringLiteral("t1"), placeTime(5)), placeAccount);
+    store->record(placeVisit(QStringLiteral("t1"), placeTime(5)));
     held->release(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}}, 500));
     test::runTask(std::move(flushing));
     EXPECT_TRUE(store->hasUnsentChanges());
@@ -343,7 +334,7 @@ TEST_F(PlaceStoreTest, ActionsAfterAcknowledgementRunOnceTheLastUnderEachKey)
 
     saves().once(fake::Reply::json(QJsonObject{}, 500));
     saves().always(placeEcho);
-    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)), placeAccount);
+    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)));
     QStringList ran;
     store->runAfterAcknowledgement(QStringLiteral("k"), [&] { ran.append(QStringLiteral("first")); });
     store->runAfterAcknowledgement(QStringLiteral("k"), [&] { ran.append(QStringLiteral("second")); });
@@ -354,57 +345,19 @@ TEST_F(PlaceStoreTest, ActionsAfterAcknowledgementRunOnceTheLastUnderEachKey)
     ran.sort();
     EXPECT_EQ(ran, (QStringList{QStringLiteral("other"), QStringLiteral("second")}));
 
-    store->record(placeVisit(QStringLiteral("t2"), placeTime(2)), placeAccount);
-    store->runAfterAcknowledgement(QStringLiteral("k"), [&] { ran.append(QStringLiteral("reset")); });
-    store->reset();
-    EXPECT_FALSE(store->hasUnsentChanges());
+    // A session that ends first drops what waits, unrun, and its pause.
+    store->record(placeVisit(QStringLiteral("t2"), placeTime(2)));
+    store->runAfterAcknowledgement(QStringLiteral("k"), [&] { ran.append(QStringLiteral("signed out")); });
+    signInAs(std::nullopt);
+    test::pumpEvents();
     EXPECT_EQ(clock.pendingSleepers(), 0);
     EXPECT_EQ(ran.size(), 2);
-}
-
-TEST_F(PlaceStoreTest, TasksOrphanedByResetLeaveTheHandlesOfNewerOnesAlone)
-{
-    const auto oldSave = saves().hold();
-    const auto newSave = saves().hold();
-    store->record(placeVisit(QStringLiteral("old"), placeTime(1)), placeAccount);
-    auto oldFlush = store->flush();
-    ASSERT_TRUE(test::pumpUntil([&] { return oldSave->hasArrived(); }));
-
-    store->reset();
-    EXPECT_FALSE(store->hasUnsentChanges());
-    store->record(placeVisit(QStringLiteral("new"), placeTime(2)), placeAccount);
-    auto newFlush = store->flush();
-    ASSERT_TRUE(test::pumpUntil([&] { return newSave->hasArrived(); }));
-
-    oldSave->release(placeEcho(oldSave->request()));
-    test::runTask(std::move(oldFlush));
-    EXPECT_TRUE(store->hasUnsentChanges()) << "the newer send is still in flight";
-    newSave->release(placeEcho(newSave->request()));
-    test::runTask(std::move(newFlush));
-    EXPECT_FALSE(store->hasUnsentChanges());
-    EXPECT_EQ(store->currentState(), placeVisit(QStringLiteral("new"), placeTime(2))) << "the old reply is dropped";
-
-    const auto oldRead = reads().hold();
-    const auto newRead = reads().hold();
-    store->reset();
-    auto oldRefresh = store->refresh();
-    ASSERT_TRUE(test::pumpUntil([&] { return oldRead->hasArrived(); }));
-    store->reset();
-    auto newRefresh = store->refresh();
-    ASSERT_TRUE(test::pumpUntil([&] { return newRead->hasArrived(); }));
-    oldRead->release(fake::Reply::json(placeReplyJson(QStringList{QStringLiteral("old")})));
-    EXPECT_FALSE(test::runTask(std::move(oldRefresh)));
-    EXPECT_TRUE(store->refreshTask()) << "the newer refresh is still in flight";
-    newRead->release(fake::Reply::json(placeReplyJson(QStringList{QStringLiteral("new")})));
-    EXPECT_TRUE(test::runTask(std::move(newRefresh)));
-    EXPECT_FALSE(store->refreshTask());
-    EXPECT_EQ(store->wyrleOrder(), QStringList{QStringLiteral("new")});
 }
 
 TEST_F(PlaceStoreTest, TheQuitWaitEndsAfterTwoSecondsWhileTheSendGoesOn)
 {
     const auto held = saves().hold();
-    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)), placeAccount);
+    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)));
     ASSERT_TRUE(store->hasUnsentChanges());
     auto waiting = withBoundedWait(clock, 2s, [this](CancellationToken token) { return store->flush(token); });
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
@@ -414,7 +367,7 @@ TEST_F(PlaceStoreTest, TheQuitWaitEndsAfterTwoSecondsWhileTheSendGoesOn)
     EXPECT_TRUE(store->hasUnsentChanges());
     held->release(placeEcho(held->request()));
     ASSERT_TRUE(settled());
-    EXPECT_TRUE(store->hasReadForCurrentAccount());
+    EXPECT_TRUE(store->hasRead());
 }
 
 TEST_F(PlaceStoreTest, ACallbackThatThrowsLeavesNoHandleBehind)
@@ -425,7 +378,7 @@ TEST_F(PlaceStoreTest, ACallbackThatThrowsLeavesNoHandleBehind)
     EXPECT_FALSE(test::runTask(store->refresh()));
     EXPECT_FALSE(store->refreshTask());
 
-    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)), placeAccount);
+    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)));
     test::runTask(store->flush());
     EXPECT_FALSE(store->hasUnsentChanges());
     test::runTask(store->flush()); // would wait on a stale send for ever

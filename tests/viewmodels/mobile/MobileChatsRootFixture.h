@@ -30,8 +30,7 @@ protected:
             Thread renamed = chatsThread(QStringLiteral("t1"), chatsW1, 2, args.section(QLatin1Char(' '), 2));
             return std::optional(renamed);
         };
-        badgeAccount.signIn(*signedIn);
-        badges = quietActivityBadgeStore(*store, badgeAccount, clock, defaults);
+        badges = quietActivityBadgeStore(store, account, clock, defaults);
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages = [this](QString threadId, QString, CancellationToken token) {
                 return messages.take(std::move(threadId), std::move(token));
@@ -104,7 +103,6 @@ protected:
     MobileChatsViewModel &chats() const { return root->viewModel(); }
 
     LayoutHandoff handoff;
-    CurrentAccount badgeAccount{[](AccountSession &) {}};
     std::unique_ptr<ActivityBadgeStore> badges;
     std::unique_ptr<ThreadMarkdownExportCoordinator> exporter;
     DeferredCalls<Asset> assets;

@@ -62,8 +62,7 @@ protected:
         MobileChatsFixture::SetUp();
         roleService = std::make_unique<RoleService>(RoleService::Dependencies{
             .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = notifications});
-        badgeAccount.signIn(*signedIn);
-        badges = quietActivityBadgeStore(*store, badgeAccount, clock, defaults);
+        badges = quietActivityBadgeStore(store, account, clock, defaults);
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
                 co_return QList<ChatMessage>();
@@ -167,7 +166,6 @@ protected:
     std::shared_ptr<KeychainStagedWyrleInviteTokenStore> inviteTokens =
         std::make_shared<KeychainStagedWyrleInviteTokenStore>(secrets, tokenDefaults);
     std::unique_ptr<RoleService> roleService;
-    CurrentAccount badgeAccount{[](AccountSession &) {}};
     std::unique_ptr<ActivityBadgeStore> badges;
     std::unique_ptr<ThreadMarkdownExportCoordinator> exporter;
     DeferredCalls<Role> fetchedRoles;
