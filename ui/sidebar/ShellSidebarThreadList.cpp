@@ -154,6 +154,10 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
     m_scroll->setWidget(content);
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    // The column paints nothing of its own and its children stay where they
+    // are when it grows or shrinks below (the rows' height at a keystroke):
+    // only what it newly shows is painted, not the header and field again.
+    content->setAttribute(Qt::WA_StaticContents);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
