@@ -2,6 +2,7 @@
 
 #include "models/workspace/ThreadRules.h"
 #include "ui/design/FocusRing.h"
+#include "ui/design/SteadyScrollBar.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/shell/DeleteThreadConfirmation.h"
@@ -144,12 +145,19 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
     m_scroll->setObjectName(QStringLiteral("threadListScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A keystroke in the search takes or gives back hundreds of rows, which
+    // leaves the slider of a long list as it stands.
+    m_scroll->setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, m_scroll));
     m_scroll->setWidgetResizable(true);
     // Tab goes to the lists of rows, which keep their current row in view.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(content);
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    // The column paints nothing of its own and its children stay where they
+    // are when it grows or shrinks below (the rows' height at a keystroke):
+    // only what it newly shows is painted, not the header and field again.
+    content->setAttribute(Qt::WA_StaticContents);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);

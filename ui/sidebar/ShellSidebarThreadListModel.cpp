@@ -17,6 +17,10 @@ namespace {
 // is one layout change: the views redo their layout once instead of once a run.
 constexpr int threadListModelRunLimit = 32;
 
+// More day labels than a sidebar shows at once; past it the kept labels are
+// forgotten rather than grow with every thread ever painted.
+constexpr qsizetype keptDayLabels = 4096;
+
 // The separate places at which going from the old ids to the new ones
 // removes, inserts or moves rows.
 int threadListModelRuns(const QList<int> &newRowOfOld, const QList<int> &oldRowOfNew)
@@ -85,7 +89,20 @@ QString ShellSidebarThreadListModel::dayLabel(int row) const
 
 QString ShellSidebarThreadListModel::dayLabel(int row, const QTimeZone &zone) const
 {
-    return threadRowDayLabel(m_rows.at(row).activityAt, m_now, m_locale, zone);
+    if (const QByteArray zoneId = zone.id(); zoneId != m_dayLabelZone) {
+        m_dayLabels.clear();
+        m_dayLabelZone = zoneId;
+    }
+    const ShellSidebarThreadRowValues &values = m_rows.at(row);
+    const auto kept = m_dayLabels.constFind(values.thread->id);
+    // The label follows the moment only, whatever zone it was read in.
+    if (kept != m_dayLabels.cend() && kept->activityAt == values.activityAt)
+        return kept->text;
+    if (kept == m_dayLabels.cend() && m_dayLabels.size() >= keptDayLabels)
+        m_dayLabels.clear();
+    QString text = threadRowDayLabel(values.activityAt, m_now, m_locale, zone);
+    m_dayLabels.insert(values.thread->id, {values.activityAt, text});
+    return text;
 }
 
 int ShellSidebarThreadListModel::rowOf(const QString &threadId) const
@@ -266,6 +283,7 @@ void ShellSidebarThreadListModel::setDayContext(const QDateTime &now, const QLoc
         return;
     m_now = now;
     m_locale = locale;
+    m_dayLabels.clear();
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
 }

@@ -6,6 +6,7 @@
 #include "viewmodels/sidebar/ShellSidebarThreadRows.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -45,7 +46,8 @@ struct ShellSidebarThreadRowValues
 // many separate places at once (a search keystroke) is one layout change
 // instead, cheaper than hundreds of signals, that keeps the indexes of the
 // rows still there. Day labels are worked out when asked for,
-// against the time and locale set here. Each row keeps its height at the
+// against the time and locale set here, and kept by thread until those, the
+// zone or the row's moment change. Each row keeps its height at the
 // measured width, made when the row arrives or its values change and remade
 // for all rows when the width or the measure changes, so that a layout reads
 // the heights instead of measuring every row again.
@@ -121,6 +123,16 @@ private:
     std::optional<QString> m_selectedThreadId;
     QDateTime m_now;
     QLocale m_locale;
+    // Day labels as last worked out, by thread id, against m_now, m_locale and
+    // the zone of m_dayLabelZone: every paint works out the label of each row
+    // it paints, a conversion to the zone and a format of the locale's.
+    struct DayLabel
+    {
+        QDateTime activityAt;
+        QString text;
+    };
+    mutable QHash<QString, DayLabel> m_dayLabels;
+    mutable QByteArray m_dayLabelZone;
 };
 
 } // namespace quorell

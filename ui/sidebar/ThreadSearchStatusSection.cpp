@@ -1,13 +1,13 @@
 #include "ui/sidebar/ThreadSearchStatusSection.h"
 
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/HeightKeepingColumn.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/shell/ThreadSearchStatusLines.h"
 
 #include <QtGui/QPalette>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
@@ -30,7 +30,9 @@ ThreadSearchStatusSection::ThreadSearchStatusSection(QWidget *parent)
     });
     m_noMatch->hide();
 
-    auto *column = new QVBoxLayout(this);
+    // The thread list's column is laid out again at every keystroke, which
+    // asks these wrapped lines their height at two widths in turn.
+    auto *column = new HeightKeepingColumn(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(m_noMatch, 0, Qt::AlignLeading);

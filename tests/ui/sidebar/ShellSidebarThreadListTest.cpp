@@ -20,6 +20,7 @@
 
 #include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -587,6 +588,46 @@ TEST_F(ShellSidebarThreadListTest, ALongListKeepsItsPlaceAcrossRowChangesAndFilt
     matching.sort();
     expected.sort();
     EXPECT_EQ(matching, expected);
+    search->closeThreadSearch();
+    summaries.releaseAll();
+}
+
+// What the window shows after keystrokes that shrink and grow the column,
+// scrolled to its top and to its middle, is what painting it whole draws:
+// the parts a keystroke leaves unpainted (the header, the field's
+// surroundings, an unmoved scroll bar) are still right.
+TEST_F(ShellSidebarThreadListTest, TheWindowShowsTheWholeColumnsPaintAfterEachKeystroke)
+{
+    QList<Thread> threads;
+    for (int i = 0; i < 60; ++i)
+        threads.append(threadListThread(QStringLiteral("m%1").arg(i).toUtf8().constData(), 59 - i,
+            QStringLiteral("Bed row %1").arg(i).toUtf8().constData()));
+    activities.clear();
+    unreadReplies.clear();
+    home.setWyrleThreads(threads);
+    showList();
+    search->toggleSearch();
+    test::pumpEvents();
+    QScrollBar *bar = list->scrollArea().verticalScrollBar();
+    QLineEdit &field = list->searchField().field();
+    const auto onScreen = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        return column->screen()->grabWindow(column->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [this] { return column->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (const bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "scrolled to the middle" : "at the top");
+        bar->setValue(scrolled ? bar->maximum() / 2 : 0);
+        test::pumpEvents();
+        for (const Qt::Key key : {Qt::Key_R, Qt::Key_O, Qt::Key_W, Qt::Key_Space, Qt::Key_1, Qt::Key_Backspace,
+                 Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace}) {
+            QTest::keyClick(&field, key);
+            test::pumpEvents();
+            SCOPED_TRACE(field.text().toStdString());
+            EXPECT_EQ(onScreen(), whole());
+        }
+    }
     search->closeThreadSearch();
     summaries.releaseAll();
 }

@@ -6,7 +6,9 @@
 #include "ui/design/ThemeApplier.h"
 #include "ui/sidebar/ShellSidebarThreadListModel.h"
 #include "ui/sidebar/ShellSidebarThreadRowDelegate.h"
+#include "viewmodels/workspace/ThreadRowDayLabel.h"
 
+#include <QtCore/QTimeZone>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -147,6 +150,51 @@ TEST(ShellSidebarThreadListModel, TheSelectionFollowsItsThread)
     ASSERT_EQ(changes.size(), 2);
     EXPECT_EQ(changes.at(0).at(0).toModelIndex().row(), 0);
     EXPECT_EQ(changes.at(1).at(0).toModelIndex().row(), 2);
+}
+
+// Each row's day label, asked again after each change of what it is worked
+// out from, is the label worked out afresh: the labels kept from before
+// follow the time, the locale, the zone and the row's moment.
+TEST(ShellSidebarThreadListModel, DayLabelsFollowWhatTheyAreWorkedOutFrom)
+{
+    const QTimeZone utc(QTimeZone::utc());
+    const QDateTime morning(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
+    ShellSidebarThreadListModel model;
+    QList<ShellSidebarThreadRowValues> rows = threadRowsOf(QStringLiteral("a b"));
+    rows[1].activityAt = morning.addDays(-3);
+    model.setRows(rows);
+    QDateTime now = morning.addSecs(3600);
+    QLocale locale(QLocale::English, QLocale::UnitedStates);
+    QTimeZone zone = utc;
+    model.setDayContext(now, locale);
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        // The same day's time of day, read in another zone.
+        {"another zone", [&] { zone = QTimeZone("Asia/Tokyo"); }},
+        {"the next day", [&] { now = now.addDays(1); }},
+        {"a fortnight on", [&] { now = now.addDays(14); }},
+        {"another year", [&] { now = now.addYears(1); }},
+        {"another locale", [&] { locale = QLocale(QLocale::German, QLocale::Germany); }},
+        {"a row's newer moment", [&] { rows[0].activityAt = now.addSecs(-60); }},
+        {"the same moment in another zone", [&] { rows[0].activityAt = rows[0].activityAt.toTimeZone(zone); }},
+        {"back to the first day", [&] { now = morning.addSecs(3600); }},
+    };
+    for (const auto &step : cases) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        model.setRows(rows);
+        model.setDayContext(now, locale);
+        for (int ask = 0; ask < 2; ++ask) {
+            for (int row = 0; row < model.rowCount(); ++row)
+                EXPECT_EQ(model.dayLabel(row, zone), threadRowDayLabel(rows.at(row).activityAt, now, locale, zone))
+                    << "row " << row;
+        }
+    }
 }
 
 // A rows view alone in a sidebar-wide column.
