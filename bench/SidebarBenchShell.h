@@ -12,6 +12,7 @@
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/signposts/LogSignposter.h"
 #include "services/account/AccountSession.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
@@ -150,6 +151,7 @@ struct SidebarBenchShell
         .currentIdentity = [] { return std::optional<ThreadMarkdownExportIdentity>(); },
         .writeClipboard = [](const QString &) { return true; },
     }};
+    const BackendUser person;
     ShellSidebarModel model{{
         .home = home,
         .navigator = navigator,
@@ -165,6 +167,7 @@ struct SidebarBenchShell
         .markdownExporter = exporter,
         .clock = api.clock,
         .accountId = kBenchFirebaseUserId,
+        .backendUser = person,
         .cancelQueuedMessages = [](const QString &) {},
         .stopTurnIfSending = [](const QString &) {},
         .discardThreadState = [](const QString &) {},

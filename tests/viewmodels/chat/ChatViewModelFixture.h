@@ -59,7 +59,7 @@ protected:
     void setCurrentUser(std::optional<QString> id)
     {
         collaborators.currentUser = id;
-        backendUser.set(std::move(id));
+        backendUser.set(id ? std::optional(User{.id = *id}) : std::nullopt);
     }
 
     // The scripts of the dependencies, named as they are.
