@@ -190,7 +190,7 @@ private:
         };
     }
 
-    BackendUser m_backendUser{QStringLiteral("user-1")};
+    BackendUser m_backendUser{User{.id = QStringLiteral("user-1")}};
     bench::QuietStreaming m_streaming;
     LogAnnouncer m_announcer;
     bench::SignedInClient m_api{QUrl(QStringLiteral("http://127.0.0.1:9"))};

@@ -148,7 +148,7 @@ private:
     }
 
     bench::SignedInClient api{QUrl(QStringLiteral("http://127.0.0.1:9"))};
-    BackendUser backendUser{QStringLiteral("p1")};
+    BackendUser backendUser{User{.id = QStringLiteral("p1")}};
     LogSignposter signposter;
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};

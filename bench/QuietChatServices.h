@@ -29,7 +29,7 @@ struct QuietChatServices
     SettingsUserDefaults defaults{folder.filePath(QStringLiteral("defaults.ini"))};
     LogAnnouncer announcer;
     VoiceSubmissionRegistry voiceSubmissions;
-    BackendUser backendUser{QStringLiteral("user-1")};
+    BackendUser backendUser{User{.id = QStringLiteral("user-1")}};
 
     // A thread's loads and account as a quiet screen has them; a bench adds
     // what its thread must load.

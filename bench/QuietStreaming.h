@@ -75,7 +75,7 @@ struct QuietStreaming
         .info = info,
         .clock = clock}};
     QuietStreamingCollaborators collaborators;
-    BackendUser backendUser{QStringLiteral("user-1")};
+    BackendUser backendUser{User{.id = QStringLiteral("user-1")}};
     ChatStreamingManager manager{ChatStreamingManager::Dependencies{.operations = {},
         .collaborators = collaborators.parts(),
         .analytics = analytics,

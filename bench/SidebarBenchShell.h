@@ -102,7 +102,7 @@ struct SidebarBenchShell
     }};
     AccountSession session{kBenchFirebaseUserId};
     // The session's, as the root makes them: they go with it.
-    BackendUser &backendUser = session.make<BackendUser>(std::optional<QString>(kBenchUserId));
+    BackendUser &backendUser = session.make<BackendUser>(User{.id = kBenchUserId});
     PlaceStore &places = session.make<PlaceStore>(PlaceStore::Dependencies{
         .session = session,
         .backendUser = backendUser,
@@ -153,6 +153,7 @@ struct SidebarBenchShell
         .currentIdentity = [] { return std::optional<ThreadMarkdownExportIdentity>(); },
         .writeClipboard = [](const QString &) { return true; },
     }};
+    const BackendUser person;
     ShellSidebarModel model{{
         .home = home,
         .navigator = navigator,
@@ -168,6 +169,7 @@ struct SidebarBenchShell
         .markdownExporter = exporter,
         .clock = api.clock,
         .accountId = kBenchFirebaseUserId,
+        .backendUser = person,
         .cancelQueuedMessages = [](const QString &) {},
         .stopTurnIfSending = [](const QString &) {},
         .discardThreadState = [](const QString &) {},

@@ -6,6 +6,7 @@
 #include "app/root/RootObjects.h"
 #include "app/root/RootPlatform.h"
 #include "app/root/RootSession.h"
+#include "services/account/BackendUser.h"
 #include "services/account/SignedInObject.h"
 #include "services/appstate/AppState.h"
 #include "ui/settings/AccountSettingsPane.h"
@@ -31,11 +32,15 @@ QWidget *makeAccountPane(const SettingsPanesServices &services)
 {
     RootPlatform &platform = services.platform;
     RootSession &session = services.session;
-    // The pane is made anew for each account's session, so it reads and
-    // saves for the user signed in when it was made.
+    // The pane is made anew for each account's session, so it shows that
+    // session's person and reads and saves for the user signed in when it
+    // was made. Without a session it stays empty.
+    const OptionalRef<BackendUser> person = session.accountBackendUser;
+    if (!person)
+        return new QWidget;
     const QString uid = session.currentAccount.accountId().value_or(QString());
     auto *model = new AccountSettingsModel({
-        .currentUser = [&auth = session.auth] { return auth.currentUser(); },
+        .backendUser = *person,
         .stats = [&api = session.api, uid](CancellationToken token) -> QCoro::Task<UserStats> {
             if (uid.isEmpty())
                 throw APIError(apierror::NoAuthToken{});
@@ -58,13 +63,7 @@ QWidget *makeAccountPane(const SettingsPanesServices &services)
             analytics.startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
         },
     });
-    auto *pane = new AccountSettingsPane(model);
-    QObject::connect(&session.auth, &AuthService::changed, model,
-        [model, &auth = session.auth](AuthService::Field field) {
-            if (field == AuthService::Field::currentUser)
-                model->applyCurrentUser(auth.currentUser());
-        });
-    return pane;
+    return new AccountSettingsPane(model);
 }
 
 QWidget *makeLearningPane(const SettingsPanesServices &services)

@@ -392,7 +392,7 @@ MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChats
             .threadMarkdownExporter = home.threadExporter(),
             .isIdentityConfigured = deps.isIdentityConfigured,
             .accountId = deps.accountId,
-            .currentUser = services.currentUser,
+            .backendUser = services.backendUser,
             .isAuthenticated = deps.isAuthenticated,
             .loadRoles = deps.loadRoles,
             .fetchRole = deps.fetchRole,
@@ -400,7 +400,6 @@ MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChats
                 return load(std::move(wyrleId), std::move(token));
             },
             .printLine = &mobileChatsPrintLine,
-            .observeCurrentUser = services.observeCurrentUser,
         },
         .pages = makeMobileChatsPages(home, services),
         .announcer = deps.announcer,

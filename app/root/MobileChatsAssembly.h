@@ -18,21 +18,17 @@
 
 #include <QtCore/QString>
 
-#include <functional>
-#include <optional>
-
-class QObject;
 class QWidget;
 
 namespace quorell {
 
 class APIClient;
 class ActivityBadgeStore;
+class BackendUser;
 class HomeController;
 class MobileChatsManaging;
 class MobileChatsRootView;
 class ThreadService;
-struct User;
 struct Wyrle;
 
 // What the narrow layout's chats tab reaches beyond the session's
@@ -61,10 +57,8 @@ struct MobileChatsServices
     Required<QWidget *(QWidget *parent)> makeProviderKeysPage;
     // The settings panes of the routes.
     SettingsPaneBuilders settingsPanes;
-    // The signed-in person as the backend returned them, and a watch of its
-    // changes while context lives.
-    std::function<std::optional<User>()> currentUser;
-    std::function<void(const QObject *context, std::function<void()> onChange)> observeCurrentUser;
+    // The content's person, whom the wyrle switcher names.
+    const BackendUser &backendUser;
     // The conversation bar's proposal titles and its share-as-proposal sheet.
     ProposalComposerServices proposalComposer;
     // The assets destination and the library a conversation pushes.

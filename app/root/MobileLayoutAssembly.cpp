@@ -2,7 +2,6 @@
 
 #include "app/root/MobileChatsAssembly.h"
 #include "services/activity/ActivityBadgeStore.h"
-#include "services/auth/AuthService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/TurnStopper.h"
@@ -81,7 +80,6 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopper().stopTurnIfSending(threadId); },
         },
         nullptr);
-    AuthService &auth = c.auth;
     MobileChatsRootView *const chats = makeMobileChatsRoot(home,
         {
             .api = c.api,
@@ -99,14 +97,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .makeTasksPage = c.makeTasksPage,
             .makeProviderKeysPage = c.makeProviderKeysPage,
             .settingsPanes = c.settingsPanes,
-            .currentUser = [&auth] { return auth.currentUser(); },
-            .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
-                QObject::connect(&auth, &AuthService::changed, context,
-                    [onChange = std::move(onChange)](AuthService::Field field) {
-                        if (field == AuthService::Field::currentUser)
-                            onChange();
-                    });
-            },
+            .backendUser = c.backendUser,
             .proposalComposer = c.proposalComposer,
             .assetLibrary = c.assetLibrary,
             .makeAgentForm = c.makeAgentForm,

@@ -27,7 +27,7 @@ namespace quorell {
 
 class ActivityBadgeStore;
 class APIClient;
-class AuthService;
+class BackendUser;
 class ChatStreamingManager;
 class HomeController;
 class SendQueue;
@@ -46,8 +46,8 @@ struct MobileLayoutCollaborators
     ChatStreamingManager &streaming;
     // The queued messages an archive drops.
     SendQueue &sendQueue;
-    // The signed-in user's name for the wyrle switcher.
-    AuthService &auth;
+    // The content's person, whom the wyrle switcher names.
+    const BackendUser &backendUser;
     // The chats tab's search and asset links.
     APIClient &api;
     // The signed-in account's thread service and thread changes; none while

@@ -1,7 +1,7 @@
 #include "app/root/ProposalComposerAssembly.h"
 
 #include "services/appstate/AppState.h"
-#include "services/auth/AuthService.h"
+#include "services/account/BackendUser.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/wyrles/WyrleCollaborationService.h"
 #include "ui/proposals/ProposalComposerSheet.h"
@@ -24,10 +24,7 @@ ProposalComposerModel::Dependencies proposalComposerDependencies(const ProposalC
                 return people.members(std::move(wyrleId), false, std::move(token));
             },
         },
-        .currentUserId = [&auth = s.auth] {
-            const std::optional<User> &user = auth.currentUser();
-            return user ? user->id : QString();
-        },
+        .currentUserId = [&person = s.backendUser] { return person.id().value_or(QString()); },
         .create = [&proposals = s.proposals](QString wyrleId, SharedProposalsAPI::CreateRequest request,
                       QString idempotencyKey) {
             return proposals.create(std::move(wyrleId), std::move(request), std::move(idempotencyKey));
@@ -48,10 +45,11 @@ QDialog *makeProposalComposerSheet(const ProposalComposerServices &services, con
     auto *sheet = new ProposalComposerSheet(proposalComposerDependencies(services),
         {.sourceThread = target.thread, .sharedWyrles = std::move(sharedWyrles), .openingAttempt = target.attempt},
         parent);
-    QObject::connect(&services.auth, &AuthService::changed, &sheet->model(), [model = &sheet->model()](AuthService::Field field) {
-        if (field == AuthService::Field::currentUser)
-            model->accountChanged();
-    });
+    QObject::connect(&services.backendUser, &BackendUser::changed, &sheet->model(),
+        [model = &sheet->model()](BackendUser::Field field) {
+            if (field == BackendUser::Field::id)
+                model->accountChanged();
+        });
     return sheet;
 }
 

@@ -10,7 +10,7 @@ namespace quorell {
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
-class AuthService;
+class BackendUser;
 class SharedProposalStore;
 class WyrleCollaborationService;
 
@@ -23,8 +23,8 @@ struct ProposalComposerServices
     AnalyticsService &analytics;
     // Where an opened proposal's thread becomes the pending link.
     AppState &appState;
-    // The signed-in user the sheet leaves out of the approvers.
-    AuthService &auth;
+    // The content's person, whom the sheet leaves out of the approvers.
+    const BackendUser &backendUser;
     // The identity-service user whose content makes the sheet.
     QString accountId;
     AccessibilityAnnouncer &announcer;

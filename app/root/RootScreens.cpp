@@ -411,7 +411,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
             .chat = chats.chat,
             .clipboard = platform.clipboard,
             .signedIn = session.signedIn,
-            .currentUser = [this] { return session.auth.currentUser(); },
+            .backendUser = *session.accountBackendUser,
             .loadRoles = [&roles](QString wyrleId,
                              CancellationToken token) { return roles.loadRoles(std::move(wyrleId), false, std::move(token)); },
             .loadMembers =
@@ -455,7 +455,8 @@ HomeController::Dependencies RootScreens::homeDependencies()
 MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 {
     return {.activityBadges = session.activityBadges, .streaming = *session.accountStreaming, .sendQueue = *session.accountSendQueue,
-        .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; },
+        .backendUser = *session.accountBackendUser, .api = session.api,
+        .accountThreads = [this] { return session.accountThreads; },
         .accountThreadChanges = [this] { return session.accountThreadChanges; },
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
@@ -515,7 +516,7 @@ MakeAgentForm RootScreens::agentFormMaker()
 ProposalComposerServices RootScreens::proposalComposerServices()
 {
     return {.proposals = *session.accountSharedProposals, .collaboration = session.collaboration,
-        .analytics = platform.analytics, .appState = chats.appState, .auth = session.auth,
+        .analytics = platform.analytics, .appState = chats.appState, .backendUser = *session.accountBackendUser,
         .accountId = contentAccountId(), .announcer = platform.announcer};
 }
 
@@ -544,7 +545,8 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .draftThread = draftThreadPaneServices(),
         .overview = overviewPaneServices(),
         .memoryPages = memoryPagesPaneServices(),
-        .sidebar = {.streaming = *session.accountStreaming, .sendQueue = *session.accountSendQueue, .auth = session.auth, .api = session.api,
+        .sidebar = {.streaming = *session.accountStreaming, .sendQueue = *session.accountSendQueue,
+            .backendUser = *session.accountBackendUser, .api = session.api,
             .accountThreads = [this] { return session.accountThreads; },
             .accountThreadChanges = [this] { return session.accountThreadChanges; },
             .activityBadges = session.activityBadges,
@@ -842,7 +844,6 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .agentSendsBlocked = [&readiness = *session.accountReadiness] { return readiness.agentSendsBlocked(); },
         .draftSync = session.accountDrafts,
         .uploadFile = accountUploadFile(),
-        .auth = session.auth,
         .proposals = *session.accountSharedProposals,
         .backendUser = *session.accountBackendUser,
         .makeProposalCard = proposalCardMaker(),

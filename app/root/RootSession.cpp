@@ -493,12 +493,12 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
     });
     session.expose(accountWorkspace, workspace);
-    // The person's backend id arrives with the user record, after the
-    // content was made; until then it is nobody's.
-    BackendUser &backendUser = session.make<BackendUser>(signedIn.backendUserId());
+    // The person's record arrives after the content was made; until then
+    // it is nobody's.
+    BackendUser &backendUser = session.make<BackendUser>(auth.currentUser());
     QObject::connect(&auth, &AuthService::changed, &backendUser, [this, &backendUser](AuthService::Field field) {
         if (field == AuthService::Field::currentUser)
-            backendUser.set(signedIn.backendUserId());
+            backendUser.set(auth.currentUser());
     });
     session.expose(accountBackendUser, backendUser);
     DraftSync &drafts = session.make<DraftSync>(

@@ -4,6 +4,7 @@
 #include "app/root/RootPlatform.h"
 #include "app/root/RootSession.h"
 #include "platform/autostart/LoginItem.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "ui/settings/AboutSettingsPane.h"
 #include "ui/settings/AppearanceSettingsPane.h"
@@ -73,10 +74,14 @@ QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arg
     case SettingsPane::appearance: return new AppearanceSettingsPane(services.platform.theme, services.platform.typography);
     case SettingsPane::notifications: {
         RootSession &session = services.session;
+        // Made anew for each account's session, over its person; empty without one.
+        const OptionalRef<BackendUser> person = session.accountBackendUser;
+        if (!person)
+            return new QWidget;
         return new NotificationsSettingsPane({
             .saves = session.settingsSaves,
             .defaults = *services.platform.userDefaults,
-            .currentUser = [&session] { return session.auth.currentUser(); },
+            .backendUser = *person,
             .adoptUser =
                 [&session](const User &user) {
                     if (const std::optional<QString> uid = session.signedIn.currentFirebaseUserID())

@@ -1,7 +1,6 @@
 #include "app/root/SidebarAssembly.h"
 
 #include "services/activity/ActivityBadgeStore.h"
-#include "services/auth/AuthService.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
@@ -28,7 +27,6 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
     const HomeController::Dependencies &deps = home.dependencies();
     ChatStreamingManager &streaming = services.streaming;
     SendQueue &sendQueue = services.sendQueue;
-    AuthService &auth = services.auth;
     ActivityBadgeStore &badges = services.activityBadges;
     SharedProposalStore &proposals = services.sharedProposals;
     DesktopLayoutModel &layout = context.model;
@@ -47,6 +45,7 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
         .markdownExporter = context.exporter,
         .clock = deps.clock,
         .accountId = deps.accountId,
+        .backendUser = services.backendUser,
         .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
         .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopper().stopTurnIfSending(threadId); },
         .discardThreadState = deps.discardThreadState,
@@ -77,7 +76,6 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
             co_await proposals.refreshWyrleCards(std::move(wyrleId), std::move(token));
         },
         .printLine = {},
-        .currentUser = [&auth] { return auth.currentUser(); },
         .unreadReplyWyrleIds = [&badges] {
             QSet<QString> wyrleIds;
             for (const ActivityAgentReply &reply : badges.unreadReplies()) {
@@ -119,10 +117,6 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
         QObject::connect(&services.streaming, &ChatStreamingManager::changed, model, &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&services.streaming, &ChatStreamingManager::sessionChanged, model,
             &ShellSidebarModel::rowInputsChanged);
-        QObject::connect(&services.auth, &AuthService::changed, model, [model](AuthService::Field field) {
-            if (field == AuthService::Field::currentUser)
-                model->rowInputsChanged();
-        });
         QObject::connect(&services.sharedProposals, &SharedProposalStore::changed, model,
             &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&badges, &ActivityBadgeStore::changed, model, [model](ActivityBadgeStore::Field field) {

@@ -9,7 +9,7 @@ namespace quorell {
 
 class ActivityBadgeStore;
 class APIClient;
-class AuthService;
+class BackendUser;
 class ChatStreamingManager;
 class HomeController;
 class SendQueue;
@@ -23,7 +23,8 @@ struct SidebarServices
 {
     ChatStreamingManager &streaming;
     SendQueue &sendQueue;
-    AuthService &auth;
+    // The content's person, whom the switcher names.
+    const BackendUser &backendUser;
     // The search field's backend search.
     APIClient &api;
     // The signed-in account's thread service and thread changes; none while
@@ -38,8 +39,8 @@ struct SidebarServices
 };
 
 // The desktop layout's sidebar column: a ShellSidebar over a
-// ShellSidebarModel of the session's state, fed the live streaming sessions,
-// the signed-in user, the application's activation, the activity badge and
+// ShellSidebarModel of the session's state and person, fed the live
+// streaming sessions, the application's activation, the activity badge and
 // the shared proposals. Without a signed-in account the column stays empty.
 DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServices services);
 

@@ -3,7 +3,7 @@
 #include "app/root/ProposalThreadHostAssembly.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "services/analytics/AnalyticsVocabulary.h"
-#include "services/auth/AuthService.h"
+#include "services/account/BackendUser.h"
 #include "services/place/LastVisits.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -73,25 +73,14 @@ EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &
     };
 }
 
-std::optional<QString> signedInPersonId(const AuthService &auth)
-{
-    const std::optional<User> &user = auth.currentUser();
-    return user ? std::optional<QString>(user->id) : std::nullopt;
-}
-
 // A start again opens the last thread before the workspace reply brings the
-// signed-in person's record, and the lines of the thread's history that are
-// that person's need it.
-void rereadTimelineWhenPersonArrives(EnhancedChatModel &model, AuthService &auth)
+// person's record, and the lines of the thread's history that are that
+// person's need it.
+void rereadTimelineWhenPersonArrives(EnhancedChatModel &model, const BackendUser &person)
 {
-    QObject::connect(&auth, &AuthService::changed, &model,
-        [&model, &auth, known = signedInPersonId(auth)](AuthService::Field field) mutable {
-        if (field != AuthService::Field::currentUser)
-            return;
-        std::optional<QString> now = signedInPersonId(auth);
-        if (now && now != known)
+    QObject::connect(&person, &BackendUser::changed, &model, [&model, &person](BackendUser::Field field) {
+        if (field == BackendUser::Field::id && person.id())
             model.signedInPersonBecameKnown();
-        known = std::move(now);
     });
 }
 
@@ -169,8 +158,7 @@ EnhancedChatView *makeThreadScreenView(HomeController &home, const ThreadScreenS
             .temporaryFolder = services.temporaryFolder,
             .bottom = threadPaneBottomServices(services, store),
         });
-    if (services.auth)
-        rereadTimelineWhenPersonArrives(*model, *services.auth);
+    rereadTimelineWhenPersonArrives(*model, services.backendUser);
     auto *view = new EnhancedChatView(*model, *bubbles, deps.clock, deps.announcer, parent);
     view->setNotificationAskLine(services.notificationAskLine(view));
     return view;

@@ -28,7 +28,6 @@ namespace quorell {
 
 class AgentModelChoices;
 class AudioCapture;
-class AuthService;
 class BackendUser;
 class ChatViewModel;
 class DraftSync;
@@ -82,14 +81,12 @@ struct ThreadScreenServices
     // The signed-in account's uploads (the composer's attachments and voice
     // messages); none: nothing can be attached.
     ComposerUploads::UploadFile uploadFile{};
-    // Tells when the signed-in person's record arrives; an open screen then
-    // reads its timeline again. None: the screen never hears of it.
-    OptionalRef<AuthService> auth{};
     // Which proposal a thread of a shared wyrle belongs to, for the host
     // around every thread.
     SharedProposalStore &proposals;
     // The person's backend id in the content's session, which keys the
-    // host's proposal lookup.
+    // host's proposal lookup; when it arrives, an open screen reads its
+    // timeline again.
     const BackendUser &backendUser;
     // The card the host shows in place of a proposal's conversation, given
     // only the proposal's id.

@@ -10,6 +10,7 @@
 #include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/clipboard/Clipboard.h"
+#include "services/account/BackendUser.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatService.h"
 
@@ -53,8 +54,8 @@ ThreadMarkdownExportCoordinator::Dependencies ThreadMarkdownExportCoordinator::l
         },
         .loadRoles = std::move(collaborators.loadRoles),
         .loadMembers = std::move(collaborators.loadMembers),
-        .currentIdentity = [&signedIn = collaborators.signedIn, user = std::move(collaborators.currentUser)] {
-            return exportIdentity(signedIn.currentFirebaseUserID(), user());
+        .currentIdentity = [&signedIn = collaborators.signedIn, &person = collaborators.backendUser] {
+            return exportIdentity(signedIn.currentFirebaseUserID(), person.user());
         },
         .writeClipboard = [&clipboard = collaborators.clipboard](const QString &text) {
             return clipboard.setText(text, false);

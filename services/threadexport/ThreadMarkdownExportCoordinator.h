@@ -16,6 +16,7 @@
 
 namespace quorell {
 
+class BackendUser;
 class ChatService;
 class Clipboard;
 class SignedInAccount;
@@ -79,8 +80,8 @@ public:
         ChatService &chat;
         Clipboard &clipboard;
         const SignedInAccount &signedIn;
-        // The signed-in person as the backend returned them.
-        std::function<std::optional<User>()> currentUser;
+        // The content's person, whose name labels the exporter.
+        const BackendUser &backendUser;
         std::function<QCoro::Task<QList<Role>>(QString wyrleId, CancellationToken token)> loadRoles;
         std::function<QCoro::Task<QList<WyrleMember>>(QString wyrleId, CancellationToken token)> loadMembers;
     };

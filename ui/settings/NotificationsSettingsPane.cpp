@@ -1,6 +1,7 @@
 #include "ui/settings/NotificationsSettingsPane.h"
 
 #include "platform/defaults/UserDefaults.h"
+#include "services/account/BackendUser.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneRoles.h"
@@ -97,7 +98,7 @@ NotificationsSettingsPane::NotificationsSettingsPane(Services services, QWidget 
 
     connect(m_model, &SettingsViewModel::changed, this, &NotificationsSettingsPane::follow);
     // Filled before anything can be changed, so the load saves nothing.
-    m_model->loadFromUser(m_services.currentUser());
+    m_model->loadFromUser(m_services.backendUser.user());
     follow();
     followPermission();
 }

@@ -6,7 +6,6 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +14,7 @@ class QPushButton;
 
 namespace quorell {
 
+class BackendUser;
 class NotificationPermissionModel;
 class PushNotificationService;
 class SettingsFormSection;
@@ -26,7 +26,7 @@ class UserDefaults;
 // The Notifications pane: whether this computer shows Quorell's
 // notifications (with "Turn on notifications", or why no notification
 // service shows them), the account's push notifications and how long an
-// unanswered approval waits, loaded from the signed-in user and saved on
+// unanswered approval waits, loaded from the session's person and saved on
 // each change the person makes. The permission is read again each time the
 // pane shows and the app comes back to the front.
 class NotificationsSettingsPane final : public QWidget
@@ -38,7 +38,8 @@ public:
     {
         SettingsSaveChains &saves;
         UserDefaults &defaults;
-        std::function<std::optional<User>()> currentUser;
+        // The session's person, whose settings the pane loads as it is made.
+        const BackendUser &backendUser;
         // Takes the user a save gave back as the signed-in one.
         std::function<void(const User &)> adoptUser;
         PushNotificationService &push;

@@ -24,7 +24,10 @@ WyrleAgentsPageModel::WyrleAgentsPageModel(Dependencies dependencies, Inputs inp
 {
     observeNotifications();
     // Whom the People section leaves out follows the person's record.
-    connect(&m_deps.backendUser, &BackendUser::changed, this, [this] { m_notifier.notify(Field::members); });
+    connect(&m_deps.backendUser, &BackendUser::changed, this, [this](BackendUser::Field field) {
+        if (field == BackendUser::Field::id)
+            m_notifier.notify(Field::members);
+    });
     // The model lines follow the connections and their catalogues.
     connect(m_deps.choices.get(), &AgentModelChoices::changed, this, [this](AgentModelChoices::Field field) {
         if (field == AgentModelChoices::Field::list || field == AgentModelChoices::Field::modelsByAccount)

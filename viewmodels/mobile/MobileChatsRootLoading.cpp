@@ -2,6 +2,7 @@
 
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
+#include "services/account/BackendUser.h"
 #include "services/place/PlaceStore.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -36,12 +37,10 @@ void MobileChatsRootModel::connectLoading()
             break;
         }
     });
-    if (m_deps.observeCurrentUser) {
-        m_deps.observeCurrentUser(this, [this] {
-            if (m_isShown && currentUserId() != m_accountLoadUser)
-                restartAccountLoad();
-        });
-    }
+    connect(&m_deps.backendUser, &BackendUser::changed, this, [this](BackendUser::Field field) {
+        if (field == BackendUser::Field::id && m_isShown && m_deps.backendUser.id() != m_accountLoadUser)
+            restartAccountLoad();
+    });
     connectNotifications();
 }
 
@@ -82,16 +81,10 @@ void MobileChatsRootModel::cancelLoads()
         load->cancel();
 }
 
-std::optional<QString> MobileChatsRootModel::currentUserId() const
-{
-    const std::optional<User> user = m_deps.currentUser();
-    return user ? std::optional(user->id) : std::nullopt;
-}
-
 void MobileChatsRootModel::restartAccountLoad()
 {
     m_accountLoad.cancel();
-    m_accountLoadUser = currentUserId();
+    m_accountLoadUser = m_deps.backendUser.id();
     m_accountLoad = m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
         co_await guarded(this, m_deps.placeStore.refresh());
     });

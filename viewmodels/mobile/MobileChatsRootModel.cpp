@@ -58,7 +58,7 @@ MobileChatsRootModel::MobileChatsRootModel(Dependencies dependencies, QObject *p
               .badges = m_deps.badges,
               .analytics = m_deps.analytics,
               .tasks = m_tasks,
-              .currentUser = m_deps.currentUser,
+              .backendUser = m_deps.backendUser,
               .wyrleActivities = [this] { return wyrleActivities(); },
           },
           this))

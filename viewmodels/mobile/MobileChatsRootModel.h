@@ -8,7 +8,6 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
-#include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
@@ -33,6 +32,7 @@ namespace quorell {
 
 class ActivityBadgeStore;
 class AnalyticsService;
+class BackendUser;
 class LayoutHandoff;
 class NotificationBus;
 class PlaceStore;
@@ -95,7 +95,9 @@ public:
         // The identity-service user whose content this is: the tab lives
         // inside one account's content, which goes with the account.
         QString accountId;
-        std::function<std::optional<User>()> currentUser;
+        // The content's person: the switcher names them, and the account's
+        // place is read again when their id changes while the tab is shown.
+        const BackendUser &backendUser;
         // The auth service's session: a staged invitation waits for it.
         std::function<bool()> isAuthenticated;
         // A wyrle's agents from the role service, no forced refresh.
@@ -105,11 +107,6 @@ public:
         std::function<QCoro::Task<void>(QString wyrleId, CancellationToken token)> loadMemoryPages;
         // One line of standard output (the failure lines).
         std::function<void(const QString &line)> printLine;
-
-        // --- For the loading and the links ---
-        // Runs onChange at every change of currentUser while context lives;
-        // without it the user is read at each appearance only.
-        std::function<void(const QObject *context, std::function<void()> onChange)> observeCurrentUser{};
     };
 
     enum class Field {
@@ -297,12 +294,11 @@ private:
     QCoro::Task<void> followInviteLink();
 
     void connectNotifications();
-    // The loads keyed by the signed-in user and by the selected wyrle, run
+    // The loads keyed by the person's id and by the selected wyrle, run
     // while the tab is shown and again when their key changes.
     void restartAccountLoad();
     void restartWyrleLoads();
     void cancelLoads();
-    std::optional<QString> currentUserId() const;
     // Takes the link, and clears it when taken unless another came meanwhile.
     void followLink(const DeepLinkTarget &target);
     // A deletion posted for another account is none of this tab's business.

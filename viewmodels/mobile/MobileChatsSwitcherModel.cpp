@@ -1,6 +1,7 @@
 #include "viewmodels/mobile/MobileChatsSwitcherModel.h"
 
 #include "base/async/TaskGroup.h"
+#include "services/account/BackendUser.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/place/PlaceStore.h"
@@ -47,7 +48,7 @@ bool MobileChatsSwitcherModel::wyrleHasUnread(const QString &wyrleId) const
 
 QString MobileChatsSwitcherModel::switcherPersonName() const
 {
-    return switcherAccountName(m_deps.currentUser ? m_deps.currentUser() : std::nullopt);
+    return switcherAccountName(m_deps.backendUser.user());
 }
 
 QString MobileChatsSwitcherModel::switcherAccessibilityLabel() const

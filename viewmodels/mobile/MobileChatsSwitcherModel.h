@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/notify/FieldNotifier.h"
-#include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
@@ -20,6 +19,7 @@ namespace quorell {
 
 class ActivityBadgeStore;
 class AnalyticsService;
+class BackendUser;
 class MobileChatsViewModel;
 class PlaceStore;
 class TaskGroup;
@@ -66,7 +66,8 @@ public:
         AnalyticsService &analytics;
         // The tab's running work: a wyrle picked here loads in it.
         TaskGroup &tasks;
-        std::function<std::optional<User>()> currentUser;
+        // The content's person, whom the sheet's settings row names.
+        const BackendUser &backendUser;
         // Wyrle id to the activity of its running threads.
         std::function<QHash<QString, ConversationActivity>()> wyrleActivities;
     };

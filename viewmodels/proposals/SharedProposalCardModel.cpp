@@ -24,7 +24,10 @@ SharedProposalCardModel::SharedProposalCardModel(Dependencies dependencies, QStr
     m_deps.bus.observe<ThreadMessagesShouldRefresh>(
         this, [this](const ThreadMessagesShouldRefresh &note) { refreshOnThreadMessages(note.threadId); });
     m_deps.bus.observe<WyrleAgentsDidChange>(this, [this](const WyrleAgentsDidChange &) { retryAgentChoices(); });
-    connect(&m_deps.backendUser, &BackendUser::changed, this, [this] { followAgentTaskKey(); });
+    connect(&m_deps.backendUser, &BackendUser::changed, this, [this](BackendUser::Field field) {
+        if (field == BackendUser::Field::id)
+            followAgentTaskKey();
+    });
     if (m_deps.watchWyrles)
         m_deps.watchWyrles(*this, [this] { followAgentTaskKey(); });
 }

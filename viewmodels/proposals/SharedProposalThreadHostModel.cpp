@@ -22,7 +22,10 @@ SharedProposalThreadHostModel::SharedProposalThreadHostModel(Dependencies depend
         if (field == SharedProposalStore::Field::cards)
             m_notifier.notify(Field::cards);
     });
-    connect(&m_deps.backendUser, &BackendUser::changed, this, [this] { followIdentity(); });
+    connect(&m_deps.backendUser, &BackendUser::changed, this, [this](BackendUser::Field field) {
+        if (field == BackendUser::Field::id)
+            followIdentity();
+    });
 }
 
 SharedProposalThreadHostModel::~SharedProposalThreadHostModel()

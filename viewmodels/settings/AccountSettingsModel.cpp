@@ -4,6 +4,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/text/StandardOutput.h"
+#include "services/account/BackendUser.h"
 #include "viewmodels/settings/UsdAmountText.h"
 
 #include <QtCore/QPointer>
@@ -24,6 +25,10 @@ std::optional<QString> accountUserIdOf(const std::optional<User> &user)
 AccountSettingsModel::AccountSettingsModel(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_deps(std::move(dependencies))
 {
+    connect(&m_deps.backendUser, &BackendUser::changed, this, [this](BackendUser::Field field) {
+        if (field == BackendUser::Field::user)
+            applyCurrentUser(m_deps.backendUser.user());
+    });
 }
 
 AccountSettingsModel::~AccountSettingsModel()
@@ -33,7 +38,7 @@ AccountSettingsModel::~AccountSettingsModel()
 
 void AccountSettingsModel::shown()
 {
-    applyCurrentUser(m_deps.currentUser());
+    applyCurrentUser(m_deps.backendUser.user());
     m_onScreen = true;
     startLoad();
 }
@@ -73,7 +78,7 @@ void AccountSettingsModel::startLoad()
 QCoro::Task<void> AccountSettingsModel::loadProfile(QUuid runId, CancellationToken token)
 {
     const QPointer<AccountSettingsModel> self(this);
-    const std::optional<QString> sessionId = accountUserIdOf(m_deps.currentUser());
+    const std::optional<QString> sessionId = m_deps.backendUser.id();
     // Both start at once; a failure of the first stops the second.
     CancellationSource siblings(token);
     QCoro::Task<UserStats> statsWork = m_deps.stats(siblings.token());
@@ -93,7 +98,7 @@ QCoro::Task<void> AccountSettingsModel::loadProfile(QUuid runId, CancellationTok
         finishProfileLoad(runId);
         co_return;
     }
-    const bool current = m_profileLoadOperationId == runId && accountUserIdOf(m_deps.currentUser()) == sessionId;
+    const bool current = m_profileLoadOperationId == runId && m_deps.backendUser.id() == sessionId;
     if (current && !failure) {
         m_notifier.assign(m_stats, statsOutcome.value, Field::stats);
         m_notifier.assign(m_wyrleCount, *countOutcome.value, Field::wyrleCount);

@@ -19,11 +19,13 @@
 
 namespace quorell {
 
-// The account pane: the session's user as the profile on show, its lifetime
-// usage and wyrle count, the profile editor and its save, sign-out and the
-// account's deletion. The pane is made for one account's session and goes
-// with it; a load applies only while it is the current one and the session's
-// user is still the one it was started for. Main thread only.
+class BackendUser;
+
+// The account pane: the session's person as the profile on show, its
+// lifetime usage and wyrle count, the profile editor and its save, sign-out
+// and the account's deletion. The pane is made for one account's session and
+// goes with it; a load applies only while it is the current one and the
+// person's id is still the one it was started for. Main thread only.
 class AccountSettingsModel final : public QObject
 {
     Q_OBJECT
@@ -33,8 +35,8 @@ public:
 
     struct Dependencies
     {
-        // The session service's current user.
-        std::function<std::optional<User>()> currentUser;
+        // The session's person, applied at each write of the record.
+        const BackendUser &backendUser;
         // "GET" "/auth/stats".
         std::function<QCoro::Task<UserStats>(CancellationToken)> stats;
         // How many wyrles a refresh of the wyrle list gives.
@@ -42,7 +44,7 @@ public:
         // "PUT" "/auth/me", replying the saved user.
         std::function<QCoro::Task<User>(AuthProfileAPI::UpdateProfileRequest)> updateProfile;
         // Writes the saved user into the session, which then tells it back
-        // through applyCurrentUser.
+        // through backendUser.
         std::function<void(const User &)> publishUser;
         std::function<QCoro::Task<void>()> signOut;
         std::function<QCoro::Task<void>()> deleteAccount;
@@ -65,13 +67,10 @@ public:
     const QString &editedOrganization() const { return m_editedOrganization; }
     const QString &editedRole() const { return m_editedRole; }
 
-    // The pane came on screen: applies the session's user and loads.
+    // The pane came on screen: applies the session's person and loads.
     void shown();
     // The pane left the screen: its load stops.
     void hidden();
-    // Every value the session publishes for its current user. A change of
-    // the user's id drops what was loaded and, on screen, loads again.
-    void applyCurrentUser(const std::optional<User> &user);
 
     void startEditing();
     void cancelEditing();
@@ -88,6 +87,9 @@ Q_SIGNALS:
     void changed(quorell::AccountSettingsModel::Field field);
 
 private:
+    // Every record the session holds for its person. A change of the id
+    // drops what was loaded and, on screen, loads again.
+    void applyCurrentUser(const std::optional<User> &user);
     QCoro::Task<void> loadProfile(QUuid runId, CancellationToken token);
     void startLoad();
     void finishProfileLoad(const QUuid &runId);

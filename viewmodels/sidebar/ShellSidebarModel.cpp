@@ -7,6 +7,7 @@
 #include "base/time/Clock.h"
 #include "base/time/RepeatEvery.h"
 #include "models/workspace/ThreadRules.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
@@ -73,6 +74,10 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
     connect(&m_deps.appState, &AppState::changed, this, [this](AppState::Field field) {
         if (field == AppState::Field::visibleThreadId || field == AppState::Field::draftThreadIds)
             m_notifier.notify(Field::rowInputs);
+    });
+    connect(&m_deps.backendUser, &BackendUser::changed, this, [this](BackendUser::Field field) {
+        if (field == BackendUser::Field::user)
+            rowInputsChanged();
     });
     // Only later changes count, not the list current now.
     connect(&m_deps.store, &WorkspaceStore::changed, this, [this](WorkspaceStore::Field field) {

@@ -6,7 +6,6 @@
 #include "base/notify/FieldNotifier.h"
 #include "models/navigation/ShellSidebarItem.h"
 #include "models/workspace/Thread.h"
-#include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "viewmodels/shell/ReplacedAttemptCanceller.h"
@@ -33,6 +32,7 @@ namespace quorell {
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
+class BackendUser;
 class Clock;
 class HomeState;
 class Journeys;
@@ -91,6 +91,9 @@ public:
         // The identity-service user whose content this is: the sidebar lives
         // inside one account's content, which goes with the account.
         QString accountId;
+        // The content's person, whom the switcher names; a change of the
+        // record reaches rowInputsChanged.
+        const BackendUser &backendUser;
 
         // The streaming state of a thread.
         std::function<void(const QString &threadId)> cancelQueuedMessages;
@@ -132,9 +135,8 @@ public:
         // One line of standard output (the "❌" failure lines).
         std::function<void(const QString &line)> printLine;
 
-        // The switcher's inputs: the signed-in user, the wyrles of unread
-        // replies, and the shell's create, settings and move requests.
-        std::function<std::optional<User>()> currentUser = [] { return std::optional<User>(); };
+        // The switcher's inputs: the wyrles of unread replies, and the shell's
+        // create, settings and move requests.
         std::function<QSet<QString>()> unreadReplyWyrleIds = [] { return QSet<QString>(); };
         std::function<void(AnalyticsEntryPoint entryPoint)> onCreateWyrle = [](AnalyticsEntryPoint) {};
         std::function<void(AnalyticsEntryPoint entryPoint)> onOpenSettings = [](AnalyticsEntryPoint) {};
@@ -169,7 +171,8 @@ public:
     // The application became the active one: a forced refresh of the
     // selected wyrle's threads.
     void applicationBecameActive();
-    // The streaming sessions, the activity badge or the signed-in user changed.
+    // The streaming sessions, the activity badge or the proposals changed;
+    // the person's record is followed here.
     void rowInputsChanged();
     // Loads, refreshes and thread actions that have not ended yet, cancelled
     // ones included; the clock's tick is not one. Zero once all work started

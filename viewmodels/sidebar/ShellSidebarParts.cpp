@@ -47,7 +47,7 @@ std::unique_ptr<WyrleSwitcher> ShellSidebarModel::makeSwitcher()
         },
         .threadsByWyrleId = [this] { return m_deps.store.contents().threadsByWyrleId(); },
         .unreadReplyWyrleIds = [this] { return m_deps.unreadReplyWyrleIds(); },
-        .currentUser = [this] { return m_deps.currentUser(); },
+        .backendUser = m_deps.backendUser,
         .onCreateWyrle = [this](AnalyticsEntryPoint entryPoint) { m_deps.onCreateWyrle(entryPoint); },
         .onOpenSettings = [this](AnalyticsEntryPoint entryPoint) { m_deps.onOpenSettings(entryPoint); },
         .onMoveWyrle = [this](const QString &wyrleId, int index) { m_deps.onMoveWyrle(wyrleId, index); },

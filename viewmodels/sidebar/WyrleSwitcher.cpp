@@ -1,7 +1,7 @@
 #include "viewmodels/sidebar/WyrleSwitcher.h"
 
 #include "models/workspace/Thread.h"
-#include "models/workspace/User.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/shell/SurfaceReporting.h"
@@ -90,7 +90,7 @@ WyrleSwitcherListFields WyrleSwitcher::listFields(const Header &header)
 
 QString WyrleSwitcher::accountName() const
 {
-    return switcherAccountName(m_deps.currentUser());
+    return switcherAccountName(m_deps.backendUser.user());
 }
 
 void WyrleSwitcher::select(QString wyrleId)

@@ -20,9 +20,9 @@
 namespace quorell {
 
 class AnalyticsService;
+class BackendUser;
 class ShellNavigator;
 struct Thread;
-struct User;
 enum class AnalyticsEntryPoint;
 
 // The wyrle switcher at the top of the sidebar: the header's values, the
@@ -50,7 +50,8 @@ public:
         std::function<QMap<QString, QList<Thread>>()> threadsByWyrleId;
         // The wyrle ids of the unread agent replies.
         std::function<QSet<QString>()> unreadReplyWyrleIds;
-        std::function<std::optional<User>()> currentUser;
+        // The content's person, whom the list's settings row names.
+        const BackendUser &backendUser;
         // The sidebar's own callbacks, passed an entry point.
         std::function<void(AnalyticsEntryPoint entryPoint)> onCreateWyrle;
         std::function<void(AnalyticsEntryPoint entryPoint)> onOpenSettings;

@@ -161,18 +161,51 @@ TEST_F(DemoRootSession, ASlackDraftAnsweredDuringADirectSwitchIsNotSentAsTheNext
     EXPECT_FALSE(root->slackDrafts()->results().contains(QStringLiteral("d-a")));
 }
 
-// The person's backend user id belongs to the session: it follows the user
-// record the sign-in brings, and goes with the session at sign-out.
+// The person's record belongs to the session: it follows the user record
+// the sign-in brings and a profile save (which tells the id's readers
+// nothing), and goes with the session at sign-out.
 TEST_F(DemoRootSession, TheBackendUserFollowsTheUserRecordAndGoesWithTheSession)
 {
     EXPECT_FALSE(root->backendUser());
     test::signInDemoUser(*root);
     ASSERT_TRUE(root->backendUser());
     ASSERT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
-    EXPECT_EQ(root->backendUser()->id(), root->auth().currentUser()->id);
+    const BackendUser &person = *root->backendUser();
+    EXPECT_EQ(person.id(), root->auth().currentUser()->id);
+    ASSERT_TRUE(person.user());
+    EXPECT_EQ(person.user()->email, QStringLiteral("demo@example.com"));
+
+    QList<BackendUser::Field> told;
+    const QObject watching;
+    QObject::connect(&person, &BackendUser::changed, &watching, [&](BackendUser::Field field) { told << field; });
+    User saved = *person.user();
+    saved.name = QStringLiteral("Demo Renamed");
+    root->auth().publishSavedProfile(saved);
+    EXPECT_EQ(person.user()->name, QStringLiteral("Demo Renamed"));
+    EXPECT_EQ(told, QList<BackendUser::Field>{BackendUser::Field::user});
 
     test::runTask(root->auth().signOut());
-    EXPECT_FALSE(root->backendUser()) << "the person's id went with the session";
+    EXPECT_FALSE(root->backendUser()) << "the person's record went with the session";
+}
+
+// Another account signed in over this one starts a session of nobody, never
+// with the last account's record, and then holds its own person.
+TEST_F(DemoRootSession, TheNextAccountsSessionHoldsOnlyItsOwnPerson)
+{
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil([&] { return root->backendUser() && root->backendUser()->user(); }));
+
+    std::optional<std::optional<User>> atStart;
+    const QObject watching;
+    QObject::connect(&root->currentAccount(), &CurrentAccount::changed, &watching, [&] {
+        if (const OptionalRef<BackendUser> next = root->backendUser(); next && !atStart)
+            atStart = next->user();
+    });
+    test::runTask(root->auth().signIn(QStringLiteral("robin.hale@example.com"), QStringLiteral("quorell-robin")));
+    ASSERT_TRUE(atStart);
+    EXPECT_FALSE(*atStart) << "the next session began with " << (*atStart)->email.toStdString();
+    ASSERT_TRUE(test::pumpUntil([&] { return root->backendUser() && root->backendUser()->user(); }));
+    EXPECT_EQ(root->backendUser()->user()->email, QStringLiteral("robin.hale@example.com"));
 }
 
 // A pending list answered after sign-out lands nowhere and asks nothing

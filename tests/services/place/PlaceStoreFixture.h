@@ -106,7 +106,8 @@ protected:
     OptionalRef<BackendUser> backendUser;
     OptionalRef<PlaceStore> store;
     CurrentAccount account{[this](AccountSession &session) {
-        BackendUser &user = session.make<BackendUser>(backendUserId);
+        BackendUser &user =
+            session.make<BackendUser>(backendUserId ? std::optional(User{.id = *backendUserId}) : std::nullopt);
         session.expose(backendUser, user);
         PlaceStore &place = session.make<PlaceStore>(PlaceStore::Dependencies{
             .session = session,

@@ -264,7 +264,7 @@ TEST_F(PlaceStoreTest, TheDeviceKeptPlaceIsAdoptedOnceAndRemovedOnlyOnceAcknowle
         backendUserId = std::nullopt;
         signInAs(std::nullopt);
         signInAs(placeAccount);
-        backendUser->set(QStringLiteral("u1"));
+        backendUser->set(User{.id = QStringLiteral("u1")});
         backend.clearRequests();
         defaults.setData(QStringLiteral("lastVisits"),
             QByteArrayLiteral(R"({"accountId":"uid-1","wyrles":{"w1":100},"threads":{"t1":150},"lastThreadIds":{"w1":"t1"}})"));

@@ -134,7 +134,7 @@ TEST_F(ChatStreamingManagerSendTest, RefusedSendsChangeNothing)
 
 TEST_F(ChatStreamingManagerSendTest, AComposerSendShowsItsMessageAtOnce)
 {
-    backendUser.set(QStringLiteral("user-7"));
+    backendUser.set(User{.id = QStringLiteral("user-7")});
     const auto session = send();
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(manager->session(sessionThread), session);

@@ -26,7 +26,7 @@ protected:
     {
         StreamingManagerFixture::SetUp();
         journeys = runner.journeys;
-        backendUser.set(QStringLiteral("user-7"));
+        backendUser.set(User{.id = QStringLiteral("user-7")});
     }
 
     void TearDown() override

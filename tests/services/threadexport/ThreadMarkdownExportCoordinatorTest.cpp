@@ -12,6 +12,7 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/BackendUser.h"
 #include "tests/services/LiveChatFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingClipboard.h"
@@ -314,7 +315,7 @@ class ThreadMarkdownExportLiveTest : public test::LiveChatFixture
 TEST_F(ThreadMarkdownExportLiveTest, ADemoThreadCopiesAsTheGoldenDocument)
 {
     serveDemoSignedIn(std::chrono::milliseconds(1));
-    const User demoUser = json::decode<User>(fake::fixture(QStringLiteral("demo/user.json")).toJson());
+    const BackendUser demoUser(json::decode<User>(fake::fixture(QStringLiteral("demo/user.json")).toJson()));
     const QList<Thread> threads = json::decode<QList<Thread>>(fake::fixture(QStringLiteral("demo/threads.json")).toJson());
     const QList<Wyrle> wyrles = json::decode<QList<Wyrle>>(fake::fixture(QStringLiteral("demo/wyrles.json")).toJson());
     test::RecordingClipboard liveClipboard;
@@ -322,7 +323,7 @@ TEST_F(ThreadMarkdownExportLiveTest, ADemoThreadCopiesAsTheGoldenDocument)
         .chat = *chat,
         .clipboard = liveClipboard,
         .signedIn = signedInAs.account(),
-        .currentUser = [demoUser] { return std::optional(demoUser); },
+        .backendUser = demoUser,
         .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },
         .loadMembers = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
             co_return QList<WyrleMember>();

@@ -152,7 +152,7 @@ protected:
     const test::AppTheme theme;
     test::RecordedSurfaceViews analytics;
     NotificationBus bus;
-    BackendUser backendUser{u8("u-me")};
+    BackendUser backendUser{User{.id = u8("u-me")}};
     test::DeferredCalls<QList<Role>> roleLoads;
     test::DeferredCalls<void> deletes;
     test::DeferredCalls<QList<WyrleMember>> memberLoads;

@@ -50,7 +50,7 @@ protected:
     {
         test::MessageMediaFixture::SetUp();
         fake::demo::serveLinkPreviewPages(backend);
-        services.backendUser.set(childrenTestMe);
+        services.backendUser.set(User{.id = childrenTestMe});
         services.media.emplace(MessageMediaFixture::services());
         host.setAutoFillBackground(true);
         column = new QVBoxLayout(&host);

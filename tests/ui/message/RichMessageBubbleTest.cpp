@@ -79,7 +79,7 @@ class RichMessageBubbleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        services.backendUser.set(bubbleTestMe);
+        services.backendUser.set(User{.id = bubbleTestMe});
         // Links found by a simple rule, and previews that wait for the test.
         services.links = {
             .firstWebURL = [this](const QString &text) {

@@ -83,7 +83,7 @@ protected:
 
     const test::AppTheme theme;
     test::RecordingAnnouncer announcer;
-    BackendUser backendUser{u8("demo")};
+    BackendUser backendUser{User{.id = u8("demo")}};
     QPointer<SharedProposalThreadHost> host;
     int chatsBuilt = 0;
     QStringList cardsBuilt;

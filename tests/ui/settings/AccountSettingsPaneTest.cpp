@@ -30,8 +30,8 @@ public:
         user.id = QStringLiteral("u1");
         user.email = QStringLiteral("ada@example.com");
         user.profile = UserProfile{.organization = QString(), .role = QStringLiteral("Engineer")};
-        pane = std::make_unique<AccountSettingsPane>(new AccountSettingsModel(accountDependencies(
-            [this] { return std::optional<User>(user); },
+        person.set(user);
+        pane = std::make_unique<AccountSettingsPane>(new AccountSettingsModel(accountDependencies(person,
             [](const AuthProfileAPI::UpdateProfileRequest &) { return QString(); }, [](const User &) {},
             [](FeatureAction) {})));
         pane->resize(560, 640);
@@ -65,6 +65,7 @@ public:
 
     test::AppTheme theme;
     User user;
+    BackendUser person;
     std::unique_ptr<AccountSettingsPane> pane;
 };
 
@@ -101,7 +102,7 @@ TEST_F(AccountSettingsPaneTest, AFailedLoadSaysUsageIsUnavailable)
 {
     pane->show();
     stats.calls[0].reply.fail(std::make_exception_ptr(Cancelled()));
-    pane->model().applyCurrentUser(user); // the same person: nothing reloads
+    person.set(user); // the same person: nothing reloads
     test::pumpEvents();
     EXPECT_TRUE(named<QLabel>(QStringLiteral("account-usage-unavailable"))->isVisible());
 }

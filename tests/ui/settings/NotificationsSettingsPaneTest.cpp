@@ -6,6 +6,7 @@
 // no notification service answers.
 
 #include "platform/push/InProcessRemotePush.h"
+#include "services/account/BackendUser.h"
 #include "services/notifications/PushNotificationService.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/services/auth/SignedInAs.h"
@@ -62,14 +63,13 @@ struct NotificationsPaneView : test::AnalyticsTest
     PushNotificationService push{
         quiet.dependencies(clock, defaults, announcer, service(), center, remotePush, activity)};
     bool serviceAnswers = true;
+    BackendUser person{User{.id = u"uid-a"_s, .settings = UserSettings{.notifications = false}}};
 
     NotificationsSettingsPane::Services services()
     {
         return {.saves = saves,
             .defaults = defaults,
-            .currentUser = [] {
-                return std::optional(User{.id = u"uid-a"_s, .settings = UserSettings{.notifications = false}});
-            },
+            .backendUser = person,
             .adoptUser = [this](const User &user) { adopted.append(user.id); },
             .push = push,
             .notificationServiceAnswers = [this] { return serviceAnswers; }};

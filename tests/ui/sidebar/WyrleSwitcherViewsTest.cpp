@@ -94,7 +94,7 @@ protected:
             {QStringLiteral("w3"), {switcherThread("t2", "w3")}}};
         liveActivities = {{QStringLiteral("t1"), viewsNeedsOK}, {QStringLiteral("t2"), viewsSending}};
         unreadWyrleIds = {QStringLiteral("w3")};
-        user = User{.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"), .name = QStringLiteral("Ada")};
+        person.set(User{.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"), .name = QStringLiteral("Ada")});
         navigator->selectWyrle(QStringLiteral("w1"));
         surfaces.take();
     }

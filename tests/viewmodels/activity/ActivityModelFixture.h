@@ -262,7 +262,7 @@ protected:
 
     std::optional<QString> currentUser = activityUser;
     // The person's backend id in the content's session.
-    BackendUser sessionUser{activityUser};
+    BackendUser sessionUser{User{.id = activityUser}};
     std::optional<WorkspaceAccountMutationContext> context =
         WorkspaceAccountMutationContext{.firebaseUserID = activityUser, .sessionGeneration = 1};
     std::optional<ActivityResponse> summary = ActivityResponse();

@@ -143,7 +143,7 @@ protected:
     QList<PathRoute> path{PathRoute::agents()};
     QList<PathRoute> links;
     QList<bool> openedFormClosings;
-    BackendUser backendUser{u8("u-me")};
+    BackendUser backendUser{User{.id = u8("u-me")}};
     std::unique_ptr<WyrleAgentsPageModel> model;
 };
 
@@ -179,7 +179,7 @@ TEST_F(WyrleAgentsPageModelTest, aSharedWyrleLoadsAgentsTheirCataloguesOnceEachA
     backendUser.set(std::nullopt);
     EXPECT_EQ(told, QList<WyrleAgentsPageModel::Field>{WyrleAgentsPageModel::Field::members});
     EXPECT_EQ(model->otherMembers().size(), 2) << "no user record, everyone is listed";
-    backendUser.set(u8("u-me"));
+    backendUser.set(User{.id = u8("u-me")});
 
     // Membership changes of this wyrle or of none reload past the cache; of another, nothing.
     bus.post(WyrleMembershipDidChange{.wyrleId = u8("w-other")});

@@ -189,7 +189,7 @@ protected:
     std::unique_ptr<AssetAvailabilityResolver> resolver;
     RecordingAnnouncer announcer;
     // The person's backend id in the content's session.
-    BackendUser backendUser{QStringLiteral("u1")};
+    BackendUser backendUser{User{.id = QStringLiteral("u1")}};
     std::unique_ptr<AssetLibraryViewModel> model;
 
     // The content's identity user and the workspace's bootstrap; a model

@@ -181,7 +181,7 @@ protected:
         .bus = bus,
     }};
     fake::Route *listing = nullptr;
-    BackendUser backendUser{u"user-1"_qs};
+    BackendUser backendUser{User{.id = u"user-1"_qs}};
     std::unique_ptr<AssetLibraryPageModel> page;
 };
 

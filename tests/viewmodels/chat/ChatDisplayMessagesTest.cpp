@@ -156,7 +156,7 @@ TEST_F(ChatDisplayMessagesTest, TheEchoIsKnownOnceTheUserRecordArrives)
     context().messageList().setMessages({session->pendingUserMessage, echo});
     EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("user-message-1 echo-1"));
 
-    backendUser.set(u8("me"));
+    backendUser.set(User{.id = u8("me")});
     EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("echo-1"));
 }
 

@@ -58,7 +58,7 @@ protected:
     // and the turns it starts alike.
     void setCurrentUser(std::optional<QString> id)
     {
-        backendUser.set(std::move(id));
+        backendUser.set(id ? std::optional(User{.id = *id}) : std::nullopt);
     }
 
     // The scripts of the dependencies, named as they are.

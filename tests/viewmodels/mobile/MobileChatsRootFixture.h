@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/account/BackendUser.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "tests/support/Async.h"
 #include "tests/viewmodels/mobile/QuietActivityBadgeStore.h"
@@ -71,7 +72,7 @@ protected:
             .threadMarkdownExporter = *exporter,
             .isIdentityConfigured = [] { return true; },
             .accountId = QStringLiteral("uid-1"),
-            .currentUser = [] { return std::optional<User>(); },
+            .backendUser = person,
             .isAuthenticated = [] { return true; },
             .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },
             .fetchRole = [](QString roleId, CancellationToken) -> QCoro::Task<Role> { co_return Role{.id = roleId}; },
@@ -105,6 +106,7 @@ protected:
     LayoutHandoff handoff;
     std::unique_ptr<ActivityBadgeStore> badges;
     std::unique_ptr<ThreadMarkdownExportCoordinator> exporter;
+    BackendUser person;
     DeferredCalls<Asset> assets;
     // The thread exporter's message reads.
     DeferredCalls<QList<ChatMessage>> messages;

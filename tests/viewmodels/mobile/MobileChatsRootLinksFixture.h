@@ -2,6 +2,7 @@
 
 #include "api/wyrles/WyrleCollaborationAPI.h"
 #include "models/activity/ActivityResponse.h"
+#include "services/account/BackendUser.h"
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 #include "services/roles/RoleService.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
@@ -109,7 +110,7 @@ protected:
             .threadMarkdownExporter = *exporter,
             .isIdentityConfigured = [] { return true; },
             .accountId = QStringLiteral("uid-1"),
-            .currentUser = [] { return std::optional(User{.id = QStringLiteral("p1")}); },
+            .backendUser = person,
             .isAuthenticated = [this] { return authenticated; },
             .loadRoles = [this](QString wyrleId, CancellationToken token) {
                 return roleService->loadRoles(std::move(wyrleId), false, std::move(token));
@@ -168,6 +169,7 @@ protected:
     std::unique_ptr<RoleService> roleService;
     std::unique_ptr<ActivityBadgeStore> badges;
     std::unique_ptr<ThreadMarkdownExportCoordinator> exporter;
+    BackendUser person{User{.id = QStringLiteral("p1")}};
     DeferredCalls<Role> fetchedRoles;
     DeferredCalls<Asset> assetLoads;
     QStringList memoryLoads;

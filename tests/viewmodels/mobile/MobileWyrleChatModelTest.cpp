@@ -96,7 +96,7 @@ protected:
     NotificationBus bus;
     RecordedSurfaceViews analytics;
     // The person's backend id in the content's session.
-    BackendUser backendUser{QStringLiteral("p1")};
+    BackendUser backendUser{User{.id = QStringLiteral("p1")}};
     QStringList roleWyrleIds;
     QStringList fetchedIds;
     QList<SharedCompletion<QList<Role>>> roleLoads;
@@ -204,12 +204,12 @@ TEST_F(MobileWyrleChatModelTest, TheTimelineIsOfferedOnlyTheAgentsThePersonMayUs
     {
         const char *name;
         WyrleType type;
-        std::optional<QString> signedIn;
+        std::optional<User> signedIn;
         QStringList offered;
     };
     const QList<Case> cases{
-        {"personal", WyrleType::personal, QStringLiteral("p1"), {QStringLiteral("mine"), QStringLiteral("theirs")}},
-        {"shared", WyrleType::shared, QStringLiteral("p1"), {QStringLiteral("mine")}},
+        {"personal", WyrleType::personal, User{.id = QStringLiteral("p1")}, {QStringLiteral("mine"), QStringLiteral("theirs")}},
+        {"shared", WyrleType::shared, User{.id = QStringLiteral("p1")}, {QStringLiteral("mine")}},
         {"shared, nobody signed in", WyrleType::shared, std::nullopt, {}},
     };
     for (const Case &c : cases) {
@@ -231,7 +231,7 @@ TEST_F(MobileWyrleChatModelTest, TheTimelineIsOfferedOnlyTheAgentsThePersonMayUs
     }
 
     // The user record arriving after the screen opened counts from then on.
-    backendUser.set(QStringLiteral("p1"));
+    backendUser.set(User{.id = QStringLiteral("p1")});
     ASSERT_EQ(model->visibleRoles().size(), 1);
     EXPECT_EQ(model->visibleRoles().first().id, QStringLiteral("mine"));
 }

@@ -100,7 +100,7 @@ protected:
     NotificationBus bus;
     RecordingAnnouncer announcer;
     // The person's backend id in the card's session.
-    BackendUser backendUser{cardDemoUserId};
+    BackendUser backendUser{User{.id = cardDemoUserId}};
     QList<Wyrle> wyrles{Wyrle{.id = u8("w-own"), .ownerId = cardDemoUserId}};
     QHash<QString, QList<Role>> roles{
         {u8("w-own"), {Role{.id = u8("r1"), .wyrleId = u8("w-own"), .name = u8("Scout"), .createdBy = cardDemoUserId}}}};

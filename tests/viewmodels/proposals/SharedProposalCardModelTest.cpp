@@ -311,7 +311,7 @@ TEST_F(SharedProposalCardModelTest, TheViewersAgentsLoadForTheirResponsibilityAn
     EXPECT_EQ(announcer.texts(), QStringList{u8("Couldn't load all your agents. Try again.")});
 
     // Someone else signed in on the card's side: their agents are not loaded.
-    backendUser.set(u8("someone-else"));
+    backendUser.set(User{.id = u8("someone-else")});
     card.retryAgentChoices();
     runLoopPasses(2);
     EXPECT_EQ(wyrleLoads, 2);
@@ -324,7 +324,7 @@ TEST_F(SharedProposalCardModelTest, TheViewersAgentsLoadOnceTheUserRecordArrives
     runLoopPasses(2);
     EXPECT_EQ(wyrleLoads, 0) << "nobody known yet";
 
-    backendUser.set(cardDemoUserId);
+    backendUser.set(User{.id = cardDemoUserId});
     ASSERT_TRUE(pumpUntil([&] { return card.agentChoices().phase() == proposalcard::AgentChoices::Phase::loaded; }));
     EXPECT_EQ(wyrleLoads, 1);
     EXPECT_EQ(card.agentChoices().agents().size(), 1);

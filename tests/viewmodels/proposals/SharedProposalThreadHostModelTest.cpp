@@ -90,7 +90,7 @@ protected:
     }
 
     // The person's backend id in the content's session.
-    BackendUser backendUser{hostDemoUser};
+    BackendUser backendUser{User{.id = hostDemoUser}};
     RecordingAnnouncer announcer;
     std::unique_ptr<SharedProposalThreadHostModel> model;
     QList<std::shared_ptr<fake::Gate>> gates;
@@ -210,7 +210,7 @@ TEST_F(SharedProposalThreadHostModelTest, TheUserRecordArrivingLateStartsTheLook
     ASSERT_TRUE(runLoopUntil([&] { return host.resolvedKey() == host.lookupKey(); }));
     const qsizetype before = lookupsSent();
 
-    backendUser.set(hostDemoUser);
+    backendUser.set(User{.id = hostDemoUser});
     ASSERT_TRUE(runLoopUntil([&] { return host.resolvedKey() == hostDemoUser + u'/' + hostStudio + u'/' + hostProposalThread; }));
     EXPECT_EQ(host.shownContent().kind, HostShownKind::card);
     EXPECT_EQ(lookupsSent(), before + 1);
@@ -226,7 +226,7 @@ TEST_F(SharedProposalThreadHostModelTest, AnotherPersonSigningInMidLookupDropsIt
 
     // Someone without a session here: their own lookup fails at the client.
     signedIn = u8("uid-2");
-    backendUser.set(u8("someone-else"));
+    backendUser.set(User{.id = u8("someone-else")});
     first->release(hostDemoProposalReply());
     ASSERT_TRUE(showsKind(HostShownKind::failure));
     EXPECT_EQ(host.resolvedKey(), u8("someone-else/") + hostStudio + u'/' + hostProposalThread);

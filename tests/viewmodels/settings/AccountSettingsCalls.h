@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/CancellationError.h"
+#include "services/account/BackendUser.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "viewmodels/settings/AccountSettingsModel.h"
 
@@ -14,12 +15,12 @@ struct AccountSettingsCalls
 {
     // The model's dependencies over these calls; a save is held under the
     // key saveKey gives its body.
-    AccountSettingsModel::Dependencies accountDependencies(std::function<std::optional<User>()> currentUser,
+    AccountSettingsModel::Dependencies accountDependencies(const BackendUser &backendUser,
         std::function<QString(const AuthProfileAPI::UpdateProfileRequest &)> saveKey,
         std::function<void(const User &)> publishUser, std::function<void(FeatureAction)> startAttempt)
     {
         return {
-            .currentUser = std::move(currentUser),
+            .backendUser = backendUser,
             .stats = [this](CancellationToken token) { return stats.take(QString(), std::move(token)); },
             .wyrleCount = [this](CancellationToken token) { return wyrles.take(QString(), std::move(token)); },
             .updateProfile = [this, saveKey = std::move(saveKey)](

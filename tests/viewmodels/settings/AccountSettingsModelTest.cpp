@@ -33,13 +33,17 @@ class AccountSettingsModelTest : public ::testing::Test, protected test::Account
 public:
     void SetUp() override
     {
-        session = accountUser(QStringLiteral("u1"), QStringLiteral("Ada"),
-            UserProfile{.organization = QStringLiteral("Lab"), .role = QStringLiteral("Engineer")});
-        model = std::make_unique<AccountSettingsModel>(accountDependencies([this] { return session; },
+        person.set(accountUser(QStringLiteral("u1"), QStringLiteral("Ada"),
+            UserProfile{.organization = QStringLiteral("Lab"), .role = QStringLiteral("Engineer")}));
+        model = std::make_unique<AccountSettingsModel>(accountDependencies(person,
             [](const AuthProfileAPI::UpdateProfileRequest &body) {
                 return QString::fromUtf8(QJsonDocument(body.toJson()).toJson(QJsonDocument::Compact));
             },
-            [this](const User &user) { published.append(user.name.value_or(QString())); },
+            // The session takes the saved record and tells it back, as the app's does.
+            [this](const User &user) {
+                published.append(user.name.value_or(QString()));
+                person.set(user);
+            },
             [this](FeatureAction action) { attempts.append(action); }));
     }
 
@@ -51,7 +55,7 @@ public:
 
     static UserStats someStats(double cost) { return UserStats{.sessionsCount = 1, .messagesCount = 7, .totalCost = cost}; }
 
-    std::optional<User> session;
+    BackendUser person;
     QStringList published;
     QList<FeatureAction> attempts;
     std::unique_ptr<AccountSettingsModel> model;
@@ -121,14 +125,8 @@ TEST_F(AccountSettingsModelTest, ALoadOvertakenByAnotherPersonAppliesNothing)
         std::function<void(AccountSettingsModelTest &)> change;
         int loadsAfter;
     } cases[] = {
-        {"the session's user", [](AccountSettingsModelTest &t) {
-             t.session = accountUser(QStringLiteral("u2"));
-             t.model->applyCurrentUser(t.session);
-         }, 2},
-        {"a sign-out", [](AccountSettingsModelTest &t) {
-             t.session.reset();
-             t.model->applyCurrentUser(std::nullopt);
-         }, 2},
+        {"the session's user", [](AccountSettingsModelTest &t) { t.person.set(accountUser(QStringLiteral("u2"))); }, 2},
+        {"a sign-out", [](AccountSettingsModelTest &t) { t.person.set(std::nullopt); }, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +165,24 @@ TEST_F(AccountSettingsModelTest, ASaveSendsTheTextsAsTypedAndTellsTheSession)
     EXPECT_FALSE(model->isSaving());
     EXPECT_EQ(model->userInfo()->name, QStringLiteral("  Ada L  "));
     EXPECT_EQ(stats.calls.size(), 1) << "the same user id does not reload";
+}
+
+// A profile edited elsewhere reaches the open pane through the session's
+// record: the same person shows anew without a load, and the editor keeps
+// what is being typed.
+TEST_F(AccountSettingsModelTest, TheSessionsRecordWrittenAgainShowsWithoutALoad)
+{
+    model->shown();
+    person.set(accountUser(QStringLiteral("u1"), QStringLiteral("Ada Lovelace")));
+    EXPECT_EQ(model->userInfo()->name, QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(model->editedName(), QStringLiteral("Ada Lovelace"));
+
+    model->startEditing();
+    model->setEditedName(QStringLiteral("Countess"));
+    person.set(accountUser(QStringLiteral("u1"), QStringLiteral("Ada L")));
+    EXPECT_EQ(model->userInfo()->name, QStringLiteral("Ada L"));
+    EXPECT_EQ(model->editedName(), QStringLiteral("Countess"));
+    EXPECT_EQ(stats.calls.size(), 1) << "the same person does not reload";
 }
 
 TEST_F(AccountSettingsModelTest, AFailedSaveKeepsTheEditorAndCancelDropsWhatWasTyped)

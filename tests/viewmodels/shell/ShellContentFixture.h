@@ -115,7 +115,7 @@ protected:
     std::unique_ptr<ShellContentModel> content;
 
     // The person's backend id in the content's session.
-    BackendUser backendUser{QStringLiteral("me")};
+    BackendUser backendUser{User{.id = QStringLiteral("me")}};
     // None: nothing is readable for the export.
     std::optional<ThreadMarkdownExportIdentity> exportIdentity;
     int wyrleRetries = 0;

@@ -397,7 +397,7 @@ TEST_F(ShellContentModelTest, ThreadPaneOffersOnlyTheUsersOwnAgentsInASharedWyrl
     backendUser.set(std::nullopt);
     EXPECT_TRUE(model.threadRoles().isEmpty());
     // The user record arriving late counts from then on.
-    backendUser.set(QStringLiteral("me"));
+    backendUser.set(User{.id = QStringLiteral("me")});
     ASSERT_EQ(model.threadRoles().size(), 1);
     backendUser.set(std::nullopt);
     model.setInputs({.wyrle = contentWyrle(navW1), .roles = {own, theirs}});

@@ -5,6 +5,7 @@
 #include "models/workspace/Members.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "services/account/AccountSession.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threadchanges/ThreadChanges.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
@@ -173,6 +174,7 @@ protected:
             .markdownExporter = *exporter,
             .clock = clock,
             .accountId = QStringLiteral("uid-1"),
+            .backendUser = backendUser,
             .cancelQueuedMessages = [this](const QString &id) { streaming << QStringLiteral("cancel queue ") + id; },
             .stopTurnIfSending = [this](const QString &id) { streaming << QStringLiteral("stop ") + id; },
             .discardThreadState = [this](const QString &id) { streaming << QStringLiteral("discard ") + id; },
@@ -315,6 +317,7 @@ protected:
     std::unique_ptr<ThreadMarkdownExportCoordinator> exporter;
     RecordingAnnouncer announcer;
     HomeState home;
+    BackendUser backendUser;
     std::unique_ptr<ShellSidebarModel> model;
 
     QHash<QString, ConversationActivity> activities;

@@ -6,6 +6,7 @@
 
 #include "services/threads/ThreadNotifications.h"
 #include "tests/viewmodels/sidebar/ShellSidebarFixture.h"
+#include "viewmodels/sidebar/WyrleSwitcher.h"
 
 #include <QtTest/QSignalSpy>
 
@@ -98,6 +99,29 @@ TEST_F(ShellSidebarModelTest, TheRowsClockMovesEveryThirtySecondsAndSendsNothing
     clock.advance(std::chrono::seconds(30));
     ASSERT_TRUE(test::pumpUntil([&] { return sidebar.now() == created.addSecs(60); }));
     EXPECT_TRUE(listRequests().isEmpty());
+}
+
+// The person's record arrives after the sidebar was made (a start again
+// shows the content before the workspace answers) and changes with a profile
+// edit: the view hears of each and the switcher names the record of now.
+TEST_F(ShellSidebarModelTest, TheSwitcherNamesThePersonAsTheirRecordArrivesAndChanges)
+{
+    ShellSidebarModel &sidebar = makeModel();
+    EXPECT_EQ(sidebar.switcher().accountName(), QStringLiteral("Account"));
+    QList<ShellSidebarModel::Field> told;
+    QObject::connect(&sidebar, &ShellSidebarModel::changed, &sidebar,
+        [&](ShellSidebarModel::Field field) { told << field; });
+    const auto toldRowInputs = [&] { return told.contains(ShellSidebarModel::Field::rowInputs); };
+
+    backendUser.set(User{.id = QStringLiteral("p1"), .email = QStringLiteral("ada@example.com")});
+    EXPECT_TRUE(toldRowInputs());
+    EXPECT_EQ(sidebar.switcher().accountName(), QStringLiteral("ada@example.com"));
+
+    told.clear();
+    backendUser.set(User{.id = QStringLiteral("p1"), .email = QStringLiteral("ada@example.com"),
+        .name = QStringLiteral("Ada")});
+    EXPECT_TRUE(toldRowInputs());
+    EXPECT_EQ(sidebar.switcher().accountName(), QStringLiteral("Ada"));
 }
 
 TEST_F(ShellSidebarModelTest, ASearchKeepsTheArchivedSectionOpenUntilItEnds)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/workspace/Thread.h"
-#include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
 #include "tests/viewmodels/shell/ShellNavigatorFixture.h"
@@ -51,7 +51,7 @@ protected:
             .liveActivities = [this] { return liveActivities; },
             .threadsByWyrleId = [this] { return threadsByWyrleId; },
             .unreadReplyWyrleIds = [this] { return unreadWyrleIds; },
-            .currentUser = [this] { return user; },
+            .backendUser = person,
             .onCreateWyrle = [this](AnalyticsEntryPoint entryPoint) {
                 calls << QStringLiteral("create ") + entryPointName(entryPoint);
             },
@@ -81,7 +81,7 @@ protected:
     QHash<QString, ConversationActivity> liveActivities;
     QMap<QString, QList<Thread>> threadsByWyrleId;
     QSet<QString> unreadWyrleIds;
-    std::optional<User> user;
+    BackendUser person;
     QStringList calls;
 
     std::unique_ptr<WyrleSwitcher> switcher;

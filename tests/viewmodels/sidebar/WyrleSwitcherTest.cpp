@@ -31,7 +31,7 @@ TEST_F(WyrleSwitcherTest, TheHeaderAndItsListReadOneEvaluation)
     navigator->selectWyrle(QStringLiteral("w1"));
     switcher->setSwitcherRowWidth(260);
     unreadWyrleIds = {QStringLiteral("w1")};
-    user = User{.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"), .name = QStringLiteral(" Ada ")};
+    person.set(User{.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"), .name = QStringLiteral(" Ada ")});
 
     const WyrleSwitcher::Header header = switcher->header();
     EXPECT_EQ(header.title, QStringLiteral("Garden"));

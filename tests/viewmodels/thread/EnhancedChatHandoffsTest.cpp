@@ -71,7 +71,7 @@ protected:
     Wyrle wyrle;
     QList<ThreadParticipant> participants;
     // The person's backend id in the session.
-    BackendUser backendUser{u8("OWNER-1")};
+    BackendUser backendUser{User{.id = u8("OWNER-1")}};
     qint64 generation = 7;
     bool storeTakes = true;
     bool publishFails = false;
@@ -173,7 +173,7 @@ TEST_F(EnhancedChatHandoffsTest, TheSwitchIsOfferedOnceTheUserRecordArrives)
     EnhancedChatHandoffs &model = makeHandoffs();
     EXPECT_FALSE(model.composerHandoffs().has_value()) << "nobody known yet";
 
-    backendUser.set(u8("OWNER-1"));
+    backendUser.set(User{.id = u8("OWNER-1")});
     EXPECT_TRUE(model.composerHandoffs().has_value());
 }
 

@@ -234,7 +234,7 @@ protected:
     std::unique_ptr<NewThreadComposer> composer;
 
     // The person's backend id in the account's session.
-    BackendUser backendUser{QStringLiteral("uid-1")};
+    BackendUser backendUser{User{.id = QStringLiteral("uid-1")}};
     QList<WyrleMember> members;
     bool membersFail = false;
     int memberLoads = 0;

@@ -163,7 +163,7 @@ TEST_F(NewThreadComposerTest, ThePersonIsLeftOutOfTheMentionsOnceTheUserRecordAr
     NewThreadComposer &model = shown(shared());
     EXPECT_EQ(model.mentionableMembers().size(), 3) << "nobody known yet";
 
-    backendUser.set(QStringLiteral("uid-1"));
+    backendUser.set(User{.id = QStringLiteral("uid-1")});
     EXPECT_EQ(model.mentionableMembers().size(), 2);
 }
 
