@@ -71,6 +71,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
 {
     const auto store = std::make_shared<demo::DemoStore>(demo::DemoStore::seeded());
     demo::seedGeneratedThreads(*store, generatedThreads);
+    store->prepareThreadTexts();
     // The identity service lives inside the store: its tokens open the others.
     demo::serveIdentityRoutes(backend, std::shared_ptr<demo::IdentityStore>(store, &store->identity()));
     demo::serveAccountRoutes(backend, store);
