@@ -71,7 +71,6 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
 {
     const auto store = std::make_shared<demo::DemoStore>(demo::DemoStore::seeded());
     demo::seedGeneratedThreads(*store, generatedThreads);
-    store->prepareThreadTexts();
     // The identity service lives inside the store: its tokens open the others.
     demo::serveIdentityRoutes(backend, std::shared_ptr<demo::IdentityStore>(store, &store->identity()));
     demo::serveAccountRoutes(backend, store);
@@ -134,6 +133,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetReconciliationRoutes(backend, store);
     demo::serveAssetCreationRoutes(backend, store, assets);
+    // Once every seed has written its threads.
+    store->prepareThreadTexts();
 }
 
 } // namespace quorell::fake
