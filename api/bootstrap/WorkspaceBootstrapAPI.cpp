@@ -4,16 +4,17 @@
 #include "base/json/DescribedRecord.h"
 #include "base/json/JSONError.h"
 #include "base/json/Reader.h"
+#include "base/json/RepeatedRecords.h"
 
 namespace quorell::WorkspaceBootstrapAPI {
 
 namespace {
 
-// Each id of the object maps to the elements under it that read; a value
-// that is no list gives that id an empty list, and anything but an object
-// gives an empty map.
-template<typename T>
-QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key)
+// Each id of the object maps to the elements under it that read
+// (readList's of each list); a value that is no list gives that id an empty
+// list, and anything but an object gives an empty map.
+template<typename T, typename ReadList>
+QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key, ReadList &&readList)
 {
     // Read where it lies: over the fast backend, Qt's object of the whole
     // reply would cost more than the records.
@@ -23,9 +24,17 @@ QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key
     const json::Location where(json::Location::root(), key);
     QMap<QString, QList<T>> result;
     byId.forEachMember([&](const QString &id, const json::Value &list) {
-        result.insert(id, list.isArray() ? json::lossyElements<T>(list, json::Location(where, id)) : QList<T>());
+        result.insert(id, list.isArray() ? readList(list, json::Location(where, id)) : QList<T>());
     });
     return result;
+}
+
+template<typename T>
+QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key)
+{
+    return lossyListsById<T>(r, key, [](const json::Value &list, const json::Location &where) {
+        return json::lossyElements<T>(list, where);
+    });
 }
 
 } // namespace
@@ -65,10 +74,17 @@ Response Response::fromJson(const json::Reader &r)
         reply.providerAccounts = r.lossyList<ProviderAccount>("provider_accounts");
     }
     reply.wyrles = r.lossyList<Wyrle>("wyrles");
-    reply.threadsByWyrleId = lossyListsById<Thread>(r, "threads_by_wyrle_id");
+    // The recent threads repeat listed ones: a recent record the same as
+    // its listed one is that value, not read a second time.
+    json::RepeatedRecords<Thread> listedThreads("id");
+    reply.threadsByWyrleId = lossyListsById<Thread>(r, "threads_by_wyrle_id",
+        [&listedThreads](const json::Value &list, const json::Location &where) {
+            return listedThreads.keepLossyElements(list, where);
+        });
     reply.rolesByWyrleId = lossyListsById<Role>(r, "roles_by_wyrle_id");
     reply.membersByWyrleId = lossyListsById<WyrleMember>(r, "members_by_wyrle_id");
-    reply.recentThreads = r.lossyList<Thread>("recent_threads");
+    if (const json::Value recent = r.member("recent_threads"); recent.isArray())
+        reply.recentThreads = listedThreads.lossyElements(recent, json::Location(json::Location::root(), "recent_threads"));
     reply.messagesByThreadId = lossyListsById<ChatMessage>(r, "messages_by_thread_id");
     reply.activeTurns = r.lossyList<TurnsAPI::ActiveTurnSummary>("active_turns");
     reply.scheduledTasks = r.lossyList<ScheduledTask>("scheduled_tasks");

@@ -103,8 +103,12 @@ FastDocument::FastDocument(const QByteArray &json)
 {
     if (m_parser) {
         m_parser->textSize = std::size_t(json.size());
+        // Read in place where the text's own buffer holds the padding the
+        // parser reads past its end, as a body grown by appends mostly
+        // does: a copy of a large reply costs its pages as well.
+        const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
         simdjson::dom::element root;
-        if (m_parser->parser.parse(json.constData(), std::size_t(json.size())).get(root) == simdjson::SUCCESS
+        if (m_parser->parser.parse(json.constData(), std::size_t(json.size()), !padded).get(root) == simdjson::SUCCESS
             && !holdsZeroDouble(m_parser->parser.doc)) {
             m_root = Value(fast::wrap(root));
             return;

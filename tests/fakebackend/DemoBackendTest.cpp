@@ -155,9 +155,26 @@ TEST_F(DemoBackendTest, ThreadListsFollowEveryThreadChangeAsQtWritesThem)
         EXPECT_EQ(created.status, 201);
         return QJsonDocument::fromJson(created.body)[QStringLiteral("id")].toString();
     };
+    const auto bootstrapThreads = [&] {
+        const QJsonObject workspace = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
+        return std::pair(workspace[QStringLiteral("threads_by_wyrle_id")].toObject(),
+            workspace[QStringLiteral("recent_threads")].toArray());
+    };
     const QString renamedId = create(QStringLiteral("Before"));
     const QString archivedId = create(QStringLiteral("Archived soon"));
     const QString draftedId = create(QStringLiteral("With a draft"));
+    // Asked between the changes, so that each one after must make the text anew.
+    const auto [listedBefore, recentBefore] = bootstrapThreads();
+    const auto ids = [](const QJsonArray &threads) {
+        QStringList found;
+        for (const QJsonValue &thread : threads)
+            found.append(thread[QStringLiteral("id")].toString());
+        return found;
+    };
+    for (const QStringList &listed : {ids(listedBefore[wyrleId].toArray()), ids(recentBefore)}) {
+        for (const QString &id : {renamedId, archivedId, draftedId})
+            EXPECT_TRUE(listed.contains(id)) << id.toStdString();
+    }
     const QString escapedTitle = QStringLiteral("A \"quote\", a back\\slash, \u00e9t\u00e9");
     ASSERT_EQ(call("PUT", QStringLiteral("/api/v1/threads/") + renamedId,
                   QJsonDocument(QJsonObject{{QStringLiteral("title"), escapedTitle}}).toJson())

@@ -46,6 +46,8 @@ TEST(JsonText, PutsTogetherTheTextQtWritesForTheWhole)
     }
     EXPECT_EQ(jsontext::of(record), writtenByQt(record));
     EXPECT_EQ(jsontext::object(members), writtenByQt(whole));
+    EXPECT_EQ(jsontext::objectPieces(members).join(), writtenByQt(whole));
+    EXPECT_EQ(jsontext::objectPieces({}).join(), "{}");
     EXPECT_EQ(jsontext::array(elements), QJsonDocument(list).toJson(QJsonDocument::Compact));
     EXPECT_EQ(jsontext::object({}), "{}");
     EXPECT_EQ(jsontext::array({}), "[]");

@@ -133,6 +133,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetReconciliationRoutes(backend, store);
     demo::serveAssetCreationRoutes(backend, store, assets);
+    // Once every seed has written its threads.
+    store->prepareThreadTexts();
 }
 
 } // namespace quorell::fake

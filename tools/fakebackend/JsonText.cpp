@@ -46,6 +46,18 @@ QByteArray joined(char open, const QList<QByteArray> &parts, char close)
     return text;
 }
 
+QByteArray concatenated(const QList<QByteArray> &pieces)
+{
+    qsizetype size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    QByteArray text;
+    text.reserve(size);
+    for (const QByteArray &piece : pieces)
+        text.append(piece);
+    return text;
+}
+
 } // namespace
 
 QByteArray array(const QList<QByteArray> &elements)
@@ -55,14 +67,26 @@ QByteArray array(const QList<QByteArray> &elements)
 
 QByteArray object(QList<std::pair<QString, QByteArray>> members)
 {
+    return concatenated(objectPieces(std::move(members)));
+}
+
+QList<QByteArray> objectPieces(QList<std::pair<QString, QByteArray>> members)
+{
+    if (members.isEmpty())
+        return {QByteArrayLiteral("{}")};
     // QJsonObject keeps its keys sorted as strings compare.
     std::stable_sort(members.begin(), members.end(),
         [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<QByteArray> texts;
-    texts.reserve(members.size());
-    for (const auto &[key, value] : std::as_const(members))
-        texts.append(of(QJsonValue(key)) + ':' + value);
-    return joined('{', texts, '}');
+    QList<QByteArray> pieces;
+    pieces.reserve(2 * members.size() + 1);
+    char before = '{';
+    for (const auto &[key, value] : std::as_const(members)) {
+        pieces.append(before + of(QJsonValue(key)) + ':');
+        pieces.append(value);
+        before = ',';
+    }
+    pieces.append(QByteArrayLiteral("}"));
+    return pieces;
 }
 
 } // namespace quorell::fake::jsontext

@@ -25,5 +25,9 @@ QByteArray array(const QList<QByteArray> &elements);
 // An object of members whose values are given as text, in the order of keys
 // that QJsonObject keeps (whatever order they come in).
 QByteArray object(QList<std::pair<QString, QByteArray>> members);
+// The same text in pieces, each value a piece of its own as given, shared
+// rather than copied: a reply that sends the pieces one after another sends
+// the object without joining its large values first.
+QList<QByteArray> objectPieces(QList<std::pair<QString, QByteArray>> members);
 
 } // namespace quorell::fake::jsontext

@@ -61,10 +61,16 @@ Reply Reply::json(const QJsonArray &array, int status)
 
 Reply Reply::text(const QByteArray &body, const QByteArray &contentType, int status)
 {
+    return textInPieces({body}, contentType, status);
+}
+
+Reply Reply::textInPieces(const QList<QByteArray> &pieces, const QByteArray &contentType, int status)
+{
     Reply reply;
     reply.status = status;
     reply.headers.append({QByteArrayLiteral("Content-Type"), contentType});
-    reply.parts.append({std::chrono::milliseconds(0), body});
+    for (const QByteArray &piece : pieces)
+        reply.parts.append({std::chrono::milliseconds(0), piece});
     return reply;
 }
 
@@ -103,6 +109,14 @@ QByteArray Reply::body() const
     for (const Part &part : parts)
         all += part.data;
     return all;
+}
+
+qsizetype Reply::bodySize() const
+{
+    qsizetype size = 0;
+    for (const Part &part : parts)
+        size += part.data.size();
+    return size;
 }
 
 Reply rangeReply(const QByteArray &blob, const Request &request, const QByteArray &contentType)

@@ -47,6 +47,9 @@ struct Reply
     static Reply json(const QJsonArray &array, int status = 200);
     static Reply text(const QByteArray &body, const QByteArray &contentType = QByteArrayLiteral("text/plain; charset=utf-8"),
         int status = 200);
+    // The same body given in pieces, sent one after another with no pause:
+    // a large body kept in pieces is not joined to be sent.
+    static Reply textInPieces(const QList<QByteArray> &pieces, const QByteArray &contentType, int status = 200);
     // No body: Content-Length 0.
     static Reply empty(int status = 204);
     // "text/event-stream", one part per event text, each flushed on its own.
@@ -57,6 +60,8 @@ struct Reply
     Reply &droppingAfter(qint64 bodyBytes);
 
     QByteArray body() const;
+    // The size of body(), without joining the parts.
+    qsizetype bodySize() const;
 };
 
 // Computes a reply from the request; runs when the request arrives.

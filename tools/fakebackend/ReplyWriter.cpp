@@ -80,7 +80,7 @@ QByteArray ReplyWriter::head() const
     switch (m_reply.framing) {
     case Reply::Framing::contentLength:
         if (!hasField(scripted, "Content-Length") && !statusHasNoBody(m_reply.status))
-            head += "Content-Length: " + QByteArray::number(m_reply.body().size()) + "\r\n";
+            head += "Content-Length: " + QByteArray::number(m_reply.bodySize()) + "\r\n";
         break;
     case Reply::Framing::chunked:
         if (!hasField(scripted, "Transfer-Encoding") && m_sendBody)

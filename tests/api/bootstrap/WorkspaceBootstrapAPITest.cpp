@@ -139,6 +139,40 @@ TEST(WorkspaceBootstrapAPI, BadElementsAreDroppedOneByOne)
     EXPECT_TRUE(complete.providerAccountsAreComplete);
 }
 
+TEST(WorkspaceBootstrapAPI, ARecentThreadReadsAsItsOwnRecordWhateverItsListedTwin)
+{
+    const QByteArray listed = R"({"id":"t1","user_id":"p1","title":"Plans","message_count":3,)"
+                              R"("created_at":"2026-01-01T00:00:00Z","structured_preview":{"task_open_count":1,)"
+                              R"("task_in_progress_count":0,"task_done_count":2,"decision_open_count":0,)"
+                              R"("decision_revisiting_count":0,"decision_decided_count":0}})";
+    const auto with = [&](const QByteArray &from, const QByteArray &to) { return QByteArray(listed).replace(from, to); };
+    const struct
+    {
+        const char *name;
+        QByteArray listed;
+        QByteArray recent;
+    } cases[] = {
+        {"the same text", listed, listed},
+        {"another title", listed, with(R"("Plans")", R"("Notes")")},
+        {"a later duplicate title", listed, with(R"("title":"Plans")", R"("title":"Plans","title":"Notes")")},
+        {"another nested count", listed, with(R"("task_done_count":2)", R"("task_done_count":5)")},
+        {"another number form", listed, with(R"("message_count":3)", R"("message_count":3.0)")},
+        {"a recent one that does not read", listed, with(R"("created_at")", R"("made_at")")},
+        {"a listed one that does not read", with(R"("user_id")", R"("owner_id")"), listed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray body = bootstrapJson(R"(,"threads_by_wyrle_id":{"w1":[)" + c.listed + R"(]})"
+                                              R"(,"recent_threads":[)" + c.recent + "]");
+        const QList<Thread> listedAlone = json::decodeLossyArray<Thread>("[" + c.listed + "]");
+        const QList<Thread> recentAlone = json::decodeLossyArray<Thread>("[" + c.recent + "]");
+        for (const Response &reply : {json::decodeFast<Response>(body), json::decode<Response>(body)}) {
+            EXPECT_EQ(reply.threadsByWyrleId.value(QStringLiteral("w1")), listedAlone);
+            EXPECT_EQ(reply.recentThreads, recentAlone);
+        }
+    }
+}
+
 TEST(WorkspaceBootstrapAPI, HubSummariesAreAllOrNothing)
 {
     const Response whole = json::decode<Response>(bootstrapJson(

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace quorell;
 
 namespace {
@@ -114,6 +116,27 @@ TEST(FastDocument, ReadsNumbersAndDuplicateKeysAsQt)
     } catch (const json::JSONError &error) {
         // QJsonObject's key order: "a" comes first.
         EXPECT_EQ(error.message(), QStringLiteral("Expected a number for \"a\" but found a string."));
+    }
+}
+
+// A text read in its own buffer ends where its size says, whatever the room
+// after it holds.
+TEST(FastDocument, ATextWithRoomAfterItReadsToItsEndAlone)
+{
+    const auto withRoom = [](const QByteArray &text, char fill) {
+        QByteArray buffer(text.size() + 256, fill);
+        std::memcpy(buffer.data(), text.constData(), std::size_t(text.size()));
+        buffer.truncate(text.size());
+        EXPECT_GE(buffer.capacity() - buffer.size(), 64);
+        return buffer;
+    };
+    EXPECT_EQ(json::decodeFast<QList<qint64>>(withRoom("[1,2]", ',')), (QList<qint64>{1, 2}));
+    EXPECT_EQ(json::decodeFast<qint64>(withRoom("12", '3')), 12);
+    EXPECT_EQ(json::decodeFast<QString>(withRoom(R"("ab")", 'c')), QStringLiteral("ab"));
+    for (const QByteArray &cut : {QByteArray(R"({"a":"b)"), QByteArray("[1,2"), QByteArray("tru")}) {
+        SCOPED_TRACE(cut.constData());
+        EXPECT_THROW(json::decodeFast<QJsonValue>(withRoom(cut, cut.endsWith('b') ? '"' : ']')), json::JSONError);
+        EXPECT_THROW(json::decodeFast<QJsonValue>(withRoom(cut, 'e')), json::JSONError);
     }
 }
 

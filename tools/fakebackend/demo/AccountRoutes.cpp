@@ -36,8 +36,9 @@ QJsonObject changesPage()
 
 // Every key of the reply, so the app reads the demo as it reads a real
 // workspace: the demo has no automations and no change feed (its position
-// is switched off). The thread lists come as the store keeps them written.
-QByteArray workspaceBootstrap(const DemoStore &store, const QString &uid)
+// is switched off). The thread lists come as the store keeps them written,
+// in pieces of their own.
+QList<QByteArray> workspaceBootstrap(const DemoStore &store, const QString &uid)
 {
     QJsonObject roles;
     QJsonObject members;
@@ -70,7 +71,7 @@ QByteArray workspaceBootstrap(const DemoStore &store, const QString &uid)
         for (auto it = part.begin(); it != part.end(); ++it)
             texts.append({it.key(), jsontext::of(it.value())});
     }
-    return jsontext::object(std::move(texts));
+    return jsontext::objectPieces(std::move(texts));
 }
 
 // A registration names the key it registers in "X-Wyrle-Key" and its
@@ -118,7 +119,8 @@ void serveAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &
         return registerFingerprint(*store, request);
     }));
     backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn(store, [store](const Request &request) {
-        return Reply::text(workspaceBootstrap(*store, signedInUid(*store, request)), QByteArrayLiteral("application/json"));
+        return Reply::textInPieces(workspaceBootstrap(*store, signedInUid(*store, request)),
+            QByteArrayLiteral("application/json"));
     }));
     backend.on("GET", "/api/v1/changes").always(signedIn(store, [](const Request &) {
         return Reply::json(changesPage());

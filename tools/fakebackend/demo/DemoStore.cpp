@@ -151,14 +151,19 @@ void DemoStore::ThreadList::replace(qsizetype index, const QJsonObject &thread)
 
 QByteArray DemoStore::threadsByWyrleText() const
 {
+    if (m_threadsByWyrleText)
+        return *m_threadsByWyrleText;
     QList<std::pair<QString, QByteArray>> members;
     for (auto it = m_threadsByWyrle.cbegin(); it != m_threadsByWyrle.cend(); ++it)
         members.append({it.key(), jsontext::array(it->texts)});
-    return jsontext::object(std::move(members));
+    m_threadsByWyrleText = jsontext::object(std::move(members));
+    return *m_threadsByWyrleText;
 }
 
 QByteArray DemoStore::recentThreadsText() const
 {
+    if (m_recentThreadsText)
+        return *m_recentThreadsText;
     struct Dated
     {
         QDateTime createdAt;
@@ -174,7 +179,20 @@ QByteArray DemoStore::recentThreadsText() const
     sorted.reserve(all.size());
     for (const Dated &dated : std::as_const(all))
         sorted.append(*dated.text);
-    return jsontext::array(sorted);
+    m_recentThreadsText = jsontext::array(sorted);
+    return *m_recentThreadsText;
+}
+
+void DemoStore::prepareThreadTexts() const
+{
+    threadsByWyrleText();
+    recentThreadsText();
+}
+
+void DemoStore::threadsChanged()
+{
+    m_threadsByWyrleText.reset();
+    m_recentThreadsText.reset();
 }
 
 bool DemoStore::hasThread(const QString &threadId) const
@@ -222,6 +240,7 @@ void DemoStore::replaceThread(const QJsonObject &thread)
         for (qsizetype i = 0; i < threads.records.size(); ++i) {
             if (threads.records[i][kId].toString() == thread[kId].toString()) {
                 threads.replace(i, thread);
+                threadsChanged();
                 return;
             }
         }
@@ -233,6 +252,7 @@ void DemoStore::addThread(const QJsonObject &thread)
     const QString wyrleId = thread[kWyrleId].toString();
     ThreadList &threads = m_threadsByWyrle[wyrleId];
     threads.append(thread);
+    threadsChanged();
     for (qsizetype i = 0; i < m_wyrles.size(); ++i) {
         QJsonObject wyrle = m_wyrles[i].toObject();
         if (wyrle[kId].toString() == wyrleId) {
@@ -246,6 +266,7 @@ void DemoStore::addWyrle(const QJsonObject &wyrle)
 {
     m_wyrles.append(wyrle);
     m_threadsByWyrle.insert(wyrle[kId].toString(), ThreadList());
+    threadsChanged();
 }
 
 void DemoStore::replaceWyrle(const QJsonObject &wyrle)
@@ -263,6 +284,7 @@ void DemoStore::removeWyrle(const QString &wyrleId)
             m_wyrles.removeAt(i);
     }
     m_threadsByWyrle.remove(wyrleId);
+    threadsChanged();
 }
 
 bool DemoStore::connectionTurnedOn(const QString &wyrleId, const QString &accountId) const

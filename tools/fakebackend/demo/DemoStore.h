@@ -46,6 +46,9 @@ public:
     QByteArray threadsByWyrleText() const;
     // The threads of every wyrle, newest first, as compact JSON text.
     QByteArray recentThreadsText() const;
+    // Makes both texts now, so that the first reply that sends them is as
+    // quick as the next.
+    void prepareThreadTexts() const;
 
     // A new wyrle, with no threads yet.
     void addWyrle(const QJsonObject &wyrle);
@@ -155,11 +158,17 @@ private:
         void replace(qsizetype index, const QJsonObject &thread);
     };
 
+    // Joined again only after the threads change: a large workspace's take
+    // longer to join than the rest of the bootstrap to write.
+    void threadsChanged();
+
     IdentityStore m_identity;
     QJsonObject m_user;
     QHash<QString, QJsonObject> m_otherUsers; // by uid
     QJsonArray m_wyrles;
     QHash<QString, ThreadList> m_threadsByWyrle;
+    mutable std::optional<QByteArray> m_threadsByWyrleText;
+    mutable std::optional<QByteArray> m_recentThreadsText;
     QJsonObject m_seededPlace;
     QHash<QString, QJsonObject> m_places; // by uid, once changed
     QHash<QString, QJsonArray> m_messagesByThread;

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "base/json/Codec.h"
+
+#include <QtCore/QByteArrayView>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+
+#include <optional>
+#include <string_view>
+
+namespace quorell::json {
+
+namespace detail {
+
+// Whether a fast object whose members are indexed and another object the
+// fast backend parsed hold the same members in the same order, each the same
+// value as parsed (strings by their bytes, numbers of the same kind by their
+// bits), so that any record reads the same from both. Always false for Qt's
+// values, which are not compared.
+bool sameFastMembers(const Value::MemberIndex &members, const Value &other);
+// The bytes of an indexed fast object's string member at key, the last of
+// duplicates as a reader takes it; valid while its document lives. Empty for
+// anything else.
+std::optional<std::string_view> fastStringMember(const Value::MemberIndex &members, std::string_view key);
+
+} // namespace detail
+
+// The records of one part of a document as read, by the bytes of their id,
+// for a later part that lists some of them again: a record there whose
+// members are the same as parsed takes the value read before rather than
+// being read again, and any other reads as usual, with the same errors.
+// Only over the fast backend, where reading costs most; over Qt's values
+// nothing is kept. Lives within the decode of its document.
+template<typename T>
+class RepeatedRecords
+{
+public:
+    explicit RepeatedRecords(std::string_view idKey) : m_idKey(idKey) {}
+
+    // json::lossyElements, each element read kept for a later list.
+    QList<T> keepLossyElements(const Value &array, const Location &where)
+    {
+        QList<T> result;
+        result.reserve(array.arraySize());
+        array.forEachElement([&](const Value &element, qsizetype i) {
+            try {
+                result.append(json::read<T>(element, Location(where, i)));
+            } catch (const JSONError &) {
+                return;
+            }
+            keep(element, result.size() - 1);
+        });
+        // Shared with the caller's copy, never changed: the kept positions
+        // stay valid.
+        m_lists.append(result);
+        return result;
+    }
+
+    // json::lossyElements, a record kept before taking its kept value.
+    QList<T> lossyElements(const Value &array, const Location &where) const
+    {
+        QList<T> result;
+        result.reserve(array.arraySize());
+        Value::MemberIndex members;
+        array.forEachElement([&](const Value &element, qsizetype i) {
+            if (const T *kept = keptFor(element, members)) {
+                result.append(*kept);
+                return;
+            }
+            try {
+                result.append(json::read<T>(element, Location(where, i)));
+            } catch (const JSONError &) {
+            }
+        });
+        return result;
+    }
+
+private:
+    struct Kept
+    {
+        Value record;
+        qsizetype list;
+        qsizetype index;
+    };
+
+    void keep(const Value &record, qsizetype index)
+    {
+        if (!record.isFastElement())
+            return;
+        record.indexMembers(m_members);
+        const std::optional<std::string_view> id = detail::fastStringMember(m_members, m_idKey);
+        if (!id)
+            return;
+        // The first of a repeated id stays: either is only taken when the
+        // record is the same.
+        const QByteArrayView key(id->data(), qsizetype(id->size()));
+        if (m_indexById.contains(key))
+            return;
+        m_indexById.insert(key, m_kept.size());
+        m_kept.append(Kept{record, m_lists.size(), index});
+    }
+
+    // members is the caller's, reused from one record to the next.
+    const T *keptFor(const Value &record, Value::MemberIndex &members) const
+    {
+        if (m_kept.isEmpty() || !record.isFastElement())
+            return nullptr;
+        record.indexMembers(members);
+        const std::optional<std::string_view> id = detail::fastStringMember(members, m_idKey);
+        if (!id)
+            return nullptr;
+        const auto found = m_indexById.constFind(QByteArrayView(id->data(), qsizetype(id->size())));
+        if (found == m_indexById.cend())
+            return nullptr;
+        const Kept &kept = m_kept.at(*found);
+        return detail::sameFastMembers(members, kept.record) ? &m_lists.at(kept.list).at(kept.index) : nullptr;
+    }
+
+    std::string_view m_idKey;
+    Value::MemberIndex m_members; // reused from one kept record to the next
+    QList<QList<T>> m_lists;
+    QList<Kept> m_kept;
+    QHash<QByteArrayView, qsizetype> m_indexById;
+};
+
+} // namespace quorell::json
