@@ -2,7 +2,6 @@
 
 #include <QtCore/QJsonDocument>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string.h>
@@ -86,44 +85,6 @@ QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
     return result;
 }
 
-// Qt refuses a document nested deeper than this; the wrapper takes one level.
-constexpr qsizetype qtJsonNestingLimit = 1024;
-
-// Whether a well-formed text nests objects and arrays qtJsonNestingLimit deep.
-bool reachesQtJsonNestingLimit(const QByteArray &json)
-{
-    // Every level takes an opening and a closing byte.
-    if (json.size() < 2 * qtJsonNestingLimit)
-        return false;
-    qsizetype depth = 0;
-    const char *const end = json.constData() + json.size();
-    for (const char *at = json.constData(); at < end;) {
-        const char c = *at;
-        if (c == '"') {
-            at = closingQuoteAt(at, end);
-            if (at != end)
-                ++at;
-            continue;
-        }
-        if (c == '{' || c == '[') {
-            if (++depth == qtJsonNestingLimit)
-                return true;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-        ++at;
-    }
-    return false;
-}
-
-// Whether the text starts as an object or an array does, past any space.
-bool startsAsContainer(const QByteArray &json)
-{
-    const auto isJsonSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    const char *const first = std::find_if_not(json.cbegin(), json.cend(), isJsonSpace);
-    return first != json.cend() && (*first == '{' || *first == '[');
-}
-
 } // namespace
 
 // QJsonDocument holds only an object or an array, so any other value travels
@@ -132,17 +93,11 @@ bool startsAsContainer(const QByteArray &json)
 QJsonValue parse(const QByteArray &json)
 {
     const QByteArray text = withNegativeOverflowKeptApart(json);
-    // An object or an array is parsed as it stands, without the wrapper's
-    // copy, unless Qt refuses it or it nests as deep as the wrapper would
-    // refuse: the wrapped parse then decides, so every error and limit reads
-    // as it always did.
-    if (startsAsContainer(text)) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-        if (error.error == QJsonParseError::NoError && !reachesQtJsonNestingLimit(text))
-            return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    }
-    // Built in one allocation: '[' + text + ']' copies a large text twice.
+    // An object or an array is wrapped too, so that every error and limit
+    // (the wrapper takes one level of Qt's nesting limit) reads alike: the
+    // copy costs less than scanning a text parsed as it stands for how deep
+    // it nests. Built in one allocation: '[' + text + ']' copies a large text
+    // twice.
     QByteArray wrapped;
     wrapped.reserve(text.size() + 2);
     wrapped.append('[').append(text).append(']');

@@ -29,6 +29,17 @@ inline quint64 loadShort(const char *bytes, qsizetype size)
     return (quint64(uchar(bytes[0])) << 16) | (quint64(uchar(bytes[size / 2])) << 8) | uchar(bytes[size - 1]);
 }
 
+// Whether two texts of size bytes, at most 24, are the same: a word at a
+// time, every byte read once or twice, none past the end.
+Q_ALWAYS_INLINE bool sameShortBytes(const char *a, const char *b, qsizetype size)
+{
+    if (size > 16 && loadWord(a + 8) != loadWord(b + 8))
+        return false;
+    if (size >= 8)
+        return loadWord(a) == loadWord(b) && loadWord(a + size - 8) == loadWord(b + size - 8);
+    return size == 0 || loadShort(a, size) == loadShort(b, size);
+}
+
 // The hash mixes the size and the bytes at both ends, loaded a word at a
 // time: equal keys hash alike, and two keys that hash alike only cost a
 // search. hasHighBit tells whether any byte is outside ASCII.

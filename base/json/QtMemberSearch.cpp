@@ -24,7 +24,7 @@ qsizetype QtMemberSearch::indexOf(const QJsonObject &object, QAnyStringView key)
             m_shapeAsked = true;
         }
         if (m_shape) {
-            if (const qsizetype index = m_shape->indexOf(key); index >= -1)
+            if (const qsizetype index = m_shape->indexOf(key, m_turn++); index >= -1)
                 return index;
         }
         return indexOfKey(object, key);

@@ -44,6 +44,8 @@ private:
     // A larger object's; null when its keys cannot be hashed.
     std::shared_ptr<const QtObjectShape> m_shape;
     bool m_shapeAsked = false;
+    // The keys asked of the shape so far.
+    qsizetype m_turn = 0;
 };
 
 } // namespace quorell::json::detail

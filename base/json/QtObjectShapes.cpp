@@ -51,7 +51,28 @@ bool QtObjectShape::matches(const QCborMap &members) const
     return true;
 }
 
-qsizetype QtObjectShape::indexOf(QAnyStringView key) const
+qsizetype QtObjectShape::indexOf(QAnyStringView key, qsizetype turn) const
+{
+    if (turn >= qsizetype(m_asked.size()))
+        return indexByHash(key);
+    Asked &asked = m_asked[std::size_t(turn)];
+    const qsizetype size = key.size();
+    // A key of one-byte units with the bytes of an ASCII key asked before is
+    // that key, whether spelled as UTF-8 or as Latin-1.
+    const auto *bytes = static_cast<const char *>(key.data());
+    if (asked.size == size && key.size_bytes() == size && sameShortBytes(asked.bytes.data(), bytes, size))
+        return asked.index;
+    const qsizetype index = indexByHash(key);
+    if (index >= -1 && size <= qsizetype(asked.bytes.size())
+        && std::all_of(bytes, bytes + size, [](char c) { return uchar(c) < 0x80; })) {
+        std::copy(bytes, bytes + size, asked.bytes.begin());
+        asked.size = size;
+        asked.index = index;
+    }
+    return index;
+}
+
+qsizetype QtObjectShape::indexByHash(QAnyStringView key) const
 {
     QLatin1String text;
     quint64 hash = 0;

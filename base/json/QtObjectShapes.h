@@ -5,6 +5,7 @@
 #include <QtCore/QCborValue>
 #include <QtCore/QList>
 
+#include <array>
 #include <memory>
 
 class QCborMap;
@@ -25,8 +26,9 @@ public:
     // Whether the object's keys are the shape's, in the same order.
     bool matches(const QCborMap &members) const;
     // Where the key is among the members, -1 when absent; -2 when the key
-    // is not one the shape can hash (it is searched as it is).
-    qsizetype indexOf(QAnyStringView key) const;
+    // is not one the shape can hash (it is searched as it is). turn counts
+    // the keys asked of this object before this one.
+    qsizetype indexOf(QAnyStringView key, qsizetype turn) const;
 
     qsizetype size() const { return m_keys.size(); }
 
@@ -37,10 +39,27 @@ private:
         qsizetype index = -1;
     };
 
+    // An ASCII key asked of an object of this shape, at its turn, and where
+    // it was.
+    struct Asked
+    {
+        std::array<char, 24> bytes{};
+        qsizetype size = -1;
+        qsizetype index = -1;
+    };
+
+    qsizetype indexByHash(QAnyStringView key) const;
+
     QList<QCborValue> m_keys;
     QList<QByteArray> m_keyBytes;
     // Open addressing, a power of two at least twice the keys.
     QList<Slot> m_slots;
+    // The keys the last reader of such an object asked, turn by turn: the
+    // objects of a list are read by one reader, which asks the same keys in
+    // the same order, so most keys are known by one compare of their bytes,
+    // without a hash or a probe. Written by lookups: a shape is used on the
+    // thread that found it (recentShape) only.
+    mutable std::array<Asked, 32> m_asked{};
 };
 
 // The shapes seen last on this thread, the most recent first: a decode reads

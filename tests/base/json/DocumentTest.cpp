@@ -60,8 +60,8 @@ TEST(Document, ParseTakesAnyJsonTextAndRefusesTheRest)
     EXPECT_TRUE(json::parse("null").isNull());
 }
 
-// An object or an array reads as it stands, anything else inside a wrapper:
-// both must accept and refuse alike, with the same words.
+// An object or an array reads as Qt reads it bare, and accepts and refuses
+// as a scalar inside the wrapper does, with the same words.
 TEST(Document, ParseReadsObjectsAndArraysAsScalarsAreRead)
 {
     const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };

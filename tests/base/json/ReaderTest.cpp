@@ -293,7 +293,9 @@ TEST(Reader, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
 // from that, so a key asked again, keys of every string form and keys that
 // hash alike must all still read right. Larger objects are searched through
 // the keys of the last objects read, so an object of as many members with
-// other keys, read after them, must not be taken for one of them.
+// other keys, read after them, must not be taken for one of them; and they
+// answer a key like the one asked at its turn of the last such object from
+// that, so other keys at the same turns must still read right.
 TEST(Reader, FindsMembersAsQtDoesWhateverWasAskedBefore)
 {
     // The keys ask, in order; each is a UTF-8 literal unless marked: "L:" as
@@ -334,6 +336,25 @@ TEST(Reader, FindsMembersAsQtDoesWhateverWasAskedBefore)
         {"{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5,\"f\":6,\"g\":7,\"h\":8,\"caf\xc3\xa9\":9}",
          {"caf\xc3\xa9", "L:caf\xe9", "U:caf\xc3\xa9", "cafe", "a", "i"}},
         {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"a":10})", {"a", "i", "j"}},
+        // Objects of one shape asked alike, then at the same turns keys of the
+        // same size, a key found before asked for absent, a longer and an
+        // empty key, the same bytes as Latin-1 and UTF-16, and the first
+        // order again.
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"id":9})", {"id", "zz", "a", "h"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"id":10})", {"id", "zz", "a", "h"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"id":11})", {"zz", "id", "h", "a"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"id":12})", {"ie", "i", "b", ""}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"id":13})", {"L:id", "U:zz", "U:a", "L:h"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"id":14})", {"idx", "id", "a", "h"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"id":15})", {"id", "zz", "a", "h"}},
+        // Keys of 17 to 24 bytes asked at one turn, then one past the bytes
+        // kept for a turn, in objects of one shape.
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"abcdefgh_ijklmnop_1":9,"abcdefgh_ijklmnop_qrstuvw_1":10})",
+         {"abcdefgh_ijklmnop_1", "abcdefgh_ijklmnop_qrstuvw_1"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"abcdefgh_ijklmnop_1":9,"abcdefgh_ijklmnop_qrstuvw_1":10})",
+         {"abcdefgh_ijklmnop_2", "abcdefgh_ijklmnop_qrstuvw_2", "abcdefgh_ijklmnop_1", "abcdefgh_ijklmnop_qrstuvw_1"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"abcdefgh_ijklmnop_1":9,"abcdefgh_ijklmnop_qrstuvw_1":10})",
+         {"abcdefgh_ijklmnop_1", "abcdefgh_ijklmnop_qrstuvw_1", "abcdefgh_ijklmnop_2", "abcdefgh_ijklmnop_qrstuvw_2"}},
         // A key beyond Latin-1 is no "?".
         {"{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5,\"f\":6,\"g\":7,\"h\":8,\"\xe6\x97\xa5\":9}",
          {"?", "L:?", "\xe6\x97\xa5", "U:\xe6\x97\xa5", "a"}},

@@ -208,3 +208,51 @@ TEST(Thread, EqualityAndHashCoverLocalAndDetailFields)
     test::FieldCheck(withPresence).change("latestTurn.localAgent.namesItsMac",
                                           [](Thread &t) { t.latestTurn->localAgent->namesItsMac = true; });
 }
+
+// A list's threads share their keys, and a reader over Qt's parse answers
+// each key from the thread before it; every fault must still read as it
+// reads alone, which the simdjson reader, whose lookups are its own, shows.
+TEST(Thread, ListsReadAsTheFastBackendReadsThem)
+{
+    const QByteArray full = R"({"id":"t1","user_id":"u1","wyrle_id":"w1","title":"Plan","agent_name":"Scout",)"
+                            R"("is_pinned":true,"is_archived":false,"message_count":3,)"
+                            R"("created_at":"2026-03-01T10:00:00Z","updated_at":"2026-03-01T11:00:00Z",)"
+                            R"("last_message_at":"2026-03-01T12:00:00Z","latest_turn":{"turn_id":"tu","status":"done"}})";
+    const auto with = [&full](const char *from, const char *to) { return QByteArray(full).replace(from, to); };
+    const QByteArray cases[] = {
+        full,
+        // The same keys, values that fail or read as absent.
+        with(R"("user_id":"u1")", R"("user_id":null)"),
+        with(R"("title":"Plan")", R"("title":7)"),
+        with(R"("message_count":3)", R"("message_count":null)"),
+        with(R"("is_pinned":true)", R"("is_pinned":"yes")"),
+        with(R"("created_at":"2026-03-01T10:00:00Z")", R"("created_at":"soon")"),
+        // Other keys: one missing, one unknown, one twice, one more known.
+        with(R"("id":"t1",)", ""),
+        with(R"("title":"Plan")", R"("titel":"Plan")"),
+        with(R"("title":"Plan")", R"("title":"Plan","title":"Again")"),
+        with(R"("title":"Plan")", R"("title":"Plan","summary":"So far","has_draft":true,"surface_type":"tasks")"),
+    };
+    const auto outcome = [](const auto &read) -> QString {
+        try {
+            const QList<Thread> threads = read();
+            QString text;
+            for (const Thread &thread : threads)
+                text += QString::fromUtf8(json::encode(thread)) + QLatin1Char('/') + thread.summary.value_or(u8("-"))
+                        + QLatin1Char('/') + (thread.hasDraft ? u8("draft") : u8("none")) + QLatin1Char('\n');
+            return text;
+        } catch (const json::JSONError &error) {
+            return error.path() + QLatin1Char(' ') + error.message();
+        }
+    };
+    for (const QByteArray &c : cases) {
+        SCOPED_TRACE(c.constData());
+        // After threads of the full keys, and followed by one.
+        const QByteArray list = '[' + full + ',' + full + ',' + c + ',' + full + ']';
+        const QString fast = outcome([&list] { return json::decodeFast<QList<Thread>>(list); });
+        EXPECT_EQ(outcome([&list] { return json::read<QList<Thread>>(json::parse(list), json::Location::root()); }), fast);
+        const json::detail::FastDocument document(list);
+        EXPECT_EQ(outcome([&list] { return json::lossyElements<Thread>(json::parse(list), json::Location::root()); }),
+                  outcome([&document] { return json::lossyElements<Thread>(document.root(), json::Location::root()); }));
+    }
+}
