@@ -131,7 +131,7 @@ struct SidebarBenchShell
         .store = store,
         .notifications = notifications,
         .clock = api.clock,
-        .signedIn = signedIn.account(),
+        .session = session,
     }};
     ThreadChanges threadChanges{{.session = session, .api = api.client, .threads = threads, .store = store}};
     AnalyticsService analytics{{

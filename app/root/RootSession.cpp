@@ -539,7 +539,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .store = workspace,
         .notifications = platform.notifications,
         .clock = platform.clock,
-        .signedIn = signedIn,
+        .session = session,
         // Listed for the session's user, whose drafts these are.
         .applyServerDraftFlags = [&drafts](const QList<Thread> &listed, const QDateTime &startedAt) {
             drafts.applyServerDraftFlags(listed, startedAt);

@@ -1,14 +1,13 @@
 #include "services/threads/ThreadService.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/APIError.h"
 #include "api/threads/ThreadRequests.h"
 #include "api/threads/ThreadsAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -47,13 +46,6 @@ ThreadService::ThreadService(Dependencies dependencies)
 
 ThreadService::~ThreadService() = default;
 
-QString ThreadService::signedInUser() const
-{
-    if (const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID())
-        return *uid;
-    throw APIError(apierror::NoAuthToken{});
-}
-
 void ThreadService::throwIfGone(const std::weak_ptr<const bool> &lifetime)
 {
     if (lifetime.expired())
@@ -63,7 +55,7 @@ void ThreadService::throwIfGone(const std::weak_ptr<const bool> &lifetime)
 QCoro::Task<QList<Thread>> ThreadService::listWyrleThreads(QString wyrleId, bool includeArchived, bool forceRefresh,
     CancellationToken token)
 {
-    const QString uid = signedInUser();
+    const QString uid = m_deps.session.userId();
     const ThreadListKey key{.firebaseUserId = uid, .wyrleId = wyrleId, .includeArchived = includeArchived};
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
     auto load = [this, wyrleId, includeArchived, uid](CancellationToken requestToken) {
@@ -94,7 +86,7 @@ QCoro::Task<Thread> ThreadService::createThread(std::optional<QString> title, QS
     std::optional<QString> agentId, QStringList participantUserIds, std::optional<QString> firebaseUserId,
     CancellationToken token)
 {
-    const QString uid = firebaseUserId ? *firebaseUserId : signedInUser();
+    const QString uid = firebaseUserId.value_or(m_deps.session.userId());
     qCInfo(lcThreadService).noquote() << QStringLiteral("Creating wyrle thread wyrleId=%1").arg(wyrleId);
     const ThreadsAPI::CreateThreadRequest body{.wyrleId = wyrleId,
         .title = title,
@@ -113,14 +105,14 @@ QCoro::Task<Thread> ThreadService::createThread(std::optional<QString> title, QS
 QCoro::Task<Thread> ThreadService::fetchThread(QString threadId, std::optional<QString> firebaseUserId,
     CancellationToken token)
 {
-    const QString uid = firebaseUserId ? *firebaseUserId : signedInUser();
+    const QString uid = firebaseUserId.value_or(m_deps.session.userId());
     co_return co_await ThreadsAPI::fetchThread(std::move(threadId), uid, m_deps.api, std::move(token));
 }
 
 QCoro::Task<Thread> ThreadService::updateThreadClaude(QString threadId, ThreadClaude settings,
     CancellationToken token)
 {
-    const QString uid = signedInUser();
+    const QString uid = m_deps.session.userId();
     const qint64 generation = m_deps.store.bootstrapGeneration();
     const auto alive = lifetime();
     const Thread thread = co_await guarded(alive, ThreadsAPI::saveThreadClaude(threadId, std::move(settings), uid,
@@ -150,7 +142,7 @@ bool ThreadService::publishThreadUpdate(const Thread &thread, const QString &fir
 QCoro::Task<void> ThreadService::deleteThread(QString threadId, std::optional<QString> wyrleId,
     CancellationToken token)
 {
-    const QString uid = signedInUser();
+    const QString uid = m_deps.session.userId();
     const std::optional<WorkspaceAccountMutationContext> context = m_deps.store.accountMutationContext();
     const auto alive = lifetime();
     co_await guarded(alive, ThreadsAPI::deleteThread(threadId, uid, m_deps.api, std::move(token)));

@@ -24,10 +24,10 @@
 
 namespace quorell {
 
+class AccountSession;
 class APIClient;
 class Clock;
 class NotificationBus;
-class SignedInAccount;
 class WorkspaceStore;
 
 // The outcome of a queued save of a thread's Claude settings: saved, with
@@ -46,14 +46,15 @@ struct ClaudeSaveResult
     bool operator==(const ClaudeSaveResult &) const = default;
 };
 
-// The one road to the threads of the signed-in account: lists, creates,
+// The one road to the threads of the session's account: lists, creates,
 // loads, changes and deletes threads and their participants. Thread lists are
 // served again for a second and participant lists for five; bursts of equal
 // reads share one request. After a change the cached lists go, a changed
 // thread goes into the workspace store and the screens hear of it on the
 // notification bus. A thread's Claude-settings saves run one after another,
 // and a user pick superseded before it was sent is skipped. Every request is
-// bound to the user it was made for. Made per account. Main thread only.
+// bound to the user it was made for: the session's, unless a caller names
+// another. Made per account. Main thread only.
 class ThreadService
 {
 public:
@@ -71,8 +72,9 @@ public:
         NotificationBus &notifications;
         // The caches' clock.
         Clock &clock;
-        // Who is signed in, asked at each call.
-        const SignedInAccount &signedIn;
+        // The account's session: its user is the one every request names
+        // unless a caller names another.
+        const AccountSession &session;
         // Loads one wyrle's thread list for the user; empty: the thread-list
         // endpoint through api.
         ThreadListLoader loadThreadList{};
@@ -97,7 +99,7 @@ public:
     // second is served again unless forced, and a running load is joined.
     QCoro::Task<QList<Thread>> listWyrleThreads(QString wyrleId, bool includeArchived, bool forceRefresh,
         CancellationToken token = {});
-    // Creates a thread as firebaseUserId (absent: whoever is signed in),
+    // Creates a thread as firebaseUserId (absent: the session's user),
     // drops the wyrle's lists and posts DidCreateThread.
     QCoro::Task<Thread> createThread(std::optional<QString> title, QString wyrleId, std::optional<QString> agentId,
         QStringList participantUserIds, std::optional<QString> firebaseUserId = std::nullopt,
@@ -130,7 +132,7 @@ public:
     // Adds each distinct user id in turn; a failure is logged and the next
     // one tried. Never fails.
     QCoro::Task<void> addParticipants(QString threadId, QStringList userIds, CancellationToken token = {});
-    // Drops the thread's cached participants (signed out: every thread's).
+    // Drops the thread's cached participants.
     void invalidateParticipants(const QString &threadId);
 
     // --- Claude-settings saves (ThreadServiceClaudeSaves.cpp)
@@ -154,9 +156,8 @@ public:
 
     // --- refresh requests (ThreadServiceRefreshRequests.cpp)
     // For pushes and relayed events. Each returns at once and refreshes in a
-    // task of the service as the user signed in then (nothing without one);
-    // requests for one key coalesce (RefreshNotificationGate). Nothing is
-    // reported back.
+    // task of the service as the session's user; requests for one key
+    // coalesce (RefreshNotificationGate). Nothing is reported back.
 
     // Reloads the wyrle's thread list (absent: the thread's wyrle, else the
     // default wyrle; none: nothing), applies it to the store while still
@@ -183,23 +184,20 @@ private:
         }
     };
 
-    // The signed-in user; noAuthToken when nobody is.
-    QString signedInUser() const;
     std::weak_ptr<const bool> lifetime() const { return m_lifetime; }
     // Cancelled once the service behind lifetime has gone.
     static void throwIfGone(const std::weak_ptr<const bool> &lifetime);
     static QString participantKey(const QString &firebaseUserId, const QString &threadId);
     QCoro::Task<QList<Thread>> loadListedThreads(QString wyrleId, bool includeArchived, QString firebaseUserId,
         CancellationToken token);
-    // One run of a gated refresh, as the user and bootstrap generation read
-    // when its request's task began.
-    using RefreshRun = std::function<QCoro::Task<void>(QString firebaseUserId, qint64 bootstrapGeneration,
-        CancellationToken token)>;
+    // One run of a gated refresh, with the bootstrap generation read when its
+    // request's task began.
+    using RefreshRun = std::function<QCoro::Task<void>(qint64 bootstrapGeneration, CancellationToken token)>;
     void startGatedRefresh(RefreshNotificationGate &gate, std::function<QString(const QString &uid)> keyFor,
         RefreshRun run);
-    QCoro::Task<void> refreshThreadList(QString wyrleId, std::optional<QString> threadId, QString firebaseUserId,
-        qint64 bootstrapGeneration, CancellationToken token);
-    QCoro::Task<void> refreshThreadMetadata(std::optional<QString> wyrleId, QString threadId, QString firebaseUserId,
+    QCoro::Task<void> refreshThreadList(QString wyrleId, std::optional<QString> threadId, qint64 bootstrapGeneration,
+        CancellationToken token);
+    QCoro::Task<void> refreshThreadMetadata(std::optional<QString> wyrleId, QString threadId,
         qint64 bootstrapGeneration, CancellationToken token);
     QCoro::Task<void> announceMessagesRefresh(std::optional<QString> wyrleId, QString threadId,
         CancellationToken token);

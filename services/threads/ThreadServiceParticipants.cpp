@@ -5,7 +5,7 @@
 #include "api/threads/ThreadsAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/logging/LoggingCategory.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QSet>
@@ -30,7 +30,7 @@ QString ThreadService::participantKey(const QString &firebaseUserId, const QStri
 QCoro::Task<QList<ThreadParticipant>> ThreadService::listParticipants(QString threadId, bool forceRefresh,
     CancellationToken token)
 {
-    const QString uid = signedInUser();
+    const QString uid = m_deps.session.userId();
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
     auto load = [&api = m_deps.api, threadId, uid](CancellationToken requestToken) {
         return ThreadsAPI::listParticipants(threadId, uid, api, std::move(requestToken));
@@ -44,7 +44,7 @@ QCoro::Task<QList<ThreadParticipant>> ThreadService::listParticipants(QString th
 QCoro::Task<ThreadParticipant> ThreadService::addParticipant(QString threadId, QString userId,
     CancellationToken token)
 {
-    const QString uid = signedInUser();
+    const QString uid = m_deps.session.userId();
     const auto alive = lifetime();
     const ThreadParticipant participant = co_await guarded(alive, ThreadsAPI::addParticipant(threadId,
         ThreadsAPI::AddThreadParticipantRequest{.userId = userId}, uid, m_deps.api, std::move(token)));
@@ -71,10 +71,7 @@ QCoro::Task<void> ThreadService::addParticipants(QString threadId, QStringList u
 
 void ThreadService::invalidateParticipants(const QString &threadId)
 {
-    if (const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID())
-        m_participantCache.invalidate(participantKey(*uid, threadId));
-    else
-        m_participantCache.invalidateAll();
+    m_participantCache.invalidate(participantKey(m_deps.session.userId(), threadId));
 }
 
 } // namespace quorell

@@ -4,7 +4,7 @@
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "models/workspace/Wyrle.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -32,8 +32,8 @@ void ThreadService::requestThreadListRefresh(std::optional<QString> wyrleId, std
     startGatedRefresh(
         m_listRefreshGate,
         [wyrle = *wyrleId](const QString &uid) { return RefreshNotificationGate::listKey(uid, wyrle); },
-        [this, wyrle = *wyrleId, threadId](QString uid, qint64 generation, CancellationToken token) {
-            return refreshThreadList(wyrle, threadId, std::move(uid), generation, std::move(token));
+        [this, wyrle = *wyrleId, threadId](qint64 generation, CancellationToken token) {
+            return refreshThreadList(wyrle, threadId, generation, std::move(token));
         });
 }
 
@@ -42,8 +42,8 @@ void ThreadService::requestThreadMetadataRefresh(std::optional<QString> wyrleId,
     startGatedRefresh(
         m_metadataRefreshGate,
         [wyrleId, threadId](const QString &uid) { return RefreshNotificationGate::metadataKey(uid, wyrleId, threadId); },
-        [this, wyrleId, threadId](QString uid, qint64 generation, CancellationToken token) {
-            return refreshThreadMetadata(wyrleId, threadId, std::move(uid), generation, std::move(token));
+        [this, wyrleId, threadId](qint64 generation, CancellationToken token) {
+            return refreshThreadMetadata(wyrleId, threadId, generation, std::move(token));
         });
 }
 
@@ -52,7 +52,7 @@ void ThreadService::requestMessagesRefresh(std::optional<QString> wyrleId, QStri
     startGatedRefresh(
         m_messagesRefreshGate,
         [wyrleId, threadId](const QString &uid) { return RefreshNotificationGate::messagesKey(uid, wyrleId, threadId); },
-        [this, wyrleId, threadId](QString, qint64, CancellationToken token) {
+        [this, wyrleId, threadId](qint64, CancellationToken token) {
             return announceMessagesRefresh(wyrleId, threadId, std::move(token));
         });
 }
@@ -62,27 +62,25 @@ void ThreadService::startGatedRefresh(RefreshNotificationGate &gate, std::functi
 {
     m_tasks.startLater([this, &gate, keyFor = std::move(keyFor), run = std::move(run)](
                            CancellationToken token) -> QCoro::Task<void> {
-        const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID();
-        if (!uid)
-            co_return;
         const qint64 generation = m_deps.store.bootstrapGeneration();
         // Named before the co_await: GCC 12 destroys a lambda made inside it twice.
-        QString key = keyFor(*uid);
-        RefreshNotificationGate::Refresh refresh = [&run, uid = *uid, generation](CancellationToken runToken) {
-            return run(uid, generation, runToken);
+        QString key = keyFor(m_deps.session.userId());
+        RefreshNotificationGate::Refresh refresh = [&run, generation](CancellationToken runToken) {
+            return run(generation, runToken);
         };
         co_await gate.run(std::move(key), m_deps.clock, std::move(refresh), std::move(token));
     });
 }
 
 QCoro::Task<void> ThreadService::refreshThreadList(QString wyrleId, std::optional<QString> threadId,
-    QString firebaseUserId, qint64 bootstrapGeneration, CancellationToken token)
+    qint64 bootstrapGeneration, CancellationToken token)
 {
     const auto alive = lifetime();
     const qint64 loadGeneration = m_deps.store.beginThreadLoad(wyrleId);
     try {
         const QList<Thread> threads = co_await guarded(alive, listWyrleThreads(wyrleId, false, true, token));
-        m_deps.store.applyLoadedThreads(threads, wyrleId, firebaseUserId, bootstrapGeneration, loadGeneration);
+        m_deps.store.applyLoadedThreads(threads, wyrleId, m_deps.session.userId(), bootstrapGeneration,
+            loadGeneration);
     } catch (...) {
         // A failed load is dropped: the screens reload from the store anyway.
         throwIfGone(alive);
@@ -92,23 +90,21 @@ QCoro::Task<void> ThreadService::refreshThreadList(QString wyrleId, std::optiona
 }
 
 QCoro::Task<void> ThreadService::refreshThreadMetadata(std::optional<QString> wyrleId, QString threadId,
-    QString firebaseUserId, qint64 bootstrapGeneration, CancellationToken token)
+    qint64 bootstrapGeneration, CancellationToken token)
 {
     const auto alive = lifetime();
-    const std::optional<QString> user = firebaseUserId;
     bool loaded = false;
     try {
-        const Thread thread = co_await guarded(alive, fetchThread(threadId, user, token));
+        const Thread thread = co_await guarded(alive, fetchThread(threadId, std::nullopt, token));
         loaded = true;
-        if (m_deps.store.applyThreadUpdate(thread, firebaseUserId, bootstrapGeneration))
+        if (m_deps.store.applyThreadUpdate(thread, m_deps.session.userId(), bootstrapGeneration))
             m_deps.notifications.post(DidUpdateThread{.thread = thread});
     } catch (...) {
         throwIfGone(alive);
         token.throwIfCancelled();
     }
     // Gone from the backend, or unreachable: the list shows what is left.
-    if (!loaded && m_deps.signedIn.currentFirebaseUserID() == firebaseUserId
-        && m_deps.store.bootstrapGeneration() == bootstrapGeneration)
+    if (!loaded && m_deps.store.bootstrapGeneration() == bootstrapGeneration)
         requestThreadListRefresh(wyrleId, std::nullopt);
 }
 

@@ -30,8 +30,6 @@ protected:
     void SetUp() override
     {
         SignedInStoreFixture::SetUp();
-        threads = std::make_unique<ThreadService>(ThreadService::Dependencies{
-            .api = *client, .store = *store, .notifications = bus, .clock = clock, .signedIn = signedInAs.account()});
         bus.observe<DidUpdateThread>(&observer, [this](const DidUpdateThread &n) { published.append(n.thread.id); });
         signIn(QStringLiteral("uid-1"));
     }
@@ -39,7 +37,6 @@ protected:
     void TearDown() override
     {
         session.reset();
-        threads.reset();
         SignedInStoreFixture::TearDown();
     }
 
@@ -54,8 +51,10 @@ protected:
         }
         signedIn = userId;
         session = std::make_unique<AccountSession>(userId);
+        ThreadService &threads = session->make<ThreadService>(ThreadService::Dependencies{
+            .api = *client, .store = *store, .notifications = bus, .clock = clock, .session = *session});
         changes = &session->make<ThreadChanges>(
-            ThreadChanges::Dependencies{.session = *session, .api = *client, .threads = *threads, .store = *store});
+            ThreadChanges::Dependencies{.session = *session, .api = *client, .threads = threads, .store = *store});
     }
 
     fake::Route &updates() { return backend.on("PUT", "/api/v1/threads/{id}"); }
@@ -77,7 +76,6 @@ protected:
     NotificationBus bus;
     QObject observer;
     QStringList published;
-    std::unique_ptr<ThreadService> threads;
     std::unique_ptr<AccountSession> session;
     ThreadChanges *changes = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "base/notify/NotificationBus.h"
 #include "platform/info/InfoDictionary.h"
+#include "services/account/AccountSession.h"
 #include "services/threads/ThreadNotifications.h"
 #include "tests/services/workspace/WorkspaceStoreListSamples.h"
 #include "tests/services/workspace/WorkspaceStoreTestFixture.h"
@@ -50,10 +51,11 @@ protected:
                 .store = store(),
                 .notifications = bus,
                 .clock = clock,
-                .signedIn = signedInAs.account(),
+                .session = session,
                 .loadThreadList =
-                    [this](QString wyrleId, bool, QString, CancellationToken token) {
+                    [this](QString wyrleId, bool, QString firebaseUserId, CancellationToken token) {
                         loadedWyrles.append(wyrleId);
+                        loadedUsers.append(firebaseUserId);
                         return lists.next(token);
                     },
             });
@@ -77,11 +79,16 @@ protected:
     }
 
     NotificationBus bus;
+    AccountSession session{QStringLiteral("uid-a")};
     ScriptedReplies<QList<Thread>> lists;
     QStringList loadedWyrles;
+    QStringList loadedUsers;
     QList<ThreadListShouldRefresh> listPosts;
     QStringList updatePosts;
     QList<ThreadMessagesShouldRefresh> messagePosts;
+
+    // The session ends: its service goes with it.
+    void endSession() { m_service.reset(); }
 
 private:
     std::unique_ptr<ThreadService> m_service;
@@ -163,16 +170,22 @@ TEST_F(ThreadServiceRefreshRequestsTest, TheListRefreshPicksItsWyrle)
     }
 }
 
-TEST_F(ThreadServiceRefreshRequestsTest, WithoutASignedInUserNothingHappens)
+TEST_F(ThreadServiceRefreshRequestsTest, RefreshesLoadAsTheSessionsUserAndEndWithTheSession)
 {
     ready();
-    signedIn.reset();
+    lists.answer({listThread("t1", "w2", 1)});
+    signedIn = u8("uid-b");
+    service().requestThreadListRefresh(u8("w2"), std::nullopt);
+    passGateWait();
+    EXPECT_EQ(loadedUsers, QStringList{u8("uid-a")}) << "not whoever is signed in";
+
     service().requestThreadListRefresh(u8("w2"), std::nullopt);
     service().requestThreadMetadataRefresh(u8("w2"), u8("t1"));
     service().requestMessagesRefresh(u8("w2"), u8("t1"));
+    endSession();
     passGateWait();
-    EXPECT_TRUE(loadedWyrles.isEmpty());
-    EXPECT_TRUE(listPosts.isEmpty());
+    EXPECT_EQ(loadedWyrles.size(), 1);
+    EXPECT_EQ(listPosts.size(), 1);
     EXPECT_TRUE(updatePosts.isEmpty());
     EXPECT_TRUE(messagePosts.isEmpty());
     EXPECT_EQ(clock.pendingSleepers(), 0);
@@ -228,16 +241,21 @@ TEST_F(ThreadServiceRefreshRequestsTest, AThreadThatCannotBeLoadedAsksForItsWyrl
     ASSERT_EQ(listPosts.size(), 1);
     EXPECT_FALSE(listPosts[0].threadId.has_value());
 
-    // Another user signed in before the request went out: nothing more.
+    // Another user signed in before the fetch went out: it is refused, and the
+    // list asked for instead is the session's user's.
     SharedCompletion<> token;
     holdNextIdToken = token;
+    lists.answer({listThread("t1", "w2", 1)});
     service().requestThreadMetadataRefresh(u8("w2"), u8("gone"));
     passGateWait();
     signedIn = u8("uid-b");
     token.finish();
-    passGateWait();
-    EXPECT_EQ(loadedWyrles.size(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return clock.pendingSleepers() > 0; }));
+    clock.advance(100ms);
+    pumpEvents();
     EXPECT_EQ(backend.requests("GET", "/api/v1/threads/gone").size(), 1);
+    EXPECT_EQ(updatePosts, QStringList{u8("t1")});
+    EXPECT_EQ(loadedUsers, (QStringList{u8("uid-a"), u8("uid-a")}));
 }
 
 TEST_F(ThreadServiceRefreshRequestsTest, MessageNoticesComeAtMostOnceAQuarterSecondPerThread)

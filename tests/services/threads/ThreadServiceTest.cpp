@@ -86,7 +86,7 @@ protected:
             .store = *store,
             .notifications = bus,
             .clock = clock,
-            .signedIn = signedInAs.account(),
+            .session = *account.session(),
             .applyServerDraftFlags =
                 [this](const QList<Thread> &threads, const QDateTime &startedAt) {
                     draftFlags.append({threads.size(), startedAt});
@@ -202,21 +202,33 @@ TEST_F(ThreadServiceTest, AForcedListCancelsTheRunningUnforcedOneAndLoadsAnew)
     held->release(fake::Reply::json(QJsonArray{threadJson(QStringLiteral("t1"))}));
 }
 
-TEST_F(ThreadServiceTest, NobodySignedInFailsEveryRequestBeforeSending)
+TEST_F(ThreadServiceTest, AfterAnotherUserSignedInEveryRequestIsRefusedBeforeSendingAndRecordsNothing)
 {
-    signedIn.reset();
+    lists().always(fake::Reply::json(QJsonArray{}));
+    participants().always(fake::Reply::json(QJsonArray{}));
+    test::runTask(service->listWyrleThreads(QStringLiteral("w1"), false, false));
+    test::runTask(service->listParticipants(QStringLiteral("t1"), false));
+    const int sentBefore = backend.requests().size();
+
+    signedIn = QStringLiteral("uid-2");
     const auto isNoAuth = [](const std::optional<APIError> &error) {
         return error && std::holds_alternative<apierror::NoAuthToken>(error->errorCase());
     };
-    EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->listWyrleThreads(QStringLiteral("w1"), false, false))));
+    EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->listWyrleThreads(QStringLiteral("w2"), false, false))));
     EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->createThread(std::nullopt, QStringLiteral("w1"), std::nullopt, {}))));
     EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->fetchThread(QStringLiteral("t1")))));
     EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->updateThreadClaude(QStringLiteral("t1"), claudeWith(QStringLiteral("m"))))));
     EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->deleteThread(QStringLiteral("t1"), std::nullopt))));
-    EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->listParticipants(QStringLiteral("t1"), false))));
+    EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->listParticipants(QStringLiteral("t1"), true))));
     EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->addParticipant(QStringLiteral("t1"), QStringLiteral("u2")))));
     test::runTask(service->addParticipants(QStringLiteral("t1"), {QStringLiteral("u2")}));
-    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_EQ(backend.requests().size(), sentBefore);
+    EXPECT_TRUE(created.isEmpty() && updated.isEmpty() && events.isEmpty());
+    EXPECT_FALSE(store->contents().deletedMessageThreadIds().contains(QStringLiteral("t1")));
+    EXPECT_EQ(draftFlags.size(), 1) << "only the list loaded before";
+    EXPECT_EQ(test::runTask(service->listWyrleThreads(QStringLiteral("w1"), false, false)).size(), 0)
+        << "the session's cached list is still served";
+    EXPECT_EQ(backend.requests().size(), sentBefore);
 }
 
 TEST_F(ThreadServiceTest, CreateSendsTheRequestDropsTheWyrlesListsAndAnnouncesTheThread)
@@ -264,13 +276,20 @@ TEST_F(ThreadServiceTest, CreateAndFetchGoOutAsTheUserTheyAreGiven)
 {
     backend.on("POST", "/api/v1/wyrles/{id}/threads").always(fake::Reply::json(threadJson(QStringLiteral("t1"))));
     backend.on("GET", "/api/v1/threads/{id}").always(fake::Reply::json(threadJson(QStringLiteral("t/1"))));
+    EXPECT_EQ(test::runTask(service->fetchThread(QStringLiteral("t/1"))).id, QStringLiteral("t/1"));
+    EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-1") << "the session's user";
     signedIn = QStringLiteral("uid-2");
     const auto refused = test::apiErrorOf(service->fetchThread(QStringLiteral("t/1"), QStringLiteral("uid-1")));
     EXPECT_TRUE(refused.has_value()) << "bound to uid-1 while uid-2 is signed in";
-    EXPECT_EQ(test::runTask(service->fetchThread(QStringLiteral("t/1"))).id, QStringLiteral("t/1"));
+    EXPECT_EQ(test::runTask(service->fetchThread(QStringLiteral("t/1"), QStringLiteral("uid-2"))).id,
+        QStringLiteral("t/1"));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/t%2F1");
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-2");
-    EXPECT_TRUE(updated.isEmpty() && created.isEmpty()) << "a fetch applies and posts nothing";
+    EXPECT_EQ(test::runTask(service->createThread(std::nullopt, QStringLiteral("w/1"), std::nullopt, {},
+                  QStringLiteral("uid-2"))).id,
+        QStringLiteral("t1"));
+    EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-2");
+    EXPECT_TRUE(updated.isEmpty()) << "a fetch applies and posts nothing";
 }
 
 TEST_F(ThreadServiceTest, PublishingAppliesTheThreadPostsItAndRefusesOneDeletedMeanwhile)
@@ -392,11 +411,6 @@ TEST_F(ThreadServiceTest, ParticipantsAreServedForFiveSecondsAndAddsDropThem)
     service->invalidateParticipants(QStringLiteral("t/1"));
     test::runTask(service->listParticipants(QStringLiteral("t/1"), false));
     EXPECT_EQ(participants().calls(), cached + 1);
-    signedIn.reset();
-    service->invalidateParticipants(QStringLiteral("t/1"));
-    signedIn = QStringLiteral("uid-1");
-    test::runTask(service->listParticipants(QStringLiteral("t/1"), false));
-    EXPECT_EQ(participants().calls(), cached + 2) << "signed out: every thread's list goes";
 }
 
 TEST_F(ThreadServiceTest, PicksQueuedBehindARunningSaveSendOnlyTheLastOne)

@@ -202,7 +202,7 @@ protected:
             .store = *workspace,
             .notifications = notifications,
             .clock = clock,
-            .signedIn = signedInAs.account(),
+            .session = *account.session(),
         });
     }
 

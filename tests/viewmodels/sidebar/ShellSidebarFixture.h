@@ -112,7 +112,7 @@ protected:
             .store = *workspace,
             .notifications = notifications,
             .clock = clock,
-            .signedIn = signedInAs.account(),
+            .session = *account.session(),
         });
         session = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
         threadChanges = &session->make<ThreadChanges>(ThreadChanges::Dependencies{

@@ -7,6 +7,7 @@
 // settings file. Serve the demo (serveDemoSignedIn) or script the routes.
 
 #include "base/notify/NotificationBus.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/journeys/Journeys.h"
 #include "services/roles/RoleService.h"
@@ -51,8 +52,9 @@ protected:
         tasks = std::make_unique<TaskService>(*client);
         roles = std::make_unique<RoleService>(RoleService::Dependencies{
             .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
+        session = std::make_unique<AccountSession>(*signedIn);
         threads = std::make_unique<ThreadService>(ThreadService::Dependencies{
-            .api = *client, .store = *store, .notifications = bus, .clock = clock, .signedIn = signedInAs.account()});
+            .api = *client, .store = *store, .notifications = bus, .clock = clock, .session = *session});
         const ChatStreamingManager::LiveServices streaming = streamingServices(collaborators.parts(), journeys);
         manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(streaming, analytics,
             StreamingSession::Dependencies{.clock = clock, .journeys = journeys}));
@@ -63,6 +65,7 @@ protected:
     {
         manager.reset();
         threads.reset();
+        session.reset();
         roles.reset();
         tasks.reset();
         pumpEvents();
@@ -119,6 +122,8 @@ protected:
     std::unique_ptr<WorkspaceStore> store;
     std::unique_ptr<TaskService> tasks;
     std::unique_ptr<RoleService> roles;
+    // The signed-in user's, whose thread service it holds.
+    std::unique_ptr<AccountSession> session;
     std::unique_ptr<ThreadService> threads;
     std::unique_ptr<ChatStreamingManager> manager;
 };

@@ -75,7 +75,7 @@ protected:
             .store = *store,
             .notifications = bus,
             .clock = clock,
-            .signedIn = signedInAs.account(),
+            .session = *account.session(),
         });
         submission = std::make_unique<DraftThreadSubmission>(submissionDependencies());
         // The Mac account "pa1", on in the wyrle, for every connections load.

@@ -47,7 +47,7 @@ protected:
             .store = *store,
             .notifications = bus,
             .clock = clock,
-            .signedIn = signedInAs.account(),
+            .session = *account.session(),
         });
     }
 
