@@ -31,7 +31,9 @@ std::optional<std::string_view> fastStringMember(const Value::MemberIndex &membe
 // members are the same as parsed takes the value read before rather than
 // being read again, and any other reads as usual, with the same errors.
 // Only over the fast backend, where reading costs most; over Qt's values
-// nothing is kept. Lives within the decode of its document.
+// nothing is kept. The records are found by id only once a later list is
+// long enough to repay indexing them: a few recent threads after thousands
+// listed are cheaper read again. Lives within the decode of its document.
 template<typename T>
 class RepeatedRecords
 {
@@ -58,8 +60,12 @@ public:
     }
 
     // json::lossyElements, a record kept before taking its kept value.
-    QList<T> lossyElements(const Value &array, const Location &where) const
+    QList<T> lossyElements(const Value &array, const Location &where)
     {
+        // Indexing a kept record costs about a sixth of reading one.
+        if (array.arraySize() * 6 < m_kept.size())
+            return json::lossyElements<T>(array, where);
+        indexKept();
         QList<T> result;
         result.reserve(array.arraySize());
         Value::MemberIndex members;
@@ -86,25 +92,30 @@ private:
 
     void keep(const Value &record, qsizetype index)
     {
-        if (!record.isFastElement())
-            return;
-        record.indexMembers(m_members);
-        const std::optional<std::string_view> id = detail::fastStringMember(m_members, m_idKey);
-        if (!id)
-            return;
-        // The first of a repeated id stays: either is only taken when the
-        // record is the same.
-        const QByteArrayView key(id->data(), qsizetype(id->size()));
-        if (m_indexById.contains(key))
-            return;
-        m_indexById.insert(key, m_kept.size());
-        m_kept.append(Kept{record, m_lists.size(), index});
+        if (record.isFastElement())
+            m_kept.append(Kept{record, m_lists.size(), index});
+    }
+
+    void indexKept()
+    {
+        Value::MemberIndex members;
+        for (; m_indexed < m_kept.size(); ++m_indexed) {
+            m_kept.at(m_indexed).record.indexMembers(members);
+            const std::optional<std::string_view> id = detail::fastStringMember(members, m_idKey);
+            if (!id)
+                continue;
+            // The first of a repeated id stays: either is only taken when the
+            // record is the same.
+            const QByteArrayView key(id->data(), qsizetype(id->size()));
+            if (!m_indexById.contains(key))
+                m_indexById.insert(key, m_indexed);
+        }
     }
 
     // members is the caller's, reused from one record to the next.
     const T *keptFor(const Value &record, Value::MemberIndex &members) const
     {
-        if (m_kept.isEmpty() || !record.isFastElement())
+        if (m_indexById.isEmpty() || !record.isFastElement())
             return nullptr;
         record.indexMembers(members);
         const std::optional<std::string_view> id = detail::fastStringMember(members, m_idKey);
@@ -118,9 +129,10 @@ private:
     }
 
     std::string_view m_idKey;
-    Value::MemberIndex m_members; // reused from one kept record to the next
     QList<QList<T>> m_lists;
     QList<Kept> m_kept;
+    // m_kept's records before this one are in m_indexById.
+    qsizetype m_indexed = 0;
     QHash<QByteArrayView, qsizetype> m_indexById;
 };
 
