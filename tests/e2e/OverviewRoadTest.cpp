@@ -67,14 +67,16 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    // The demo's unread replies put the dot on the sidebar's Activity, which
-    // a screen reader hears too; the narrow layout's Activity tab marks only
-    // what waits for the person.
+    // The demo's turn waiting for the person's approval marks the sidebar's
+    // Activity as waiting, over its unread replies' dot, once the turn is
+    // restored, and a screen reader hears it too; the narrow layout's
+    // Activity tab marks only what waits for the person.
     if (!seesTheNarrowLayout(person)) {
         QWidget *activity = shownNamed<QWidget>(QStringLiteral("sidebar-activity"));
         ASSERT_TRUE(activity);
-        EXPECT_TRUE(person.waitUntil([&] { return accessibleReading(*activity).contains(QStringLiteral("New items")); },
-            QStringLiteral("Activity read with its unread dot")))
+        EXPECT_TRUE(person.waitUntil(
+            [&] { return accessibleReading(*activity).contains(QStringLiteral("Waiting for you")); },
+            QStringLiteral("Activity read with its waiting mark")))
             << accessibleReading(*activity).toStdString();
     }
 
