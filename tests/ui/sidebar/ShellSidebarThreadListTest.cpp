@@ -170,6 +170,19 @@ protected:
         return *list;
     }
 
+    // Sixty quiet threads, "Bed row 0" to "Bed row 59": longer than the column.
+    ShellSidebarThreadList &showLongList()
+    {
+        QList<Thread> threads;
+        for (int i = 0; i < 60; ++i)
+            threads.append(threadListThread(QStringLiteral("m%1").arg(i).toUtf8().constData(), 59 - i,
+                QStringLiteral("Bed row %1").arg(i).toUtf8().constData()));
+        activities.clear();
+        unreadReplies.clear();
+        home.setWyrleThreads(threads);
+        return showList();
+    }
+
     std::optional<ThreadListShownRow> row(const char *id) const
     {
         for (ShellSidebarThreadRowsView *section : {&list->threadRows(), &list->archivedRows()}) {
@@ -519,14 +532,7 @@ TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShow
 // exactly the threads whose titles match.
 TEST_F(ShellSidebarThreadListTest, ALongListKeepsItsPlaceAcrossRowChangesAndFiltersExactly)
 {
-    QList<Thread> threads;
-    for (int i = 0; i < 60; ++i)
-        threads.append(threadListThread(QStringLiteral("m%1").arg(i).toUtf8().constData(), 59 - i,
-            QStringLiteral("Bed row %1").arg(i).toUtf8().constData()));
-    activities.clear();
-    unreadReplies.clear();
-    home.setWyrleThreads(threads);
-    showList();
+    showLongList();
     QScrollBar *bar = list->scrollArea().verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(bar->maximum() / 2);
@@ -562,6 +568,7 @@ TEST_F(ShellSidebarThreadListTest, ALongListKeepsItsPlaceAcrossRowChangesAndFilt
     const int scrolled = bar->value();
     const QPoint seenAt = rows.viewport()->mapTo(column.get(), rows.rowRect(shown).topLeft());
     const QSignalSpy resets(&rows.rows(), &QAbstractItemModel::modelReset);
+    QList<Thread> threads = home.wyrleThreads();
     threads[shown + 1].title = QStringLiteral("Bed row renamed");
     home.setWyrleThreads(threads);
     test::pumpEvents();
@@ -598,14 +605,7 @@ TEST_F(ShellSidebarThreadListTest, ALongListKeepsItsPlaceAcrossRowChangesAndFilt
 // surroundings, an unmoved scroll bar) are still right.
 TEST_F(ShellSidebarThreadListTest, TheWindowShowsTheWholeColumnsPaintAfterEachKeystroke)
 {
-    QList<Thread> threads;
-    for (int i = 0; i < 60; ++i)
-        threads.append(threadListThread(QStringLiteral("m%1").arg(i).toUtf8().constData(), 59 - i,
-            QStringLiteral("Bed row %1").arg(i).toUtf8().constData()));
-    activities.clear();
-    unreadReplies.clear();
-    home.setWyrleThreads(threads);
-    showList();
+    showLongList();
     search->toggleSearch();
     test::pumpEvents();
     QScrollBar *bar = list->scrollArea().verticalScrollBar();
