@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 
 #include <concepts>
+#include <utility>
 
 class QDateTime;
 class QUuid;
@@ -239,18 +240,26 @@ struct Codec<T>
     }
 };
 
+// Hands each element of array that reads as T, in order, to take with the
+// element it was read from; the others are skipped.
+template<typename T, typename Take>
+void forEachLossyElement(const Value &array, const Location &where, Take &&take)
+{
+    array.forEachElement([&](const Value &element, qsizetype i) {
+        try {
+            take(json::read<T>(element, Location(where, i)), element);
+        } catch (const JSONError &) {
+        }
+    });
+}
+
 // The elements of array that read as T, in order; the others are skipped.
 template<typename T>
 QList<T> lossyElements(const Value &array, const Location &where)
 {
     QList<T> result;
     result.reserve(array.arraySize());
-    array.forEachElement([&](const Value &element, qsizetype i) {
-        try {
-            result.append(json::read<T>(element, Location(where, i)));
-        } catch (const JSONError &) {
-        }
-    });
+    forEachLossyElement<T>(array, where, [&result](T &&value, const Value &) { result.append(std::move(value)); });
     return result;
 }
 

@@ -45,12 +45,8 @@ public:
     {
         QList<T> result;
         result.reserve(array.arraySize());
-        array.forEachElement([&](const Value &element, qsizetype i) {
-            try {
-                result.append(json::read<T>(element, Location(where, i)));
-            } catch (const JSONError &) {
-                return;
-            }
+        forEachLossyElement<T>(array, where, [&](T &&value, const Value &element) {
+            result.append(std::move(value));
             keep(element, result.size() - 1);
         });
         // Shared with the caller's copy, never changed: the kept positions
