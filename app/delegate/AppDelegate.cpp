@@ -7,6 +7,7 @@
 #include "base/async/Guarded.h"
 #include "platform/logging/LoggingCategory.h"
 #include "platform/push/RemotePushChannel.h"
+#include "services/account/SignedInObject.h"
 #include "services/place/PlaceStore.h"
 
 #include <QtCore/QPointer>
@@ -27,13 +28,6 @@ QCoro::Task<void> waitAtMost(Clock &clock, std::chrono::milliseconds limit,
         co_await withBoundedWait(clock, limit, std::move(operation));
     } catch (const BoundedWaitFailed &) {
     }
-}
-
-// Signed out since the quit was asked, there is no place left to send.
-QCoro::Task<void> flushPlace(OptionalRef<PlaceStore> place, CancellationToken token)
-{
-    if (place)
-        co_await place->flush(std::move(token));
 }
 
 } // namespace
@@ -116,7 +110,10 @@ QCoro::Task<void> AppDelegate::sendUnsentChanges(QuitWork work, CancellationToke
     // drafts' writes belong to the draft store and end by themselves.
     TaskGroup sends;
     if (work.flushPlace)
-        sends.startNow([place = m_deps.place](CancellationToken t) { return flushPlace(place, std::move(t)); });
+        // Signed out since the quit was asked, there is no place left to send.
+        sends.startNow([place = m_deps.place](CancellationToken t) {
+            return awaitIfSignedIn(place, &PlaceStore::flush, std::move(t));
+        });
     if (work.sendDrafts)
         sends.startNow([send = m_deps.sendUnsentDrafts](CancellationToken) { return send(); });
     co_await sends.allFinished(std::move(token));

@@ -35,4 +35,14 @@ QCoro::Task<R> callSignedIn(const OptionalRef<T> &slot, QCoro::Task<R> (T::*meth
         co_return co_await (object.*method)(std::move(args)...);
 }
 
+// Awaits method of the signed-in account's object, its result dropped; while
+// nobody is signed in there is nothing to wait for, and it ends at once.
+//   tasks.startNow([place = slot](CancellationToken t) { return awaitIfSignedIn(place, &PlaceStore::flush, t); });
+template <typename T, typename R, typename... Params, typename... Args>
+QCoro::Task<void> awaitIfSignedIn(OptionalRef<T> slot, QCoro::Task<R> (T::*method)(Params...), Args... args)
+{
+    if (slot)
+        co_await ((*slot).*method)(std::move(args)...);
+}
+
 } // namespace quorell

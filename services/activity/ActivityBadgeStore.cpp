@@ -4,6 +4,7 @@
 #include "base/async/GuardedAwait.h"
 #include "platform/defaults/UserDefaults.h"
 #include "services/account/CurrentAccount.h"
+#include "services/account/SignedInObject.h"
 #include "services/place/PlaceStore.h"
 
 #include <QtCore/QPointer>
@@ -20,13 +21,6 @@ bool activityBadgeScalarLess(const QString &a, const QString &b)
     const QList<uint> left = a.toUcs4();
     const QList<uint> right = b.toUcs4();
     return std::lexicographical_compare(left.cbegin(), left.cend(), right.cbegin(), right.cend());
-}
-
-// The pass waits for the read, not for its verdict; signed out there is none.
-QCoro::Task<void> refreshPlace(OptionalRef<PlaceStore> place)
-{
-    if (place)
-        co_await place->refresh();
 }
 
 QString activityBadgeSortedJoined(QStringList entries, const QString &separator)
@@ -292,7 +286,9 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, Cance
 
     // The seen signature is read beside the summary; the pass waits for both.
     const TaskHandle placeRefresh =
-        m_tasks.startNow([place = m_deps.place](CancellationToken) { return refreshPlace(place); });
+        // The pass waits for the read, not for its verdict; signed out there is none.
+        m_tasks.startNow(
+            [place = m_deps.place](CancellationToken) { return awaitIfSignedIn(place, &PlaceStore::refresh); });
     const qint64 loadNumber = ++m_fetchesBegun;
 
     const auto [feed, error] = co_await guarded(this, settled(m_deps.loadActivity(force, token)));
