@@ -12,7 +12,6 @@
 #include "platform/crypto/SHA256Stream.h"
 #include "platform/files/ProtectedFileError.h"
 
-#include <QCoro/QCoroFuture>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
@@ -133,7 +132,7 @@ QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, Q
         const CryptoThreadStateRelease cryptoRelease;
         return largeUploadOpen(*source);
     };
-    QFuture<LargeUploadOpened> openedFuture = runInBackground(std::move(opening));
+    FutureResult<LargeUploadOpened> openedFuture = runInBackground(std::move(opening));
     const LargeUploadOpened opened = co_await openedFuture;
 
     CreateUploadSessionRequest body;
@@ -168,7 +167,7 @@ QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, Q
             const CryptoThreadStateRelease cryptoRelease;
             return largeUploadReadChunk(*source, offset, length);
         };
-        QFuture<LargeUploadChunk> chunkFuture = runInBackground(std::move(reading));
+        FutureResult<LargeUploadChunk> chunkFuture = runInBackground(std::move(reading));
         LargeUploadChunk chunk = co_await chunkFuture;
         APIRequestSpec chunkSpec = uploadSessionChunkSpec(assetId, session.id, index, chunk.sha256);
         co_await client.uploadData<UploadedChunk>(std::move(chunkSpec), std::move(chunk.bytes), contentType, userId,

@@ -17,7 +17,6 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
 #include <QtWidgets/QFileDialog>
-#include <QCoro/QCoroFuture>
 
 #include <utility>
 
@@ -43,7 +42,7 @@ std::optional<QByteArray> wyrleSettingsReadPhotoFile(const QString &path)
 
 QCoro::Task<std::optional<QByteArray>> wyrleSettingsReadPhoto(QString path)
 {
-    QFuture<std::optional<QByteArray>> reading =
+    FutureResult<std::optional<QByteArray>> reading =
         runInBackground([path = std::move(path)] { return wyrleSettingsReadPhotoFile(path); });
     co_return co_await reading;
 }

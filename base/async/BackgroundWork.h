@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtCore/QFuture>
+#include "base/async/FutureResult.h"
+
 #include <QtCore/QPromise>
 #include <QtCore/QThreadPool>
 
@@ -11,13 +12,13 @@
 
 namespace quorell {
 
-// Runs work on the global thread pool and gives its result as a future that
-// a coroutine awaits (QCoro's QFuture support). work must touch nothing
-// shared: it gets what it needs by value. An exception it throws reaches
+// Runs work on the global thread pool and gives its result to the coroutine
+// that awaits what this returns. work must touch nothing shared: it gets
+// what it needs by value. An exception it throws reaches
 // the awaiting coroutine. Nothing cancels it; it should be short, or run on
 // a pool of its own so that it never holds the shared one.
 template <typename Work>
-QFuture<std::invoke_result_t<Work &>> runInBackground(Work work, QThreadPool &pool = *QThreadPool::globalInstance())
+FutureResult<std::invoke_result_t<Work &>> runInBackground(Work work, QThreadPool &pool = *QThreadPool::globalInstance())
 {
     using Result = std::invoke_result_t<Work &>;
     auto promise = std::make_shared<QPromise<Result>>();
@@ -31,7 +32,7 @@ QFuture<std::invoke_result_t<Work &>> runInBackground(Work work, QThreadPool &po
         }
         promise->finish();
     });
-    return future;
+    return FutureResult<Result>(std::move(future));
 }
 
 } // namespace quorell

@@ -10,7 +10,6 @@
 #include <QtCore/QJsonValue>
 #include <QtCore/QMap>
 #include <QtCore/QThreadPool>
-#include <QCoro/QCoroFuture>
 
 #include <functional>
 #include <stop_token>
@@ -65,7 +64,7 @@ QCoro::Task<QJsonObject> performShellRun(LocalAgentShellTool::Runs &runs, QStrin
         const std::stop_callback onClosing(closing, [&stopRun] { stopRun.request_stop(); });
         return LocalAgentShellHelper::runShellCommand(command, places, environment, timeLimit, stopRun.get_token());
     };
-    QFuture<LocalAgentShellHelper::ShellRunResult> running = runInBackground(std::move(work), runs.pool);
+    FutureResult<LocalAgentShellHelper::ShellRunResult> running = runInBackground(std::move(work), runs.pool);
     const LocalAgentShellHelper::ShellRunResult result = co_await running;
     co_return payloads::runPayload(result, command, workingDirectory);
 }
@@ -109,7 +108,7 @@ QCoro::Task<QJsonObject> LocalAgentShellTool::runShellExecute(QJsonObject argume
     auto vetting = [command = *command, environment, requestedText] {
         return vettingRefusal(command, environment, requestedText);
     };
-    QFuture<std::optional<QJsonObject>> vetted = runInBackground(std::move(vetting));
+    FutureResult<std::optional<QJsonObject>> vetted = runInBackground(std::move(vetting));
     std::optional<QJsonObject> refusal = co_await vetted;
     if (refusal)
         co_return std::move(*refusal);

@@ -6,7 +6,6 @@
 #include "localagent/tools/LocalAgentFilePaths.h"
 #include "localagent/tools/LocalAgentFileResults.h"
 
-#include <QCoro/QCoroFuture>
 
 #include <fcntl.h>
 #include <sys/stat.h>

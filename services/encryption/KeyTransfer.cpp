@@ -12,10 +12,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QFuture>
 #include <QtCore/QSaveFile>
 #include <QtCore/QScopeGuard>
-#include <QCoro/QCoroFuture>
 
 #include <type_traits>
 #include <utility>
@@ -69,7 +67,7 @@ QCoro::Task<std::invoke_result_t<Work &>> onKeyTransferWorker(Work work)
         const CryptoThreadStateRelease cryptoRelease;
         return work();
     };
-    QFuture<std::invoke_result_t<Work &>> done = runInBackground(std::move(job));
+    FutureResult<std::invoke_result_t<Work &>> done = runInBackground(std::move(job));
     co_return co_await done;
 }
 

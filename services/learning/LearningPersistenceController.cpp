@@ -10,7 +10,6 @@
 #include "services/attention/PushDeviceId.h"
 
 #include <QtCore/QPointer>
-#include <QCoro/QCoroFuture>
 
 #include <exception>
 #include <utility>
@@ -92,7 +91,7 @@ QCoro::Task<bool> LearningPersistenceController::save(std::function<void(Learnin
             return false;
         }
     };
-    QFuture<bool> written = runInBackground(std::move(writing));
+    FutureResult<bool> written = runInBackground(std::move(writing));
     const bool wasWritten = co_await written;
     if (!self || !wasWritten)
         co_return false;
@@ -108,7 +107,7 @@ QCoro::Task<void> LearningPersistenceController::reloadStore(std::optional<QStri
     m_notifier.assign(m_records, LearningRecords{}, Field::records);
     m_notifier.assign(m_loaded, false, Field::isLoaded);
     auto reading = [file = m_description.file] { return readLearningStoreFile(file); };
-    QFuture<LearningRecords> read = runInBackground(std::move(reading));
+    FutureResult<LearningRecords> read = runInBackground(std::move(reading));
     LearningRecords records;
     try {
         records = co_await read;

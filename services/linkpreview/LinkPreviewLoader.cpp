@@ -6,7 +6,6 @@
 #include "services/linkpreview/PageMetadata.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 
-#include <QCoro/QCoroFuture>
 
 namespace quorell {
 
@@ -34,7 +33,7 @@ QCoro::Task<SharedLinkPreview> LinkPreviewLoader::load(QUrl url, CancellationTok
             SafeWebFetcher::BodyLimit::refuse, token);
         if (picture) {
             // Off the main thread: a large picture takes a while to decode.
-            QFuture<QImage> decoding = runInBackground(
+            FutureResult<QImage> decoding = runInBackground(
                 [body = picture->body] { return decodeBoundedImage(body, kMaxImageSide).image; }, imageDecodingPool());
             QImage decoded = co_await decoding;
             if (!decoded.isNull())

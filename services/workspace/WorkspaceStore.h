@@ -2,6 +2,7 @@
 
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 #include "base/async/Cancellation.h"
+#include "base/async/FutureResult.h"
 #include "base/async/SharedCompletion.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
@@ -16,7 +17,6 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
-#include <QtCore/QFuture>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -83,7 +83,7 @@ public:
 
     // Decodes a bootstrap reply's body strictly; the future gives the reply
     // or the decoding error (APIError decodingError).
-    using BootstrapDecoder = std::function<QFuture<WorkspaceBootstrapAPI::Response>(QByteArray body)>;
+    using BootstrapDecoder = std::function<FutureResult<WorkspaceBootstrapAPI::Response>(QByteArray body)>;
 
     // The provider accounts an applied bootstrap read, for the readiness store.
     struct ProviderAccountRead
@@ -295,7 +295,7 @@ public:
     // The snapshot first, then the bootstrap, else the wyrle list.
     QCoro::Task<QList<Wyrle>> restoreAndRefresh(CancellationToken token = {});
     // The reply decoded on the shared thread pool.
-    static QFuture<WorkspaceBootstrapAPI::Response> decodeBootstrapInBackground(QByteArray body);
+    static FutureResult<WorkspaceBootstrapAPI::Response> decodeBootstrapInBackground(QByteArray body);
 
 Q_SIGNALS:
     // At once, once per real change.

@@ -16,10 +16,8 @@
 #include "services/workspace/WorkspaceSnapshotWriter.h"
 #include "services/workspace/WorkspaceThreadMerging.h"
 
-#include <QtCore/QFuture>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
-#include <QCoro/QCoroFuture>
 
 #include <algorithm>
 #include <memory>
@@ -114,14 +112,9 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
             co_await WorkspaceBootstrapAPI::fetchWorkspaceBootstrap(firebaseUserId, m_dependencies.api, token);
         if (!self)
             co_return false;
-        QFuture<WorkspaceBootstrapAPI::Response> decoding = m_dependencies.decodeBootstrap(body);
-        co_await qCoro(decoding).waitForFinished();
+        WorkspaceBootstrapAPI::Response reply = co_await m_dependencies.decodeBootstrap(body);
         if (!self)
             co_return false;
-        // Moved out of the future: a copy would share its lists with the
-        // future's own until its watcher goes, and ordering them would then
-        // copy every thread.
-        WorkspaceBootstrapAPI::Response reply = decoding.takeResult();
         // A reply for another account, after a reset or across a local wyrle
         // change, the decoding's wait included, is dropped whole.
         if (sameSession() && sameWyrleList() && !token.isCancelled()) {
@@ -262,7 +255,7 @@ void WorkspaceStore::applyBootstrap(WorkspaceBootstrapAPI::Response reply, const
     });
 }
 
-QFuture<WorkspaceBootstrapAPI::Response> WorkspaceStore::decodeBootstrapInBackground(QByteArray body)
+FutureResult<WorkspaceBootstrapAPI::Response> WorkspaceStore::decodeBootstrapInBackground(QByteArray body)
 {
     return runInBackground([body = std::move(body)] {
         // The parser grown for a large workspace is not kept on a pool

@@ -9,7 +9,6 @@
 #include "viewmodels/composer/ComposerAttachments.h"
 #include "viewmodels/composer/ComposerUploadSources.h"
 
-#include <QCoro/QCoroFuture>
 
 #include <QtCore/QPointer>
 
@@ -39,7 +38,7 @@ QCoro::Task<std::optional<QByteArray>> composerUploadsReadOrNone(
 QCoro::Task<QByteArray> ComposerUploads::readFileInBackground(QString path)
 {
     // A picked link is the person's choice; a FIFO or device is no file.
-    QFuture<QByteArray> reading =
+    FutureResult<QByteArray> reading =
         runInBackground([path] { return readBoundedFile(path, maxFileBytes, FinalLink::followed); });
     co_return co_await reading;
 }
@@ -116,7 +115,7 @@ QCoro::Task<std::optional<QByteArray>> ComposerUploads::reencodedImageFile(QStri
     std::optional<QByteArray> data = co_await guarded(self, composerUploadsReadOrNone(m_deps.readFile, std::move(path)));
     if (!data)
         co_return std::nullopt;
-    QFuture<std::optional<QByteArray>> encoding =
+    FutureResult<std::optional<QByteArray>> encoding =
         runInBackground([bytes = std::move(*data)] { return pngFromImageData(bytes); }, imageDecodingPool());
     co_return co_await encoding;
 }

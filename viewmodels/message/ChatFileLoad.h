@@ -8,7 +8,6 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
 #include <exception>
@@ -80,7 +79,7 @@ private:
             }
         }
         // Made outside the await: GCC 12 destroys a temporary closure there twice.
-        QFuture<Result> making = runInBackground([make, bytes] { return make(bytes); }, imageDecodingPool());
+        FutureResult<Result> making = runInBackground([make, bytes] { return make(bytes); }, imageDecodingPool());
         Result made = co_await making;
         // What an account that has gone fetched is neither kept nor shown.
         if (token.isCancelled() || signInEpoch() != epoch)

@@ -9,8 +9,6 @@
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/crypto/SHA256.h"
 
-#include <QtCore/QFuture>
-#include <QCoro/QCoroFuture>
 
 namespace quorell {
 
@@ -24,7 +22,7 @@ QCoro::Task<void> uploadedCrossWyrleFile(QString transferId, QString targetFileI
         const CryptoThreadStateRelease cryptoRelease;
         return sha256Hex(sealed);
     };
-    QFuture<QString> digestFuture = runInBackground(std::move(digesting));
+    FutureResult<QString> digestFuture = runInBackground(std::move(digesting));
     const QString digest = co_await digestFuture;
     co_await AssetsAPI::uploadTransferFile(std::move(transferId), std::move(targetFileId), std::move(sealed), digest,
         std::move(accountUserID), client, std::move(token));

@@ -8,8 +8,6 @@
 #include "services/assets/crosswyrle/AssetCrossWyrleFailureText.h"
 #include "services/encryption/AssetTransferCrypto.h"
 
-#include <QtCore/QFuture>
-#include <QCoro/QCoroFuture>
 
 #include <algorithm>
 #include <utility>
@@ -57,7 +55,7 @@ QCoro::Task<QByteArray> resealedOffTheMainThread(AssetsAPI::AssetTransfer::File 
         const CryptoThreadStateRelease cryptoRelease;
         return AssetTransferCrypto::reencrypt(file, ciphertext, crypto, key);
     };
-    QFuture<QByteArray> sealing = runInBackground(std::move(resealing));
+    FutureResult<QByteArray> sealing = runInBackground(std::move(resealing));
     co_return co_await sealing;
 }
 

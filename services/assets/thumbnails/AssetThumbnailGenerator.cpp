@@ -4,7 +4,6 @@
 #include "services/assets/thumbnails/AssetThumbnailImages.h"
 #include "services/imaging/ImageDecodingPool.h"
 
-#include <QCoro/QCoroFuture>
 
 namespace quorell {
 
@@ -12,7 +11,7 @@ QCoro::Task<std::optional<QImage>> InProcessAssetThumbnailGenerator::thumbnail(Q
     CancellationToken token)
 {
     auto decode = [file = std::move(file), maxLongSide] { return decodedImageFile(file, maxLongSide); };
-    QFuture<std::optional<QImage>> decoding = runInBackground(std::move(decode), imageDecodingPool());
+    FutureResult<std::optional<QImage>> decoding = runInBackground(std::move(decode), imageDecodingPool());
     std::optional<QImage> image = co_await decoding;
     token.throwIfCancelled();
     co_return image;

@@ -18,7 +18,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
-#include <QCoro/QCoroFuture>
 
 namespace quorell {
 
@@ -82,7 +81,7 @@ QCoro::Task<AssetThumbnailStore::Outcome> AssetThumbnailStore::produce(Asset ass
     const QString imagePath = ProtectedFiles::childPath(m_directory, file->id + QStringLiteral("-360.png"));
     const QString markerPath = ProtectedFiles::childPath(m_directory, file->id + QStringLiteral(".none"));
     auto readCached = [imagePath] { return decodedImageFile(imagePath, thumbnailLongSide); };
-    QFuture<std::optional<QImage>> cachedReading = runInBackground(std::move(readCached), imageDecodingPool());
+    FutureResult<std::optional<QImage>> cachedReading = runInBackground(std::move(readCached), imageDecodingPool());
     std::optional<QImage> cached = co_await cachedReading;
     throwUnlessProductionCurrent(self, token);
     if (cached) {
@@ -115,7 +114,7 @@ QCoro::Task<AssetThumbnailStore::Outcome> AssetThumbnailStore::produce(Asset ass
     Drawn result;
     result.image = std::move(*drawn);
     auto encode = [image = result.image] { return pngData(image); };
-    QFuture<std::optional<QByteArray>> encoding = runInBackground(std::move(encode), imageDecodingPool());
+    FutureResult<std::optional<QByteArray>> encoding = runInBackground(std::move(encode), imageDecodingPool());
     const std::optional<QByteArray> png = co_await encoding;
     throwUnlessProductionCurrent(self, token);
     if (png) {

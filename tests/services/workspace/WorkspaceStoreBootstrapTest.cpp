@@ -234,12 +234,12 @@ protected:
             promise.finish();
         }
     };
-    QFuture<WorkspaceBootstrapAPI::Response> holdDecode(QByteArray body)
+    FutureResult<WorkspaceBootstrapAPI::Response> holdDecode(QByteArray body)
     {
         heldDecode = std::make_unique<HeldDecode>();
         heldDecode->body = std::move(body);
         heldDecode->promise.start();
-        return heldDecode->promise.future();
+        return FutureResult(heldDecode->promise.future());
     }
     void destroySubject() { m_subject.reset(); }
 
@@ -502,15 +502,13 @@ TEST_F(WorkspaceStoreBootstrap, AStoreGoneWhileItsReplyDecodesIsLeftAlone)
 
 TEST_F(WorkspaceStoreBootstrap, TheDecodingGivesTheReplyOrItsDecodingError)
 {
-    const QFuture<WorkspaceBootstrapAPI::Response> decoded =
-        WorkspaceStore::decodeBootstrapInBackground(QJsonDocument(sampleBootstrap()).toJson());
-    ASSERT_TRUE(test::pumpUntil([&] { return decoded.isFinished(); }));
-    EXPECT_EQ(bootIds(decoded.result().wyrles), (QStringList{u8("w1"), u8("w2")}));
-
-    const QFuture<WorkspaceBootstrapAPI::Response> failed = WorkspaceStore::decodeBootstrapInBackground("[1]");
-    ASSERT_TRUE(test::pumpUntil([&] { return failed.isFinished(); }));
+    const auto decoded = [](QByteArray body) -> QCoro::Task<WorkspaceBootstrapAPI::Response> {
+        co_return co_await WorkspaceStore::decodeBootstrapInBackground(std::move(body));
+    };
+    EXPECT_EQ(bootIds(test::runTask(decoded(QJsonDocument(sampleBootstrap()).toJson())).wyrles),
+        (QStringList{u8("w1"), u8("w2")}));
     try {
-        failed.result();
+        test::runTask(decoded("[1]"));
         ADD_FAILURE() << "decoded a reply that is no object";
     } catch (const APIError &error) {
         EXPECT_TRUE(error.caseAs<apierror::DecodingError>()) << error.message().toStdString();

@@ -10,7 +10,6 @@
 #include "services/imaging/ImageDecodingPool.h"
 
 #include <QtCore/QPointer>
-#include <QCoro/QCoroFuture>
 
 #include <algorithm>
 
@@ -81,7 +80,7 @@ QCoro::Task<DeckImage> deckExportImage(DeckExportLoading loading, QString imageA
     const Settled<QByteArray> bytes = co_await settled(std::move(downloading));
     if (bytes.failure)
         throw failed();
-    QFuture<std::optional<DeckImage>> preparing =
+    FutureResult<std::optional<DeckImage>> preparing =
         runInBackground([data = *bytes.value] { return preparedDeckImage(data); }, imageDecodingPool());
     const std::optional<DeckImage> image = co_await preparing;
     if (!image)
