@@ -3,9 +3,12 @@
 #include "base/async/ParallelRanges.h"
 #include "base/json/Codec.h"
 
+#include <QtCore/QArrayDataPointer>
 #include <QtCore/QList>
 
 #include <concepts>
+#include <exception>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -41,30 +44,59 @@ template<std::default_initializable T, typename Read>
 QList<T> readElements(const QList<Value> &elements, const Read &read, QList<qsizetype> *keptFrom = nullptr)
 {
     const qsizetype count = elements.size();
-    QList<T> result(count);
-    // Written a byte each by the range that reads it.
-    std::vector<char> kept(std::size_t(count), 0);
-    T *const into = result.data();
-    const auto readRange = [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            kept[std::size_t(i)] = read(elements.at(i), i, into[i]);
-    };
-    if (count >= parallelElementsFrom && elements.constFirst().isFastElement())
-        runInRanges(count, parallelElementsRange, parallelElementsHelpers, readRange);
-    else
-        readRange(0, count);
+    if (count < parallelElementsFrom || !elements.constFirst().isFastElement()) {
+        QList<T> result;
+        result.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            T value;
+            if (!read(elements.at(i), i, value))
+                continue;
+            result.append(std::move(value));
+            if (keptFrom)
+                keptFrom->append(i);
+        }
+        return result;
+    }
+    // Each range makes its own elements in the list's storage: a list of
+    // thousands of records is megabytes whose pages are first touched where
+    // they are made, which on the caller alone cost as much as the reading.
+    QArrayDataPointer<T> storage(QTypedArrayData<T>::allocate(count));
+    if (!storage.data())
+        throw std::bad_alloc();
+    T *const slots = storage.data();
+    enum Slot : char { unmade, made, kept };
+    // A byte each, written by the range that makes it.
+    std::vector<char> state(std::size_t(count), unmade);
+    try {
+        runInRanges(count, parallelElementsRange, parallelElementsHelpers, [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                new (slots + i) T();
+                state[std::size_t(i)] = made;
+                if (read(elements.at(i), i, slots[i]))
+                    state[std::size_t(i)] = kept;
+            }
+        });
+    } catch (...) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (state[std::size_t(i)] != unmade)
+                slots[i].~T();
+        }
+        throw;
+    }
     qsizetype size = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        if (!kept[std::size_t(i)])
+        if (state[std::size_t(i)] != kept)
             continue;
         if (size != i)
-            into[size] = std::move(into[i]);
+            slots[size] = std::move(slots[i]);
         if (keptFrom)
             keptFrom->append(i);
         ++size;
     }
-    result.resize(size);
-    return result;
+    for (qsizetype i = size; i < count; ++i)
+        slots[i].~T();
+    storage.size = size;
+    return QList<T>(std::move(storage));
 }
 
 } // namespace quorell::json
