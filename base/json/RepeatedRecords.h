@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json/Codec.h"
+#include "base/json/ParallelElements.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
@@ -43,12 +44,15 @@ public:
     // json::lossyElements, each element read kept for a later list.
     QList<T> keepLossyElements(const Value &array, const Location &where)
     {
-        QList<T> result;
-        result.reserve(array.arraySize());
-        forEachLossyElement<T>(array, where, [&](T &&value, const Value &element) {
-            result.append(std::move(value));
-            keep(element, result.size() - 1);
-        });
+        const QList<Value> elements = array.elements();
+        QList<qsizetype> readFrom;
+        readFrom.reserve(elements.size());
+        QList<T> result = readElements<T>(
+            elements,
+            [&where](const Value &element, qsizetype i, T &into) { return readLossily(element, Location(where, i), into); },
+            &readFrom);
+        for (qsizetype i = 0; i < result.size(); ++i)
+            keep(elements.at(readFrom.at(i)), i);
         // Shared with the caller's copy, never changed: the kept positions
         // stay valid.
         m_lists.append(result);
@@ -62,20 +66,14 @@ public:
         if (array.arraySize() * 6 < m_kept.size())
             return json::lossyElements<T>(array, where);
         indexKept();
-        QList<T> result;
-        result.reserve(array.arraySize());
-        Value::MemberIndex members;
-        array.forEachElement([&](const Value &element, qsizetype i) {
+        return readElements<T>(array.elements(), [this, &where](const Value &element, qsizetype i, T &into) {
+            Value::MemberIndex members;
             if (const T *kept = keptFor(element, members)) {
-                result.append(*kept);
-                return;
+                into = *kept;
+                return true;
             }
-            try {
-                result.append(json::read<T>(element, Location(where, i)));
-            } catch (const JSONError &) {
-            }
+            return readLossily(element, Location(where, i), into);
         });
-        return result;
     }
 
 private:
@@ -108,7 +106,8 @@ private:
         }
     }
 
-    // members is the caller's, reused from one record to the next.
+    // members is the caller's room for the record's index. Only reads: the
+    // records of a long list ask from several threads.
     const T *keptFor(const Value &record, Value::MemberIndex &members) const
     {
         if (m_indexById.isEmpty() || !record.isFastElement())

@@ -241,6 +241,18 @@ qsizetype Value::arraySize() const
     return e.is_array() ? qsizetype(arrayOf(e).size()) : 0;
 }
 
+QList<Value> Value::elements() const
+{
+    if (isFastElement())
+        return fastElements();
+    QList<Value> elements;
+    const QJsonArray array = toArray();
+    elements.reserve(array.size());
+    for (const QJsonValue &element : array)
+        elements.append(Value(element));
+    return elements;
+}
+
 QList<Value> Value::fastElements() const
 {
     const element e = fast::unwrap(fastElement());

@@ -117,6 +117,9 @@ public:
             fn(elements.at(i), i);
     }
     qsizetype arraySize() const;
+    // The elements of an array in order, for a reader that takes them out
+    // of order; empty for anything else.
+    QList<Value> elements() const;
 
     // Calls fn(key, value) for each member of an object in QJsonObject's order,
     // a duplicate key once, with its last value.

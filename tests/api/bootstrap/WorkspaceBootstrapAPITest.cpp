@@ -5,6 +5,7 @@
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 
 #include "base/json/Document.h"
+#include "base/json/FastDocument.h"
 #include "base/json/JSONError.h"
 #include "platform/net/HTTPTransport.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -171,6 +172,71 @@ TEST(WorkspaceBootstrapAPI, ARecentThreadReadsAsItsOwnRecordWhateverItsListedTwi
             EXPECT_EQ(reply.recentThreads, recentAlone);
         }
     }
+}
+
+TEST(WorkspaceBootstrapAPI, LongThreadListsReadAsQtsParserReadsThem)
+{
+    // Long enough to be read in ranges on several threads; the cases cycle
+    // over a length prime to the ranges', so each falls on their edges too.
+    const auto thread = [](int n) -> QByteArray {
+        const QByteArray id = "\"t" + QByteArray::number(n) + "\"";
+        const QByteArray head = R"({"id":)" + id + R"(,"user_id":"p1",)";
+        const QByteArray created = R"("created_at":"2026-01-01T00:00:00Z")";
+        switch (n % 9) {
+        case 0: // every field
+            return head + R"("wyrle_id":"w1","title":"Plans","agent_id":"a1","agent_name":"Ada","agent_model":"m",)"
+                R"("is_pinned":true,"is_archived":false,"message_count":12,)" + created
+                + R"(,"updated_at":"2026-01-02T00:00:00Z","last_message_at":"2026-01-03T00:00:00.250Z",)"
+                R"("surface_type":"tasks","structured_preview":{"task_open_count":1,"task_in_progress_count":2,)"
+                R"("task_done_count":3,"decision_open_count":4,"decision_revisiting_count":5,)"
+                R"("decision_decided_count":6},"claude":{"provider_account_id":"pa1","model":"opus",)"
+                R"("effort":"high","permissions":"auto","folder":{"id":"f1","name":"src"}},)"
+                R"("claude_context":{"used_tokens":10,"max_tokens":100},"agent_handoffs":true,)"
+                R"("summary":"S","has_draft":true})";
+        case 1: // the optional fields null
+            return head + R"("wyrle_id":null,"title":null,"agent_id":null,"is_pinned":null,"message_count":null,)"
+                + created + R"(,"updated_at":null,"surface_type":null,"structured_preview":null,"claude":null,)"
+                R"("claude_context":null,"latest_turn":null,"summary":null,"has_draft":null})";
+        case 2: // a wrong type: not read
+            return head + R"("title":5,)" + created + "}";
+        case 3: // a required field missing: not read
+            return head + R"("title":"No date"})";
+        case 4: // unknown keys
+            return head + R"("colour":"red","extra":{"a":[1,null]},)" + created + "}";
+        case 5: // a duplicate key: the last counts
+            return head + R"("title":"A",)" + created + R"(,"title":"B"})";
+        case 6: // a nested record of the wrong shape: not read
+            return head + created + R"(,"claude":{"provider_account_id":3}})";
+        case 7: // not an object
+            return n % 2 ? "7" : "null";
+        default: // the fewest fields
+            return head + created + "}";
+        }
+    };
+    constexpr int count = 3000;
+    QByteArrayList listed;
+    QByteArrayList recent;
+    for (int n = 0; n < count; ++n)
+        listed.append(thread(n));
+    // The recent list repeats most listed threads, newest first, some of
+    // them changed since, and adds some of its own.
+    for (int n = count - 1; n >= 0; --n)
+        recent.append(n % 5 == 0 ? QByteArray(thread(n)).replace("\"user_id\":\"p1\"", "\"user_id\":\"p2\"")
+                                 : thread(n % 11 == 0 ? n + count : n));
+    const QByteArray body = bootstrapJson(R"(,"threads_by_wyrle_id":{"w1":[)" + listed.join(',') + "],\"w2\":["
+                                          + listed.mid(0, 40).join(',') + R"(]},"recent_threads":[)"
+                                          + recent.join(',') + "]");
+    ASSERT_TRUE(json::detail::FastDocument(body).root().isFastElement());
+
+    const Response fast = json::decodeFast<Response>(body);
+    const Response qt = json::read<Response>(json::parse(body), json::Location::root());
+    qsizetype reading = 0;
+    for (int n = 0; n < count; ++n)
+        reading += QList<int>{0, 1, 4, 5, 8}.contains(n % 9);
+    ASSERT_EQ(qt.threadsByWyrleId.value(QStringLiteral("w1")).size(), reading);
+    EXPECT_EQ(fast.threadsByWyrleId, qt.threadsByWyrleId);
+    EXPECT_EQ(fast.recentThreads.size(), qt.recentThreads.size());
+    EXPECT_EQ(fast.recentThreads, qt.recentThreads);
 }
 
 TEST(WorkspaceBootstrapAPI, HubSummariesAreAllOrNothing)
