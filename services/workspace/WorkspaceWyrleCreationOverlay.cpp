@@ -4,6 +4,19 @@
 
 namespace quorell {
 
+namespace {
+
+QSet<QString> idsOf(const QList<Wyrle> &wyrles)
+{
+    QSet<QString> ids;
+    ids.reserve(wyrles.size());
+    for (const Wyrle &wyrle : wyrles)
+        ids.insert(wyrle.id);
+    return ids;
+}
+
+} // namespace
+
 void WorkspaceWyrleCreationOverlay::noteCreated(const Wyrle &wyrle)
 {
     deletedWyrleIds.remove(wyrle.id);
@@ -18,22 +31,24 @@ void WorkspaceWyrleCreationOverlay::noteDeleted(const QString &wyrleId)
 
 QList<Wyrle> WorkspaceWyrleCreationOverlay::mergeOverServerList(const QList<Wyrle> &serverWyrles)
 {
-    QSet<QString> serverIds;
-    for (const Wyrle &wyrle : serverWyrles)
-        serverIds.insert(wyrle.id);
-    deletedWyrleIds.intersect(serverIds);
-
+    // Mostly nothing is deleted or pending here: the server's list is then
+    // shown as it is, shared rather than copied, and no ids are gathered.
+    if (!deletedWyrleIds.isEmpty())
+        deletedWyrleIds.intersect(idsOf(serverWyrles));
     const QList<Wyrle> visible = hidingDeleted(serverWyrles);
-    QSet<QString> visibleIds;
-    for (const Wyrle &wyrle : visible)
-        visibleIds.insert(wyrle.id);
-    pendingCreatedWyrles.removeIf([&](const Wyrle &w) { return visibleIds.contains(w.id); });
+    if (!pendingCreatedWyrles.isEmpty()) {
+        const QSet<QString> visibleIds = idsOf(visible);
+        pendingCreatedWyrles.removeIf([&](const Wyrle &w) { return visibleIds.contains(w.id); });
+    }
     return upsertWyrles(visible, pendingCreatedWyrles);
 }
 
 QList<Wyrle> WorkspaceWyrleCreationOverlay::hidingDeleted(const QList<Wyrle> &wyrles) const
 {
+    if (deletedWyrleIds.isEmpty())
+        return wyrles;
     QList<Wyrle> kept;
+    kept.reserve(wyrles.size());
     for (const Wyrle &wyrle : wyrles) {
         if (!deletedWyrleIds.contains(wyrle.id))
             kept.append(wyrle);

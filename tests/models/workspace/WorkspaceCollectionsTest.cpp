@@ -4,10 +4,13 @@
 
 #include "base/time/Iso8601.h"
 #include "models/workspace/Thread.h"
+#include "models/workspace/ThreadRules.h"
 #include "models/workspace/Wyrle.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quorell;
 using test::u8;
@@ -59,6 +62,38 @@ TEST(WorkspaceCollections, SortsByLastMessageElseCreationAndKeepsTiesInOrder)
     };
     sortThreadsByRecency(threads);
     EXPECT_EQ(threadIds(threads), (QStringList{u8("messaged"), u8("new"), u8("tieA"), u8("tieB"), u8("old")}));
+}
+
+// Many threads over few dates, so that ties and long cycles of moves occur;
+// the expected order is a stable sort of the same list by the same rule.
+TEST(WorkspaceCollections, SortsLongListsAsAStableSortWhetherSharedOrNotAndWithInvalidDates)
+{
+    QList<Thread> threads;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray created = QByteArray::number(10 + (i * 37) % 13) + ":00:00";
+        const QByteArray message = QByteArray::number(10 + (i * 11) % 7) + ":30:00";
+        threads.append(collectionsThread(QByteArray("t" + QByteArray::number(i)).constData(), created.constData(),
+                                         i % 3 ? message.constData() : nullptr));
+    }
+    QList<Thread> withInvalid = threads;
+    withInvalid[5].createdAt = QDateTime();
+    withInvalid[150].lastMessageAt = QDateTime();
+
+    for (const QList<Thread> &input : {threads, withInvalid}) {
+        QList<Thread> expected = input;
+        std::stable_sort(expected.begin(), expected.end(), isMoreRecent);
+
+        QList<Thread> own = input;
+        own.detach();
+        sortThreadsByRecency(own);
+        EXPECT_EQ(threadIds(own), threadIds(expected));
+
+        QList<Thread> shared = input;
+        const QList<Thread> other = shared;
+        sortThreadsByRecency(shared);
+        EXPECT_EQ(threadIds(shared), threadIds(expected));
+        EXPECT_EQ(threadIds(other), threadIds(input));
+    }
 }
 
 TEST(WorkspaceCollections, UpsertReplacesTheFirstOfAnIdInPlaceOrAppends)
