@@ -5,6 +5,7 @@
 
 #include <coroutine>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace quorell {
@@ -20,42 +21,56 @@ namespace quorell {
 template <typename T>
 class [[nodiscard]] FutureResult
 {
+    class Awaiter;
+
 public:
     explicit FutureResult(QFuture<T> future) : m_future(std::move(future)) {}
 
-    bool await_ready() const noexcept { return m_future.isFinished(); }
-
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
-        m_watcher.reset(new QFutureWatcher<T>());
-        QObject::connect(
-            m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), [awaiting] { awaiting.resume(); },
-            Qt::SingleShotConnection);
-        m_watcher->setFuture(m_future);
-    }
-
-    T await_resume()
-    {
-        // Throws what the work threw.
-        m_future.waitForFinished();
-        if constexpr (!std::is_void_v<T>)
-            return m_future.takeResult();
-    }
+    // The waiting state lives in an awaiter of each co_await, never copied.
+    Awaiter operator co_await() const { return Awaiter(m_future); }
 
 private:
-    // The watcher can be mid-signal when the frame goes (the resumed
-    // coroutine ran to its end inside the slot), so it is deleted later.
-    struct LetGo
+    class Awaiter
     {
-        void operator()(QFutureWatcherBase *watcher) const
+    public:
+        explicit Awaiter(QFuture<T> future) : m_future(std::move(future)) {}
+
+        bool await_ready() const noexcept { return m_future.isFinished(); }
+
+        void await_suspend(std::coroutine_handle<> awaiting)
         {
-            watcher->disconnect();
-            watcher->deleteLater();
+            m_watcher.reset(new QFutureWatcher<T>());
+            QObject::connect(
+                m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), [awaiting] { awaiting.resume(); },
+                Qt::SingleShotConnection);
+            m_watcher->setFuture(m_future);
         }
+
+        T await_resume()
+        {
+            // Throws what the work threw.
+            m_future.waitForFinished();
+            if constexpr (!std::is_void_v<T>)
+                return m_future.takeResult();
+        }
+
+    private:
+        // The watcher can be mid-signal when the frame goes (the resumed
+        // coroutine ran to its end inside the slot), so it is deleted later.
+        struct LetGo
+        {
+            void operator()(QFutureWatcherBase *watcher) const
+            {
+                watcher->disconnect();
+                watcher->deleteLater();
+            }
+        };
+
+        QFuture<T> m_future;
+        std::unique_ptr<QFutureWatcher<T>, LetGo> m_watcher;
     };
 
     QFuture<T> m_future;
-    std::unique_ptr<QFutureWatcher<T>, LetGo> m_watcher;
 };
 
 } // namespace quorell
