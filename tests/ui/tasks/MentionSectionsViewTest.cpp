@@ -355,7 +355,8 @@ TEST_F(MentionSectionsViewTest, ANarrowReviewRowStacksItsButtons)
 }
 
 // Rows laid out narrow with a short text, then given one that wraps, grow to
-// hold every line of it above their buttons once the window has laid out.
+// hold every line of it above their buttons once the window has laid out,
+// and no more, though the window has room to spare.
 TEST_F(MentionSectionsViewTest, ANarrowRowGrowsToHoldItsWrappedText)
 {
     const QString wrapping = QStringLiteral("@demo can you check the copy on the pricing page before Thursday?");
@@ -372,7 +373,7 @@ TEST_F(MentionSectionsViewTest, ANarrowRowGrowsToHoldItsWrappedText)
         stores.loadApps({appMention});
         review->setRows({reviewRow});
     };
-    // What each row shows cut or covered.
+    // What each row shows cut or covered, or how it stands taller than it needs.
     const auto faults = [&] {
         QStringList found;
         for (const QString &name : {QStringLiteral("slack-mention:k1"), QStringLiteral("task-mention:github:g1"),
@@ -385,6 +386,8 @@ TEST_F(MentionSectionsViewTest, ANarrowRowGrowsToHoldItsWrappedText)
                 found.append(name + QStringLiteral(" shows no text"));
                 continue;
             }
+            if (row.height() > row.heightForWidth(row.width()))
+                found.append(name + QStringLiteral(" stands %1 px tall for %2").arg(row.height()).arg(row.heightForWidth(row.width())));
             const int needs = text->heightForWidth(text->width());
             if (needs < 2 * text->fontMetrics().lineSpacing())
                 found.append(name + QStringLiteral("'s text does not wrap"));
