@@ -165,6 +165,9 @@ TEST_P(MobileRoad, APersonNarrowsTheWindowAndMovesBetweenItsTabs)
         QStringLiteral("the on-me tab's root")));
     EXPECT_EQ(person.seenNamed(QStringLiteral("TasksView")).size(), 1);
     EXPECT_EQ(person.seenNamed(QStringLiteral("mobile-on-me-title")).size(), 1);
+    // The page's check of the connected apps brings the GitHub mention, whose
+    // text wraps at this width.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("@demo can you check the copy on the pricing page before Thursday?")));
     person.look(QStringLiteral("on-me"));
 
     ASSERT_TRUE(person.click(items[0]));

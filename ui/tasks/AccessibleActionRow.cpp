@@ -36,8 +36,8 @@ AccessibleActionRow::AccessibleActionRow(QWidget *parent)
     // Qt keeps the factory for the whole process.
     static const bool installed = (QAccessible::installFactory(accessibleActionRowInterface), true);
     Q_UNUSED(installed);
-    // A row is as tall as its content, whatever room the list has.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // No vertical policy that holds the row to its size hint: that hint
+    // measures its texts unwrapped, and a narrow row's wrapped lines need more.
 }
 
 void AccessibleActionRow::setAccessibleActions(QList<Action> actions)

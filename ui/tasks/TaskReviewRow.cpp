@@ -110,6 +110,9 @@ void TaskReviewRow::arrange(int width)
     if (stacked == isStacked())
         return;
     m_arrangement->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Side by side the texts take the width the buttons leave; stacked, a
+    // stretch would have the row claim whatever height the list has spare.
+    m_arrangement->setStretchFactor(m_texts, stacked ? 0 : 1);
     m_arrangement->setSpacing(stacked ? kReviewStackSpacing : kReviewSideSpacing);
     m_arrangement->setAlignment(m_buttons, stacked ? Qt::AlignLeft : Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -354,4 +354,65 @@ TEST_F(MentionSectionsViewTest, ANarrowReviewRowStacksItsButtons)
     EXPECT_FALSE(row.isStacked());
 }
 
+// Rows laid out narrow with a short text, then given one that wraps, grow to
+// hold every line of it above their buttons once the window has laid out,
+// and no more, though the window has room to spare.
+TEST_F(MentionSectionsViewTest, ANarrowRowGrowsToHoldItsWrappedText)
+{
+    const QString wrapping = QStringLiteral("@demo can you check the copy on the pricing page before Thursday?");
+    const auto present = [&](const std::optional<QString> &text) {
+        SlackMention slackMention = MentionStoresFixture::slackMentionAt(QStringLiteral("k1"));
+        TaskMention appMention = MentionStoresFixture::appMentionAt(QStringLiteral("github"), QStringLiteral("g1"));
+        TaskReviewRowFields reviewRow = reviewFields(QStringLiteral("t1"));
+        if (text) {
+            slackMention.text = *text;
+            appMention.text = *text;
+            reviewRow.task.title = *text;
+        }
+        stores.loadSlack({slackMention});
+        stores.loadApps({appMention});
+        review->setRows({reviewRow});
+    };
+    // What each row shows cut or covered, or how it stands taller than it needs.
+    const auto faults = [&] {
+        QStringList found;
+        for (const QString &name : {QStringLiteral("slack-mention:k1"), QStringLiteral("task-mention:github:g1"),
+                 QStringLiteral("task-review:t1")}) {
+            QWidget &row = shown<QWidget>(name);
+            QLabel *text = nullptr;
+            for (QLabel *label : row.findChildren<QLabel *>())
+                text = label->isVisible() && label->text() == wrapping ? label : text;
+            if (!text) {
+                found.append(name + QStringLiteral(" shows no text"));
+                continue;
+            }
+            if (row.height() > row.heightForWidth(row.width()))
+                found.append(name + QStringLiteral(" stands %1 px tall for %2").arg(row.height()).arg(row.heightForWidth(row.width())));
+            const int needs = text->heightForWidth(text->width());
+            if (needs < 2 * text->fontMetrics().lineSpacing())
+                found.append(name + QStringLiteral("'s text does not wrap"));
+            if (text->height() < needs)
+                found.append(name + QStringLiteral("'s text has %1 px of %2").arg(text->height()).arg(needs));
+            const QRect textRect(text->mapTo(&row, QPoint(0, 0)), text->size());
+            for (QPushButton *button : row.findChildren<QPushButton *>()) {
+                if (!button->isVisible())
+                    continue;
+                if (button->height() < button->sizeHint().height())
+                    found.append(name + QStringLiteral("'s %1 is squeezed").arg(button->text()));
+                if (textRect.intersects(QRect(button->mapTo(&row, QPoint(0, 0)), button->size())))
+                    found.append(name + QStringLiteral("'s %1 covers the text").arg(button->text()));
+            }
+        }
+        return found;
+    };
+
+    window.resize(360, 900);
+    present(std::nullopt);
+    QTest::qWait(0);
+    present(wrapping);
+    pumpUntil([&] { return faults().isEmpty(); }, 500ms);
+    EXPECT_EQ(faults(), QStringList());
+    grabAndSave(window, QStringLiteral("mention-rows-wrapped"));
+}
+
 } // namespace
