@@ -246,11 +246,7 @@ QCoro::Task<void> WyrleOverviewModel::loadAutomationRuns(bool reset, Cancellatio
 void WyrleOverviewModel::listThreads()
 {
     // Copied only where a thread is left out: a wyrle's list is thousands long.
-    // Without an archived copy anywhere, no newest copy is archived.
-    const bool anyArchived = !m_inputs.archivedThreads.isEmpty()
-        || std::any_of(m_inputs.threads.cbegin(), m_inputs.threads.cend(), [](const Thread &t) { return t.isArchived; });
-    const QHash<QString, const Thread *> latest =
-        anyArchived ? newestCopiesById(m_inputs.threads, m_inputs.archivedThreads) : QHash<QString, const Thread *>();
+    const QHash<QString, const Thread *> latest = newestCopiesIfAnyArchived(m_inputs.threads, m_inputs.archivedThreads);
     const auto visible = [&](const Thread &thread) {
         if (thread.wyrleId != m_inputs.wyrle.id || thread.isArchived)
             return false;
