@@ -61,8 +61,12 @@ void WyrleOverviewModel::setInputs(Inputs inputs)
         return;
     const bool wyrleChanged = inputs.wyrle.id != m_inputs.wyrle.id;
     const bool visitChanged = inputs.lastVisit != m_inputs.lastVisit;
+    // The agents arriving after the threads leave the listed ones as they are.
+    const bool listChanged = wyrleChanged || inputs.matchesSearch || m_inputs.matchesSearch
+        || !inputs.threads.isSharedWith(m_inputs.threads) || !inputs.archivedThreads.isSharedWith(m_inputs.archivedThreads);
     m_inputs = std::move(inputs);
-    listThreads();
+    if (listChanged)
+        listThreads();
     m_notifier.notify(Field::inputs);
     if (!m_shown)
         return;
