@@ -45,20 +45,13 @@ HomeView::HomeView(HomeController::Dependencies dependencies, LayoutFactory make
     showLayout();
 
     HomeState &state = m_controller->state();
-    connect(&state, &HomeState::changed, this, [this](HomeState::Field field) {
-        switch (field) {
-        case HomeState::Field::showCreateWyrle:
+    connect(&state, &HomeState::changed, this, [this](HomeState::Fields fields) {
+        if (fields.contains(HomeState::Field::showCreateWyrle))
             presentCreateWyrle();
-            break;
-        case HomeState::Field::addProviderKeyRequest:
+        if (fields.contains(HomeState::Field::addProviderKeyRequest))
             presentAddProviderKey();
-            break;
-        case HomeState::Field::editProviderKeyAccount:
+        if (fields.contains(HomeState::Field::editProviderKeyAccount))
             presentEditProviderKey();
-            break;
-        default:
-            break;
-        }
     });
     connect(&m_controller->threadExporter(), &ThreadMarkdownExportCoordinator::changed, this,
         [this](ThreadMarkdownExportCoordinator::Field field) {

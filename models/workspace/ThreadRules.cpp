@@ -7,6 +7,8 @@
 
 #include <QtCore/QDateTime>
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {
@@ -65,6 +67,14 @@ QHash<QString, const Thread *> newestCopiesById(const QList<Thread> &first, cons
         }
     }
     return newest;
+}
+
+QHash<QString, const Thread *> newestCopiesIfAnyArchived(const QList<Thread> &first, const QList<Thread> &second)
+{
+    const auto isArchived = [](const Thread &thread) { return thread.isArchived; };
+    if (std::none_of(first.cbegin(), first.cend(), isArchived) && std::none_of(second.cbegin(), second.cend(), isArchived))
+        return {};
+    return newestCopiesById(first, second);
 }
 
 QHash<QString, Thread> latestById(const QList<Thread> &threads)

@@ -31,6 +31,9 @@ QHash<QString, Thread> latestById(const QList<Thread> &threads);
 // The same over both lists, first then second, pointing into them: no
 // thread is copied.
 QHash<QString, const Thread *> newestCopiesById(const QList<Thread> &first, const QList<Thread> &second);
+// The same, but none when no copy in either list is archived: then no newest
+// copy is, whatever its date, and a list thousands long is not indexed for it.
+QHash<QString, const Thread *> newestCopiesIfAnyArchived(const QList<Thread> &first, const QList<Thread> &second);
 // archived, each entry replaced by its strictly newer copy from fresher, keeping
 // only threads still archived, in archived's order.
 QList<Thread> archivedRefreshed(const QList<Thread> &archived, const QList<Thread> &fresher);

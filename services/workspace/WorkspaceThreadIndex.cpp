@@ -3,11 +3,38 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 
+#include <algorithm>
+
 namespace quorell {
+
+namespace {
+
+// Building the index costs as much as dozens of walks over every list, and
+// a start changes the lists several times with a lookup or two in between.
+constexpr int kWalksBeforeIndexing = 8;
+
+const Thread *findById(const QList<Thread> &threads, const QString &threadId)
+{
+    const auto found = std::find_if(threads.cbegin(), threads.cend(), [&](const Thread &thread) { return thread.id == threadId; });
+    return found == threads.cend() ? nullptr : &*found;
+}
+
+} // namespace
 
 std::optional<Thread> WorkspaceThreadIndex::listedThread(const QString &threadId, const Lists &lists)
 {
-    rebuildIfStale(lists);
+    if (!answersLookup(lists)) {
+        if (const Thread *recent = findById(lists.recentThreads, threadId))
+            return *recent;
+        for (const Wyrle &wyrle : lists.wyrles) {
+            const auto listed = lists.threadsByWyrleId.constFind(wyrle.id);
+            if (listed == lists.threadsByWyrleId.cend())
+                continue;
+            if (const Thread *thread = findById(*listed, threadId))
+                return *thread;
+        }
+        return std::nullopt;
+    }
     const auto found = m_firstListed.constFind(threadId);
     if (found == m_firstListed.cend())
         return std::nullopt;
@@ -18,15 +45,30 @@ std::optional<Thread> WorkspaceThreadIndex::listedThread(const QString &threadId
 
 std::optional<QString> WorkspaceThreadIndex::holdingWyrleId(const QString &threadId, const Lists &lists)
 {
-    rebuildIfStale(lists);
+    if (!answersLookup(lists)) {
+        std::optional<QString> holder;
+        for (auto listed = lists.threadsByWyrleId.cbegin(); listed != lists.threadsByWyrleId.cend(); ++listed) {
+            if (findById(listed.value(), threadId))
+                holder = listed.key();
+        }
+        return holder;
+    }
     const auto found = m_holdingWyrleIds.constFind(threadId);
     return found == m_holdingWyrleIds.cend() ? std::nullopt : std::optional(*found);
 }
 
-void WorkspaceThreadIndex::rebuildIfStale(const Lists &lists)
+bool WorkspaceThreadIndex::answersLookup(const Lists &lists)
 {
     if (m_isCurrent)
-        return;
+        return true;
+    if (++m_walksSinceChange <= kWalksBeforeIndexing)
+        return false;
+    rebuild(lists);
+    return true;
+}
+
+void WorkspaceThreadIndex::rebuild(const Lists &lists)
+{
     m_firstListed.clear();
     m_holdingWyrleIds.clear();
     // Walked backwards, so that the first place of an id listed twice is the

@@ -14,8 +14,9 @@ struct Wyrle;
 
 // Where the workspace store's lists hold each thread id, so that a lookup by
 // id costs no walk over every wyrle's threads. The store marks it stale at
-// every change of its recent threads, its wyrles or its thread lists, and it
-// is built again on the next lookup. Main thread only.
+// every change of its recent threads, its wyrles or its thread lists; the
+// first lookups after a change walk the lists, and the index is built again
+// once enough of them came to repay it. Main thread only.
 class WorkspaceThreadIndex final
 {
 public:
@@ -27,7 +28,11 @@ public:
         const QMap<QString, QList<Thread>> &threadsByWyrleId;
     };
 
-    void markStale() { m_isCurrent = false; }
+    void markStale()
+    {
+        m_isCurrent = false;
+        m_walksSinceChange = 0;
+    }
 
     // The first thread with the id among the recent threads, then each
     // listed wyrle's cached list in wyrle order.
@@ -44,11 +49,15 @@ private:
         qsizetype index = 0;
     };
 
-    void rebuildIfStale(const Lists &lists);
+    // Whether the index answers this lookup, built first when the lookups
+    // since the last change repay it; else the lookup walks the lists.
+    bool answersLookup(const Lists &lists);
+    void rebuild(const Lists &lists);
 
     QHash<QString, Position> m_firstListed;
     QHash<QString, QString> m_holdingWyrleIds;
     bool m_isCurrent = false;
+    int m_walksSinceChange = 0;
 };
 
 } // namespace quorell

@@ -47,8 +47,8 @@ HomeController::HomeController(Dependencies dependencies, QObject *parent)
             m_threadExporter->cancel();
         }
     });
-    connect(m_state, &HomeState::changed, this, [this](HomeState::Field field) {
-        if (field != HomeState::Field::wyrles)
+    connect(m_state, &HomeState::changed, this, [this](HomeState::Fields fields) {
+        if (!fields.contains(HomeState::Field::wyrles))
             return;
         // Any load that yields wyrles ends the failed state, not only a sync.
         if (!m_state->wyrles().isEmpty())

@@ -24,6 +24,13 @@ void HomeState::setFailedThreadsWyrleId(std::optional<QString> wyrleId)
 {
     m_notifier.assign(m_failedThreadsWyrleId, std::move(wyrleId), Field::failedThreadsWyrleId);
 }
+void HomeState::showThreads(QList<Thread> threads, std::optional<QString> wyrleId)
+{
+    const auto held = m_notifier.hold();
+    setWyrleThreads(std::move(threads));
+    setLoadedThreadsWyrleId(std::move(wyrleId));
+    setFailedThreadsWyrleId(std::nullopt);
+}
 void HomeState::setWyrlesLoadFailed(bool failed) { m_notifier.assign(m_wyrlesLoadFailed, failed, Field::wyrlesLoadFailed); }
 void HomeState::setDidLoadInitialData(bool loaded) { m_notifier.assign(m_didLoadInitialData, loaded, Field::didLoadInitialData); }
 void HomeState::setShowCreateWyrle(bool show) { m_notifier.assign(m_showCreateWyrle, show, Field::showCreateWyrle); }

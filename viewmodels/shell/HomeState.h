@@ -24,8 +24,9 @@ enum class SplitColumnVisibility { automatic, all, doubleColumn, detailOnly };
 
 // The main content's own state, shared by its loads, its routing, its
 // navigation operations and its desktop layout. Every setter emits
-// changed(field) after a real change. Main thread only; one per signed-in
-// session.
+// changed(fields) at once after a real change; an operation that sets several
+// fields tells them in one delivery at its end. Main thread only; one per
+// signed-in session.
 class HomeState final : public QObject
 {
     Q_OBJECT
@@ -55,6 +56,7 @@ public:
         pendingAssets,
     };
     Q_ENUM(Field)
+    using Fields = FieldSet<Field>;
 
     explicit HomeState(QObject *parent = nullptr);
     ~HomeState() override;
@@ -69,6 +71,10 @@ public:
     void setLoadedThreadsWyrleId(std::optional<QString> wyrleId);
     const std::optional<QString> &failedThreadsWyrleId() const { return m_failedThreadsWyrleId; }
     void setFailedThreadsWyrleId(std::optional<QString> wyrleId);
+    // A wyrle's threads (none: whose they are is not known yet), with its
+    // failed load cleared, told as one change: no observer reads one
+    // wyrle's threads as another's.
+    void showThreads(QList<Thread> threads, std::optional<QString> wyrleId);
     bool wyrlesLoadFailed() const { return m_wyrlesLoadFailed; }
     void setWyrlesLoadFailed(bool failed);
     // The start-up load finished; never goes back.
@@ -118,10 +124,10 @@ public:
     void removePendingAsset(const QString &wyrleId);
 
 Q_SIGNALS:
-    void changed(HomeState::Field field);
+    void changed(quorell::FieldSet<quorell::HomeState::Field> fields);
 
 private:
-    FieldNotifier<HomeState, Field> m_notifier{*this, &HomeState::changed};
+    FieldNotifier<HomeState, Field> m_notifier{*this, &HomeState::changed, FieldSetDelivery::atOnceOrHeld};
 
     QList<Wyrle> m_wyrles;
     QList<Thread> m_wyrleThreads;

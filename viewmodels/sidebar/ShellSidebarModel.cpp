@@ -54,22 +54,15 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
             || field == ShellNavigator::Field::places)
             m_notifier.notify(Field::selection);
     });
-    connect(&m_deps.home, &HomeState::changed, this, [this](HomeState::Field field) {
-        switch (field) {
-        case HomeState::Field::sidebarThreadAction:
-            if (m_shown)
-                performThreadAction();
-            break;
-        case HomeState::Field::wyrleThreads:
+    connect(&m_deps.home, &HomeState::changed, this, [this](HomeState::Fields fields) {
+        using enum HomeState::Field;
+        if (fields.contains(sidebarThreadAction) && m_shown)
+            performThreadAction();
+        if (fields.contains(wyrleThreads))
             noteUnlistedMessages();
+        // A list shown with whose it is refreshes the rows once.
+        if (fields.contains(wyrleThreads) || fields.contains(loadedThreadsWyrleId))
             m_notifier.notify(Field::rowInputs);
-            break;
-        case HomeState::Field::loadedThreadsWyrleId:
-            m_notifier.notify(Field::rowInputs);
-            break;
-        default:
-            break;
-        }
     });
     connect(&m_deps.appState, &AppState::changed, this, [this](AppState::Field field) {
         if (field == AppState::Field::visibleThreadId || field == AppState::Field::draftThreadIds)

@@ -101,10 +101,10 @@ void ShellSidebarModel::wireParts()
         if (field == ShellNavigator::Field::selectedWyrleId)
             m_search->closeThreadSearch();
     });
-    connect(&m_deps.home, &HomeState::changed, this, [this](HomeState::Field field) {
-        if (field == HomeState::Field::sidebarSearchRequested && m_shown && m_deps.home.sidebarSearchRequested())
+    connect(&m_deps.home, &HomeState::changed, this, [this](HomeState::Fields fields) {
+        if (fields.contains(HomeState::Field::sidebarSearchRequested) && m_shown && m_deps.home.sidebarSearchRequested())
             m_search->takeSearchRequest();
-        if (field == HomeState::Field::wyrlesLoadFailed)
+        if (fields.contains(HomeState::Field::wyrlesLoadFailed))
             m_switcher->inputsChanged();
     });
     connect(&m_deps.store, &WorkspaceStore::changed, m_switcher.get(), [switcher = m_switcher.get()](WorkspaceStore::Field field) {

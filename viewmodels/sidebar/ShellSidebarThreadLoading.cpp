@@ -28,27 +28,16 @@ void ShellSidebarThreadLoading::endOpenWyrleShown(const QString &wyrleId)
         journeys.afterNextRunLoopPass([&journeys, interval = *interval] { journeys.endOpenWyrle(interval); });
 }
 
-void ShellSidebarThreadLoading::showList(const QString &wyrleId, QList<Thread> threads)
-{
-    HomeState &home = m.m_deps.home;
-    home.setWyrleThreads(std::move(threads));
-    home.setLoadedThreadsWyrleId(wyrleId);
-    home.setFailedThreadsWyrleId(std::nullopt);
-}
-
 QCoro::Task<void> ShellSidebarThreadLoading::loadWyrleThreads(QString wyrleId, CancellationToken token)
 {
     HomeState &home = m.m_deps.home;
     WorkspaceStore &store = m.m_deps.store;
-    home.setFailedThreadsWyrleId(std::nullopt);
     const auto cached = store.contents().threadsByWyrleId().constFind(wyrleId);
     if (cached != store.contents().threadsByWyrleId().cend()) {
-        home.setWyrleThreads(*cached);
-        home.setLoadedThreadsWyrleId(wyrleId);
+        home.showThreads(*cached, wyrleId);
         endOpenWyrleShown(wyrleId);
     } else {
-        home.setWyrleThreads({});
-        home.setLoadedThreadsWyrleId(std::nullopt);
+        home.showThreads({}, std::nullopt);
     }
     // The cached list stays on screen and a refresh replaces it quietly.
     if (store.isWorkspaceReady() && !home.wyrleThreads().isEmpty()) {
@@ -73,7 +62,7 @@ QCoro::Task<void> ShellSidebarThreadLoading::loadWyrleThreads(QString wyrleId, C
     }
     if (!isSelected(wyrleId))
         co_return;
-    showList(wyrleId, std::move(loaded));
+    home.showThreads(std::move(loaded), wyrleId);
     endOpenWyrleShown(wyrleId);
 }
 
@@ -108,7 +97,7 @@ QCoro::Task<void> ShellSidebarThreadLoading::refreshThreads(QString wyrleId, boo
         store.applyLoadedThreads(loaded, wyrleId, userId, bootstrapGeneration, fenceGeneration);
     if (!stored)
         co_return;
-    showList(wyrleId, *stored);
+    m.m_deps.home.showThreads(*stored, wyrleId);
     endOpenWyrleShown(wyrleId);
     for (const Thread &thread : std::as_const(*stored))
         m.m_deps.navigator.refreshThread(thread);
@@ -156,7 +145,7 @@ void ShellSidebarThreadLoading::adoptStoreThreads(const QString &wyrleId)
     if (cached == m.m_deps.store.contents().threadsByWyrleId().cend())
         return;
     const QList<Thread> threads = *cached;
-    showList(wyrleId, threads);
+    m.m_deps.home.showThreads(threads, wyrleId);
     endOpenWyrleShown(wyrleId);
     for (const Thread &thread : threads)
         m.m_deps.navigator.refreshThread(thread);

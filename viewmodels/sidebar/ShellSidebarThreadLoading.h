@@ -34,7 +34,6 @@ private:
     bool isSelected(const QString &wyrleId) const;
     // The list is on screen: the pending open-wyrle measurement ends.
     void endOpenWyrleShown(const QString &wyrleId);
-    void showList(const QString &wyrleId, QList<Thread> threads);
 
     ShellSidebarModel &m;
 };

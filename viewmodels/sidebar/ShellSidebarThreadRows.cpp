@@ -42,7 +42,7 @@ bool waitsBehindActiveRows(const std::optional<ConversationActivity> &activity)
 
 QList<SharedThread> activeThreads(const QList<Thread> &wyrleThreads, const QList<Thread> &archivedThreads)
 {
-    const QHash<QString, const Thread *> latest = newestCopiesById(wyrleThreads, archivedThreads);
+    const QHash<QString, const Thread *> latest = newestCopiesIfAnyArchived(wyrleThreads, archivedThreads);
     QList<SharedThread> active = sharedThreads(wyrleThreads);
     active.removeIf([&latest](const SharedThread &thread) {
         return thread->isArchived || newestCopyIsArchived(latest, *thread);
@@ -90,7 +90,7 @@ QList<ShellSidebarThreadRow> threadRows(const QList<SharedThread> &activeThreads
 QList<Thread> archivedRows(const QList<Thread> &wyrleThreads, const QList<Thread> &archivedThreads,
     const std::optional<QString> &selectedWyrleId)
 {
-    const QHash<QString, const Thread *> latest = newestCopiesById(wyrleThreads, archivedThreads);
+    const QHash<QString, const Thread *> latest = newestCopiesIfAnyArchived(wyrleThreads, archivedThreads);
     QList<Thread> rows;
     for (const Thread &thread : archivedThreads) {
         if (thread.wyrleId == selectedWyrleId && newestCopyIsArchived(latest, thread))

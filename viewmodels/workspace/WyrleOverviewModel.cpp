@@ -61,8 +61,12 @@ void WyrleOverviewModel::setInputs(Inputs inputs)
         return;
     const bool wyrleChanged = inputs.wyrle.id != m_inputs.wyrle.id;
     const bool visitChanged = inputs.lastVisit != m_inputs.lastVisit;
+    // The agents arriving after the threads leave the listed ones as they are.
+    const bool listChanged = wyrleChanged || inputs.matchesSearch || m_inputs.matchesSearch
+        || !inputs.threads.isSharedWith(m_inputs.threads) || !inputs.archivedThreads.isSharedWith(m_inputs.archivedThreads);
     m_inputs = std::move(inputs);
-    listThreads();
+    if (listChanged)
+        listThreads();
     m_notifier.notify(Field::inputs);
     if (!m_shown)
         return;
@@ -246,11 +250,7 @@ QCoro::Task<void> WyrleOverviewModel::loadAutomationRuns(bool reset, Cancellatio
 void WyrleOverviewModel::listThreads()
 {
     // Copied only where a thread is left out: a wyrle's list is thousands long.
-    // Without an archived copy anywhere, no newest copy is archived.
-    const bool anyArchived = !m_inputs.archivedThreads.isEmpty()
-        || std::any_of(m_inputs.threads.cbegin(), m_inputs.threads.cend(), [](const Thread &t) { return t.isArchived; });
-    const QHash<QString, const Thread *> latest =
-        anyArchived ? newestCopiesById(m_inputs.threads, m_inputs.archivedThreads) : QHash<QString, const Thread *>();
+    const QHash<QString, const Thread *> latest = newestCopiesIfAnyArchived(m_inputs.threads, m_inputs.archivedThreads);
     const auto visible = [&](const Thread &thread) {
         if (thread.wyrleId != m_inputs.wyrle.id || thread.isArchived)
             return false;

@@ -14,8 +14,11 @@ using Code = TransportError::Code;
 using SocketError = QAbstractSocket::SocketError;
 
 // What a read takes from the socket at once, and what Qt holds for us at
-// most: a head past its limit is refused before much more of it is read.
-constexpr qint64 kReadSize = 64 * 1024;
+// most, while a head is read: a head past its limit is refused before much
+// more of it is read.
+constexpr qint64 kHeadReadSize = 64 * 1024;
+// The same once the head is read: a large body comes in fewer reads.
+constexpr qint64 kBodyReadSize = 1024 * 1024;
 
 int defaultPort(const QUrl &url)
 {
@@ -78,7 +81,7 @@ Connection::Connection(const QUrl &url)
     const bool secure = url.scheme() == QLatin1String("https");
     m_socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
     m_socket->setProxy(proxyFor(url));
-    m_socket->setReadBufferSize(kReadSize);
+    fitReads();
     connect(m_socket, &QAbstractSocket::readyRead, this, &Connection::readSocket);
     connect(m_socket, &QAbstractSocket::bytesWritten, this, &Connection::changed);
     connect(m_socket, &QAbstractSocket::connected, this, &Connection::changed);
@@ -91,6 +94,7 @@ Connection::~Connection() = default;
 void Connection::send(const QByteArray &request, bool bodyless)
 {
     m_response = ResponseReader(bodyless);
+    fitReads();
     if (m_socket->state() == QAbstractSocket::UnconnectedState && !m_ended) {
         if (auto *secure = qobject_cast<QSslSocket *>(m_socket))
             secure->connectToHostEncrypted(m_host, m_port);
@@ -134,11 +138,21 @@ void Connection::readSocket()
         return;
     bool read = false;
     while (m_reading && m_socket->bytesAvailable() > 0 && !m_response.failure()) {
-        m_response.feed(m_socket->read(kReadSize));
+        m_response.feed(m_socket->read(m_readSize));
+        fitReads();
         read = true;
     }
     if (read)
         Q_EMIT changed();
+}
+
+void Connection::fitReads()
+{
+    const qint64 size = m_response.hasHead() ? kBodyReadSize : kHeadReadSize;
+    if (size == m_readSize)
+        return;
+    m_readSize = size;
+    m_socket->setReadBufferSize(size);
 }
 
 void Connection::onError(QAbstractSocket::SocketError error)
@@ -155,7 +169,7 @@ void Connection::end()
         return;
     // Whatever the socket still holds belongs to the response, read or not.
     while (m_socket->bytesAvailable() > 0 && !m_response.failure())
-        m_response.feed(m_socket->read(kReadSize));
+        m_response.feed(m_socket->read(m_readSize));
     m_ended = true;
     if (m_response.hasStarted())
         m_response.endOfInput();

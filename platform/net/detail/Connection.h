@@ -55,6 +55,8 @@ Q_SIGNALS:
 
 private:
     void readSocket();
+    // Reads a head in small steps and its body in large ones.
+    void fitReads();
     void onError(QAbstractSocket::SocketError error);
     void end();
 
@@ -64,6 +66,7 @@ private:
     QAbstractSocket *m_socket; // a child
     ResponseReader m_response;
     bool m_reading = true;
+    qint64 m_readSize = 0;
     bool m_ended = false;
     std::optional<QAbstractSocket::SocketError> m_socketError;
 };

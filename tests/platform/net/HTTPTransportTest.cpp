@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <utility>
+
 namespace quorell::net {
 namespace {
 
@@ -77,15 +79,17 @@ Reply chunkedReply(const QByteArray &body, qsizetype partBytes)
 }
 
 // A server whose first connection gets a response head of floodBytes past
-// its start, sent as fast as the client takes it and no faster; later
-// connections get a plain "ok". Counts what it handed to the connection.
+// its start, sent as fast as the client takes it and no faster (after the
+// first, whole response given, if any); later connections get a plain "ok".
+// Counts what it handed to the connection.
 class FloodingHeadPeer : public QObject
 {
 public:
-    FloodingHeadPeer(QByteArray headStart, QByteArray filler, qint64 floodBytes)
+    FloodingHeadPeer(QByteArray headStart, QByteArray filler, qint64 floodBytes, QByteArray first = {})
         : m_headStart(std::move(headStart))
         , m_filler(std::move(filler))
         , m_floodBytes(floodBytes)
+        , m_first(std::move(first))
     {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection())
@@ -104,11 +108,15 @@ private:
     {
         const bool floods = m_connections++ == 0;
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, floods] {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, floods, answered = false]() mutable {
             if (!socket->readAll().contains("\r\n\r\n"))
                 return;
             if (!floods) {
                 socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+                return;
+            }
+            if (!m_first.isEmpty() && !std::exchange(answered, true)) {
+                socket->write(m_first);
                 return;
             }
             // A small send buffer of fixed size: what the client never read
@@ -140,6 +148,7 @@ private:
     QByteArray m_headStart;
     QByteArray m_filler;
     qint64 m_floodBytes;
+    QByteArray m_first;
     qint64 m_queued = 0;
     qint64 m_written = 0;
     bool m_ended = false;
@@ -598,27 +607,34 @@ TEST_F(HTTPTransportTest, ATransportGoingAwayEndsItsRequests)
     EXPECT_THROW(runTask(std::move(task)), Cancelled);
 }
 
-// A head is refused once it passes 64 KiB, however it goes on: the client
-// reads little more of it, and the origin answers again at once.
+// A head is refused once it passes 64 KiB, however it goes on and whatever
+// the connection carried before: the client reads little more of it, and
+// the origin answers again at once.
 TEST_F(HTTPTransportTest, AHeadPastItsLimitIsRefusedAsItsBytesPassIt)
 {
+    const QByteArray largeBody(8 * 1024 * 1024, 'x');
     const struct
     {
         const char *name;
         QByteArray filler;
         qint64 floodBytes;
+        QByteArray first;
     } floods[] = {
-        {"180k header lines", "\r\nX-Filler: bbbbbbbbbbbb", 180'000 * 24},
-        {"one header line of 200 MB", QByteArray(16 * 1024, 'a'), 200 * 1024 * 1024},
+        {"180k header lines", "\r\nX-Filler: bbbbbbbbbbbb", 180'000 * 24, {}},
+        {"one header line of 200 MB", QByteArray(16 * 1024, 'a'), 200 * 1024 * 1024, {}},
+        {"180k header lines after a large body on the connection", "\r\nX-Filler: bbbbbbbbbbbb", 180'000 * 24,
+            "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(largeBody.size()) + "\r\n\r\n" + largeBody},
     };
     backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
     for (const auto &flood : floods) {
         SCOPED_TRACE(flood.name);
-        FloodingHeadPeer hostile("HTTP/1.1 200 OK\r\nX-Flood: ", flood.filler, flood.floodBytes);
+        FloodingHeadPeer hostile("HTTP/1.1 200 OK\r\nX-Flood: ", flood.filler, flood.floodBytes, flood.first);
         ASSERT_TRUE(hostile.listen());
         HTTPRequest bad;
         bad.url = hostile.url();
         bad.transferTimeout = 5s;
+        if (!flood.first.isEmpty())
+            EXPECT_EQ(runTask(transport.send(bad)).body, largeBody);
         EXPECT_EQ(transportErrorOf(transport.send(bad)), Code::badServerResponse);
         ASSERT_TRUE(pumpUntil([&] { return hostile.floodEnded(); }));
         // 64 KiB read, and what the sockets' buffers held on the way.

@@ -332,12 +332,12 @@ TEST_F(DesktopLayoutModelTest, ColumnCallbacksAndPlainMenuCommandsReachTheMainCo
 TEST_F(DesktopLayoutModelTest, SearchThreadsBringsBackTheSidebarBeforeAskingForTheSearch)
 {
     state.setColumnVisibility(SplitColumnVisibility::detailOnly);
-    QList<HomeState::Field> order;
-    QObject::connect(&state, &HomeState::changed, [&](HomeState::Field field) { order.append(field); });
+    QList<HomeState::Fields> order;
+    QObject::connect(&state, &HomeState::changed, [&](HomeState::Fields fields) { order.append(fields); });
 
     model->shellCommandActions().searchThreads();
 
-    EXPECT_EQ(order, (QList<HomeState::Field>{HomeState::Field::columnVisibility, HomeState::Field::sidebarSearchRequested}));
+    EXPECT_EQ(order, (QList<HomeState::Fields>{{HomeState::Field::columnVisibility}, {HomeState::Field::sidebarSearchRequested}}));
     EXPECT_EQ(state.columnVisibility(), SplitColumnVisibility::all);
     EXPECT_TRUE(state.sidebarSearchRequested());
     const auto intent = events.last(QStringLiteral("action_intent"));

@@ -222,5 +222,50 @@ TEST_F(ShellSidebarThreadLoadingTest, ACommittedListNoticeAdoptsTheStoresList)
     EXPECT_EQ(home.loadedThreadsWyrleId(), navW1);
 }
 
+// A list is told with whose it is: the overview never reads one wyrle's
+// threads as another's (as loaded, or loading with the new list), and the
+// rows refresh once for each list shown.
+TEST_F(ShellSidebarThreadLoadingTest, AListAndWhoseItIsAreToldAsOneChange)
+{
+    const Thread u1 = sidebarThread(QStringLiteral("u1"), navW2, 3, QStringLiteral("Other"));
+    const Thread u2 = sidebarThread(QStringLiteral("u2"), navW2, 4, QStringLiteral("Newer"));
+    readyWorkspace({{navW1, {t1}}, {navW2, {u1}}});
+    const QList<std::shared_ptr<fake::Gate>> held{lists().hold(), lists().hold(), lists().hold(), lists().hold()};
+    ShellSidebarModel &sidebar = shownOnW1();
+    ASSERT_TRUE(arrived(held[0]) && arrived(held[1]));
+
+    int listDeliveries = 0;
+    int rowRefreshes = 0;
+    QStringList misread;
+    QObject::connect(&home, &HomeState::changed, &sidebar, [&](HomeState::Fields fields) {
+        using enum HomeState::Field;
+        if (!fields.contains(wyrleThreads) && !fields.contains(loadedThreadsWyrleId))
+            return;
+        ++listDeliveries;
+        for (const Thread &thread : home.wyrleThreads()) {
+            if (thread.wyrleId != home.loadedThreadsWyrleId())
+                misread << thread.id;
+        }
+    });
+    QObject::connect(&sidebar, &ShellSidebarModel::changed, &sidebar, [&](ShellSidebarModel::Field field) {
+        rowRefreshes += field == ShellSidebarModel::Field::rowInputs;
+    });
+
+    navigator->selectWyrle(navW2);
+    ASSERT_TRUE(arrived(held[2]) && arrived(held[3]));
+    EXPECT_EQ(sidebarIds(home.wyrleThreads()), test::lines({"u1"}));
+    EXPECT_EQ(home.loadedThreadsWyrleId(), navW2);
+    EXPECT_EQ(listDeliveries, 1);
+    EXPECT_EQ(rowRefreshes, 1);
+
+    const std::shared_ptr<fake::Gate> active =
+        held[2]->request().query().contains("include_archived=true") ? held[3] : held[2];
+    active->release(listReply({u2, u1}));
+    ASSERT_TRUE(test::pumpUntil([&] { return home.wyrleThreads().size() == 2; }));
+    EXPECT_EQ(listDeliveries, 2);
+    EXPECT_EQ(rowRefreshes, 2);
+    EXPECT_TRUE(misread.isEmpty()) << misread.join(u' ').toStdString();
+}
+
 } // namespace
 } // namespace quorell
