@@ -11,9 +11,17 @@ namespace {
 const QString memoryPagePolicyTag = QStringLiteral("wyrle:policy");
 const QString memoryPageSkillTag = QStringLiteral("wyrle:skill");
 
-QString memoryPageTag(MemoryPage page)
+// Made once: every memory's tags are compared with them each time a screen
+// asks for a page's entries.
+const QString &memoryPageTag(MemoryPage page)
 {
-    return QStringLiteral("page:") + json::rawValue(page);
+    static const auto tags = [] {
+        std::array<QString, rawValues(MemoryPage{}).size()> made;
+        for (const auto &[value, raw] : rawValues(MemoryPage{}))
+            made[std::size_t(value)] = QStringLiteral("page:") + QLatin1String(raw);
+        return made;
+    }();
+    return tags[std::size_t(page)];
 }
 
 bool isMemoryPersonTag(const QString &tag)
