@@ -314,25 +314,31 @@ QString agentNameForThread(const QString &threadId, const QList<Wyrle> &wyrles,
 }
 
 ThreadAgentNames::ThreadAgentNames(const QList<Wyrle> &wyrles, const QMap<QString, QList<Thread>> &threadsByWyrleId)
+    : m_wyrles(wyrles)
+    , m_threadsByWyrleId(threadsByWyrleId)
 {
-    for (const Wyrle &wyrle : wyrles) {
-        // Read in place: a loop over a copy of the list would detach it and
-        // copy every thread.
-        const auto threads = threadsByWyrleId.constFind(wyrle.id);
-        if (threads == threadsByWyrleId.cend())
-            continue;
-        for (const Thread &thread : *threads) {
-            // The first copy names the agent.
-            if (!m_names.contains(thread.id))
-                m_names.insert(thread.id, threadAgentName(thread.agentName));
-        }
-    }
 }
 
 QString ThreadAgentNames::of(const QString &threadId) const
 {
-    const auto found = m_names.constFind(threadId);
-    return found != m_names.cend() ? *found : threadAgentName(std::nullopt);
+    if (!m_names) {
+        QHash<QString, QString> names;
+        for (const Wyrle &wyrle : m_wyrles) {
+            // Read in place: a loop over a copy of the list would detach it
+            // and copy every thread.
+            const auto threads = m_threadsByWyrleId.constFind(wyrle.id);
+            if (threads == m_threadsByWyrleId.cend())
+                continue;
+            for (const Thread &thread : *threads) {
+                // The first copy names the agent.
+                if (!names.contains(thread.id))
+                    names.insert(thread.id, threadAgentName(thread.agentName));
+            }
+        }
+        m_names = std::move(names);
+    }
+    const auto found = m_names->constFind(threadId);
+    return found != m_names->cend() ? *found : threadAgentName(std::nullopt);
 }
 
 QHash<QString, ConversationActivity> currentConversationActivities(const ChatStreamingManager &manager,

@@ -115,7 +115,8 @@ QString agentNameForThread(const QString &threadId, const QList<Wyrle> &wyrles,
     const QMap<QString, QList<Thread>> &threadsByWyrleId);
 
 // agentNameForThread of many threads, each a look-up: the wyrles' lists are
-// read once.
+// read once, at the first look-up, so that none are read when no name is
+// asked. The lists must outlive it.
 class ThreadAgentNames
 {
 public:
@@ -124,7 +125,9 @@ public:
     QString of(const QString &threadId) const;
 
 private:
-    QHash<QString, QString> m_names;
+    const QList<Wyrle> &m_wyrles;
+    const QMap<QString, QList<Thread>> &m_threadsByWyrleId;
+    mutable std::optional<QHash<QString, QString>> m_names;
 };
 
 // The activity of every live session that has one, by thread id; agentName

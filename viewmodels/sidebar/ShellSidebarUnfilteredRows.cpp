@@ -10,10 +10,6 @@ QList<ShellSidebarThreadRow> makeUnfilteredSidebarRows(const ShellSidebarUnfilte
     const ShellSidebarUnfilteredRows::ActivityOf &activityOf)
 {
     const QList<SharedThread> active = sidebarrows::activeThreads(inputs.wyrleThreads, inputs.archivedThreads);
-    // Before a wyrle's list is shown, as the start shows its wyrles first,
-    // every wyrle's threads would be read for names no row asks.
-    if (active.isEmpty())
-        return {};
     ConversationActivity::ThreadContext context = inputs.context;
     const ThreadAgentNames agentNames(inputs.wyrles, inputs.threadsByWyrleId);
     return sidebarrows::threadRows(active,
