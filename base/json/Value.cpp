@@ -246,10 +246,8 @@ QList<Value> Value::elements() const
     if (isFastElement())
         return fastElements();
     QList<Value> elements;
-    const QJsonArray array = toArray();
-    elements.reserve(array.size());
-    for (const QJsonValue &element : array)
-        elements.append(Value(element));
+    elements.reserve(arraySize());
+    forEachElement([&elements](const Value &element, qsizetype) { elements.append(element); });
     return elements;
 }
 
