@@ -10,30 +10,39 @@ namespace quorell::WorkspaceBootstrapAPI {
 
 namespace {
 
-// Each id of the object maps to the elements under it that read
-// (readList's of each list); a value that is no list gives that id an empty
-// list, and anything but an object gives an empty map.
-template<typename T, typename ReadList>
-QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key, ReadList &&readList)
+// Each id of the object maps to the elements under it that read, as
+// readLists(lists, where) reads each of the object's values, where(i) saying
+// where the i-th lies; a value that is no list gives that id an empty list,
+// and anything but an object gives an empty map.
+template<typename T, typename ReadLists>
+QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key, ReadLists &&readLists)
 {
     // Read where it lies: over the fast backend, Qt's object of the whole
     // reply would cost more than the records.
     const json::Value byId = r.member(key);
     if (!byId.isObject())
         return {};
-    const json::Location where(json::Location::root(), key);
-    QMap<QString, QList<T>> result;
+    QList<QString> ids;
+    QList<json::Value> lists;
     byId.forEachMember([&](const QString &id, const json::Value &list) {
-        result.insert(id, list.isArray() ? readList(list, json::Location(where, id)) : QList<T>());
+        ids.append(id);
+        lists.append(list.isArray() ? list : json::Value());
     });
+    const json::Location where(json::Location::root(), key);
+    QList<QList<T>> read = readLists(lists, [&where, &ids](qsizetype i) { return json::Location(where, ids.at(i)); });
+    QMap<QString, QList<T>> result;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        result.insert(ids.at(i), std::move(read[i]));
     return result;
 }
 
 template<typename T>
 QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key)
 {
-    return lossyListsById<T>(r, key, [](const json::Value &list, const json::Location &where) {
-        return json::lossyElements<T>(list, where);
+    return lossyListsById<T>(r, key, [](const QList<json::Value> &lists, const auto &where) {
+        return json::readLists(lists, [&where](const json::Value &list, qsizetype i) {
+            return json::lossyElements<T>(list, where(i));
+        });
     });
 }
 
@@ -78,8 +87,8 @@ Response Response::fromJson(const json::Reader &r)
     // its listed one is that value, not read a second time.
     json::RepeatedRecords<Thread> listedThreads("id");
     reply.threadsByWyrleId = lossyListsById<Thread>(r, "threads_by_wyrle_id",
-        [&listedThreads](const json::Value &list, const json::Location &where) {
-            return listedThreads.keepLossyElements(list, where);
+        [&listedThreads](const QList<json::Value> &lists, const auto &where) {
+            return listedThreads.keepLossyLists(lists, where);
         });
     reply.rolesByWyrleId = lossyListsById<Role>(r, "roles_by_wyrle_id");
     reply.membersByWyrleId = lossyListsById<WyrleMember>(r, "members_by_wyrle_id");

@@ -6,15 +6,17 @@
 #include <QtCore/QArrayDataPointer>
 #include <QtCore/QList>
 
+#include <algorithm>
 #include <concepts>
 #include <exception>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace quorell::json {
 
-// A list of a fast document this long is read in ranges on pool threads:
+// A list this long is read in ranges on pool threads:
 // a shorter one reads faster than the helpers start. Three helpers: each
 // more costs the workspace's memory an arena of its own for what it reads.
 inline constexpr qsizetype parallelElementsFrom = 2048;
@@ -36,15 +38,15 @@ bool readLossily(const Value &element, const Location &where, T &into)
 
 // Each of elements read by read(element, index, into), which fills into and
 // says whether the element is kept, in order; the others are left out, and
-// keptFrom, when given, gets the index of each kept one. A long list of a
-// fast document is read in ranges on pool threads, with the result and any
+// keptFrom, when given, gets the index of each kept one. A long list is read
+// in ranges on pool threads, with the result and any
 // exception a loop over the whole gives (runInRanges): read may change
 // nothing but into.
 template<std::default_initializable T, typename Read>
 QList<T> readElements(const QList<Value> &elements, const Read &read, QList<qsizetype> *keptFrom = nullptr)
 {
     const qsizetype count = elements.size();
-    if (count < parallelElementsFrom || !elements.constFirst().isFastElement()) {
+    if (count < parallelElementsFrom) {
         QList<T> result;
         result.reserve(count);
         for (qsizetype i = 0; i < count; ++i) {
@@ -97,6 +99,33 @@ QList<T> readElements(const QList<Value> &elements, const Read &read, QList<qsiz
         slots[i].~T();
     storage.size = size;
     return QList<T>(std::move(storage));
+}
+
+// Each of lists read by read(list, index), in order. Short lists that hold
+// as many elements between them as a long list are read in ranges of lists on
+// pool threads as a long one is (runInRanges), with the same results and
+// exceptions as a loop over them: read may change nothing but what it
+// returns. A long list among them is read in ranges of its own.
+template<typename Read>
+auto readLists(const QList<Value> &lists, const Read &read)
+{
+    using Result = std::invoke_result_t<const Read &, const Value &, qsizetype>;
+    const qsizetype count = lists.size();
+    QList<Result> results(count);
+    // Taken before the ranges run: each writes only its own.
+    Result *const slots = results.data();
+    qsizetype elements = 0;
+    for (const Value &list : lists)
+        elements += list.arraySize();
+    // About parallelElementsRange elements a range.
+    const qsizetype listsPerRange = elements < parallelElementsFrom
+        ? count
+        : std::max<qsizetype>(1, parallelElementsRange * count / elements);
+    runInRanges(count, listsPerRange, parallelElementsHelpers, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            slots[i] = read(lists.at(i), i);
+    });
+    return results;
 }
 
 } // namespace quorell::json

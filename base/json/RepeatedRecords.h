@@ -41,21 +41,39 @@ class RepeatedRecords
 public:
     explicit RepeatedRecords(std::string_view idKey) : m_idKey(idKey) {}
 
-    // json::lossyElements, each element read kept for a later list.
-    QList<T> keepLossyElements(const Value &array, const Location &where)
+    // json::lossyElements of each of arrays, where(i) saying where the i-th
+    // lies, each element read kept for a later list. Lists that are long
+    // together are read on pool threads (readLists) and kept here.
+    template<typename Where>
+    QList<QList<T>> keepLossyLists(const QList<Value> &arrays, const Where &where)
     {
-        const QList<Value> elements = array.elements();
-        QList<qsizetype> readFrom;
-        readFrom.reserve(elements.size());
-        QList<T> result = readElements<T>(
-            elements,
-            [&where](const Value &element, qsizetype i, T &into) { return readLossily(element, Location(where, i), into); },
-            &readFrom);
-        for (qsizetype i = 0; i < result.size(); ++i)
-            keep(elements.at(readFrom.at(i)), i);
-        // Shared with the caller's copy, never changed: the kept positions
-        // stay valid.
-        m_lists.append(result);
+        struct Read
+        {
+            QList<Value> elements;
+            QList<T> records;
+            // The element each record was read from.
+            QList<qsizetype> from;
+        };
+        QList<Read> read = readLists(arrays, [&where](const Value &array, qsizetype list) {
+            Read r{.elements = array.elements()};
+            r.from.reserve(r.elements.size());
+            const Location at = where(list);
+            r.records = readElements<T>(
+                r.elements,
+                [&at](const Value &element, qsizetype i, T &into) { return readLossily(element, Location(at, i), into); },
+                &r.from);
+            return r;
+        });
+        QList<QList<T>> result;
+        result.reserve(read.size());
+        for (Read &r : read) {
+            for (qsizetype i = 0; i < r.records.size(); ++i)
+                keep(r.elements.at(r.from.at(i)), i);
+            // Shared with the caller's copy, never changed: the kept
+            // positions stay valid.
+            m_lists.append(r.records);
+            result.append(std::move(r.records));
+        }
         return result;
     }
 

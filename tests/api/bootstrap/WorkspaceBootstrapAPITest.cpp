@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace quorell;
 using WorkspaceBootstrapAPI::HubSummary;
 using WorkspaceBootstrapAPI::Response;
@@ -174,10 +176,11 @@ TEST(WorkspaceBootstrapAPI, ARecentThreadReadsAsItsOwnRecordWhateverItsListedTwi
     }
 }
 
-TEST(WorkspaceBootstrapAPI, LongThreadListsReadAsQtsParserReadsThem)
+TEST(WorkspaceBootstrapAPI, LongOrManyThreadListsReadAsALoopOverEachReadsIt)
 {
-    // Long enough to be read in ranges on several threads; the cases cycle
-    // over a length prime to the ranges', so each falls on their edges too.
+    // A list long enough to be read in ranges on several threads, and short
+    // lists as many between them, read so too; the cases cycle over a
+    // length prime to the ranges', so each falls on their edges.
     const auto thread = [](int n) -> QByteArray {
         const QByteArray id = "\"t" + QByteArray::number(n) + "\"";
         const QByteArray head = R"({"id":)" + id + R"(,"user_id":"p1",)";
@@ -214,6 +217,7 @@ TEST(WorkspaceBootstrapAPI, LongThreadListsReadAsQtsParserReadsThem)
         }
     };
     constexpr int count = 3000;
+    constexpr int shortLists = 60;
     QByteArrayList listed;
     QByteArrayList recent;
     for (int n = 0; n < count; ++n)
@@ -223,10 +227,20 @@ TEST(WorkspaceBootstrapAPI, LongThreadListsReadAsQtsParserReadsThem)
     for (int n = count - 1; n >= 0; --n)
         recent.append(n % 5 == 0 ? QByteArray(thread(n)).replace("\"user_id\":\"p1\"", "\"user_id\":\"p2\"")
                                  : thread(n % 11 == 0 ? n + count : n));
-    const QByteArray body = bootstrapJson(R"(,"threads_by_wyrle_id":{"w1":[)" + listed.join(',') + "],\"w2\":["
-                                          + listed.mid(0, 40).join(',') + R"(]},"recent_threads":[)"
-                                          + recent.join(',') + "]");
+    QList<std::pair<QString, QByteArray>> lists{{QStringLiteral("w1"), listed.join(',')},
+                                                {QStringLiteral("w2"), listed.mid(0, 40).join(',')}};
+    for (int w = 0; w < shortLists; ++w)
+        lists.append({QStringLiteral("s%1").arg(w), listed.mid(w * count / shortLists, count / shortLists).join(',')});
+    QByteArray byWyrle;
+    for (const auto &[id, list] : lists)
+        byWyrle += (byWyrle.isEmpty() ? "\"" : ",\"") + id.toUtf8() + "\":[" + list + "]";
+    const QByteArray body =
+        bootstrapJson(R"(,"threads_by_wyrle_id":{)" + byWyrle + R"(},"recent_threads":[)" + recent.join(',') + "]");
     ASSERT_TRUE(json::detail::FastDocument(body).root().isFastElement());
+    // Each list alone, through Qt's parser and one loop over its elements.
+    const auto readAlone = [](const QByteArray &list) {
+        return json::lossyElements<Thread>(json::parse("[" + list + "]"), json::Location::root());
+    };
 
     const Response fast = json::decodeFast<Response>(body);
     const Response qt = json::read<Response>(json::parse(body), json::Location::root());
@@ -234,9 +248,14 @@ TEST(WorkspaceBootstrapAPI, LongThreadListsReadAsQtsParserReadsThem)
     for (int n = 0; n < count; ++n)
         reading += QList<int>{0, 1, 4, 5, 8}.contains(n % 9);
     ASSERT_EQ(qt.threadsByWyrleId.value(QStringLiteral("w1")).size(), reading);
-    EXPECT_EQ(fast.threadsByWyrleId, qt.threadsByWyrleId);
-    EXPECT_EQ(fast.recentThreads.size(), qt.recentThreads.size());
-    EXPECT_EQ(fast.recentThreads, qt.recentThreads);
+    const QList<Thread> recentAlone = readAlone(recent.join(','));
+    for (const Response *reply : {&fast, &qt}) {
+        SCOPED_TRACE(reply == &fast ? "simdjson" : "Qt");
+        ASSERT_EQ(reply->threadsByWyrleId.size(), lists.size());
+        for (const auto &[id, list] : lists)
+            EXPECT_EQ(reply->threadsByWyrleId.value(id), readAlone(list)) << id.toStdString();
+        EXPECT_EQ(reply->recentThreads, recentAlone);
+    }
 }
 
 TEST(WorkspaceBootstrapAPI, HubSummariesAreAllOrNothing)
