@@ -3,6 +3,7 @@
 #include "base/error/Error.h"
 #include "base/json/KeptParser.h"
 #include "platform/logging/LoggingCategory.h"
+#include "platform/threads/BackgroundPriority.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 
 #include <condition_variable>
@@ -61,6 +62,7 @@ WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
     , m_queue(std::make_shared<Queue>())
 {
     m_thread = std::thread([files = m_files, queue = m_queue] {
+        bool lowered = false;
         std::unique_lock lock(queue->mutex);
         for (;;) {
             queue->changed.wait(lock, [&] { return queue->stopping || !queue->idle(); });
@@ -72,6 +74,13 @@ WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
             const bool prefetch = std::exchange(queue->prefetchWaiting, false);
             queue->running = true;
             lock.unlock();
+            // Nothing waits on a write or a release at once, but they come right after
+            // a workspace is applied, while the window builds its rows. A
+            // launch's read, which the launch waits on, comes before them.
+            if (!lowered && (snapshot || !released.empty())) {
+                lowerThisThreadsPriority();
+                lowered = true;
+            }
             if (remove)
                 runSnapshotJob("Removing the workspace snapshots", [&] { files.removeAll(); });
             if (snapshot)
