@@ -16,9 +16,9 @@
 
 namespace quorell::json {
 
-// A list this long is read in ranges on pool threads:
-// a shorter one reads faster than the helpers start. Three helpers: each
-// more costs the workspace's memory an arena of its own for what it reads.
+// A list this long is read in ranges on pool threads: a shorter one reads
+// faster than the helpers start. Three helpers: each more costs the
+// workspace's memory an arena of its own for what it reads.
 inline constexpr qsizetype parallelElementsFrom = 2048;
 inline constexpr qsizetype parallelElementsRange = 512;
 inline constexpr int parallelElementsHelpers = 3;
@@ -39,9 +39,8 @@ bool readLossily(const Value &element, const Location &where, T &into)
 // Each of elements read by read(element, index, into), which fills into and
 // says whether the element is kept, in order; the others are left out, and
 // keptFrom, when given, gets the index of each kept one. A long list is read
-// in ranges on pool threads, with the result and any
-// exception a loop over the whole gives (runInRanges): read may change
-// nothing but into.
+// in ranges on pool threads, with the result and any exception a loop over
+// the whole gives (runInRanges): read may change nothing but into.
 template<std::default_initializable T, typename Read>
 QList<T> readElements(const QList<Value> &elements, const Read &read, QList<qsizetype> *keptFrom = nullptr)
 {
