@@ -74,21 +74,41 @@ QCoro::Task<bool> SharedProposalStore::refreshPending(CancellationToken token)
     co_return true;
 }
 
+const SharedProposal *SharedProposalStore::heldCard(const QString &threadId) const
+{
+    const auto id = m_cardIdByThreadId.constFind(threadId);
+    if (id == m_cardIdByThreadId.cend())
+        return nullptr;
+    const auto held = m_cards.constFind(*id);
+    return held != m_cards.cend() ? &*held : nullptr;
+}
+
 std::optional<SharedProposal> SharedProposalStore::card(const QString &threadId) const
 {
-    for (const SharedProposal &held : m_cards) {
-        if (held.threadId == threadId)
-            return held;
-    }
-    return std::nullopt;
+    const SharedProposal *held = heldCard(threadId);
+    return held ? std::optional(*held) : std::nullopt;
 }
 
 std::optional<QString> SharedProposalStore::proposalTitle(const QString &threadId) const
 {
-    const std::optional<SharedProposal> held = card(threadId);
+    const SharedProposal *held = heldCard(threadId);
     if (!held || !held->content || held->content->title.isEmpty())
         return std::nullopt;
     return held->content->title;
+}
+
+void SharedProposalStore::indexThreadCard(const std::optional<QString> &threadId)
+{
+    if (!threadId)
+        return;
+    // The first card in id order, as a search of the cards finds it.
+    for (auto held = m_cards.cbegin(); held != m_cards.cend(); ++held) {
+        if (held->threadId == threadId) {
+            m_cardIdByThreadId.insert(*threadId, held.key());
+            return;
+        }
+    }
+    m_cardIdByThreadId.remove(*threadId);
 }
 
 bool SharedProposalStore::storeIfNewer(const SharedProposal &offered, qint64 generation)
@@ -102,13 +122,18 @@ bool SharedProposalStore::storeIfNewer(const SharedProposal &offered, qint64 gen
         m_threadGenerations.insert(*offered.threadId, generation);
     }
     m_generations.insert(offered.id, generation);
+    std::optional<QString> replacedThreadId;
     if (const auto held = m_cards.constFind(offered.id); held != m_cards.cend()) {
         if (offered.version < held->version || held->updatedAt > offered.updatedAt)
             return false;
         if (*held == offered)
             return true;
+        replacedThreadId = held->threadId;
     }
     m_cards.insert(offered.id, offered);
+    if (replacedThreadId != offered.threadId)
+        indexThreadCard(replacedThreadId);
+    indexThreadCard(offered.threadId);
     m_notifier.notify(Field::cards);
     return true;
 }
@@ -122,8 +147,13 @@ qint64 SharedProposalStore::nextGeneration(const QString &proposalId)
 
 void SharedProposalStore::removeCard(const QString &proposalId)
 {
-    if (m_cards.remove(proposalId) > 0)
-        m_notifier.notify(Field::cards);
+    const auto held = m_cards.constFind(proposalId);
+    if (held == m_cards.cend())
+        return;
+    const std::optional<QString> threadId = held->threadId;
+    m_cards.remove(proposalId);
+    indexThreadCard(threadId);
+    m_notifier.notify(Field::cards);
 }
 
 void SharedProposalStore::removeThreadCard(const QString &threadId, qint64 generation)

@@ -122,6 +122,11 @@ private:
     // A fresh generation, recorded for proposalId.
     qint64 nextGeneration(const QString &proposalId);
     void removeCard(const QString &proposalId);
+    // The card that card(threadId) gives, in place; null when none.
+    const SharedProposal *heldCard(const QString &threadId) const;
+    // Points threadId at its first card in id order after a change to its
+    // cards; nothing for none.
+    void indexThreadCard(const std::optional<QString> &threadId);
     void removeThreadCard(const QString &threadId, qint64 generation);
     // After a stored action: reloads the pending list later.
     void refreshPendingLater();
@@ -136,6 +141,9 @@ private:
 
     Dependencies m_deps;
     QMap<QString, SharedProposal> m_cards;
+    // Every list row asks for its thread's card: a search of the cards for
+    // each of thousands of rows cost more than the rows.
+    QHash<QString, QString> m_cardIdByThreadId;
     QList<PendingSharedProposal> m_pending;
     bool m_pendingLoadFailed = false;
     QHash<QString, qint64> m_generations;

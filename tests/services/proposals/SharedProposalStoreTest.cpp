@@ -253,6 +253,27 @@ TEST_F(SharedProposalStoreTest, AThreadLookupFollowsWhatTheBackendSaysOfTheThrea
     EXPECT_EQ(runTask(std::move(second)), held);
 }
 
+TEST_F(SharedProposalStoreTest, AThreadsCardIsItsFirstByIdAsCardsComeMoveAndGo)
+{
+    const QDateTime noon(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC);
+    hold(sharedProposalCard(u8("p2"), u8("t1"), 1, noon));
+    EXPECT_EQ(store->card(u8("t1"))->id, u8("p2"));
+    hold(sharedProposalCard(u8("p1"), u8("t1"), 1, noon));
+    EXPECT_EQ(store->card(u8("t1"))->id, u8("p1"));
+
+    // A newer p1 of another thread leaves t1 to p2.
+    hold(sharedProposalCard(u8("p1"), u8("t2"), 2, noon));
+    EXPECT_EQ(store->card(u8("t1"))->id, u8("p2"));
+    EXPECT_EQ(store->card(u8("t2"))->id, u8("p1"));
+
+    QCoro::Task<std::optional<SharedProposal>> gone = store->refreshCard(u8("p2"));
+    transport.cardReplies.fail(transport.cardReplies.count() - 1, storeHttpError(404));
+    EXPECT_EQ(runTask(std::move(gone)), std::nullopt);
+    EXPECT_EQ(store->card(u8("t1")), std::nullopt);
+    EXPECT_EQ(store->proposalTitle(u8("t1")), std::nullopt);
+    EXPECT_EQ(store->card(u8("t2"))->id, u8("p1"));
+}
+
 TEST_F(SharedProposalStoreTest, ACreationIsStoredOrSaysWhyNot)
 {
     SharedProposalsAPI::CreateRequest request;
