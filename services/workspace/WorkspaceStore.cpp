@@ -14,8 +14,9 @@ namespace quorell {
 
 namespace {
 
-// Provider accounts have no equality of their own: they are the same when
-// they write the same JSON.
+// Provider accounts are the same when they write the same JSON: their own
+// equality tells apart dates that the JSON writes alike, and observers are
+// told only of a change the written form keeps.
 bool sameProviderAccounts(const QList<ProviderAccount> &a, const QList<ProviderAccount> &b)
 {
     return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
