@@ -101,6 +101,9 @@ ActivityPageModel::Display ActivityPageModel::display() const
 void ActivityPageModel::shown()
 {
     m_shown = true;
+    // The clock stopped while the page was hidden: the page tells its times
+    // from now at once, not from when it was last shown.
+    tick();
     m_clockTicks.cancel();
     m_clockTicks = startTaskNow([this](CancellationToken token) {
         return repeatEvery(m_services.clock, std::chrono::seconds(clockTickSeconds), std::move(token),

@@ -85,7 +85,11 @@ void WyrleOverviewModel::shown()
     if (m_shown)
         return;
     m_shown = true;
-    refreshActivities(m_deps.clock.now());
+    // The clock stopped while the page was hidden: its rows tell their days
+    // from now, not from when it was last shown (a day may have passed).
+    const QDateTime now = m_deps.clock.now();
+    m_notifier.assign(m_now, now, Field::now);
+    refreshActivities(now);
     startKeyedTaskLoad();
     startProposalsRefresh();
     startKeyedRunsLoad();

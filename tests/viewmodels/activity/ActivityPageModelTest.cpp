@@ -162,7 +162,7 @@ TEST_F(ActivityPageModelTest, TheClockTickMovesNowAndLoadsNothing)
     EXPECT_EQ(summaryLoads(), loads);
 }
 
-TEST_F(ActivityPageModelTest, TheClockRunsEveryThirtySecondsOnlyWhileShown)
+TEST_F(ActivityPageModelTest, TheClockRunsEveryThirtySecondsOnlyWhileShownAndTellsTheTimeWhenShown)
 {
     ActivityPageModel &model = makePage();
     show();
@@ -179,6 +179,10 @@ TEST_F(ActivityPageModelTest, TheClockRunsEveryThirtySecondsOnlyWhileShown)
     test::pumpEvents();
     EXPECT_EQ(model.state().now, before.addSecs(30));
     EXPECT_EQ(clock.pendingSleepers(), 0);
+
+    // Shown again, it tells the time at once, not at its next tick.
+    show();
+    EXPECT_EQ(model.state().now, before.addSecs(60));
 }
 
 TEST_F(ActivityPageModelTest, OpensKnownTurnThreadsAndPlaceholdersForUnknownOnes)

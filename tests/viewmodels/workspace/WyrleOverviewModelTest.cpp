@@ -481,6 +481,15 @@ TEST_F(WyrleOverviewModelTest, TheClockRefreshesActivitiesAndReloadsNothing)
     clock.advance(WyrleOverviewModel::clockInterval);
     test::pumpEvents();
     EXPECT_EQ(liveReads, 3) << "the clock stops with the page";
+
+    // Shown again a day later, it tells the time at once, not at its next
+    // tick: its rows would tell today's replies as another day's.
+    clock.advance(std::chrono::hours(24));
+    QList<WyrleOverviewModel::Field> told;
+    QObject::connect(&model, &WyrleOverviewModel::changed, [&told](WyrleOverviewModel::Field field) { told.append(field); });
+    model.shown();
+    EXPECT_EQ(model.now(), overviewStart.addSecs(90 + 24 * 3600));
+    EXPECT_TRUE(told.contains(WyrleOverviewModel::Field::now));
 }
 
 TEST_F(WyrleOverviewModelTest, ASharedWyrleRefreshesItsProposals)
