@@ -87,19 +87,20 @@ void WyrleOverviewModel::shown()
     m_shown = true;
     // The clock stopped while the page was hidden: its rows tell their days
     // from now, not from when it was last shown (a day may have passed).
-    const QDateTime now = m_deps.clock.now();
-    m_notifier.assign(m_now, now, Field::now);
-    refreshActivities(now);
+    tick();
     startKeyedTaskLoad();
     startProposalsRefresh();
     startKeyedRunsLoad();
     m_clockTask = startTaskNow([this](CancellationToken token) {
-        return repeatEvery(m_deps.clock, clockInterval, std::move(token), [this] {
-            const QDateTime tick = m_deps.clock.now();
-            m_notifier.assign(m_now, tick, Field::now);
-            refreshActivities(tick);
-        });
+        return repeatEvery(m_deps.clock, clockInterval, std::move(token), [this] { tick(); });
     });
+}
+
+void WyrleOverviewModel::tick()
+{
+    const QDateTime now = m_deps.clock.now();
+    m_notifier.assign(m_now, now, Field::now);
+    refreshActivities(now);
 }
 
 void WyrleOverviewModel::hidden()

@@ -252,6 +252,8 @@ private:
     void startKeyedTaskLoad();
     void startKeyedRunsLoad();
     void startProposalsRefresh();
+    // The time read anew, and the live activities with it.
+    void tick();
     void refreshActivities(const QDateTime &at);
     QCoro::Task<void> loadOpenTaskCount(CancellationToken token);
     QCoro::Task<void> loadAutomationRuns(bool reset, CancellationToken token);
