@@ -97,11 +97,23 @@ std::optional<QString> SharedProposalStore::proposalTitle(const QString &threadI
     return held->content->title;
 }
 
-void SharedProposalStore::indexThreadCard(const std::optional<QString> &threadId)
+void SharedProposalStore::indexJoinedCard(const SharedProposal &card)
 {
-    if (!threadId)
+    if (!card.threadId)
         return;
-    // The first card in id order, as a search of the cards finds it.
+    const auto indexed = m_cardIdByThreadId.find(*card.threadId);
+    if (indexed == m_cardIdByThreadId.end())
+        m_cardIdByThreadId.insert(*card.threadId, card.id);
+    else if (card.id < *indexed)
+        *indexed = card.id;
+}
+
+void SharedProposalStore::indexLeftCard(const std::optional<QString> &threadId, const QString &cardId)
+{
+    // Only the indexed card's leaving moves the index, to the next in id
+    // order, as a search of the cards finds it.
+    if (!threadId || m_cardIdByThreadId.value(*threadId) != cardId)
+        return;
     for (auto held = m_cards.cbegin(); held != m_cards.cend(); ++held) {
         if (held->threadId == threadId) {
             m_cardIdByThreadId.insert(*threadId, held.key());
@@ -132,8 +144,8 @@ bool SharedProposalStore::storeIfNewer(const SharedProposal &offered, qint64 gen
     }
     m_cards.insert(offered.id, offered);
     if (replacedThreadId != offered.threadId)
-        indexThreadCard(replacedThreadId);
-    indexThreadCard(offered.threadId);
+        indexLeftCard(replacedThreadId, offered.id);
+    indexJoinedCard(offered);
     m_notifier.notify(Field::cards);
     return true;
 }
@@ -152,7 +164,7 @@ void SharedProposalStore::removeCard(const QString &proposalId)
         return;
     const std::optional<QString> threadId = held->threadId;
     m_cards.remove(proposalId);
-    indexThreadCard(threadId);
+    indexLeftCard(threadId, proposalId);
     m_notifier.notify(Field::cards);
 }
 

@@ -124,9 +124,10 @@ private:
     void removeCard(const QString &proposalId);
     // The card that card(threadId) gives, in place; null when none.
     const SharedProposal *heldCard(const QString &threadId) const;
-    // Points threadId at its first card in id order after a change to its
-    // cards; nothing for none.
-    void indexThreadCard(const std::optional<QString> &threadId);
+    // Keep each thread pointed at its first card in id order as a card
+    // comes to its thread or leaves it (moved away or removed).
+    void indexJoinedCard(const SharedProposal &card);
+    void indexLeftCard(const std::optional<QString> &threadId, const QString &cardId);
     void removeThreadCard(const QString &threadId, qint64 generation);
     // After a stored action: reloads the pending list later.
     void refreshPendingLater();
