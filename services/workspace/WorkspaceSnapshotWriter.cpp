@@ -74,9 +74,10 @@ WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
             const bool prefetch = std::exchange(queue->prefetchWaiting, false);
             queue->running = true;
             lock.unlock();
-            // Nothing waits on a write or a release at once, but they come right after
-            // a workspace is applied, while the window builds its rows. A
-            // launch's read, which the launch waits on, comes before them.
+            // Nothing waits on a write or a release at once, but they come
+            // right after a workspace is applied, while the window builds its
+            // rows. A launch's read, which the launch waits on, comes before
+            // them.
             if (!lowered && (snapshot || !released.empty())) {
                 lowerThisThreadsPriority();
                 lowered = true;

@@ -18,8 +18,9 @@ struct WorkspaceDiskSnapshot;
 // redacting, encoding and the synced atomic replace of a large workspace never
 // hold up the main thread; from its first write or release on, at a lower
 // priority (lowerThisThreadsPriority), so that on a busy machine it does not
-// take the main thread's core either. The main thread hands over a snapshot value; Qt's
-// containers share their data between the copies, so that costs little.
+// take the main thread's core either. The main thread hands over a snapshot
+// value; Qt's containers share their data between the copies, so that costs
+// little.
 //
 // Order is kept: work runs one job at a time in the order asked, except that a
 // write replaces a write still waiting (only the newest is worth writing), and
