@@ -60,12 +60,18 @@ TEST_F(DemoBackendTest, ServesTheSeedOfTheSharedFixtures)
     for (const QJsonValue &thread : threads)
         EXPECT_TRUE(servedThreads.contains(thread)) << thread[QStringLiteral("title")].toString().toStdString();
 
-    // Newest first.
+    // The ten most recently active, by their last message or else their
+    // creation, newest first.
+    const auto activeAt = [](const QJsonValue &thread) {
+        const QJsonValue lastMessageAt = thread[QStringLiteral("last_message_at")];
+        return (lastMessageAt.isString() ? lastMessageAt : thread[QStringLiteral("created_at")]).toString();
+    };
     const QJsonArray recent = workspace[QStringLiteral("recent_threads")].toArray();
-    ASSERT_EQ(recent.size(), servedThreads.size());
-    for (qsizetype i = 1; i < recent.size(); ++i) {
-        EXPECT_GE(recent[i - 1][QStringLiteral("created_at")].toString(),
-            recent[i][QStringLiteral("created_at")].toString());
+    ASSERT_EQ(recent.size(), std::min<qsizetype>(servedThreads.size(), 10));
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        EXPECT_TRUE(servedThreads.contains(recent[i]));
+        if (i > 0)
+            EXPECT_GE(activeAt(recent[i - 1]), activeAt(recent[i]));
     }
 }
 
@@ -210,9 +216,10 @@ TEST_F(DemoBackendTest, ThreadListsFollowEveryThreadChangeAsQtWritesThem)
     const QJsonArray recent = workspace[QStringLiteral("recent_threads")].toArray();
     for (const QJsonArray &threads : {ofWyrle, recent}) {
         EXPECT_EQ(byId(threads, renamedId)[QStringLiteral("title")].toString(), escapedTitle);
-        EXPECT_TRUE(byId(threads, archivedId)[QStringLiteral("is_archived")].toBool());
         EXPECT_FALSE(byId(threads, draftedId).isEmpty());
     }
+    EXPECT_TRUE(byId(ofWyrle, archivedId)[QStringLiteral("is_archived")].toBool());
+    EXPECT_TRUE(byId(recent, archivedId).isEmpty());
 
     const HTTPResponse active = call("GET", threadsPath + QStringLiteral("?include_archived=false"));
     const HTTPResponse all = call("GET", threadsPath + QStringLiteral("?include_archived=true"));

@@ -60,9 +60,13 @@ TEST_F(DemoGeneratedThreadsTest, FillTheFirstWyrleAfterItsSeedTheSameEveryRun)
     const QJsonArray wyrles = callJson(QStringLiteral("/api/v1/wyrles")).array();
     ASSERT_EQ(wyrles.size(), 2);
     EXPECT_EQ(wyrles[0][QStringLiteral("thread_count")].toInt(), threads.size());
-    const QJsonObject byWyrle =
-        callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap"))[QStringLiteral("threads_by_wyrle_id")].toObject();
+    const QJsonObject bootstrap = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
+    const QJsonObject byWyrle = bootstrap[QStringLiteral("threads_by_wyrle_id")].toObject();
     EXPECT_EQ(byWyrle[personal].toArray(), threads);
+    // The recent threads stay the ten newest, however many there are.
+    const QJsonArray recent = bootstrap[QStringLiteral("recent_threads")].toArray();
+    EXPECT_EQ(recent.size(), 10);
+    EXPECT_FALSE(recent.contains(threads[seededInPersonal]));
     const QJsonArray studioThreads = byWyrle[studio].toArray();
     EXPECT_EQ(wyrles[1][QStringLiteral("thread_count")].toInt(), studioThreads.size());
     for (const QJsonValue &thread : studioThreads)

@@ -20,9 +20,15 @@ const QString kId = QStringLiteral("id");
 const QString kWyrleId = QStringLiteral("wyrle_id");
 const QString kMessageCount = QStringLiteral("message_count");
 
-QDateTime threadCreatedAt(const QJsonValue &thread)
+// The most a user's recent threads hold, as the app keeps them.
+constexpr qsizetype kMostRecentThreads = 10;
+
+// When the thread was last active: its last message, else its creation.
+QDateTime threadActiveAt(const QJsonValue &thread)
 {
-    return QDateTime::fromString(thread[QStringLiteral("created_at")].toString(), Qt::ISODateWithMs);
+    const QJsonValue lastMessageAt = thread[QStringLiteral("last_message_at")];
+    return QDateTime::fromString(
+        (lastMessageAt.isString() ? lastMessageAt : thread[QStringLiteral("created_at")]).toString(), Qt::ISODateWithMs);
 }
 
 // The event the backend records as a message joins its thread.
@@ -139,14 +145,14 @@ void DemoStore::ThreadList::append(const QJsonObject &thread)
 {
     records.append(thread);
     texts.append(jsontext::of(thread));
-    createdAt.append(threadCreatedAt(thread));
+    activeAt.append(threadActiveAt(thread));
 }
 
 void DemoStore::ThreadList::replace(qsizetype index, const QJsonObject &thread)
 {
     records[index] = thread;
     texts[index] = jsontext::of(thread);
-    createdAt[index] = threadCreatedAt(thread);
+    activeAt[index] = threadActiveAt(thread);
 }
 
 QByteArray DemoStore::threadsByWyrleText() const
@@ -166,20 +172,21 @@ QByteArray DemoStore::recentThreadsText() const
         return *m_recentThreadsText;
     struct Dated
     {
-        QDateTime createdAt;
+        QDateTime activeAt;
         const QByteArray *text;
     };
     QList<Dated> all;
     for (const ThreadList &threads : m_threadsByWyrle) {
-        for (qsizetype i = 0; i < threads.records.size(); ++i)
-            all.append({threads.createdAt[i], &threads.texts[i]});
+        for (qsizetype i = 0; i < threads.records.size(); ++i) {
+            if (!threads.records[i][QStringLiteral("is_archived")].toBool())
+                all.append({threads.activeAt[i], &threads.texts[i]});
+        }
     }
-    std::stable_sort(all.begin(), all.end(), [](const Dated &a, const Dated &b) { return a.createdAt > b.createdAt; });
-    QList<QByteArray> sorted;
-    sorted.reserve(all.size());
-    for (const Dated &dated : std::as_const(all))
-        sorted.append(*dated.text);
-    m_recentThreadsText = jsontext::array(sorted);
+    std::stable_sort(all.begin(), all.end(), [](const Dated &a, const Dated &b) { return a.activeAt > b.activeAt; });
+    QList<QByteArray> recent;
+    for (qsizetype i = 0; i < std::min(all.size(), kMostRecentThreads); ++i)
+        recent.append(*all[i].text);
+    m_recentThreadsText = jsontext::array(recent);
     return *m_recentThreadsText;
 }
 

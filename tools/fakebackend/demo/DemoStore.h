@@ -44,7 +44,8 @@ public:
     QList<QByteArray> threadTexts(const QString &wyrleId) const { return m_threadsByWyrle.value(wyrleId).texts; }
     // The threads of every wyrle keyed by wyrle id, as compact JSON text.
     QByteArray threadsByWyrleText() const;
-    // The threads of every wyrle, newest first, as compact JSON text.
+    // The user's ten most recently active threads across wyrles, newest
+    // first and none archived, as compact JSON text.
     QByteArray recentThreadsText() const;
     // Makes both texts now, so that the first reply that sends them is as
     // quick as the next.
@@ -152,7 +153,7 @@ private:
     {
         QJsonArray records;
         QList<QByteArray> texts;
-        QList<QDateTime> createdAt;
+        QList<QDateTime> activeAt;
 
         void append(const QJsonObject &thread);
         void replace(qsizetype index, const QJsonObject &thread);
