@@ -209,18 +209,25 @@ std::optional<ConversationActivity> ConversationActivity::fromSession(const Stre
     return std::nullopt;
 }
 
+QString ConversationActivity::ThreadContext::fallbackAgentNameOf(const Thread &thread) const
+{
+    return agentNames ? agentNames->of(thread.id) : fallbackAgentName;
+}
+
 std::optional<ConversationActivity> ConversationActivity::forThread(const Thread &thread,
     const ChatStreamingManager &manager, const ThreadContext &context)
 {
     const SharedOptional<LatestTurn> summary = TurnStopper::reconciledLatestTurn(manager.records(), thread.latestTurn);
     const std::shared_ptr<StreamingSession> session = manager.session(thread.id);
-    const QString summaryAgentName =
-        summary && summary->agentName && !text::isBlank(*summary->agentName) ? *summary->agentName
-                                                                          : context.fallbackAgentName;
+    // Most threads have neither, and ask no name.
+    const auto summaryAgentName = [&] {
+        return summary->agentName && !text::isBlank(*summary->agentName) ? *summary->agentName
+                                                                          : context.fallbackAgentNameOf(thread);
+    };
 
     if (summary && supersedes(*summary, session.get())) {
         if (std::optional<ConversationActivity> activity =
-                fromLatestTurn(*summary, summaryAgentName, context.time, context.localAgentId))
+                fromLatestTurn(*summary, summaryAgentName(), context.time, context.localAgentId))
             return activity;
     } else if (session) {
         const bool sameTurn = summary && isSameTurn(*summary, *session);
@@ -230,7 +237,7 @@ std::optional<ConversationActivity> ConversationActivity::forThread(const Thread
             macAsleep = isAsleepAfter(*summary->localAgent, session->lastHeardAt);
             agentsOffHere = isAsleepOnThisMac(*summary->localAgent, context.localAgentId);
         }
-        const QString name = sameTurn ? summaryAgentName : context.fallbackAgentName;
+        const QString name = sameTurn ? summaryAgentName() : context.fallbackAgentNameOf(thread);
         if (std::optional<ConversationActivity> activity =
                 fromSession(*session, name, context.time, macAsleep, agentsOffHere))
             return activity;

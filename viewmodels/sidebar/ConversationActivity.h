@@ -14,6 +14,7 @@ namespace quorell {
 
 class ChatStreamingManager;
 class StreamingSession;
+class ThreadAgentNames;
 struct LatestTurn;
 struct Thread;
 struct Wyrle;
@@ -65,11 +66,17 @@ struct ConversationActivity
         Now time;
         // Named for the agent when neither the summary nor the session does.
         QString fallbackAgentName;
+        // Names each thread's agent in place of fallbackAgentName, asked only
+        // for a row that needs the name: a list naming all of them would read
+        // every thread of every wyrle. It must outlive the context's use.
+        const ThreadAgentNames *agentNames{nullptr};
         // This Mac's local agent id while local agents are off here, else
         // none (switchedOffLocalAgentId).
         std::optional<QString> localAgentId;
         QSet<QString> unsentThreadIds;
         QSet<QString> unreadThreadIds;
+
+        QString fallbackAgentNameOf(const Thread &thread) const;
 
         friend bool operator==(const ThreadContext &, const ThreadContext &) = default;
     };

@@ -10,13 +10,10 @@ QList<ShellSidebarThreadRow> makeUnfilteredSidebarRows(const ShellSidebarUnfilte
     const ShellSidebarUnfilteredRows::ActivityOf &activityOf)
 {
     const QList<SharedThread> active = sidebarrows::activeThreads(inputs.wyrleThreads, inputs.archivedThreads);
-    ConversationActivity::ThreadContext context = inputs.context;
     const ThreadAgentNames agentNames(inputs.wyrles, inputs.threadsByWyrleId);
-    return sidebarrows::threadRows(active,
-        [&](const Thread &thread) {
-            context.fallbackAgentName = agentNames.of(thread.id);
-            return activityOf(thread, context);
-        },
+    ConversationActivity::ThreadContext context = inputs.context;
+    context.agentNames = &agentNames;
+    return sidebarrows::threadRows(active, [&](const Thread &thread) { return activityOf(thread, context); },
         [&inputs](const QString &threadId) {
             const auto unlisted = inputs.unlistedMessageAt.constFind(threadId);
             return unlisted != inputs.unlistedMessageAt.cend() ? std::optional(*unlisted) : std::nullopt;

@@ -299,11 +299,12 @@ protected:
         return session;
     }
 
-    OptionalActivity activity(QSet<QString> unsent = {}, QSet<QString> unread = {}) const
+    OptionalActivity activity(QSet<QString> unsent = {}, QSet<QString> unread = {},
+        const ThreadAgentNames *agentNames = nullptr) const
     {
         return Activity::forThread(thread, *manager,
-            {.time = {activityNow, 0}, .fallbackAgentName = QStringLiteral("Ada"), .localAgentId = thisMac,
-                .unsentThreadIds = std::move(unsent), .unreadThreadIds = std::move(unread)});
+            {.time = {activityNow, 0}, .fallbackAgentName = QStringLiteral("Ada"), .agentNames = agentNames,
+                .localAgentId = thisMac, .unsentThreadIds = std::move(unsent), .unreadThreadIds = std::move(unread)});
     }
 
     Thread thread;
@@ -368,6 +369,16 @@ TEST_F(ConversationActivityThreads, TheSessionOfTheSummarysTurnReadsItsPresenceA
     session->startedAt = activityNow;
     EXPECT_EQ(activity(), Activity::moving(QStringLiteral("Sent to Ada")))
         << "another turn: no presence, the fallback name";
+
+    Wyrle listing;
+    listing.id = QStringLiteral("w1");
+    Thread listed = thread;
+    listed.agentName = QStringLiteral("Eve");
+    const QList<Wyrle> wyrles{listing};
+    const QMap<QString, QList<Thread>> lists{{listing.id, {listed}}};
+    const ThreadAgentNames names(wyrles, lists);
+    EXPECT_EQ(activity({}, {}, &names), Activity::moving(QStringLiteral("Sent to Eve")))
+        << "the listed copy's name, where the list names them";
 }
 
 TEST(ConversationActivity, SummaryOfSeveral)

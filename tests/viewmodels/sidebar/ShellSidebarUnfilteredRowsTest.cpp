@@ -40,7 +40,7 @@ protected:
         activityOf = [this](const Thread &thread, const ConversationActivity::ThreadContext &context) {
             return ConversationActivity::quiet(QStringList{
                 live.value(thread.id),
-                context.fallbackAgentName,
+                context.fallbackAgentNameOf(thread),
                 context.time.now.toString(Qt::ISODate),
                 QString::number(context.time.deviceAhead),
                 context.localAgentId.value_or(QString()),
