@@ -6,8 +6,11 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QUuid>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace quorell::json {
 
@@ -72,6 +75,36 @@ QString Codec<QString>::read(const Value &value, const Location &where)
 {
     expect(value.isString(), value, where, "a string");
     return value.toString();
+}
+
+QString RepeatedText::read(const Value &value, const Location &where)
+{
+    expect(value.isString(), value, where, "a string");
+    // A few, for the several such fields of one record; each thread keeps its
+    // own, so that no thread counts references to another's.
+    struct Seen
+    {
+        QByteArray utf8;
+        QString text;
+    };
+    thread_local std::array<Seen, 4> seen;
+    thread_local std::size_t nextReplaced = 0;
+    // Qt's values hold no text to compare in place: theirs is made, and left
+    // for the one seen when the same.
+    const std::optional<std::string_view> fast = value.fastUtf8();
+    const QByteArrayView utf8 = fast ? QByteArrayView(fast->data(), qsizetype(fast->size())) : QByteArrayView();
+    QString text = fast ? QString() : value.toString();
+    if (fast ? utf8.isEmpty() : text.isEmpty())
+        return fast ? value.toString() : text;
+    for (const Seen &entry : seen) {
+        if (fast ? entry.utf8 == utf8 : entry.text == text)
+            return entry.text;
+    }
+    if (fast)
+        text = QString::fromUtf8(utf8);
+    seen[nextReplaced] = {.utf8 = fast ? utf8.toByteArray() : text.toUtf8(), .text = text};
+    nextReplaced = (nextReplaced + 1) % seen.size();
+    return text;
 }
 
 QUuid Codec<QUuid>::read(const Value &value, const Location &where)

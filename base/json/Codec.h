@@ -86,6 +86,15 @@ struct Codec<QDateTime>
     static QJsonValue write(const QDateTime &value);
 };
 
+// A text that many records of one reply repeat, as their owner's or their
+// wyrle's id: read as any other, but one the same as a text this thread read
+// shortly before shares that one's storage, so that a long list holds it once.
+struct RepeatedText
+{
+    static QString read(const Value &value, const Location &where);
+    static QJsonValue write(const QString &value) { return value; }
+};
+
 // A date read as any other and written in UTC with milliseconds, for the
 // fields whose peers keep the fraction.
 struct MillisecondDate

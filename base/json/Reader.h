@@ -65,10 +65,10 @@ public:
 
     // Absent or null gives fallback. The type is always spelled out:
     // valueOr<qint64>("count", 0), never a deduced int.
-    template<typename T>
+    template<typename T, typename C = Codec<T>>
     T valueOr(QAnyStringView key, std::type_identity_t<T> fallback) const
     {
-        auto value = optional<T>(key);
+        auto value = optional<T, C>(key);
         return value ? std::move(*value) : std::move(fallback);
     }
 

@@ -179,6 +179,14 @@ QString Value::toString() const
     return e.is_string() ? fastString(e) : QString();
 }
 
+std::optional<std::string_view> Value::fastUtf8() const
+{
+    if (!isFastElement())
+        return std::nullopt;
+    const element e = fast::unwrap(fastElement());
+    return e.is_string() ? std::optional(e.get_string().value_unsafe()) : std::nullopt;
+}
+
 QJsonValue Value::toQJsonValue() const
 {
     if (!isFastElement())

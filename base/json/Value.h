@@ -10,6 +10,7 @@
 #include <QtCore/QVarLengthArray>
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -89,6 +90,9 @@ public:
     double toDouble() const;
     qint64 toInteger(qint64 fallback) const;
     QString toString() const;
+    // A fast string's UTF-8 text in place, while its document lives; none for
+    // Qt's values and for anything but a string.
+    std::optional<std::string_view> fastUtf8() const;
 
     // Qt's value, exactly as QJsonDocument parses the same text.
     QJsonValue toQJsonValue() const;

@@ -24,7 +24,7 @@ LatestTurn LatestTurn::fromJson(const json::Reader &r)
 {
     return LatestTurn{
         .turnId = r.required<QString>("turn_id"),
-        .status = r.required<QString>("status"),
+        .status = r.required<QString, json::RepeatedText>("status"),
         .pending = r.optional<QString>("pending"),
         .failureCode = r.optional<QString>("failure_code"),
         .lastFactAt = r.optional<QString>("last_fact_at"),

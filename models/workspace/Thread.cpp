@@ -48,22 +48,23 @@ size_t qHash(const ClaudeContext &c, size_t seed)
 Thread Thread::fromJson(const json::Reader &r)
 {
     // Keys are read in the backend's documented order, so the first failing key
-    // is the one reported; the detail keys come last.
+    // is the one reported; the detail keys come last. The owner, the wyrle and
+    // the agent are mostly those of the thread before.
     Thread t{
         .id = r.required<QString>("id"),
-        .userId = r.required<QString>("user_id"),
-        .wyrleId = r.optional<QString>("wyrle_id"),
+        .userId = r.required<QString, json::RepeatedText>("user_id"),
+        .wyrleId = r.optional<QString, json::RepeatedText>("wyrle_id"),
         .title = r.optional<QString>("title"),
-        .agentId = r.optional<QString>("agent_id"),
-        .agentName = r.optional<QString>("agent_name"),
-        .agentModel = r.optional<QString>("agent_model"),
+        .agentId = r.optional<QString, json::RepeatedText>("agent_id"),
+        .agentName = r.optional<QString, json::RepeatedText>("agent_name"),
+        .agentModel = r.optional<QString, json::RepeatedText>("agent_model"),
         .isPinned = r.valueOr<bool>("is_pinned", false),
         .isArchived = r.valueOr<bool>("is_archived", false),
         .messageCount = r.valueOr<qint64>("message_count", 0),
         .createdAt = r.required<QDateTime>("created_at"),
         .updatedAt = r.optional<QDateTime>("updated_at"),
         .lastMessageAt = r.optional<QDateTime>("last_message_at"),
-        .surfaceType = r.valueOr<QString>("surface_type", QStringLiteral("discussion")),
+        .surfaceType = r.valueOr<QString, json::RepeatedText>("surface_type", QStringLiteral("discussion")),
         .structuredPreview = r.optional<ThreadStructuredPreview>("structured_preview"),
     };
     t.claude = r.optional<ThreadClaude>("claude");

@@ -246,3 +246,35 @@ TEST(FastDocument, GoesToQtForAZeroDoubleWhereverItLies)
         EXPECT_EQ(document.root().isFastElement(), c.fast);
     }
 }
+
+// A repeated text reads as any text does in both backends, and the records
+// that repeat it share one copy: a new text, an empty one or another type
+// in between change neither.
+TEST(FastDocument, ARepeatedTextReadsAsAnyTextAndIsHeldOnce)
+{
+    const QByteArray text = R"([{"w":"wyrle-1","u":"user-1"},{"w":"wyrle-1","u":"user-1"},{"w":"","u":"user-2"},)"
+                            R"({"w":"wyrle-1","u":"user-1"},{"w":"wyrle-\u00e9","u":7}])";
+    const json::detail::FastDocument fast(text);
+    ASSERT_TRUE(fast.root().isFastElement());
+    for (const json::Value &root : {fast.root(), json::Value(json::parse(text))}) {
+        QList<QString> wyrles;
+        QList<std::optional<QString>> users;
+        root.forEachElement([&](const json::Value &element, qsizetype) {
+            const json::Reader r(element);
+            const auto repeated = [&r](const char *key) { return r.required<QString, json::RepeatedText>(key); };
+            wyrles.append(repeated("w"));
+            EXPECT_EQ(wyrles.last(), r.required<QString>("w"));
+            EXPECT_EQ(wyrles.last().isNull(), r.required<QString>("w").isNull());
+            users.append(r.tolerant<QString>("u"));
+            if (users.last())
+                EXPECT_EQ(repeated("u"), *users.last());
+            else
+                EXPECT_THROW(repeated("u"), json::JSONError);
+        });
+        ASSERT_EQ(wyrles.size(), 5);
+        EXPECT_EQ(wyrles[4], QStringLiteral("wyrle-\u00e9"));
+        EXPECT_EQ(wyrles[0].constData(), wyrles[1].constData());
+        EXPECT_EQ(wyrles[0].constData(), wyrles[3].constData());
+        EXPECT_TRUE(wyrles[2].isEmpty());
+    }
+}
