@@ -80,6 +80,10 @@ QString Codec<QString>::read(const Value &value, const Location &where)
 QString RepeatedText::read(const Value &value, const Location &where)
 {
     expect(value.isString(), value, where, "a string");
+    // Qt's values hold no text to compare in place: theirs is made anyway.
+    const std::optional<std::string_view> fast = value.fastUtf8();
+    if (!fast || fast->empty())
+        return value.toString();
     // A few, for the several such fields of one record; each thread keeps its
     // own, so that no thread counts references to another's.
     struct Seen
@@ -89,20 +93,13 @@ QString RepeatedText::read(const Value &value, const Location &where)
     };
     thread_local std::array<Seen, 4> seen;
     thread_local std::size_t nextReplaced = 0;
-    // Qt's values hold no text to compare in place: theirs is made, and left
-    // for the one seen when the same.
-    const std::optional<std::string_view> fast = value.fastUtf8();
-    const QByteArrayView utf8 = fast ? QByteArrayView(fast->data(), qsizetype(fast->size())) : QByteArrayView();
-    QString text = fast ? QString() : value.toString();
-    if (fast ? utf8.isEmpty() : text.isEmpty())
-        return fast ? value.toString() : text;
+    const QByteArrayView utf8(fast->data(), qsizetype(fast->size()));
     for (const Seen &entry : seen) {
-        if (fast ? entry.utf8 == utf8 : entry.text == text)
+        if (entry.utf8 == utf8)
             return entry.text;
     }
-    if (fast)
-        text = QString::fromUtf8(utf8);
-    seen[nextReplaced] = {.utf8 = fast ? utf8.toByteArray() : text.toUtf8(), .text = text};
+    const QString text = QString::fromUtf8(utf8);
+    seen[nextReplaced] = {.utf8 = utf8.toByteArray(), .text = text};
     nextReplaced = (nextReplaced + 1) % seen.size();
     return text;
 }

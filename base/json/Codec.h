@@ -87,8 +87,9 @@ struct Codec<QDateTime>
 };
 
 // A text that many records of one reply repeat, as their owner's or their
-// wyrle's id: read as any other, but one the same as a text this thread read
-// shortly before shares that one's storage, so that a long list holds it once.
+// wyrle's id: read as any other, but one the fast parser holds that is the
+// same as a text this thread read shortly before shares that one's storage,
+// so that a long list holds it once.
 struct RepeatedText
 {
     static QString read(const Value &value, const Location &where);

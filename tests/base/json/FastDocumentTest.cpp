@@ -248,7 +248,7 @@ TEST(FastDocument, GoesToQtForAZeroDoubleWhereverItLies)
 }
 
 // A repeated text reads as any text does in both backends, and the records
-// that repeat it share one copy: a new text, an empty one or another type
+// the fast one reads share one copy: a new text, an empty one or another type
 // in between change neither.
 TEST(FastDocument, ARepeatedTextReadsAsAnyTextAndIsHeldOnce)
 {
@@ -273,8 +273,10 @@ TEST(FastDocument, ARepeatedTextReadsAsAnyTextAndIsHeldOnce)
         });
         ASSERT_EQ(wyrles.size(), 5);
         EXPECT_EQ(wyrles[4], QStringLiteral("wyrle-\u00e9"));
-        EXPECT_EQ(wyrles[0].constData(), wyrles[1].constData());
-        EXPECT_EQ(wyrles[0].constData(), wyrles[3].constData());
         EXPECT_TRUE(wyrles[2].isEmpty());
+        if (root.isFastElement()) {
+            EXPECT_EQ(wyrles[0].constData(), wyrles[1].constData());
+            EXPECT_EQ(wyrles[0].constData(), wyrles[3].constData());
+        }
     }
 }
