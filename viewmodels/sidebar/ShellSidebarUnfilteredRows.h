@@ -37,7 +37,8 @@ public:
         // Name a thread's agent (agentNameForThread).
         QList<Wyrle> wyrles;
         QMap<QString, QList<Thread>> threadsByWyrleId;
-        // Without its fallback agent name, which is each thread's own.
+        // Without agent names: the rows ask them of the lists above, and
+        // only where an activity names the agent.
         ConversationActivity::ThreadContext context;
         QHash<QString, QDateTime> unlistedMessageAt;
 
