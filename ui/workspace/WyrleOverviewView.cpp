@@ -164,9 +164,10 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
             return presentDelete();
         if (field == WyrleOverviewModel::Field::detailTaskId)
             return presentAutomationDetail();
-        if (field == WyrleOverviewModel::Field::inputs)
+        if (field == WyrleOverviewModel::Field::inputs || field == WyrleOverviewModel::Field::roles)
             m_composer->setInputs(composerInputs());
-        refresh(field);
+        if (field != WyrleOverviewModel::Field::roles)
+            refresh(field);
     });
     connect(m_model, &WyrleOverviewModel::openThreadRequested, this, [this](const Thread &thread) {
         if (m_callbacks.onOpenThread)

@@ -24,12 +24,12 @@ bool overviewListsAsStillOpen(const std::optional<ConversationActivity> &activit
     return activity && activity->kind != ConversationActivity::Kind::unread;
 }
 
-// The same thread lists, shared, and no search: nothing listed can differ.
-bool sameInputs(const WyrleOverviewModel::Inputs &a, const WyrleOverviewModel::Inputs &b)
+// All but the agents the same, the thread lists shared, and no search: no
+// row can differ.
+bool sameRowInputs(const WyrleOverviewModel::Inputs &a, const WyrleOverviewModel::Inputs &b)
 {
     return !a.matchesSearch && !b.matchesSearch && a.threads.isSharedWith(b.threads)
-        && a.archivedThreads.isSharedWith(b.archivedThreads) && a.wyrle == b.wyrle && a.roles == b.roles
-        && a.isLoadingRoles == b.isLoadingRoles && a.lastVisit == b.lastVisit
+        && a.archivedThreads.isSharedWith(b.archivedThreads) && a.wyrle == b.wyrle && a.lastVisit == b.lastVisit
         && a.isLoadingThreads == b.isLoadingThreads && a.threadsLoadFailed == b.threadsLoadFailed
         && a.search == b.search;
 }
@@ -56,9 +56,15 @@ WyrleOverviewModel::~WyrleOverviewModel()
 void WyrleOverviewModel::setInputs(Inputs inputs)
 {
     // The owner passes its inputs again at each change of its own; a wyrle's
-    // thousands of threads are not listed again for the same ones.
-    if (sameInputs(inputs, m_inputs))
+    // thousands of threads are not listed again for the same ones, nor their
+    // rows made again for the agents, which arrive after them.
+    if (sameRowInputs(inputs, m_inputs)) {
+        if (inputs.roles == m_inputs.roles && inputs.isLoadingRoles == m_inputs.isLoadingRoles)
+            return;
+        m_inputs = std::move(inputs);
+        m_notifier.notify(Field::roles);
         return;
+    }
     const bool wyrleChanged = inputs.wyrle.id != m_inputs.wyrle.id;
     const bool visitChanged = inputs.lastVisit != m_inputs.lastVisit;
     // The agents arriving after the threads leave the listed ones as they are.

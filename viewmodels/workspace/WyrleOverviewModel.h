@@ -131,6 +131,9 @@ public:
 
     enum class Field {
         inputs,
+        // Only the agents or whether they load: the new thread's composer
+        // reads them, no row does.
+        roles,
         now,
         runningActivity,
         automationRuns,

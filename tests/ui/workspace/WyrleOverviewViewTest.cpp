@@ -13,6 +13,7 @@
 #include "ui/sidebar/ShellSidebarThreadRowsView.h"
 #include "ui/workspace/OverviewRenewRow.h"
 #include "ui/workspace/OverviewRow.h"
+#include "viewmodels/thread/NewThreadComposer.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
@@ -307,6 +308,17 @@ TEST_F(WyrleOverviewViewTest, TheRowsChangeInPlaceAndTheWidgetsDoNotGrowWithTheT
     shown.model().tasksDidChange();
     ASSERT_TRUE(test::pumpUntil([&] { return buttonShowing(QStringLiteral("3 open tasks")) != nullptr; }));
     EXPECT_EQ(QApplication::focusWidget(), before.list);
+
+    // So do the agents, which reach the new thread's composer.
+    WyrleOverviewModel::Inputs withAgents = shown.model().inputs();
+    withAgents.roles = {Role{.id = QStringLiteral("r1"), .wyrleId = withAgents.wyrle.id, .name = QStringLiteral("Scout")}};
+    shown.setInputs(withAgents);
+    const auto *composer = shown.findChild<NewThreadComposer *>();
+    ASSERT_TRUE(composer);
+    ASSERT_EQ(composer->inputs().roles.size(), 1);
+    EXPECT_EQ(composer->inputs().roles.first().name, QStringLiteral("Scout"));
+    EXPECT_EQ(QApplication::focusWidget(), before.list);
+    EXPECT_EQ(before.list->currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("Trip budget"));
     budget.title = QStringLiteral("Trip budget, final");
     shown.setInputs(inputs({packing, budget}));
     EXPECT_TRUE(rowShowing(QStringLiteral("Trip budget, final")));

@@ -195,8 +195,10 @@ TEST_F(WyrleOverviewModelTest, InputsPassedAgainListAgainOnlyWhenSomethingDiffer
     const QList<Thread> threads{overviewThread(QStringLiteral("a"), QStringLiteral("w1"), 5)};
     WyrleOverviewModel model(dependencies(), inputs(threads));
     int notified = 0;
+    int rolesNotified = 0;
     QObject::connect(&model, &WyrleOverviewModel::changed, &model, [&](WyrleOverviewModel::Field field) {
         notified += field == WyrleOverviewModel::Field::inputs;
+        rolesNotified += field == WyrleOverviewModel::Field::roles;
     });
 
     model.setInputs(inputs(threads));
@@ -209,6 +211,20 @@ TEST_F(WyrleOverviewModelTest, InputsPassedAgainListAgainOnlyWhenSomethingDiffer
     model.setInputs(visited);
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(model.inputs().lastVisit, overviewStart.addSecs(-60));
+
+    // The agents arriving for the same list are the composer's alone.
+    WyrleOverviewModel::Inputs withAgents = visited;
+    withAgents.isLoadingRoles = true;
+    model.setInputs(withAgents);
+    withAgents.isLoadingRoles = false;
+    withAgents.roles = {Role{.id = QStringLiteral("r1"), .wyrleId = QStringLiteral("w1"), .name = QStringLiteral("Scout")}};
+    model.setInputs(withAgents);
+    model.setInputs(withAgents);
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(rolesNotified, 2) << "loading, then loaded; the same again is nothing";
+    ASSERT_EQ(model.inputs().roles.size(), 1);
+    EXPECT_EQ(model.inputs().roles.first().name, QStringLiteral("Scout"));
+    EXPECT_EQ(overviewEntryIds(model.earlier()), overviewIds({"a"}));
 
     WyrleOverviewModel::Inputs searched = inputs(threads);
     searched.matchesSearch = [](const Thread &) { return false; };
