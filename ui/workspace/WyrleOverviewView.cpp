@@ -164,10 +164,11 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
             return presentDelete();
         if (field == WyrleOverviewModel::Field::detailTaskId)
             return presentAutomationDetail();
-        if (field == WyrleOverviewModel::Field::inputs || field == WyrleOverviewModel::Field::roles)
+        if (field == WyrleOverviewModel::Field::roles)
+            return m_composer->setInputs(composerInputs());
+        if (field == WyrleOverviewModel::Field::inputs)
             m_composer->setInputs(composerInputs());
-        if (field != WyrleOverviewModel::Field::roles)
-            refresh(field);
+        refresh(field);
     });
     connect(m_model, &WyrleOverviewModel::openThreadRequested, this, [this](const Thread &thread) {
         if (m_callbacks.onOpenThread)
