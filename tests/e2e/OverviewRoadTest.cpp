@@ -87,6 +87,12 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     EXPECT_TRUE(person.seesText(QStringLiteral("Earlier")) || person.seesText(QStringLiteral("Still open")));
     EXPECT_FALSE(overviewThreadRow(person, QStringLiteral("Launch checklist"))) << "a thread of the Studio wyrle";
     person.look(QStringLiteral("overview"));
+    // The wyrle's agents, which arrive after its threads, reach the ask
+    // area: its picker offers them, addressed to the first.
+    QWidget *ask = shownNamed<QWidget>(QStringLiteral("NewThreadComposer"));
+    ASSERT_TRUE(ask);
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seenWithTextInside(*ask, QStringLiteral("To Ombry")).isEmpty(); },
+        QStringLiteral("the wyrle's agents in the ask area")));
     // The keyboard goes round the overview and the sidebar, each stop named
     // for a screen reader, whose headings read as their texts.
     EXPECT_TRUE(tabGoesRoundTheWindow(person));
