@@ -5,6 +5,7 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownText.h"
+#include "tests/e2e/ShownWindows.h"
 #include "models/turn/TurnRendererState.h"
 #include "models/turn/TurnStatusLine.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
@@ -448,7 +449,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     };
     const auto settingsInFront = [&] {
         const QWidget *window = settingsWindow();
-        return window && window->isActiveWindow();
+        return window && isInFront(*window);
     };
     for (const QKeySequence &close : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))}) {
         person.press(QKeySequence(QStringLiteral("Ctrl+,")));

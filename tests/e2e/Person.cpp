@@ -568,23 +568,23 @@ Person::Aim Person::aimAt(QWidget *target) const
 
 testing::AssertionResult Person::pointAt(const Aim &aim, QWindow *&window, QPoint &at)
 {
-    // Moving the pointer lets the app run: a section filling in above, a
-    // list drawn again, may carry the target away from under it. A person's
-    // hand follows it until it holds still there, and only then presses.
+    // Moving the pointer lets the app run, and so does waiting for its
+    // window to come to the front: a section filling in above, a list drawn
+    // again, may carry the target away from under it. A person's hand
+    // follows it until it holds still there, and only then presses.
     constexpr int follows = 10;
     for (int follow = 0; follow < follows; ++follow) {
         layOutPending();
         if (auto aimed = aim(window, at); !aimed)
             return aimed;
+        bringToTheFront(window);
         QTest::mouseMove(window, at);
         layOutPending();
         QPoint now;
         if (auto aimed = aim(window, now); !aimed)
             return aimed;
-        if (now == at) {
-            bringToTheFront(window);
+        if (now == at)
             return testing::AssertionSuccess();
-        }
     }
     return testing::AssertionFailure() << "what was aimed at kept moving under the pointer";
 }
@@ -960,8 +960,14 @@ QWindow *Person::keyboardWindow() const
     // and hands on what it does not take.
     if (const QWidget *popup = QApplication::activePopupWidget(); popup && popup->windowHandle())
         return popup->windowHandle();
+    // A person types into what they see in front: a sheet just opened over
+    // the focused window takes the keys once the app is told it has the
+    // keyboard, which a compositor does a moment after the sheet shows.
     QWindow *focused = QGuiApplication::focusWindow();
-    if (focused && focused->isVisible())
+    const QWidget *focusedTop = nullptr;
+    for (const QWidget *top : QApplication::topLevelWidgets())
+        focusedTop = focused && top->windowHandle() == focused ? top : focusedTop;
+    if (focused && focused->isVisible() && !(focusedTop && blockerOf(*focusedTop)))
         return focused;
     // What the desktop's window manager does once the focused window went
     // (a closed sheet or menu): the window left in front has the keyboard.

@@ -1,8 +1,9 @@
 #include "tests/e2e/ShownWindows.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -23,16 +24,25 @@ QList<QWidget *> shownWindows()
     return windows;
 }
 
+bool isInFront(const QWidget &window)
+{
+    const QWindow *handle = window.windowHandle();
+    return handle && QGuiApplication::focusWindow() == handle;
+}
+
 bool waitUntilInFront(QWidget &window, std::chrono::milliseconds deadline)
 {
     window.activateWindow();
-    const QDeadlineTimer until(deadline);
-    while (!window.isActiveWindow() && !until.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return window.isActiveWindow();
+    if (isInFront(window))
+        return true;
+    QEventLoop loop;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &loop, [&] {
+        if (isInFront(window))
+            loop.quit();
+    });
+    QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
+    loop.exec();
+    return isInFront(window);
 }
 
 } // namespace quorell::e2e

@@ -12,11 +12,18 @@ namespace quorell::e2e {
 // (the active modal dialog or popup) last.
 QList<QWidget *> shownWindows();
 
+// Whether the app has been told that the window has the keyboard: only then
+// do its shortcuts and keys reach it, and does it draw itself active. A
+// Wayland compositor hands the keyboard over a round trip before the app is
+// told (QWidget::isActiveWindow already says yes in between, from the
+// platform's own answer).
+bool isInFront(const QWidget &window);
+
 // Asks for the window to come to the front and waits, the app running, until
-// it is the active one, as a window manager or compositor makes it; false
-// when it did not within the deadline. Where the platform cannot activate a
-// window itself (a Wayland compositor decides), the asking does nothing and
-// the wait is for the compositor.
+// it is in front, as a window manager or compositor makes it; false when it
+// did not within the deadline. Where the platform cannot activate a window
+// itself (a Wayland compositor decides), the asking does nothing and the wait
+// is for the compositor.
 bool waitUntilInFront(QWidget &window, std::chrono::milliseconds deadline = std::chrono::seconds(5));
 
 } // namespace quorell::e2e
