@@ -99,11 +99,12 @@ TEST_P(AIConnectionsRoad, ConnectionsAreListedTestedAndDeletedFromSettings)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Delete Work OpenAI?")));
     person.look(QStringLiteral("delete-confirmation"));
     ASSERT_TRUE(person.click(QStringLiteral("Delete")));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Work OpenAI")); },
-        QStringLiteral("the work key gone")));
+    // The list is laid out afresh: the work key gone and the others listed.
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return !person.seesText(QStringLiteral("Work OpenAI")) && person.seesText(QStringLiteral("Demo AI")); },
+        QStringLiteral("the work key gone, Demo AI still listed")));
     EXPECT_EQ(app.backend().requests("DELETE", "/api/v1/provider-accounts/" + aiConnectionsRoadWork.toUtf8()).size(),
         1);
-    EXPECT_TRUE(person.seesText(QStringLiteral("Demo AI")));
     person.look(QStringLiteral("deleted"));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("add-provider-key")));
