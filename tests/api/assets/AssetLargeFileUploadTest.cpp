@@ -12,6 +12,7 @@
 #include "models/assets/AssetFile.h"
 #include "platform/files/ProtectedFileError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/support/TestText.h"
 #include "tools/fakebackend/UploadSessionRoutes.h"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QJsonDocument>
 #include <QtNetwork/QTcpServer>
 
 #include <functional>

@@ -24,6 +24,9 @@ TEST(HeapReuse, AFreedLargeBlockStaysInTheHeapForTheNextAllocation)
     // Larger than the C library's own thresholds, so by default it is mapped
     // apart and handed back to the kernel when freed; within the kept ones.
     constexpr std::size_t blockBytes = 12 * 1024 * 1024;
+    // From a heap whose top holds nothing free, as the tests before may have
+    // left up to the kept allowance there: the block must fit within it.
+    malloc_trim(0);
     const std::size_t freeBefore = mallinfo2().fordblks;
     // Through a volatile pointer, so the compiler keeps the block.
     void *volatile block = std::malloc(blockBytes);

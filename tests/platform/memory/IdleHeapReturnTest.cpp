@@ -14,9 +14,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -24,6 +26,13 @@ namespace {
 using namespace std::chrono_literals;
 
 #if defined(__GLIBC__)
+// An optimising compiler drops writes into a block that is freed unread, and
+// its pages then never become resident: this makes the block count as read.
+void keepWrites(void *block)
+{
+    asm volatile("" : : "g"(block) : "memory");
+}
+
 qint64 residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -37,17 +46,20 @@ TEST(IdleHeapReturn, HeapFreedInTheMiddleGoesBackOnceTheLoopIdles)
     if (quorell::test::underAddressSanitizer)
         GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks its own way";
     quorell::keepFreedHeapForReuse();
-    // Blocks the C library takes from its heap, freed below one still held:
+    // Blocks the C library takes from its heap, all freed but the highest:
     // the top of the heap stays in use, so only a trim gives them back.
     constexpr std::size_t blockBytes = 256 * 1024;
     constexpr qint64 freedBytes = 96 * 1024 * 1024;
     std::vector<void *> blocks;
-    for (qint64 taken = 0; taken < freedBytes; taken += blockBytes) {
+    for (qint64 taken = 0; taken <= freedBytes; taken += blockBytes) {
         blocks.push_back(std::malloc(blockBytes));
         ASSERT_NE(blocks.back(), nullptr);
         std::memset(blocks.back(), 1, blockBytes);
+        keepWrites(blocks.back());
     }
-    void *const held = std::malloc(64);
+    const auto highest = std::max_element(blocks.begin(), blocks.end(), std::less<>());
+    void *const held = *highest;
+    blocks.erase(highest);
     for (void *block : blocks)
         std::free(block);
     const qint64 freedButResident = residentBytes();
