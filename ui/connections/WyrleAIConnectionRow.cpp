@@ -120,6 +120,11 @@ QMessageBox *WyrleAIConnectionRow::turnOffConfirmation() const
     return m_confirmation;
 }
 
+QDialog *WyrleAIConnectionRow::claudeToolsSheet() const
+{
+    return m_claudeTools;
+}
+
 void WyrleAIConnectionRow::setCompact(bool compact)
 {
     m_compact = compact;

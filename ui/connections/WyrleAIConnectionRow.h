@@ -11,6 +11,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QMessageBox;
 class QPushButton;
@@ -54,7 +55,7 @@ public:
     QPushButton *foldersButton() const { return m_foldersButton; }
     // The turn-off question while it is asked.
     QMessageBox *turnOffConfirmation() const;
-    QDialog *claudeToolsSheet() const { return m_claudeTools; }
+    QDialog *claudeToolsSheet() const;
 
 private:
     void toggled(bool on);

@@ -1,5 +1,7 @@
 #include "ui/design/DesktopShortcuts.h"
 
+#include <QtCore/QList>
+
 #include <gtest/gtest.h>
 
 namespace quorell {
