@@ -2,7 +2,9 @@
 # Installs what is missing, builds the tests with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer into build-asan/ (or
 # $QUORELL_BUILD_DIR) and runs every test through CTest. A sanitizer report
-# fails the test that caused it.
+# fails the test that caused it. Then builds the app as a person runs it
+# into build-release/ (or $QUORELL_RELEASE_BUILD_DIR) and runs the
+# end-to-end roads there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,3 +22,15 @@ fi
 QUORELL_BUILD_DIR=$build_dir scripts/build.sh -DQUORELL_SANITIZE=ON -DQUORELL_BENCH=ON
 
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+
+# The build a person runs: GCC in Release, each file compiled on its own
+# without precompiled headers. A road whose verdict hangs on the sanitizer
+# build's speed fails here, and so does a file that includes only through its
+# unity batch or the precompiled headers what it uses. The roads at the two
+# smaller window sizes (and those of one size); the sanitizer build walks
+# them all.
+release_dir=${QUORELL_RELEASE_BUILD_DIR:-build-release}
+CXX=g++ QUORELL_BUILD_DIR=$release_dir QUORELL_BUILD_TYPE=Release \
+    QUORELL_BUILD_TARGETS="quorell quorell-fakebackend e2e_tests" \
+    scripts/build.sh -DQUORELL_UNITY=OFF -DQUORELL_PCH=OFF
+GTEST_FILTER='-*/1440x900' ctest --test-dir "$release_dir" --output-on-failure -j "$(nproc)" -R '^e2e\.[0-9]+of[0-9]+$'
