@@ -90,6 +90,8 @@ TEST_P(WyrleAgentsRoad, TheAgentsPageListsAgentsAndPeopleAndDeletesAfterAsking)
     ASSERT_TRUE(person.click(QStringLiteral("Add Agent")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },
         QStringLiteral("the agent form")));
+    // Its fields once what it offers has loaded.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Instructions")));
     person.look(QStringLiteral("add-agent-form"));
     person.press(Qt::Key_Escape);
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },

@@ -9,6 +9,7 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QPersistentModelIndex>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtGui/QAccessible>
 #include <QtGui/QTextCursor>
 #include <QtGui/QWindow>
@@ -306,6 +307,19 @@ qreal ringContrast(const Screen &screen, QWidget &window, const QWidget &control
     return most;
 }
 
+// The controls Tab must reach that the window shows now, seen or scrolled
+// away: compared before and after a walk, they tell a screen that gained
+// some while the walk went round (a form done loading).
+QSet<const QWidget *> tabControlsShownIn(const QWidget &window)
+{
+    QSet<const QWidget *> shown;
+    for (const QWidget *widget : window.findChildren<QWidget *>()) {
+        if (widget->isVisible() && widget->window() == &window && wantsTab(*widget))
+            shown.insert(widget);
+    }
+    return shown;
+}
+
 } // namespace
 
 Findings tabCycle(const Screen &screen, TabWalks &walks)
@@ -330,6 +344,7 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         return found;
     walks.screens.insert(signature.join(u'|'));
 
+    const QSet<const QWidget *> shownBefore = tabControlsShownIn(*front);
     const SilentItems silent(*front);
     const ScrollPositions positions(*front);
     const ListChoices choices(*front);
@@ -395,9 +410,11 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         visited.append(start);
     // A screen that was made again while the walk went round (a section
     // filled in, or one emptied and hidden) is walked again at the next
-    // look: what the walk did not reach may not have been there.
+    // look: what the walk did not reach may not have been there, and what
+    // came in took presses the walk counted for the screen it began on.
     const bool remade = std::any_of(controls.cbegin(), controls.cend(),
-        [](const QPointer<const QWidget> &control) { return !control || !control->isVisible(); });
+                            [](const QPointer<const QWidget> &control) { return !control || !control->isVisible(); })
+        || !shownBefore.contains(tabControlsShownIn(*front));
     if (remade)
         walks.screens.remove(signature.join(u'|'));
     // Past a trap nothing is reached: the trap is the finding.
