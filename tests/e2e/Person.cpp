@@ -706,10 +706,9 @@ testing::AssertionResult Person::choose(QWidget *button, const QString &item)
 testing::AssertionResult Person::chooseFromMenuAt(const Aim &aim, const QString &button, const QString &item)
 {
     // A menu filled from what is still loading may lack the item at first: a
-    // person closes it and looks again a moment later, as long as a slow
-    // machine takes to load it.
-    const QDeadlineTimer patience(10s);
-    for (;;) {
+    // person closes it and looks again a moment later.
+    constexpr int looks = 3;
+    for (int look = 1;; ++look) {
         const MenuChoice choice = chooseOnceFromMenuAt(aim, button, item);
         if (!choice.result)
             return choice.result;
@@ -719,10 +718,10 @@ testing::AssertionResult Person::chooseFromMenuAt(const Aim &aim, const QString 
         case MenuChoice::Choice::disabled:
             return testing::AssertionFailure() << "\"" << item.toStdString() << "\" is disabled in the menu";
         default:
-            if (patience.hasExpired())
+            if (look == looks)
                 return testing::AssertionFailure() << "no \"" << item.toStdString() << "\" in the menu of \""
                                                    << button.toStdString() << "\"";
-            runMainLoopFor(500ms);
+            QTest::qWait(500);
         }
     }
 }
