@@ -266,7 +266,8 @@ RootSession::RootSession(RootObjects &objects)
         [this] {
             workspaceSnapshots->removeAll();
             WyrleAvatarFiles::removeAll(platform.folders.appData);
-        }}
+        },
+        ClaudeHelperFile::helperFileEndpoint(claudeHelperFile)}
     , auth{{
         .identity = platform.identity,
         .signedIn = signedIn,

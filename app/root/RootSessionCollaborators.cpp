@@ -1,6 +1,7 @@
 #include "app/root/RootSessionCollaborators.h"
 
 #include "localagent/service/LocalAgentService.h"
+#include "base/async/GuardedAwait.h"
 #include "base/ref/OptionalRef.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/activity/ActivityBadgeStore.h"
@@ -17,11 +18,6 @@ namespace {
 
 QUORELL_LOGGING_CATEGORY(lcSession, "session")
 
-void sessionStepWithoutOwner(const char *step)
-{
-    qCDebug(lcSession, "%s: skipped", step);
-}
-
 } // namespace
 
 RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
@@ -30,7 +26,8 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
                                                          InAppNotificationStore &inAppNotifications,
                                                          PushNotificationService &push,
                                                          LocalAgentService &localAgent,
-                                                         std::function<void()> forgetSignedOutWorkspace)
+                                                         std::function<void()> forgetSignedOutWorkspace,
+                                                         ClaudeHelperClient::EndpointProvider helperEndpoint)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_place(place)
@@ -40,6 +37,7 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
     , m_push(push)
     , m_localAgent(localAgent)
     , m_forgetSignedOutWorkspace(std::move(forgetSignedOutWorkspace))
+    , m_helperEndpoint(std::move(helperEndpoint))
 {
 }
 
@@ -128,10 +126,14 @@ QCoro::Task<void> RootSessionCollaborators::localAgentCloseGatewayClients()
     return m_localAgent.cancelOpenClawRelayWork();
 }
 
-QCoro::Task<void> RootSessionCollaborators::endHelperAccountSession(quint64)
+QCoro::Task<void> RootSessionCollaborators::endHelperAccountSession(quint64 stamp)
 {
-    sessionStepWithoutOwner("helper app session end");
-    co_return;
+    // A session of its own, with no cookies. A helper that is not running
+    // holds no account session, so a failure leaves nothing to end.
+    const ClaudeHelperClient helper(m_helperEndpoint, ClaudeHelperClient::ephemeralSession());
+    const Settled<void> ended = co_await settled(helper.endAccountSession(stamp));
+    if (ended.failure)
+        qCDebug(lcSession, "helper app session end: not answered");
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localagent/claude/ClaudeHelperClient.h"
 #include "services/auth/SessionCollaborators.h"
 
 #include <functional>
@@ -27,21 +28,21 @@ class OptionalRef;
 // stores it keeps in step), the send cache's clearing to that cache; the
 // push service closes its offer on an account change, knows when a
 // sign-out takes the device off and sends its presence report; the local
-// agent's steps go to the local agent service. The push device's disabling
-// and the helper app's session end have no owner here: they do nothing
-// (logged at debug level).
+// agent's steps go to the local agent service, and the end of an account
+// session to the Claude helper app, when one runs.
 class RootSessionCollaborators final : public SessionCollaborators
 {
 public:
     // workspace, place: the signed-in account's stores, none while signed out.
     // forgetSignedOutWorkspace deletes the workspace's snapshot files and
-    // stored wyrle avatars.
+    // stored wyrle avatars. helperEndpoint finds the Claude helper app.
     RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
                                 const OptionalRef<PlaceStore> &place,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications,
                                 PushNotificationService &push, LocalAgentService &localAgent,
-                                std::function<void()> forgetSignedOutWorkspace);
+                                std::function<void()> forgetSignedOutWorkspace,
+                                ClaudeHelperClient::EndpointProvider helperEndpoint);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override;
@@ -79,6 +80,7 @@ private:
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;
     std::function<void()> m_forgetSignedOutWorkspace;
+    ClaudeHelperClient::EndpointProvider m_helperEndpoint;
 };
 
 } // namespace quorell

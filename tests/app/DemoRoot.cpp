@@ -29,7 +29,8 @@ std::unique_ptr<AppRoot> makeTestRoot(const QTemporaryDir &folder, QHash<QString
         .secrets = std::move(secrets),
         .folders = AppFolders{.appData = folder.filePath(QStringLiteral("data")),
                               .cache = folder.filePath(QStringLiteral("cache")),
-                              .temporary = folder.filePath(QStringLiteral("tmp"))},
+                              .temporary = folder.filePath(QStringLiteral("tmp")),
+                              .runtime = folder.filePath(QStringLiteral("runtime"))},
         .terminate = [] { QCoreApplication::exit(0); },
     });
 }

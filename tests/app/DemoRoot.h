@@ -42,7 +42,8 @@ private:
     FakeSecretStore &m_keyring;
 };
 
-// A root whose private folders are inside folder.
+// A root whose private folders, and the runtime folder it shares with the
+// session's programs, are inside folder.
 std::unique_ptr<AppRoot> makeTestRoot(const QTemporaryDir &folder, QHash<QString, QString> infoKeys = {},
     std::unique_ptr<SecretStore> secrets = std::make_unique<FakeSecretStore>());
 

@@ -4,6 +4,7 @@
 #include "api/client/APIError.h"
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
+#include "localagent/claude/ClaudeHelperFile.h"
 #include "models/chat/QueuedMessage.h"
 #include "platform/identity/IdentityClient.h"
 #include "services/account/BackendUser.h"
@@ -30,6 +31,7 @@
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -325,6 +327,37 @@ TEST(RootSession, ATurnStreamingAtSignOutEndsWithTheSession)
     test::signInDemoUser(*root);
     EXPECT_TRUE(root->streaming().records().queuedMessages().isEmpty());
     EXPECT_TRUE(root->streaming().records().returnedDrafts().isEmpty());
+}
+
+// The account session held with the Claude helper app ends with the
+// sign-out: the helper hears the stamp the session carried.
+TEST_F(DemoRootSession, ASignOutEndsTheAccountSessionTheClaudeHelperHolds)
+{
+    fake::FakeBackend helper;
+    ASSERT_TRUE(helper.listen());
+    helper.on("POST", "/v1/account-session/end").always(fake::Reply::empty(202));
+    const QString helperFolder =
+        ClaudeHelperFile::standardContainerFolder(folder.filePath(QStringLiteral("runtime")));
+    ASSERT_TRUE(QDir().mkpath(helperFolder));
+    QFile helperFile(QDir(helperFolder).filePath(QStringLiteral("helper.json")));
+    ASSERT_TRUE(helperFile.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(helperFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    helperFile.write(QJsonDocument(QJsonObject{{QStringLiteral("port"), helper.port()},
+                                       {QStringLiteral("secret"), QStringLiteral("s3cret")},
+                                       {QStringLiteral("pid"), QCoreApplication::applicationPid()}})
+                         .toJson());
+    helperFile.close();
+
+    test::signInDemoUser(*root);
+    const std::optional<quint64> stamp = root->auth().currentClaudeSessionStamp();
+    ASSERT_TRUE(stamp);
+    test::runTask(root->auth().signOut());
+
+    ASSERT_TRUE(test::pumpUntil([&] { return !helper.requests().isEmpty(); }));
+    const fake::Request &ended = helper.requests().constFirst();
+    EXPECT_EQ(ended.target, "/v1/account-session/end");
+    EXPECT_EQ(ended.header("Authorization"), "Bearer s3cret");
+    EXPECT_EQ(ended.body, QByteArray(R"({"account_session":)") + QByteArray::number(*stamp) + '}');
 }
 
 // A list of active turns answered after sign-out restores nothing and asks
