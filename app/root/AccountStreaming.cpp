@@ -10,6 +10,8 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 
+#include <QtGui/QGuiApplication>
+
 #include <utility>
 
 namespace quorell {
@@ -92,7 +94,14 @@ AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser
     // The desktop has no remote push: the turns' completions and approvals
     // are delivered to the notification centre from here.
     session.make<LocalNotificationSource>(
-        LocalNotificationSource::Dependencies{.streaming = streaming, .center = account.notificationCenter});
+        LocalNotificationSource::Dependencies{
+            .streaming = streaming,
+            .center = account.notificationCenter,
+            .appState = chats.appState,
+            .notifications = platform.notifications,
+            .activity = platform.activity,
+            .applicationIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+        });
     return {streaming, sendQueue};
 }
 

@@ -1,6 +1,9 @@
 #include "services/notifications/LocalNotificationSource.h"
 
+#include "base/notify/NotificationBus.h"
 #include "models/chat/RunRecords.h"
+#include "platform/analytics/ApplicationActivity.h"
+#include "services/appstate/AppState.h"
 #include "models/workspace/Thread.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
@@ -17,6 +20,10 @@ LocalNotificationSource::LocalNotificationSource(Dependencies dependencies)
             scanSessions();
     });
     connect(&m_dependencies.streaming, &ChatStreamingManager::sessionChanged, this, [this] { scanSessions(); });
+    // An approval held back while its thread was before the person.
+    m_dependencies.notifications.observe<PushPresenceThreadDidChange>(
+        this, [this](const PushPresenceThreadDidChange &) { scanSessions(); });
+    connect(&m_dependencies.activity, &ApplicationActivity::resignedActive, this, [this] { scanSessions(); });
     scanSessions();
 }
 
@@ -35,11 +42,19 @@ void LocalNotificationSource::scanSessions()
         for (const NotificationContent &content : raisedBy(*session)) {
             if (m_raised.contains(content.identifier))
                 continue;
+            if (!firstSight && content.userInfo.value(QStringLiteral("type")) == QLatin1StringView("turn_approval")
+                && isBeforeThePerson(session->threadId))
+                continue;
             m_raised.insert(content.identifier);
             if (!firstSight)
                 m_dependencies.center.deliver(content);
         }
     }
+}
+
+bool LocalNotificationSource::isBeforeThePerson(const QString &threadId) const
+{
+    return m_dependencies.applicationIsActive() && m_dependencies.appState.presenceThreadId() == threadId;
 }
 
 QList<NotificationContent> LocalNotificationSource::raisedBy(const StreamingSession &session) const

@@ -21,6 +21,7 @@ const QString notificationOffer = QStringLiteral("Get a notification when ");
 // in another thread, an agent that finishes there only marks its thread (in
 // front, the desktop is not interrupted for that), but one that asks for an
 // approval is told on the desktop, and the notification takes them to it.
+// One they saw asked, and left unanswered, is told once they look away.
 TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpensTheThread)
 {
     AppUnderTest app(GetParam(), QStringLiteral("notification-road"));
@@ -56,7 +57,22 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Please approve a search of my notes"), 10s));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s));
     person.look(QStringLiteral("opened-from-notification"));
-    EXPECT_EQ(app.notificationServer().notifications().size(), 1) << "the finished replies raised no desktop notification";
+
+    // They approve it there, and ask for another. This time they read the
+    // thread until the agent asks, and leave it unanswered: the desktop
+    // tells them once they look at another thread.
+    const QList<QWidget *> approve = person.seenWithText(QStringLiteral("Approve"));
+    ASSERT_EQ(approve.size(), 1);
+    ASSERT_TRUE(person.click(approve.first()));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved"), 10s));
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve one more search")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Needs your OK"), 10s));
+    person.look(QStringLiteral("asked-in-sight"));
+    EXPECT_EQ(app.notificationServer().notifications().size(), 1) << "not while they look at the thread";
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
+    ASSERT_TRUE(app.notificationServer().waitForNotifications(2));
+    EXPECT_TRUE(app.notificationServer().notifications().constLast().body.contains(QStringLiteral("Search your notes")));
+    EXPECT_EQ(app.notificationServer().notifications().size(), 2) << "the finished replies raised no desktop notification";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, NotificationRoad, roadWindowSizes(), windowSizeName);

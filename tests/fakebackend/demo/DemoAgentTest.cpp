@@ -717,11 +717,14 @@ TEST_F(DemoAgentRoutesTest, HoldsForApprovalUntilAnsweredAndRunsTheToolOnlyWhenA
         {"once", DemoAgent::replyText()},
         {"deny", QStringLiteral("I did not run search_notes: it was not approved.")},
     };
+    // Each approval of the thread asks with a newer version than the one before.
+    int expectedVersion = 0;
     for (const auto &c : cases) {
         const QString turnId = startWith(QStringLiteral("Please approve the search"));
         const QJsonObject held = awaitStatus(turnId, QStringLiteral("awaiting_user"));
         const QJsonObject request = held[QStringLiteral("state")][QStringLiteral("approval_request")].toObject();
-        EXPECT_EQ(request[QStringLiteral("evidence_version")].toInteger(), 1) << c.choice;
+        const int version = ++expectedVersion;
+        EXPECT_EQ(request[QStringLiteral("evidence_version")].toInteger(), version) << c.choice;
         const QString runId = request[QStringLiteral("run_id")].toString();
         EXPECT_FALSE(runId.isEmpty()) << c.choice;
         EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/active?thread_id=") + agentThread), turnId)
@@ -729,7 +732,7 @@ TEST_F(DemoAgentRoutesTest, HoldsForApprovalUntilAnsweredAndRunsTheToolOnlyWhenA
         EXPECT_EQ(agentListedTurn(listed(QStringLiteral("/api/v1/turns/waiting")), turnId)[QStringLiteral("pending")].toString(),
             QStringLiteral("approval")) << c.choice;
 
-        QJsonObject withoutPlatform = approvalBody(QStringLiteral("once"), 1, runId);
+        QJsonObject withoutPlatform = approvalBody(QStringLiteral("once"), version, runId);
         withoutPlatform.remove(QStringLiteral("platform"));
         const struct
         {
@@ -739,26 +742,26 @@ TEST_F(DemoAgentRoutesTest, HoldsForApprovalUntilAnsweredAndRunsTheToolOnlyWhenA
             int status;
         } refused[] = {
             {"no platform", QStringLiteral("approval"), withoutPlatform, 422},
-            {"an unknown choice", QStringLiteral("approval"), approvalBody(QStringLiteral("maybe"), 1, runId), 422},
+            {"an unknown choice", QStringLiteral("approval"), approvalBody(QStringLiteral("maybe"), version, runId), 422},
             {"a version as text", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), QStringLiteral("1"), runId), 422},
-            {"a stale version", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), 2, runId), 409},
-            {"another run", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), 1, QStringLiteral("run-x")), 409},
+            {"a stale version", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), version + 1, runId), 409},
+            {"another run", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), version, QStringLiteral("run-x")), 409},
             {"an answer", QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral("yes")}}, 409},
         };
         for (const auto &r : refused)
             EXPECT_EQ(post(turnId, r.action, r.body).status, r.status) << c.choice << ": " << r.what;
         EXPECT_EQ(stateOf(turnId)[QStringLiteral("status")].toString(), QStringLiteral("awaiting_user")) << c.choice;
 
-        const net::HTTPResponse answered = post(turnId, QStringLiteral("approval"), approvalBody(QString::fromLatin1(c.choice), 1, runId));
+        const net::HTTPResponse answered = post(turnId, QStringLiteral("approval"), approvalBody(QString::fromLatin1(c.choice), version, runId));
         ASSERT_EQ(answered.status, 200) << c.choice;
         const QJsonObject resolution = QJsonDocument::fromJson(answered.body).object();
         EXPECT_EQ(resolution[QStringLiteral("resolved")], QJsonValue(true)) << c.choice;
         EXPECT_EQ(resolution[QStringLiteral("run_id")].toString(), runId) << c.choice;
-        EXPECT_EQ(post(turnId, QStringLiteral("approval"), approvalBody(QString::fromLatin1(c.choice), 1, runId)).status, 409) << c.choice;
+        EXPECT_EQ(post(turnId, QStringLiteral("approval"), approvalBody(QString::fromLatin1(c.choice), version, runId)).status, 409) << c.choice;
         const QJsonObject going = stateOf(turnId);
         EXPECT_NE(going[QStringLiteral("status")].toString(), QStringLiteral("awaiting_user")) << c.choice;
         EXPECT_TRUE(going[QStringLiteral("state")][QStringLiteral("approval_request")][QStringLiteral("consumed")].toBool()) << c.choice;
-        EXPECT_EQ(going[QStringLiteral("state")][QStringLiteral("approval_consumed_version")].toInteger(), 1) << c.choice;
+        EXPECT_EQ(going[QStringLiteral("state")][QStringLiteral("approval_consumed_version")].toInteger(), version) << c.choice;
 
         awaitStatus(turnId, QStringLiteral("completed"));
         EXPECT_EQ(lastReply(), c.reply) << c.choice;
@@ -919,7 +922,8 @@ TEST_F(DemoAgentRoutesTest, ATurnsLifeGoesIntoItsThreadsEvents)
             approvalRequest = waiting[QStringLiteral("state")][QStringLiteral("approval_request")].toObject();
             const net::HTTPResponse acted = c.act == UserAct::approve
                 ? post(turnId, QStringLiteral("approval"),
-                      approvalBody(QStringLiteral("once"), 1, approvalRequest[QStringLiteral("run_id")].toString()))
+                      approvalBody(QStringLiteral("once"), approvalRequest[QStringLiteral("evidence_version")],
+                          approvalRequest[QStringLiteral("run_id")].toString()))
                 : post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}});
             ASSERT_EQ(acted.status, 200) << c.what;
         }
@@ -947,7 +951,8 @@ TEST_F(DemoAgentRoutesTest, ATurnsLifeGoesIntoItsThreadsEvents)
         if (c.act == UserAct::approve) {
             EXPECT_EQ(resolved, QJsonObject({{QStringLiteral("approval_id"), approvalRequest[QStringLiteral("approval_id")]},
                                     {QStringLiteral("subject"), approvalRequest[QStringLiteral("description")]},
-                                    {QStringLiteral("approved"), true}, {QStringLiteral("evidence_version"), 1},
+                                    {QStringLiteral("approved"), true},
+                                    {QStringLiteral("evidence_version"), approvalRequest[QStringLiteral("evidence_version")]},
                                     {QStringLiteral("platform"), QStringLiteral("mac")}}));
         }
         // The agent that answered names itself in its reply: the personal

@@ -1,9 +1,16 @@
 #include "services/notifications/LocalNotificationSource.h"
 
+#include "base/notify/NotificationBus.h"
+#include "platform/analytics/ApplicationActivity.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "services/journeys/Journeys.h"
 #include "services/streaming/StreamRehydrator.h"
 #include "services/streaming/StreamingSessionWaits.h"
+#include "tests/services/appstate/QuietAppState.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/FakeNotificationCenter.h"
+#include "tests/support/FakeUserDefaults.h"
+#include "tests/support/RecordingSignposter.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +44,37 @@ protected:
         session.notify(StreamingSession::Field::store);
     }
 
-    void startSource() { source = std::make_unique<LocalNotificationSource>(LocalNotificationSource::Dependencies{*manager, center}); }
+    void startSource()
+    {
+        source = std::make_unique<LocalNotificationSource>(LocalNotificationSource::Dependencies{
+            .streaming = *manager,
+            .center = center,
+            .appState = *appState,
+            .notifications = bus,
+            .activity = activity,
+            .applicationIsActive = [this] { return inFront; },
+        });
+    }
+
+    // The person looks at the thread, or at none.
+    void lookAt(std::optional<QString> threadId)
+    {
+        if (threadId)
+            appState->setVisibleThreadId(*threadId);
+        else
+            appState->clearVisibleThreadId(sessionThread);
+        appState->publishPresenceThread();
+    }
 
     FakeNotificationCenter center;
+    RecordingSignposter signposts;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposts, runLoop};
+    NotificationBus bus;
+    FakeUserDefaults defaults;
+    std::unique_ptr<AppState> appState = makeQuietAppState(journeys, bus, defaults);
+    ApplicationActivity activity;
+    bool inFront = true;
     std::unique_ptr<LocalNotificationSource> source;
 };
 
@@ -137,6 +172,57 @@ TEST_F(LocalNotificationSourceTest, AnApprovalIsDeliveredOncePerVersionWithoutBu
                                     {QStringLiteral("evidence_version"), qint64(7)}}));
     EXPECT_EQ(center.presented[1].content.userInfo.value(QStringLiteral("evidence_version")), qint64(8));
     EXPECT_NE(center.presented[1].content.identifier, content.identifier);
+}
+
+// An approval asked while the person looks at its thread is raised once they
+// look away from it, by another thread or another window, if it still waits;
+// a completion there is not held back.
+TEST_F(LocalNotificationSourceTest, AnApprovalAskedBeforeThePersonIsRaisedOnceTheyLookAway)
+{
+    enum class LookAway { anotherThread, anotherWindow, answerFirst };
+    for (const LookAway away : {LookAway::anotherThread, LookAway::anotherWindow, LookAway::answerFirst}) {
+        SCOPED_TRACE(int(away));
+        center.presented.clear();
+        inFront = true;
+        lookAt(sessionThread);
+        startSource();
+        const auto session = storedSession(sessionUuid(10 + int(away)));
+        const HermesApprovalRequest asked = answerableSessionApproval(3 + int(away));
+        session->waits().showApprovalRequest(asked);
+        session->notify(StreamingSession::Field::waits);
+        EXPECT_TRUE(center.presented.isEmpty()) << "the person sees it ask";
+
+        switch (away) {
+        case LookAway::anotherThread:
+            lookAt(QStringLiteral("another-thread"));
+            break;
+        case LookAway::anotherWindow:
+            inFront = false;
+            Q_EMIT activity.resignedActive();
+            break;
+        case LookAway::answerFirst:
+            session->waits().beginAnsweringApproval(asked);
+            session->notify(StreamingSession::Field::waits);
+            lookAt(std::nullopt);
+            break;
+        }
+        if (away == LookAway::answerFirst) {
+            EXPECT_TRUE(center.presented.isEmpty()) << "answered before they left";
+        } else {
+            ASSERT_EQ(center.presented.size(), 1);
+            EXPECT_EQ(center.presented[0].content.userInfo.value(QStringLiteral("type")), QStringLiteral("turn_approval"));
+        }
+        lookAt(sessionThread);
+        lookAt(QStringLiteral("another-thread"));
+        EXPECT_LE(center.presented.size(), 1) << "raised once";
+    }
+
+    center.presented.clear();
+    inFront = true;
+    lookAt(sessionThread);
+    const auto finishing = storedSession(sessionUuid(20));
+    endTurn(*finishing);
+    EXPECT_EQ(center.presented.size(), 1) << "its delegate decides how a completion in sight shows";
 }
 
 TEST_F(LocalNotificationSourceTest, AnAnsweredOrConsumedApprovalRaisesNothing)

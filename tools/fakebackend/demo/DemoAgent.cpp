@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace quorell::fake::demo {
@@ -74,6 +75,10 @@ QString DemoAgent::startTurn(const QString &threadId, const QString &message,
         // user's message name it.
         .runId = turnId,
         .approvalId = newId(),
+        .evidenceVersion = 1 + std::accumulate(m_turns.cbegin(), m_turns.cend(), 0,
+            [&](int newest, const Turn &earlier) {
+                return earlier.threadId == threadId ? std::max(newest, earlier.evidenceVersion) : newest;
+            }),
         .roleId = roleId.value_or(threadAgent.isEmpty() ? m_store->personalOmbryId() : threadAgent),
         .hold = script::holdAskedBy(message),
         .opensPullRequest = script::opensPullRequestAskedBy(message),
@@ -198,6 +203,12 @@ QString DemoAgent::runId(const QString &turnId) const
 {
     const Turn *turn = find(turnId);
     return turn ? turn->runId : QString();
+}
+
+int DemoAgent::evidenceVersion(const QString &turnId) const
+{
+    const Turn *turn = find(turnId);
+    return turn ? turn->evidenceVersion : 0;
 }
 
 std::optional<QString> DemoAgent::steer(const QString &runId, const QString &message,
@@ -382,9 +393,9 @@ QJsonObject DemoAgent::snapshotAt(const Turn &turn, Clock::time_point at) const
         state.insert(QStringLiteral("clarification_question"), script::question());
     const bool approvalAnswered = turn.hold == Hold::approval && turn.release && at >= turn.releasedAt;
     if (waiting == Hold::approval || approvalAnswered)
-        state.insert(QStringLiteral("approval_request"), script::approvalRequest(turn.approvalId, turn.runId, approvalAnswered));
+        state.insert(QStringLiteral("approval_request"), script::approvalRequest(turn.approvalId, turn.runId, turn.evidenceVersion, approvalAnswered));
     if (approvalAnswered)
-        state.insert(QStringLiteral("approval_consumed_version"), 1);
+        state.insert(QStringLiteral("approval_consumed_version"), turn.evidenceVersion);
     if (turn.opensPullRequest && published > 0)
         state.insert(QStringLiteral("artifacts"), script::pullRequestArtifacts(turn.runId));
 

@@ -83,6 +83,9 @@ public:
     void cancel(const QString &turnId, Clock::time_point now);
     // The agent run of the turn.
     QString runId(const QString &turnId) const;
+    // The version of what the turn's approval asks: each turn of a thread
+    // asks with a newer one than the turns before it there; 0 for no turn.
+    int evidenceVersion(const QString &turnId) const;
     // Takes a message into the turn of the run while it has not ended, as a
     // user message of its thread marked as steering; the message's id, or
     // none when no turn of that run goes on at `now`.
@@ -116,6 +119,7 @@ private:
         QString replyId;
         QString runId;
         QString approvalId;
+        int evidenceVersion = 1;
         QString roleId;
         Hold hold = Hold::none;
         // Reports the demo pull request once its first fact is out.

@@ -41,7 +41,7 @@ void DemoAgent::recordApprovalAnswer(const Turn &turn, const Release &release, C
             {QStringLiteral("approval_id"), turn.approvalId},
             {QStringLiteral("subject"), script::approvalSubject()},
             {QStringLiteral("approved"), release.approved},
-            {QStringLiteral("evidence_version"), 1},
+            {QStringLiteral("evidence_version"), turn.evidenceVersion},
             {QStringLiteral("platform"), release.approvalAnsweredOn.value_or(QString())},
         },
         true);

@@ -123,12 +123,12 @@ ScriptFact terminal(const QString &outcome, const std::optional<QString> &replyI
     return {QStringLiteral("terminal"), payload};
 }
 
-QJsonObject approvalRequest(const QString &approvalId, const QString &runId, bool consumed)
+QJsonObject approvalRequest(const QString &approvalId, const QString &runId, int evidenceVersion, bool consumed)
 {
     return QJsonObject{
         {QStringLiteral("approval_id"), approvalId},
         {QStringLiteral("run_id"), runId},
-        {QStringLiteral("evidence_version"), 1},
+        {QStringLiteral("evidence_version"), evidenceVersion},
         {QStringLiteral("title"), QStringLiteral("Search your notes?")},
         {QStringLiteral("description"), approvalSubject()},
         {QStringLiteral("tool_name"), agentTool},

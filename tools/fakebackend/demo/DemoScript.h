@@ -62,7 +62,7 @@ ScriptFact terminal(const QString &outcome, const std::optional<QString> &replyI
 
 // The "approval_request" a turn that waits for an approval shows; consumed
 // once answered.
-QJsonObject approvalRequest(const QString &approvalId, const QString &runId, bool consumed);
+QJsonObject approvalRequest(const QString &approvalId, const QString &runId, int evidenceVersion, bool consumed);
 // What that approval asks to do: its description, and the subject of the
 // record of its answer.
 QString approvalSubject();

@@ -130,7 +130,7 @@ Reply resolveApproval(FakeBackend &backend, const std::shared_ptr<DemoAgent> &ag
     const DemoAgent::Clock::time_point now = agent->now();
     if (agent->waitingFor(turnId, now) != Hold::approval)
         return detail(QStringLiteral("No approval is pending for this turn"), 409);
-    if (expectedVersion.toInteger(-1) != 1)
+    if (expectedVersion.toInteger(-1) != agent->evidenceVersion(turnId))
         return detail(QStringLiteral("The approval has changed"), 409);
     if (runId.isString() && runId.toString() != agent->runId(turnId))
         return detail(QStringLiteral("The approval belongs to another run"), 409);
