@@ -88,6 +88,17 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
     ASSERT_TRUE(person.waitUntil([&] { return !QFile::exists(entry); }, QStringLiteral("the autostart entry removed")));
     EXPECT_FALSE(login->isChecked());
 
+    // Agents may work on this computer: it registers with the backend and
+    // its relay connects.
+    ASSERT_TRUE(person.click(QStringLiteral("Let agents work on this computer")));
+    auto *agentStatus = shownNamed<QLabel>(QStringLiteral("thisMac.agentStatus"));
+    ASSERT_TRUE(agentStatus);
+    EXPECT_TRUE(person.waitUntil([&] { return agentStatus->text() == QStringLiteral("Connected"); },
+        QStringLiteral("the local agent connected")))
+        << agentStatus->text().toStdString();
+    person.look(QStringLiteral("agents-on-this-computer"));
+    ASSERT_TRUE(person.click(QStringLiteral("Let agents work on this computer")));
+
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Appearance")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Voice")));
     auto *voice = shownNamed<QComboBox>(QStringLiteral("appearance.voice"));

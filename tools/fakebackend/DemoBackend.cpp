@@ -1,5 +1,6 @@
 #include "tools/fakebackend/DemoBackend.h"
 
+#include "tools/fakebackend/LocalAgentRelayRoutes.h"
 #include "tools/fakebackend/demo/AIConnectionRoutes.h"
 #include "tools/fakebackend/demo/ModelCatalogRoutes.h"
 #include "tools/fakebackend/demo/AccountRoutes.h"
@@ -107,6 +108,9 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveSlackTaskMessageRoutes(backend, store);
     demo::serveWyrleConnectedAppRoutes(backend, store, demo::serveConnectedAppRoutes(backend, store));
     demo::serveResourcePickerRoutes(backend, store);
+    // The computers the demo user lets agents work on register and keep
+    // their relay open as the signed-in user.
+    LocalAgentRelayRoutes(backend, [store](QByteArrayView token) { return store->identity().uidForIdToken(token); });
     demo::serveConnectedAppRoutes(backend, store);
     demo::serveNotionPickerRoutes(backend, store);
     demo::servePushPresenceRoutes(backend, store);
