@@ -1,6 +1,5 @@
 #pragma once
 
-#include "models/workspace/PlatformCapabilities.h"
 #include "ui/shell/PresentedDialog.h"
 #include "ui/workspace/AutomationDetailSheet.h"
 #include "ui/sidebar/ShellSidebarThreadListModel.h"
@@ -15,6 +14,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -50,10 +50,6 @@ public:
         std::function<QWidget *(QWidget *parent)> makeAskLine;
         // The page of an automation the overview opens.
         MakeAutomationDetail makeAutomationDetail;
-        // The layout's width: regular sets the away and tasks sections
-        // beside the threads; compact, or none known, stands every section
-        // in one narrow column.
-        std::optional<PlatformCapabilities::SizeClass> horizontalSizeClass;
     };
 
     struct Callbacks
@@ -91,10 +87,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     NewThreadComposer::Inputs composerInputs() const;
-    void buildBody(QWidget &column, bool compact);
+    void buildBody(QWidget &column);
     // Brings the parts of the body the field changes to what the model shows now.
     void refresh(WyrleOverviewModel::Field field);
     void showThreads();
@@ -106,6 +103,8 @@ private:
     void presentDelete();
     void presentAutomationDetail();
     void refreshAskArea();
+    // Side by side while the column is wide enough, else one over the other.
+    void arrangeSections();
 
     const Clock &m_clock;
     // Whose agents a shared wyrle's composer offers.
@@ -121,6 +120,7 @@ private:
     QScrollArea *m_scroll;
     QVBoxLayout *m_columnLayout;
     QLabel *m_lastHere;
+    QBoxLayout *m_bodyLayout;
     OverviewThreadSection *m_stillOpen;
     QLabel *m_noMatch;
     OverviewThreadSection *m_earlier;
