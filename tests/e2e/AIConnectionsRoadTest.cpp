@@ -1,16 +1,21 @@
 #include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
+#include "tests/e2e/PaintedContrast.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownWidgets.h"
 #include "tools/fakebackend/FakeBackend.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace quorell::e2e {
 namespace {
@@ -20,6 +25,38 @@ class AIConnectionsRoad : public testing::TestWithParam<QSize>
 };
 
 const QString aiConnectionsRoadWork = QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002");
+
+// The ink of the status a row shows as a dot (its tooltip names the
+// status): the painted colour furthest from the ground it stands on.
+QRgb statusDotInk(const Person &person, const QString &status)
+{
+    const QList<QWidget *> shown = person.seenNamed(status);
+    if (shown.isEmpty())
+        return 0;
+    // As painted in its window, with enough around it that the ground it
+    // stands on is most of the picture.
+    QWidget &dot = *shown.constFirst();
+    const QRect around = QRect(dot.mapTo(dot.window(), QPoint()), dot.size()).adjusted(-12, -12, 12, 12);
+    const QImage picture = dot.window()->grab(around).toImage();
+    const QRgb ground = groundIn(picture);
+    QRgb ink = ground;
+    const auto distance = [ground](QRgb colour) {
+        return std::abs(qRed(colour) - qRed(ground)) + std::abs(qGreen(colour) - qGreen(ground))
+            + std::abs(qBlue(colour) - qBlue(ground));
+    };
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (distance(picture.pixel(x, y)) > distance(ink))
+                ink = picture.pixel(x, y);
+        }
+    }
+    return ink;
+}
+
+bool looksLikeAnError(QRgb ink)
+{
+    return qRed(ink) - std::max(qGreen(ink), qBlue(ink)) > 48;
+}
 
 } // namespace
 
@@ -50,6 +87,11 @@ TEST_P(AIConnectionsRoad, ConnectionsAreListedTestedAndDeletedFromSettings)
     EXPECT_TRUE(person.waitUntil([&] { return usedIn(QStringLiteral("Demo AI"), QStringLiteral("Personal and Studio")); },
         QStringLiteral("Demo AI used in Personal and Studio")));
     EXPECT_TRUE(usedIn(QStringLiteral("Work OpenAI"), QStringLiteral("Not used in any wyrle")));
+    // The refused key's dot tells of trouble; the healthy one's does not.
+    EXPECT_TRUE(looksLikeAnError(statusDotInk(person, QStringLiteral("Invalid"))))
+        << QColor(statusDotInk(person, QStringLiteral("Invalid"))).name().toStdString();
+    EXPECT_FALSE(looksLikeAnError(statusDotInk(person, QStringLiteral("Healthy"))))
+        << QColor(statusDotInk(person, QStringLiteral("Healthy"))).name().toStdString();
     person.look(QStringLiteral("list"));
 
     // A screen reader finds the Settings window as a window, hears which

@@ -22,7 +22,10 @@ QString statusLabel(const ProviderAccount &account)
 
 Tone dotTone(const ProviderAccount &account)
 {
-    if (account.needsKey.value_or(false) || account.status == QLatin1String("unhealthy"))
+    // A key the provider refused is an error, never the quiet look of a
+    // healthy one.
+    if (account.needsKey.value_or(false) || account.status == QLatin1String("unhealthy")
+        || ProviderAccount::invalidStatuses().contains(ProviderAccount::normalized(account.status)))
         return Tone::error;
     if (account.status == QLatin1String("healthy") || account.status == QLatin1String("pending"))
         return Tone::faint;

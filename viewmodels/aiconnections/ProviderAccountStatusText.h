@@ -16,7 +16,8 @@ enum class Tone { error, faint, neutral };
 // "Needs Key" while the key must be entered again; otherwise the status with
 // each word capitalised.
 QString statusLabel(const ProviderAccount &account);
-// The status compared exactly, as the backend words it.
+// The status compared exactly, as the backend words it; a refused key's
+// ("invalid", in any case and spacing) is an error too.
 Tone dotTone(const ProviderAccount &account);
 
 } // namespace ProviderAccountStatusText

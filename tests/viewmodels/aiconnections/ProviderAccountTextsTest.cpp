@@ -23,7 +23,7 @@ ProviderAccount textsAccount(const char *provider, const char *status = "healthy
         .status = QString::fromUtf8(status), .defaultModel = std::move(defaultModel), .needsKey = needsKey};
 }
 
-TEST(ProviderAccountStatusTextTest, NeedsKeyLeadsThenTheStatusIsComparedExactly)
+TEST(ProviderAccountStatusTextTest, NeedsKeyLeadsThenTheStatusIsComparedExactlyAndARefusedKeyIsAnError)
 {
     const struct
     {
@@ -37,7 +37,9 @@ TEST(ProviderAccountStatusTextTest, NeedsKeyLeadsThenTheStatusIsComparedExactly)
         {textsAccount("openai", "pending"), "Pending", Tone::faint},
         {textsAccount("openai", "unhealthy"), "Unhealthy", Tone::error},
         {textsAccount("openai", "RATE limited"), "Rate Limited", Tone::neutral},
-        {textsAccount("openai", "invalid"), "Invalid", Tone::neutral},
+        // A refused key is an error, however the status word is written.
+        {textsAccount("openai", "invalid"), "Invalid", Tone::error},
+        {textsAccount("openai", " INVALID\n"), " Invalid\n", Tone::error},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ProviderAccountStatusText::statusLabel(c.account), QString::fromUtf8(c.label)) << c.account.status.toStdString();
