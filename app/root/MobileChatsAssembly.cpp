@@ -178,7 +178,8 @@ MobileChatsPageFactory::MakeRoot mobileOverview(const MobileChatsServices &servi
         if (!wyrle)
             return nullptr;
         // The root's identity holds the wyrle, so a page never changes wyrle.
-        WyrleOverviewView *view = makeWyrleOverviewView(composer, overview, mobileOverviewInputs(*wyrle, model),
+        WyrleOverviewView *view = makeWyrleOverviewView(composer, overview, PlatformCapabilities::SizeClass::compact,
+            mobileOverviewInputs(*wyrle, model),
             mobileOverviewCallbacks(model, *wyrle), new MobileChatsOverviewLeadView(model, *wyrle, overviewLocalProviderSearch(overview.localProviderDetection)),
             parent);
         if (!view)

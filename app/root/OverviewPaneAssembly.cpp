@@ -154,7 +154,8 @@ DetectLocalProviders overviewLocalProviderSearch(LocalProviderDetectionCache &de
 }
 
 WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const OverviewPaneServices &services,
-    WyrleOverviewModel::Inputs inputs, WyrleOverviewView::Callbacks callbacks, QWidget *lead, QWidget *parent)
+    PlatformCapabilities::SizeClass horizontalSizeClass, WyrleOverviewModel::Inputs inputs,
+    WyrleOverviewView::Callbacks callbacks, QWidget *lead, QWidget *parent)
 {
     const OptionalRef<const MessageBubbleServices> bubbles = c.accountBubbles ? c.accountBubbles()
                                                                               : OptionalRef<const MessageBubbleServices>();
@@ -176,6 +177,7 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
             .makeAutomationDetail = automationDetailMaker({.api = services.api, .account = services.account,
                 .changes = services.automationChanges, .analytics = c.analytics,
                 .announcer = c.announcer, .clock = c.clock}),
+            .horizontalSizeClass = horizontalSizeClass,
         },
         std::move(inputs), std::move(callbacks), lead, parent);
 
@@ -219,7 +221,8 @@ ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices
             .detectLocalProviders = overviewLocalProviderSearch(services.localProviderDetection),
         });
         lead->setAsk(model.overviewLead());
-        WyrleOverviewView *view = makeWyrleOverviewView(c, services, overviewInputs(wyrle, model),
+        WyrleOverviewView *view = makeWyrleOverviewView(c, services, PlatformCapabilities::SizeClass::regular,
+            overviewInputs(wyrle, model),
             overviewCallbacks(model, wyrle), lead, parent);
         if (!view) {
             delete lead;

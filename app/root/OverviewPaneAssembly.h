@@ -41,9 +41,11 @@ DetectLocalProviders overviewLocalProviderSearch(LocalProviderDetectionCache &de
 
 // A wyrle's overview page over its inputs and callbacks, its activities
 // following the streaming, the badges, the app state and the local agent;
-// null while no account's message bubbles are known. Both layouts host it.
+// null while no account's message bubbles are known. Both layouts host it,
+// each at its own horizontal size class.
 WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &composer, const OverviewPaneServices &services,
-    WyrleOverviewModel::Inputs inputs, WyrleOverviewView::Callbacks callbacks, QWidget *lead, QWidget *parent);
+    PlatformCapabilities::SizeClass horizontalSizeClass, WyrleOverviewModel::Inputs inputs,
+    WyrleOverviewView::Callbacks callbacks, QWidget *lead, QWidget *parent);
 
 // The overview in the desktop shell's pane switch: the selected wyrle's page
 // over the content model's threads and the navigator's previous visit, its

@@ -6,6 +6,8 @@
 #include <QtCore/QRect>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace quorell::e2e {
 
@@ -52,12 +54,23 @@ QWidget *sidebarItem(const Person &person, const QString &text)
     return leftmost;
 }
 
+// The scroll view of the overview page seen: what a person wheels.
+QScrollArea *seenOverviewPage(const Person &person)
+{
+    for (QWidget *page : person.window().findChildren<QWidget *>(QStringLiteral("WyrleOverviewView"))) {
+        auto *scroll = page->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+        if (scroll && person.sees(*scroll->viewport()))
+            return scroll;
+    }
+    return nullptr;
+}
+
 testing::AssertionResult waitToSeeOverviewRow(Person &person, const QString &text, bool whole,
     std::chrono::milliseconds deadline)
 {
     if (auto back = openTheOverview(person); !back)
         return back;
-    return person.waitUntil([&] { return bool(overviewThreadRow(person, text, whole)); },
+    return person.waitUntil([&] { return bool(lookForOverviewRow(person, {text}, whole)); },
         QStringLiteral("the overview's row of \"") + text + u'"', deadline);
 }
 
@@ -73,11 +86,7 @@ testing::AssertionResult clickOverviewRowOf(Person &person, const QStringList &t
     QElapsedTimer still;
     if (auto seen = person.waitUntil(
             [&] {
-                SeenItem found;
-                for (const QString &title : titles) {
-                    if ((found = overviewThreadRow(person, title, true)))
-                        break;
-                }
+                const SeenItem found = lookForOverviewRow(person, titles, true);
                 const QRect at = found ? person.seenRect(found) : QRect();
                 if (!found || found.index != row.index || at != placed) {
                     row = found;
@@ -112,6 +121,25 @@ SeenItem overviewThreadRow(const Person &person, const QString &text, bool whole
         if (shows && Person::around(seen.view, QStringLiteral("WyrleOverviewView")))
             return seen;
     }
+    return {};
+}
+
+SeenItem lookForOverviewRow(Person &person, const QStringList &texts, bool whole)
+{
+    for (const QString &text : texts) {
+        if (const SeenItem row = overviewThreadRow(person, text, whole))
+            return row;
+    }
+    QScrollArea *page = seenOverviewPage(person);
+    if (!page)
+        return {};
+    const QScrollBar *bar = page->verticalScrollBar();
+    if (bar->maximum() == bar->minimum())
+        return {};
+    if (bar->value() < bar->maximum())
+        person.scroll(page->viewport(), -1);
+    else
+        person.scroll(page->viewport(), (bar->maximum() - bar->minimum()) / qMax(1, bar->singleStep()) + 1);
     return {};
 }
 
@@ -240,7 +268,7 @@ testing::AssertionResult chooseThreadAction(Person &person, const QString &title
     testing::AssertionResult shown = testing::AssertionFailure() << "the row of \"" << title.toStdString() << "\"";
     for (int attempt = 0; attempt < 3; ++attempt) {
         SeenItem row;
-        if (auto seen = person.waitUntil([&] { return bool(row = overviewThreadRow(person, title, true)); },
+        if (auto seen = person.waitUntil([&] { return bool(row = lookForOverviewRow(person, {title}, true)); },
                 QStringLiteral("the overview's row of \"") + title + u'"');
             !seen)
             return seen;
@@ -258,7 +286,7 @@ QString listedDayOf(Person &person, const QString &title)
 {
     // Both lists tell a screen reader the day first.
     const SeenItem row =
-        seesTheNarrowLayout(person) ? overviewThreadRow(person, title, true) : sidebarThreadRow(person, title);
+        seesTheNarrowLayout(person) ? lookForOverviewRow(person, {title}, true) : sidebarThreadRow(person, title);
     return row ? row.description.section(QStringLiteral(", "), 0, 0) : QString();
 }
 
@@ -314,12 +342,26 @@ testing::AssertionResult switchToWyrle(Person &person, const QString &name)
 
 testing::AssertionResult waitToSeeTheOpenWyrle(Person &person, const QString &name, std::chrono::milliseconds deadline)
 {
-    if (seesTheNarrowLayout(person)) {
-        if (auto back = openTheOverview(person); !back)
-            return back;
+    const QString switcher = QStringLiteral("Wyrle: ") + name;
+    if (!seesTheNarrowLayout(person)) {
+        if (!person.waitToSee(switcher, deadline))
+            return testing::AssertionFailure() << name.toStdString() << " is not the wyrle open";
+        return testing::AssertionSuccess();
     }
-    if (!person.waitToSee(QStringLiteral("Wyrle: ") + name, deadline))
-        return testing::AssertionFailure() << name.toStdString() << " is not the wyrle open";
+    // A wyrle may open on a page of its own (a new one on its settings),
+    // shown a moment after the overview: the person goes back to the
+    // overview whenever it has gone.
+    if (auto open = person.waitUntil(
+            [&] {
+                if (!person.seenWithText(switcher).isEmpty())
+                    return true;
+                if (!seesTheOverviewHeader(person))
+                    static_cast<void>(openTheOverview(person));
+                return false;
+            },
+            switcher, deadline);
+        !open)
+        return testing::AssertionFailure() << name.toStdString() << " is not the wyrle open: " << open.message();
     return testing::AssertionSuccess();
 }
 

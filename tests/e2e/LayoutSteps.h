@@ -23,6 +23,10 @@ struct SeenItem;
 // The overview's painted row of a thread showing text as its title (whole),
 // or whose title or search excerpt holds it; none while none is seen.
 SeenItem overviewThreadRow(const Person &person, const QString &text, bool whole = true);
+// The same for one of texts. While none is seen, a person looks further:
+// they wheel the overview's page down a notch (back to its top once at its
+// end), as a narrow page holds its earlier threads below the window's foot.
+SeenItem lookForOverviewRow(Person &person, const QStringList &texts, bool whole = true);
 
 // The window shows the narrow layout: its tab bar stands along the foot.
 bool seesTheNarrowLayout(const Person &person);

@@ -26,7 +26,11 @@ SeenItem mobileOverviewRow(Person &person, const QString &title)
 
 testing::AssertionResult waitForMobileOverviewRow(Person &person, const QString &title)
 {
-    return person.waitUntil([&] { return bool(mobileOverviewRow(person, title)); },
+    return person.waitUntil(
+        [&] {
+            const SeenItem row = lookForOverviewRow(person, {title});
+            return row && Person::around(row.view, QStringLiteral("MobileChatsRootView"));
+        },
         QStringLiteral("the chats tab's row \"") + title + QStringLiteral("\""));
 }
 
@@ -63,7 +67,7 @@ TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePlacesAndTheSettingsFromTheNarro
     person.look(QStringLiteral("narrow-overview"));
 
     // A row opens its thread over the overview.
-    ASSERT_TRUE(person.click(mobileOverviewRow(person, planning)));
+    ASSERT_TRUE(clickOverviewRow(person, planning));
     ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the thread over the overview")));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s)) << "the thread's newest message";
     person.look(QStringLiteral("thread"));

@@ -22,7 +22,7 @@ class OverviewRoad : public testing::TestWithParam<QSize>
 
 testing::AssertionResult waitForOverviewRow(Person &person, const QString &title)
 {
-    return person.waitUntil([&] { return bool(overviewThreadRow(person, title)); },
+    return person.waitUntil([&] { return bool(lookForOverviewRow(person, {title})); },
         QStringLiteral("the overview's row \"") + title + QStringLiteral("\""));
 }
 

@@ -22,7 +22,6 @@
 
 #include <QtCore/QTimeZone>
 #include <QtGui/QPainter>
-#include <QtGui/QResizeEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -37,12 +36,8 @@ namespace quorell {
 
 namespace {
 
-// Narrower than this, the page stands its sections one over the other.
-constexpr int overviewOneColumnBelowWidth = 480;
-
 // The content column's widest reach, its paddings aside.
 constexpr int overviewColumnWidth = 980;
-constexpr int overviewSidePadding = 48;
 
 const QStringList overviewSuggestions{QStringLiteral("Plan my week with me"),
     QStringLiteral("Draft a reply to an email"), QStringLiteral("Explain something I'm reading")};
@@ -119,11 +114,13 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
     content->setAutoFillBackground(false);
     auto *centring = new QHBoxLayout(content);
     centring->setContentsMargins(0, 0, 0, 0);
+    const bool compact = services.horizontalSizeClass != PlatformCapabilities::SizeClass::regular;
+    const int sidePadding = compact ? 16 : 48;
     auto *column = new QWidget(content);
-    column->setMaximumWidth(overviewColumnWidth + 2 * overviewSidePadding);
+    column->setMaximumWidth(overviewColumnWidth + 2 * sidePadding);
     centring->addWidget(column, 1);
     m_columnLayout = new QVBoxLayout(column);
-    m_columnLayout->setContentsMargins(overviewSidePadding, 24, overviewSidePadding, 24);
+    m_columnLayout->setContentsMargins(sidePadding, 24, sidePadding, 24);
     m_columnLayout->setSpacing(24);
     if (services.makeAskLine) {
         if (QWidget *askLine = services.makeAskLine(column))
@@ -136,7 +133,7 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
     m_lastHere = plainTextLabel({}, appSubheadline(column), StoneColor::textTertiary, column);
     m_lastHere->setObjectName(QStringLiteral("overview-last-here"));
     m_columnLayout->addWidget(m_lastHere);
-    buildBody(*column);
+    buildBody(*column, compact);
     m_columnLayout->addStretch(1);
     m_scroll->setWidget(content);
     root->addWidget(m_scroll, 1);
@@ -218,14 +215,15 @@ void WyrleOverviewView::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-void WyrleOverviewView::buildBody(QWidget &column)
+void WyrleOverviewView::buildBody(QWidget &column, bool compact)
 {
     auto *body = new QWidget(&column);
-    m_bodyLayout = new QHBoxLayout(body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    auto *bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(48);
     auto *left = new QVBoxLayout;
     left->setSpacing(24);
-    m_bodyLayout->addLayout(left, 1);
+    bodyLayout->addLayout(left, 1);
 
     m_stillOpen = new OverviewThreadSection(m_clock, QStringLiteral("Still open"), *m_scroll, body);
     connectSection(*m_stillOpen);
@@ -284,8 +282,12 @@ void WyrleOverviewView::buildBody(QWidget &column)
     m_tasks->layout()->addWidget(m_tasksRow);
     m_sideLayout->addWidget(m_tasks);
     m_sideLayout->addStretch(1);
-    m_bodyLayout->addWidget(m_sideColumn, 1);
-    arrangeSections();
+    // A narrow column has no room beside the threads: what happened and the
+    // tasks come after the open threads, before the earlier ones.
+    if (compact)
+        left->insertWidget(left->indexOf(m_noMatch) + 1, m_sideColumn);
+    else
+        bodyLayout->addWidget(m_sideColumn, 1);
     m_columnLayout->addWidget(body);
 }
 
@@ -434,22 +436,6 @@ void WyrleOverviewView::showTasks()
     if (tasks)
         m_tasksRow->setContent({.title = m_model->openTasksTitle()});
     m_tasks->setVisible(tasks);
-}
-
-void WyrleOverviewView::arrangeSections()
-{
-    if (!m_bodyLayout)
-        return;
-    // A phone-wide column has no room for the side column beside the threads.
-    const bool oneColumn = width() < overviewOneColumnBelowWidth;
-    m_bodyLayout->setDirection(oneColumn ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    m_bodyLayout->setSpacing(oneColumn ? 24 : 48);
-}
-
-void WyrleOverviewView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    arrangeSections();
 }
 
 void WyrleOverviewView::refreshAskArea()

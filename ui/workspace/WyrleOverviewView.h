@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/workspace/PlatformCapabilities.h"
 #include "ui/shell/PresentedDialog.h"
 #include "ui/workspace/AutomationDetailSheet.h"
 #include "ui/sidebar/ShellSidebarThreadListModel.h"
@@ -14,7 +15,6 @@
 
 #include <functional>
 
-class QBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -50,6 +50,10 @@ public:
         std::function<QWidget *(QWidget *parent)> makeAskLine;
         // The page of an automation the overview opens.
         MakeAutomationDetail makeAutomationDetail;
+        // The layout's width: regular sets the away and tasks sections
+        // beside the threads; compact, or none known, stands every section
+        // in one narrow column.
+        std::optional<PlatformCapabilities::SizeClass> horizontalSizeClass;
     };
 
     struct Callbacks
@@ -87,11 +91,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     NewThreadComposer::Inputs composerInputs() const;
-    void buildBody(QWidget &column);
+    void buildBody(QWidget &column, bool compact);
     // Brings the parts of the body the field changes to what the model shows now.
     void refresh(WyrleOverviewModel::Field field);
     void showThreads();
@@ -103,8 +106,6 @@ private:
     void presentDelete();
     void presentAutomationDetail();
     void refreshAskArea();
-    // Side by side while the column is wide enough, else one over the other.
-    void arrangeSections();
 
     const Clock &m_clock;
     // Whose agents a shared wyrle's composer offers.
@@ -120,7 +121,6 @@ private:
     QScrollArea *m_scroll;
     QVBoxLayout *m_columnLayout;
     QLabel *m_lastHere;
-    QBoxLayout *m_bodyLayout;
     OverviewThreadSection *m_stillOpen;
     QLabel *m_noMatch;
     OverviewThreadSection *m_earlier;

@@ -90,7 +90,8 @@ protected:
         };
     }
 
-    WyrleOverviewView &showView(WyrleOverviewModel::Inputs inputs, ColorScheme scheme = ColorScheme::light)
+    WyrleOverviewView &showView(WyrleOverviewModel::Inputs inputs, ColorScheme scheme = ColorScheme::light,
+        PlatformCapabilities::SizeClass sizeClass = PlatformCapabilities::SizeClass::regular, QSize size = {1000, 640})
     {
         view = std::make_unique<WyrleOverviewView>(
             WyrleOverviewView::Services{.model = modelDependencies(),
@@ -105,7 +106,8 @@ protected:
                     page->setObjectName(QStringLiteral("ScheduledTaskDetailView"));
                     page->setProperty("taskId", taskId);
                     return page;
-                }},
+                },
+                .horizontalSizeClass = sizeClass},
             std::move(inputs),
             WyrleOverviewView::Callbacks{
                 .onOpenThread = [this](const Thread &thread) {
@@ -125,7 +127,7 @@ protected:
             },
             nullptr);
         appTheme.setScheme(scheme);
-        view->resize(1000, 640);
+        view->resize(size);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         return *view;
@@ -505,26 +507,63 @@ TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
     test::saveGrab(*view, QStringLiteral("wyrle-overview-away-dark"));
 }
 
-TEST_F(WyrleOverviewViewTest, APhoneWidePageStandsTheTasksUnderTheThreadsAndBesideThemWhenWide)
+// The wide layout sets the tasks beside the threads at any width; the narrow
+// one stands them under the open threads and over the earlier ones, with
+// narrow sides.
+TEST_F(WyrleOverviewViewTest, TheNarrowLayoutStandsTheTasksBetweenTheOpenAndEarlierThreads)
 {
     const QList<Thread> threads{
+        overviewViewThread(QStringLiteral("t1"), QStringLiteral("Launch checklist"), clock.now().addSecs(-600)),
         overviewViewThread(QStringLiteral("t2"), QStringLiteral("Weekly planning for the offsite"), clock.now().addDays(-2))};
-    showView(inputs(threads));
-    ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("2 open tasks")) != nullptr; }));
-    const ShownRow row = rowShowing(QStringLiteral("Weekly planning for the offsite"));
-    ASSERT_TRUE(row);
-    const auto tasksTop = [&] { return labelShowing(QStringLiteral("2 open tasks"))->mapTo(view.get(), QPoint()).y(); };
-    const auto rowBottom = [&] { return row.list->mapTo(view.get(), QPoint(0, row.list->height())).y(); };
-    EXPECT_LT(tasksTop(), rowBottom()) << "side by side on a wide page";
-
-    view->resize(420, 640);
-    ASSERT_TRUE(test::pumpUntil([&] { return tasksTop() >= rowBottom(); })) << "the tasks under the threads";
-    const QRect line = row.list->delegate()
-                           .geometry(row.values(), row.list->rowRect(row.row), Qt::LeftToRight)
-                           .titleLine;
-    const int needed = QFontMetrics(appSubheadlineMedium(row.list)).horizontalAdvance(row.values().title)
-        + QFontMetrics(appCaption(row.list)).horizontalAdvance(row.list->rows().dayLabel(row.row)) + 8;
-    EXPECT_GE(line.width(), needed) << "the title is not cut";
+    // A draft keeps a thread open.
+    drafts = {QStringLiteral("t1")};
+    const WyrleOverviewModel::Inputs in = inputs(threads);
+    const struct
+    {
+        const char *what;
+        PlatformCapabilities::SizeClass sizeClass;
+        QSize size;
+        bool beside;
+        int sides;
+    } cases[] = {
+        {"wide at 1000", PlatformCapabilities::SizeClass::regular, {1000, 640}, true, 48},
+        {"wide at 560", PlatformCapabilities::SizeClass::regular, {560, 640}, true, 48},
+        {"narrow at 700", PlatformCapabilities::SizeClass::compact, {700, 760}, false, 16},
+        {"narrow at 420", PlatformCapabilities::SizeClass::compact, {420, 640}, false, 16},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        view.reset();
+        showView(in, ColorScheme::light, c.sizeClass, c.size);
+        ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("2 open tasks")) != nullptr; }));
+        const ShownRow open = rowShowing(QStringLiteral("Launch checklist"));
+        const ShownRow earlier = rowShowing(QStringLiteral("Weekly planning for the offsite"));
+        ASSERT_TRUE(open);
+        ASSERT_TRUE(earlier);
+        const auto topOf = [&](const QWidget &widget) { return widget.mapTo(view.get(), QPoint()).y(); };
+        const auto rowTop = [&](const ShownRow &row) { return topOf(*row.list) + row.list->rowRect(row.row).top(); };
+        QLabel *const tasks = labelShowing(QStringLiteral("2 open tasks"));
+        QLabel *const openHeading = labelShowing(QStringLiteral("Still open"));
+        ASSERT_TRUE(openHeading);
+        const int left = openHeading->mapTo(view.get(), QPoint()).x();
+        if (c.beside) {
+            EXPECT_LT(topOf(*tasks), rowTop(earlier)) << "beside the threads";
+            EXPECT_GT(tasks->mapTo(view.get(), QPoint()).x(), view->width() / 2 - 24);
+        } else {
+            EXPECT_GT(topOf(*tasks), rowTop(open)) << "under the open threads";
+            EXPECT_LT(topOf(*tasks), rowTop(earlier)) << "over the earlier ones";
+            EXPECT_EQ(labelShowing(QStringLiteral("Tasks"))->mapTo(view.get(), QPoint()).x(), left)
+                << "in the one column";
+        }
+        EXPECT_EQ(left, c.sides);
+        const QRect line = earlier.list->delegate()
+                               .geometry(earlier.values(), earlier.list->rowRect(earlier.row), Qt::LeftToRight)
+                               .titleLine;
+        const int needed = QFontMetrics(appSubheadlineMedium(earlier.list)).horizontalAdvance(earlier.values().title)
+            + QFontMetrics(appCaption(earlier.list)).horizontalAdvance(earlier.list->rows().dayLabel(earlier.row)) + 8;
+        if (!c.beside)
+            EXPECT_GE(line.width(), needed) << "the title is not cut";
+    }
     test::saveGrab(*view, QStringLiteral("wyrle-overview-narrow"));
 }
 
