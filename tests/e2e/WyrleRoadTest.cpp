@@ -74,7 +74,7 @@ TEST_P(WyrleRoad, ANewWyrleTakesTheIconPickedAndIsOpenedInTheSidebar)
 }
 
 // In a shared wyrle a person opens its people page, sees who is in it and
-// invites an address, which is listed as pending once sent.
+// invites an address, which is listed as pending once sent, then revokes it.
 TEST_P(WyrleRoad, ThePeoplePageListsTheMembersAndAnInvitationOnceSent)
 {
     AppUnderTest app(GetParam(), QStringLiteral("people-road"));
@@ -101,6 +101,18 @@ TEST_P(WyrleRoad, ThePeoplePageListsTheMembersAndAnInvitationOnceSent)
     EXPECT_TRUE(person.seesText(QStringLiteral("Role: Admin")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("name@example.com"))) << "the field is empty again";
     person.look(QStringLiteral("invited"));
+
+    // A double press on Revoke takes the invitation back, once: no failure
+    // follows the revoke that worked.
+    ASSERT_TRUE(person.doubleClick(person.waitToSee(QStringLiteral("Revoke"))));
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("friend@example.com")); },
+        QStringLiteral("the invitation gone")));
+    qsizetype revokes = 0;
+    for (const auto &request : app.backend().requests())
+        revokes += request.method == "DELETE" && request.target.contains("/invites/");
+    EXPECT_EQ(revokes, 1);
+    EXPECT_FALSE(person.seesTextContaining(QStringLiteral("HTTP ")));
+    person.look(QStringLiteral("revoked"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, WyrleRoad, roadWindowSizes(), windowSizeName);

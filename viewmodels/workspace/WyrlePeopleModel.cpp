@@ -167,6 +167,11 @@ QCoro::Task<void> WyrlePeopleModel::runSend(QString email, QString role, Cancell
 
 void WyrlePeopleModel::revoke(const WyrleInvite &invite)
 {
+    // Sent once: a second on its way would come back refused after the
+    // first worked, and show a failure for a revoke that happened.
+    if (m_revokingInviteIds.contains(invite.id))
+        return;
+    m_revokingInviteIds.insert(invite.id);
     m_actions.startNow([this, inviteId = invite.id](CancellationToken token) { return runRevoke(inviteId, token); });
 }
 
@@ -177,6 +182,7 @@ QCoro::Task<void> WyrlePeopleModel::runRevoke(QString inviteId, CancellationToke
         AnalyticsEntryPoint::inlineContent, std::nullopt);
     auto revokeIt = [&] { return m_deps.revokeInvite(m_wyrle.id, inviteId, token); };
     const Settled<void> revoked = co_await guarded(self, settled(revokeIt));
+    m_revokingInviteIds.remove(inviteId);
     finishAttempt(m_deps.analytics, attempt, revoked.failure);
     if (!revoked.failure)
         co_await guarded(self, runLoad(false, token));

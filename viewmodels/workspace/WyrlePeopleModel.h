@@ -8,6 +8,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
@@ -109,6 +110,8 @@ private:
     QString m_inviteEmail;
     QString m_inviteRole = QStringLiteral("member");
     bool m_isSendingInvite = false;
+    // The invitations whose revoke is on its way.
+    QSet<QString> m_revokingInviteIds;
     bool m_shown = false;
     // The context of the notifications observed while shown.
     std::unique_ptr<QObject> m_observing;

@@ -192,20 +192,33 @@ TEST_F(WyrlePeopleModelTest, ARefusedSendKeepsTheAddressAndARevokeReloadsOrShows
     EXPECT_EQ(model.errorMessage(), u8("HTTP 403: Refused here"));
     EXPECT_FALSE(model.isSendingInvite());
 
+    // A double press sends the revoke once: a second on its way would come
+    // back refused after the first worked.
     model.revoke(model.pendingInvites().first());
     model.revoke(model.pendingInvites().first());
-    EXPECT_EQ(revokes.argsSent(), QStringList(2, u8("w1|i1"))) << "no confirmation, no waiting";
+    EXPECT_EQ(revokes.argsSent(), QStringList{u8("w1|i1")}) << "no confirmation, no waiting, once";
     revokes.calls.first().reply.finish();
     ASSERT_TRUE(test::pumpUntil([&] { return inviteCalls.calls.size() == 2; }));
-    answerLoad({}, {peopleInvite("i1", {}, u8("now"))});
+    answerLoad({}, {peopleInvite("i1", {}, u8("now")), peopleInvite("i2")});
+    ASSERT_TRUE(test::pumpUntil([&] { return actionsDone(); }));
+    EXPECT_EQ(model.pendingInvites().size(), 1);
+    EXPECT_EQ(model.errorMessage(), std::nullopt) << "the reload after the revoke shows no failure";
+
+    // A revoke the backend refuses shows why, and may be tried again.
+    model.revoke(model.pendingInvites().first());
     revokes.calls.last().reply.fail(peopleFailure(404));
     ASSERT_TRUE(test::pumpUntil([&] { return actionsDone(); }));
-    EXPECT_TRUE(model.pendingInvites().isEmpty());
     EXPECT_EQ(model.errorMessage(), u8("HTTP 404: Refused here"));
+    model.revoke(model.pendingInvites().first());
+    EXPECT_EQ(revokes.argsSent(), (QStringList{u8("w1|i1"), u8("w1|i2"), u8("w1|i2")}));
+    revokes.calls.last().reply.finish();
+    ASSERT_TRUE(test::pumpUntil([&] { return inviteCalls.calls.size() == 3; }));
+    answerLoad({}, {});
+    ASSERT_TRUE(test::pumpUntil([&] { return actionsDone(); }));
     EXPECT_EQ(analytics.attemptLines(),
         (QStringList{u8("intent people invite inline"), u8("result failure permission_required"),
-            u8("intent people revoke_invite inline"), u8("intent people revoke_invite inline"), u8("result success"),
-            u8("result failure not_found")}));
+            u8("intent people revoke_invite inline"), u8("result success"), u8("intent people revoke_invite inline"),
+            u8("result failure not_found"), u8("intent people revoke_invite inline"), u8("result success")}));
 }
 
 TEST_F(WyrlePeopleModelTest, AnswersThatArriveAfterThePageWentWithItsAccountChangeNothingAndReloadNothing)
