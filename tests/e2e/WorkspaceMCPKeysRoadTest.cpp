@@ -21,11 +21,14 @@ class WorkspaceMCPKeysRoad : public testing::TestWithParam<QSize>
 };
 
 // The shown button whose spoken name starts so: a key's row, read by its title.
-QAbstractButton *keysRoadRowNamed(const QString &start)
+// The row seen whose accessible name starts so: one laid out but not yet
+// on screen (the list read again under a page coming back) is not yet
+// there for the person.
+QAbstractButton *keysRoadRowNamed(const Person &person, const QString &start)
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
         for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && button->accessibleName().startsWith(start))
+            if (button->isVisible() && button->accessibleName().startsWith(start) && person.sees(*button))
                 return button;
         }
     }
@@ -108,7 +111,7 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
 
     // Its access narrowed on its page.
     QAbstractButton *row = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] { return (row = keysRoadRowNamed(QStringLiteral("Road key, "))) != nullptr; },
+    ASSERT_TRUE(person.waitUntil([&] { return (row = keysRoadRowNamed(person, QStringLiteral("Road key, "))) != nullptr; },
         QStringLiteral("the new key's row")));
     ASSERT_TRUE(person.click(row));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Tool access")));
@@ -129,7 +132,7 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     bool reviewOpened = false;
     for (int attempt = 0; attempt < 3 && !reviewOpened; ++attempt) {
         QAbstractButton *call = nullptr;
-        ASSERT_TRUE(person.waitUntil([&] { return (call = keysRoadRowNamed(QStringLiteral("github.create_issue"))); },
+        ASSERT_TRUE(person.waitUntil([&] { return (call = keysRoadRowNamed(person, QStringLiteral("github.create_issue"))); },
             QStringLiteral("the waiting call's row")));
         ASSERT_TRUE(person.click(call));
         reviewOpened = person.waitUntil([&] { return person.seesText(QStringLiteral("Arguments")); },
@@ -148,7 +151,7 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
 
     // The new key, revoked behind its question.
     // The list is read again after the answer: the row may be on its way back.
-    ASSERT_TRUE(person.waitUntil([&] { return (row = keysRoadRowNamed(QStringLiteral("Road key, "))) != nullptr; },
+    ASSERT_TRUE(person.waitUntil([&] { return (row = keysRoadRowNamed(person, QStringLiteral("Road key, "))) != nullptr; },
         QStringLiteral("the new key's row again")));
     ASSERT_TRUE(person.click(row));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Tool access")));

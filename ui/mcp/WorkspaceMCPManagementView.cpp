@@ -22,6 +22,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace quorell {
 
 namespace {
@@ -202,19 +204,35 @@ void WorkspaceMCPManagementView::refreshLists()
     m_create->setEnabled(!model.isLoading());
     const WorkspaceMCPKeysLists lists = workspaceMCPKeysLists(model, m_wyrleId);
 
-    clearWorkspaceMCPRows(*m_waitingRows);
-    for (const WorkspaceMCPToolCall &call : lists.waiting) {
-        const QString detail = waitingCallDetail(call, model);
-        auto *row = new WorkspaceMCPNavigationRow(new WorkspaceMCPToolCallRow(call, detail),
-            call.tool + QStringLiteral(", ") + detail);
-        row->setObjectName(QStringLiteral("workspaceMCPToolCall-") + call.id);
-        connect(row, &QAbstractButton::clicked, this, [this, id = call.id] { openToolCall(id); });
-        m_waitingRows->addWidget(row);
+    // A list's rows are made again only when what they show changed: a
+    // reload that brings the same rows leaves the one under the pointer be,
+    // so a click on it is not lost.
+    QStringList waiting;
+    for (const WorkspaceMCPToolCall &call : lists.waiting)
+        waiting << call.id + u'\n' + call.tool + u'\n' + waitingCallDetail(call, model);
+    if (std::exchange(m_waitingShown, waiting) != waiting) {
+        clearWorkspaceMCPRows(*m_waitingRows);
+        for (const WorkspaceMCPToolCall &call : lists.waiting) {
+            const QString detail = waitingCallDetail(call, model);
+            auto *row = new WorkspaceMCPNavigationRow(new WorkspaceMCPToolCallRow(call, detail),
+                call.tool + QStringLiteral(", ") + detail);
+            row->setObjectName(QStringLiteral("workspaceMCPToolCall-") + call.id);
+            connect(row, &QAbstractButton::clicked, this, [this, id = call.id] { openToolCall(id); });
+            m_waitingRows->addWidget(row);
+        }
     }
     m_waiting->setVisible(!lists.waiting.isEmpty());
 
     const bool progress = showsKeysProgress(model);
     m_progress->setVisible(progress);
+    const auto keyLines = [&model](const QList<WorkspaceMCPTokenMetadata> &tokens) {
+        QStringList lines;
+        for (const WorkspaceMCPTokenMetadata &token : tokens) {
+            lines << token.id + u'\n' + keyTitle(token) + u'\n' + keyRowSubtitle(token, model.wyrleName(token.wyrleId))
+                    + u'\n' + statusLabel(token);
+        }
+        return lines;
+    };
     const auto keyRow = [this, &model](const WorkspaceMCPTokenMetadata &token) {
         const QString wyrleName = model.wyrleName(token.wyrleId);
         auto *row = new WorkspaceMCPNavigationRow(new WorkspaceMCPKeyRow(token, wyrleName),
@@ -223,20 +241,29 @@ void WorkspaceMCPManagementView::refreshLists()
         connect(row, &QAbstractButton::clicked, this, [this, id = token.id] { openKey(id); });
         return row;
     };
-    clearWorkspaceMCPRows(*m_liveRows);
-    if (lists.live.isEmpty() && model.hasLoadedTokens()) {
-        QLabel *none = mcpText(tr("No live keys."));
-        none->setObjectName(QStringLiteral("workspaceMCPNoLiveKeys"));
-        mcpInk(*none, StoneColor::textSecondary);
-        m_liveRows->addWidget(none);
+    const bool noLiveKeys = lists.live.isEmpty() && model.hasLoadedTokens();
+    QStringList live = keyLines(lists.live);
+    if (noLiveKeys)
+        live << QString();
+    if (std::exchange(m_liveShown, live) != live) {
+        clearWorkspaceMCPRows(*m_liveRows);
+        if (noLiveKeys) {
+            QLabel *none = mcpText(tr("No live keys."));
+            none->setObjectName(QStringLiteral("workspaceMCPNoLiveKeys"));
+            mcpInk(*none, StoneColor::textSecondary);
+            m_liveRows->addWidget(none);
+        }
+        for (const WorkspaceMCPTokenMetadata &token : lists.live)
+            m_liveRows->addWidget(keyRow(token));
     }
-    for (const WorkspaceMCPTokenMetadata &token : lists.live)
-        m_liveRows->addWidget(keyRow(token));
     m_live->setVisible(!progress && m_liveRows->count() > 0);
 
-    clearWorkspaceMCPRows(*m_revokedRows);
-    for (const WorkspaceMCPTokenMetadata &token : lists.revoked)
-        m_revokedRows->addWidget(keyRow(token));
+    const QStringList revoked = keyLines(lists.revoked);
+    if (std::exchange(m_revokedShown, revoked) != revoked) {
+        clearWorkspaceMCPRows(*m_revokedRows);
+        for (const WorkspaceMCPTokenMetadata &token : lists.revoked)
+            m_revokedRows->addWidget(keyRow(token));
+    }
     m_revokedToggle->setText(tr("Revoked (%1)").arg(lists.revoked.size()));
     m_revoked->setVisible(!progress && !lists.revoked.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "ui/mcp/WorkspaceMCPKeysServices.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -63,6 +64,10 @@ private:
     QToolButton *m_revokedToggle;
     QWidget *m_revokedList;
     QVBoxLayout *m_revokedRows;
+    // What each list's rows show, as they were last made.
+    QStringList m_waitingShown;
+    QStringList m_liveShown;
+    QStringList m_revokedShown;
     QPointer<QMessageBox> m_alert;
     bool m_refreshScheduled = false;
 };

@@ -192,6 +192,25 @@ TEST_F(WorkspaceMCPManagementViewTest, APageForOneWyrleListsItsKeysAndWaitingCal
     saveGrab(*sheet, u8("workspace-mcp-keys"));
 }
 
+// A reload that brings the same keys and calls keeps their rows: the one
+// under a person's pointer is not swapped for another as they click it.
+TEST_F(WorkspaceMCPManagementViewTest, AReloadOfTheSameListsKeepsTheirRows)
+{
+    open(u8("w1"));
+    const QPointer<QWidget> key = named(u8("workspaceMCPKey-k1"));
+    const QPointer<QWidget> call = named(u8("workspaceMCPToolCall-c1"));
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(call);
+    const qsizetype loads = backend.requests().size();
+    runTask(page->model().load());
+    ASSERT_GT(backend.requests().size(), loads) << "read again";
+    pumpEvents();
+    EXPECT_EQ(named(u8("workspaceMCPKey-k1")), key.data());
+    EXPECT_EQ(named(u8("workspaceMCPToolCall-c1")), call.data());
+    EXPECT_TRUE(key->isVisible());
+    EXPECT_TRUE(call->isVisible());
+}
+
 TEST_F(WorkspaceMCPManagementViewTest, AWyrleWithoutKeysSaysSoAndOneThatLeftCannotGetOne)
 {
     open(u8("w9"));
