@@ -3,7 +3,10 @@
 # fake backend in demo mode on a free port and opens the app against it (the
 # backend and its identity service, with the seeded demo user).
 # Without a display the app opens on a virtual one (Xvfb) on a free number.
-# Ctrl-C or closing the window ends it; that is not a failure.
+# On a display or not, the run is a session of its own: a private session
+# bus with a throwaway keyring, and the app's settings and files in a
+# temporary home, all gone when it ends. Ctrl-C or closing the window ends
+# it; that is not a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/private-session.sh
@@ -49,7 +52,8 @@ fi
 if [[ -z "${DISPLAY:-}" ]]; then
     # -displayfd: Xvfb takes the first free display number and writes it here.
     # A session of its own keeps Ctrl-C from killing the display under the app.
-    setsid Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    # Room for the largest window size the roads walk, 1440x900, and its frame.
+    setsid Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     if ! display=$(await_line "$work/display" '^[0-9]+$' "${pids[-1]}"); then
         echo "error: the virtual display (Xvfb) did not start:" >&2
@@ -58,32 +62,39 @@ if [[ -z "${DISPLAY:-}" ]]; then
     fi
     export DISPLAY=":$display"
     echo "No display: the app opens on the virtual display $DISPLAY (screenshot: xwd -root -display $DISPLAY -out shot.xwd)"
-
-    # A session of the app's own: a private session bus with a throwaway,
-    # unlocked keyring, so the demo neither prompts for a keyring password nor
-    # writes into the person's own keyring. Both end with this command.
-    mkdir -m 700 "$work/keyring"
-    write_private_bus_config "$work"
-    dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=1 >"$work/bus.address" 2>"$work/bus.log" &
-    pids+=($!)
-    if ! DBUS_SESSION_BUS_ADDRESS=$(await_line "$work/bus.address" '^unix:' "${pids[-1]}"); then
-        echo "error: the private session bus (dbus-daemon) did not start:" >&2
-        cat "$work/bus.log" >&2
-        exit 1
-    fi
-    export DBUS_SESSION_BUS_ADDRESS
-    head -c 24 /dev/urandom | base64 | HOME="$work/keyring" XDG_DATA_HOME="$work/keyring" \
-        gnome-keyring-daemon --foreground --unlock --components=secrets >"$work/keyring.log" 2>&1 &
-    pids+=($!)
-    if ! await_secret_service "${pids[-1]}"; then
-        echo "error: the throwaway keyring (gnome-keyring-daemon) did not start:" >&2
-        cat "$work/keyring.log" >&2
-        exit 1
-    fi
-    # Desktop hints from the calling shell would pick another keyring.
-    unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_SESSION_VERSION KDE_FULL_SESSION
-    echo "The app keeps its keys in a throwaway keyring of this run; it is gone when the run ends."
 fi
+
+# A session of the app's own: a private session bus with a throwaway,
+# unlocked keyring, so the demo neither prompts for a keyring password nor
+# writes into the person's own keyring. Both end with this command.
+mkdir -m 700 "$work/keyring"
+write_private_bus_config "$work"
+dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=1 >"$work/bus.address" 2>"$work/bus.log" &
+pids+=($!)
+if ! DBUS_SESSION_BUS_ADDRESS=$(await_line "$work/bus.address" '^unix:' "${pids[-1]}"); then
+    echo "error: the private session bus (dbus-daemon) did not start:" >&2
+    cat "$work/bus.log" >&2
+    exit 1
+fi
+export DBUS_SESSION_BUS_ADDRESS
+head -c 24 /dev/urandom | base64 | HOME="$work/keyring" XDG_DATA_HOME="$work/keyring" \
+    gnome-keyring-daemon --foreground --unlock --components=secrets >"$work/keyring.log" 2>&1 &
+pids+=($!)
+if ! await_secret_service "${pids[-1]}"; then
+    echo "error: the throwaway keyring (gnome-keyring-daemon) did not start:" >&2
+    cat "$work/keyring.log" >&2
+    exit 1
+fi
+# Desktop hints from the calling shell would pick another keyring.
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_SESSION_VERSION KDE_FULL_SESSION
+# The app's settings, data and caches live in the run's home too: a second
+# run starts as the first did, as the backend and the keyring do, and the
+# person's own home keeps nothing of the demo.
+export XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
+    XDG_CACHE_HOME="$work/home/cache" XDG_STATE_HOME="$work/home/state"
+mkdir -p -m 700 "$work/home" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+echo "This run is a session of its own: its keyring, settings and files are gone when it ends."
+echo "Its session bus: $DBUS_SESSION_BUS_ADDRESS (a notification daemon or tray host started on it shows the app's)."
 
 # Port 0 lets the fake backend pick a free one; a port given and taken stops here.
 port=${QUORELL_FAKE_PORT:-0}
