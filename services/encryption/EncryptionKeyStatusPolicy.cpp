@@ -160,7 +160,7 @@ std::optional<EncryptionKeyStatusPolicy::ActionPresentation> EncryptionKeyStatus
         return offered(status == Status::syncPending, QStringLiteral("Wait for the Imported Key"),
             QStringLiteral("Check again once this account's existing encryption key has been imported into this "
                            "computer's desktop keyring."),
-            QStringLiteral("Wait for Sync"));
+            QStringLiteral("Check Again"));
     case Action::useThisDeviceKey: {
         auto result = offered(status == Status::mismatch, QStringLiteral("Use This Device's Key"),
             QStringLiteral("Continue with this device's key. Messages from other devices will be unreadable."),

@@ -190,6 +190,9 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     ASSERT_EQ(importKey.size(), 1) << "Import Key\u2026 is not in sight without scrolling";
     EXPECT_EQ(person.seenRect(*importKey.first()).size(), importKey.first()->size());
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("this computer's desktop keyring (Secret Service)")));
+    // Nothing syncs the key here: the other button looks in the keyring again.
+    EXPECT_TRUE(person.seesText(QStringLiteral("Check Again")));
+    EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Sync")));
     // How to move the key, in words true here, read down to the end.
     QWidget *screen = Person::around(title, QStringLiteral("keySyncScroll"));
     ASSERT_TRUE(screen);

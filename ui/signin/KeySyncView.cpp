@@ -325,7 +325,7 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
     // also in a small window.
     auto *wait = new QVBoxLayout;
     wait->setSpacing(16);
-    auto *waitButton = new GradientButton(keySyncText("Wait for Sync"), QStringLiteral("arrow.clockwise"),
+    auto *waitButton = new GradientButton(keySyncText("Check Again"), QStringLiteral("arrow.clockwise"),
         [model = QPointer<KeySyncModel>(m_model)] {
             if (model)
                 model->waitForSync();

@@ -55,10 +55,10 @@ std::optional<QUrl> supportMailLink(const InfoDictionary &info);
 
 // The key sync screen's state and actions. The status comes from the root
 // route and is only shown; the buttons' tasks are not the screen's: they
-// finish after it has gone, and only "Wait for Sync" and the import write
+// finish after it has gone, and only "Check Again" and the import write
 // back, into a model that still exists. The import ("Import Key…") checks
 // the chosen file, asks for its passphrase, stores the key and then runs the
-// same verification as "Wait for Sync". Main thread only.
+// same verification as "Check Again". Main thread only.
 class KeySyncModel final : public QObject
 {
     Q_OBJECT
@@ -97,7 +97,7 @@ public:
     const KeyVerificationStatus &status() const { return m_status; }
     void setStatus(KeyVerificationStatus status);
     KeySyncContent content() const { return KeySyncContent::of(m_status); }
-    // A "Wait for Sync" request runs.
+    // A "Check Again" request runs.
     bool isProcessing() const { return m_isProcessing; }
     bool offersSupportLink() const { return m_dependencies.supportMailLink.has_value(); }
     const Import &import() const { return m_import; }

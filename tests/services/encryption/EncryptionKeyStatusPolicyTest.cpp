@@ -163,7 +163,7 @@ TEST(EncryptionKeyStatusPolicy, presentationTexts)
             {.action = Action::waitForSync, .title = QStringLiteral("Wait for the Imported Key"),
                 .description = QStringLiteral("Check again once this account's existing encryption key has been "
                                               "imported into this computer's desktop keyring."),
-                .buttonTitle = QStringLiteral("Wait for Sync")}},
+                .buttonTitle = QStringLiteral("Check Again")}},
         {Status::mismatch,
             {.action = Action::useThisDeviceKey, .title = QStringLiteral("Use This Device's Key"),
                 .description = QStringLiteral(

@@ -160,7 +160,7 @@ TEST_F(KeySyncImportTest, AKeyFileChosenAndOpenedWithItsPassphraseEndsInTheVerif
     enterPassphrase(importPassphrase);
     ASSERT_TRUE(test::pumpUntil([&] { return storedKey().has_value(); }));
     EXPECT_EQ(*storedKey(), key.rawBytes());
-    // The same wait as "Wait for Sync" finds it.
+    // The same wait as "Check Again" finds it.
     ASSERT_TRUE(test::pumpUntil([&] { return clock.pendingSleepers() > 0; }));
     EXPECT_EQ(actions, QList<KeyVerificationAction>{KeyVerificationAction::waitForSync});
     EXPECT_FALSE(sheet());
