@@ -14,6 +14,7 @@ packages=(
     zsh
     xvfb xauth x11-apps dbus dbus-x11 gnome-keyring
     weston qt6-wayland desktop-file-utils
+    dunst
 )
 
 missing=()

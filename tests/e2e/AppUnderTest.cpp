@@ -30,7 +30,8 @@ QString shotsRoot()
 
 } // namespace
 
-AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::milliseconds agentPause)
+AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::milliseconds agentPause,
+    NotificationDaemon daemon)
     : m_windowSize(windowSize)
     , m_shotsFolder(QDir(shotsRoot()).filePath(
           QStringLiteral("%1-%2x%3").arg(shotsName).arg(windowSize.width()).arg(windowSize.height())))
@@ -50,8 +51,12 @@ AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::mil
     if (!qEnvironmentVariableIsSet("QUORELL_E2E_PRIVATE_BUS")
         || qEnvironmentVariable("QUORELL_E2E_PRIVATE_BUS") != qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"))
         ADD_FAILURE() << "the session bus is not the test session's own: run through tests/e2e/run-in-session.sh";
-    else if (!m_notificationServer.start(qEnvironmentVariable("QUORELL_E2E_PRIVATE_BUS")))
+    else if (daemon == NotificationDaemon::stock) {
+        if (!m_stockNotifications.start(qEnvironmentVariable("QUORELL_E2E_PRIVATE_BUS")))
+            ADD_FAILURE() << "the stock notification daemon (dunst) did not start on the session bus";
+    } else if (!m_notificationServer.start(qEnvironmentVariable("QUORELL_E2E_PRIVATE_BUS"))) {
         ADD_FAILURE() << "the fake notification server did not start on the session bus";
+    }
     // The app's settings and folders live under its own names, as in the program.
     QCoreApplication::setOrganizationName(QStringLiteral("Quorell"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorell"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/e2e/Person.h"
+#include "tests/e2e/StockNotifications.h"
 #include "tests/e2e/checks/LookChecks.h"
 #include "tests/support/FakeNotificationServer.h"
 
@@ -32,7 +33,12 @@ namespace quorell::e2e {
 class AppUnderTest
 {
 public:
-    AppUnderTest(QSize windowSize, QString shotsName, std::chrono::milliseconds agentPause = 150ms);
+    // Which notification server the session's bus has: our own, which the
+    // test reads and answers for the person, or the desktop's stock daemon.
+    enum class NotificationDaemon { fake, stock };
+
+    AppUnderTest(QSize windowSize, QString shotsName, std::chrono::milliseconds agentPause = 150ms,
+        NotificationDaemon daemon = NotificationDaemon::fake);
     AppUnderTest(const AppUnderTest &) = delete;
     AppUnderTest &operator=(const AppUnderTest &) = delete;
     ~AppUnderTest();
@@ -41,6 +47,8 @@ public:
     // The desktop's notification server on the session's private bus: what
     // the app posted, and the person's clicks on it.
     test::FakeNotificationServer &notificationServer() { return m_notificationServer; }
+    // The stock daemon instead, when asked for.
+    StockNotifications &stockNotifications() { return m_stockNotifications; }
     // Open unless the test holds it.
     fake::demo::PieceGate &agentPieces() { return *m_agentPieces; }
 
@@ -69,6 +77,7 @@ private:
     std::unique_ptr<fake::FakeBackend> m_backend;
     std::unique_ptr<LookChecks> m_checks;
     test::FakeNotificationServer m_notificationServer;
+    StockNotifications m_stockNotifications;
     std::unique_ptr<LaunchedApp> m_app;
     std::unique_ptr<Person> m_person;
     bool m_ended = false;

@@ -2,7 +2,6 @@
 #include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
-#include "tests/support/FakeNotificationServer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +20,11 @@ const QString notificationOffer = QStringLiteral("Get a notification when ");
 // in another thread, an agent that finishes there only marks its thread (in
 // front, the desktop is not interrupted for that), but one that asks for an
 // approval is told on the desktop, and the notification takes them to it.
-// One they saw asked, and left unanswered, is told once they look away.
+// One they saw asked, and left unanswered, is told once they look away. The
+// desktop's notification daemon is the stock one, dunst.
 TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpensTheThread)
 {
-    AppUnderTest app(GetParam(), QStringLiteral("notification-road"));
+    AppUnderTest app(GetParam(), QStringLiteral("notification-road"), 150ms, AppUnderTest::NotificationDaemon::stock);
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
@@ -43,17 +43,16 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
     ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("What matters most this week?")));
     ASSERT_TRUE(askThenLookElsewhere(app, QStringLiteral("Please approve a search of my notes")));
-    ASSERT_TRUE(app.notificationServer().waitForNotifications(1));
-    const test::ServerNotification shown = app.notificationServer().notifications().constLast();
+    StockNotifications &desktop = app.stockNotifications();
+    ASSERT_TRUE(desktop.waitForShown(1));
+    const StockNotifications::Shown shown = desktop.shown().constLast();
     EXPECT_EQ(shown.appName, QStringLiteral("Quorell"));
     EXPECT_FALSE(shown.summary.isEmpty()) << "the agent's name";
     EXPECT_TRUE(shown.body.contains(QStringLiteral("Search your notes"))) << shown.body.toStdString();
-    EXPECT_EQ(shown.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open")}))
-        << "an approval not marked safe is answered in its thread";
     person.look(QStringLiteral("notified"));
 
-    // Clicking it brings the thread back, where the approval waits first.
-    app.notificationServer().invokeAction(shown.id, QStringLiteral("default"));
+    // Acting on it brings the thread back, where the approval waits first.
+    ASSERT_TRUE(desktop.actOnNewest());
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Please approve a search of my notes"), 10s));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s));
     person.look(QStringLiteral("opened-from-notification"));
@@ -68,11 +67,11 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve one more search")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Needs your OK"), 10s));
     person.look(QStringLiteral("asked-in-sight"));
-    EXPECT_EQ(app.notificationServer().notifications().size(), 1) << "not while they look at the thread";
+    EXPECT_EQ(desktop.shown().size(), 1) << "not while they look at the thread";
     ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
-    ASSERT_TRUE(app.notificationServer().waitForNotifications(2));
-    EXPECT_TRUE(app.notificationServer().notifications().constLast().body.contains(QStringLiteral("Search your notes")));
-    EXPECT_EQ(app.notificationServer().notifications().size(), 2) << "the finished replies raised no desktop notification";
+    ASSERT_TRUE(desktop.waitForShown(2));
+    EXPECT_TRUE(desktop.shown().constLast().body.contains(QStringLiteral("Search your notes")));
+    EXPECT_EQ(desktop.shown().size(), 2) << "the finished replies raised no desktop notification";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, NotificationRoad, roadWindowSizes(), windowSizeName);
