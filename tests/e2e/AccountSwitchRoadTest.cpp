@@ -107,6 +107,7 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     person.look(QStringLiteral("draft-marked"));
 
     ASSERT_TRUE(signOut(person));
+    EXPECT_EQ(person.window().windowTitle(), QStringLiteral("Quorell")) << "no wyrle's place is open signed out";
     const QSet<QByteArray> firstTokens = tokensOf(app.backend().requests());
     ASSERT_FALSE(firstTokens.isEmpty());
     app.backend().clearRequests();

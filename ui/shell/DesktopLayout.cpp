@@ -174,6 +174,10 @@ int DesktopLayout::minimumWidth()
 
 DesktopLayout::~DesktopLayout()
 {
+    // Gone from its window, which the narrow layout or the signed-out
+    // screen takes over: the title no longer names a place of it.
+    if (m_shown)
+        window()->setWindowTitle(DesktopLayoutModel::appWindowTitle());
     if (m_failureAlert) {
         m_failureAlert->disconnect(this);
         delete m_failureAlert;
@@ -255,6 +259,7 @@ void DesktopLayout::hideEvent(QHideEvent *event)
     if (event->spontaneous() || !m_shown)
         return;
     m_shown = false;
+    window()->setWindowTitle(DesktopLayoutModel::appWindowTitle());
     m_deps.model.layoutHidden();
 }
 

@@ -23,7 +23,7 @@ QString DesktopLayoutModel::windowTitle() const
         return QStringLiteral("On me");
     const std::optional<Wyrle> wyrle = selectedWyrle();
     if (!wyrle)
-        return QStringLiteral("Quorell");
+        return appWindowTitle();
     QString section;
     if (!person)
         section = openPlaceTitle().value_or(QStringLiteral("Overview"));
