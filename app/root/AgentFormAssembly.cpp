@@ -1,5 +1,6 @@
 #include "app/root/AgentFormAssembly.h"
 
+#include "viewmodels/mobile/MobileChatsPagesModel.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 #include "viewmodels/shell/ShellContentModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
@@ -33,10 +34,17 @@ MobileChatsPageFactory::Make makeMobileAgentFormPage(MakeAgentForm makeForm)
         const std::optional<Wyrle> selected = model.viewModel().selectedWyrle();
         const AgentFormMode mode = roleId ? AgentFormMode::edit(*roleId)
                                           : AgentFormMode::add(selected ? selected->id : QString());
-        return makeForm({.mode = mode, .dismiss = [model = QPointer(&model)] {
-                             if (model)
-                                 model->popTopPage();
-                         }},
+        const QPointer<MobileChatsRootModel> root(&model);
+        return makeForm({.mode = mode,
+                            // The pop that follows is the form's own, not a person going back.
+                            .onFinished = [root] {
+                                if (root)
+                                    root->pages().agentFormFinished();
+                            },
+                            .dismiss = [root] {
+                                if (root)
+                                    root->popTopPage();
+                            }},
             parent);
     };
 }

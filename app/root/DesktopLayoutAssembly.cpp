@@ -168,7 +168,15 @@ ShellPaneFactory desktopPanes(HomeController &home, const DesktopLayoutCollabora
         .tasks = tasksPane(c.makeTasksPage),
         .wyrlePeople = wyrlePane(c.makePeoplePage),
         .settingsWorkspace = settingsWorkspacePane(c.makeSettingsWorkspace),
-        .providerKeys = plainPane(c.makeProviderKeysPage),
+        .providerKeys = [make = c.makeProviderKeysPage](const ShellPaneChoice &, ShellContentModel &content,
+                            QWidget *parent) {
+            return make(
+                [shell = QPointer(&content)] {
+                    if (shell && shell->actions().onProviderKeyConnected)
+                        shell->actions().onProviderKeyConnected();
+                },
+                parent);
+        },
         .usageSettings = [make = c.makeUsageSettingsPage](const ShellPaneChoice &choice, ShellContentModel &,
                              QWidget *parent) {
             return make(choice.page == ShellPaneChoice::Page::budgets ? WorkspaceTabType::budget()

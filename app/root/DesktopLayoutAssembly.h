@@ -62,7 +62,8 @@ struct DesktopLayoutCollaborators
     Required<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
     // A wyrle's tasks and "On me".
     TasksPageMaker makeTasksPage;
-    Required<QWidget *(QWidget *parent)> makeProviderKeysPage;
+    // onProviderKeyAdded is called after a connection was added there.
+    Required<QWidget *(std::function<void()> onProviderKeyAdded, QWidget *parent)> makeProviderKeysPage;
     // The This Computer pane the local files pages show.
     Required<QWidget *(QWidget *parent)> makeThisMacPage;
     // The learning settings the learning place shows.

@@ -21,6 +21,7 @@
 #include "ui/workspace/CreateWyrleSheet.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
+#include "viewmodels/mobile/MobileChatsPagesModel.h"
 #include "viewmodels/mobilechats/MobileChatsNavigation.h"
 #include "viewmodels/shell/HomeController.h"
 #include "viewmodels/threadsearch/LiveThreadSearch.h"
@@ -342,8 +343,15 @@ MobileChatsPageFactory makeMobileChatsPages(HomeController &home, const MobileCh
     return {
         .overview = mobileOverview(services),
         .wyrleList = mobileWyrleList(),
-        .providerKeys = [make = services.makeProviderKeysPage](const MobileChatsStackPage &, MobileChatsRootModel &,
-                            QWidget *parent) { return make(parent); },
+        .providerKeys = [make = services.makeProviderKeysPage](const MobileChatsStackPage &,
+                            MobileChatsRootModel &model, QWidget *parent) {
+            return make(
+                [root = QPointer(&model)] {
+                    if (root)
+                        root->pages().providerKeyAdded();
+                },
+                parent);
+        },
         .tasks = mobileTasks(services.makeTasksPage),
         .wyrlePeople = wyrlePage(services.makePeoplePage),
         .assetLibrary = makeMobileAssetLibraryPage(services.assetLibrary),

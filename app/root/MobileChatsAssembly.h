@@ -54,7 +54,8 @@ struct MobileChatsServices
     Required<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
     Required<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
     TasksPageMaker makeTasksPage;
-    Required<QWidget *(QWidget *parent)> makeProviderKeysPage;
+    // onProviderKeyAdded is called after a connection was added there.
+    Required<QWidget *(std::function<void()> onProviderKeyAdded, QWidget *parent)> makeProviderKeysPage;
     // The settings panes of the routes.
     SettingsPaneBuilders settingsPanes;
     // The content's person, whom the wyrle switcher names.

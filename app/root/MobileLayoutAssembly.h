@@ -68,7 +68,8 @@ struct MobileLayoutCollaborators
     // A wyrle's tasks and the On me tab's.
     TasksPageMaker makeTasksPage;
     // The AI connections page, as the desktop layout makes it.
-    Required<QWidget *(QWidget *parent)> makeProviderKeysPage;
+    // onProviderKeyAdded is called after a connection was added there.
+    Required<QWidget *(std::function<void()> onProviderKeyAdded, QWidget *parent)> makeProviderKeysPage;
     // The usage page the activity's budget alerts open.
     Required<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> makeUsageSettingsPage;
     // The chats tab's settings panes.

@@ -75,6 +75,7 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
             .makeClaudeSheet = [claude](const ProviderAccount &account, QWidget *over) -> QDialog * {
                 return new ClaudeAccountSheet(account, claude, over);
             },
+            .onProviderKeyAdded = s.onProviderKeyAdded,
         },
         parent);
 }

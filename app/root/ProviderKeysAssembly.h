@@ -47,6 +47,8 @@ struct ProviderKeysPageServices
     MakeAddProviderKeySheet makeAddSheetContent;
     // What a Claude connection's sheet shows Claude on this computer with.
     ClaudeConnectionComposition claude;
+    // Called after a connection was added on the page; none to do nothing.
+    std::function<void()> onProviderKeyAdded{};
 };
 
 // The AI connections page over the process's services.

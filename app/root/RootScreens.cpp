@@ -936,9 +936,9 @@ std::function<QWidget *(const std::optional<WorkspaceTabType> &, QWidget *)> Roo
     };
 }
 
-std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
+std::function<QWidget *(std::function<void()> onProviderKeyAdded, QWidget *parent)> RootScreens::providerKeysPageMaker()
 {
-    return [this](QWidget *parent) {
+    return [this](std::function<void()> onProviderKeyAdded, QWidget *parent) {
         return makeProviderKeysPage({.accounts = session.providerAccounts,
                                         .wyrleApps = providerKeysWyrleApps,
                                         .analytics = platform.analytics,
@@ -953,7 +953,8 @@ std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
                                         // Made anew in each account's content and Settings panes.
                                         .account = session.currentAccount.handle(),
                                         .makeAddSheetContent = addProviderKeySheetMaker(root),
-                                        .claude = claudeConnectionComposition(root)},
+                                        .claude = claudeConnectionComposition(root),
+                                        .onProviderKeyAdded = std::move(onProviderKeyAdded)},
             parent);
     };
 }
@@ -967,7 +968,7 @@ SettingsPaneBuilders RootScreens::settingsPaneBuilders()
         };
     };
     return {
-        .aiConnections = [make = providerKeysPageMaker()](const SettingsPaneArguments &) { return make(nullptr); },
+        .aiConnections = [make = providerKeysPageMaker()](const SettingsPaneArguments &) { return make({}, nullptr); },
         .connectedApps = [this](const SettingsPaneArguments &) {
             return makeConnectedAppsPane({.accounts = session.connectedAppAccounts,
                 .mcpServers = session.mcpServers,

@@ -116,7 +116,7 @@ struct RootScreens final
     // A wyrle's tasks or "On me", for both layouts.
     TasksPageMaker tasksPageMaker();
     // The AI connections page, wherever it is shown.
-    std::function<QWidget *(QWidget *parent)> providerKeysPageMaker();
+    std::function<QWidget *(std::function<void()> onProviderKeyAdded, QWidget *parent)> providerKeysPageMaker();
     std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> usageSettingsPageMaker();
     // The real settings panes, for the Settings window and the narrow layout's settings stack.
     SettingsPaneBuilders settingsPaneBuilders();

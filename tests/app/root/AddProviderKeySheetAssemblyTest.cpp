@@ -17,12 +17,15 @@
 #include "ui/mobile/MobileChatsRootView.h"
 #include "ui/mobile/MobileRootView.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
+#include "viewmodels/mobilechats/MobileChatsViewModel.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 #include "viewmodels/shell/HomeState.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -116,6 +119,55 @@ TEST_F(AddProviderKeySheetAssembly, TheNarrowLayoutPresentsTheSameFlowForItsRequ
 
     sheet->reject();
     ASSERT_TRUE(test::pumpUntil([&] { return !chats->model().sheets().addProviderKeyRequest(); }));
+}
+
+// A connection added from the narrow layout's AI connections page takes the
+// person back to the overview, which then knows the new connection.
+TEST_F(AddProviderKeySheetAssembly, AConnectionAddedOnTheNarrowAIConnectionsPageGoesBackToTheOverview)
+{
+    ASSERT_NO_FATAL_FAILURE(openDemoHome());
+    root->mainWindow().resize(560, 700);
+    QPointer<MobileRootView> narrow;
+    ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
+    auto *chats = qobject_cast<MobileChatsRootView *>(narrow->tabRoot(MobileRootTab::wyrle));
+    ASSERT_TRUE(chats);
+    MobileChatsNavigation &navigation = chats->model().viewModel().navigation();
+    navigation.openPlace(MobileWyrlePlace::providerKeys);
+    QPushButton *add = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        add = root->mainWindow().findChild<QPushButton *>(QStringLiteral("add-provider-key"));
+        return add && add->isVisible();
+    }));
+    test::clickThroughWindow(*add);
+    QPointer<AddProviderKeySheet> flow;
+    QPushButton *openai = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        flow = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *found = top->findChild<AddProviderKeySheet *>(); found && found->isVisible())
+                flow = found;
+        }
+        // The API key's row, not the sign-in's of the same provider.
+        QWidget *keys = flow ? flow->findChild<QWidget *>(QStringLiteral("add-provider-key-api-keys")) : nullptr;
+        openai = keys ? keys->findChild<QPushButton *>(QStringLiteral("provider-choice-openai")) : nullptr;
+        return openai && openai->isVisible();
+    }));
+    openai->click();
+    ASSERT_TRUE(test::pumpUntil([&] { return flow && flow->currentForm(); }));
+    QPointer<QWidget> sheet = flow->window();
+    const std::shared_ptr<ProviderKeyFormViewModel> form = flow->currentForm();
+    form->setDisplayName(QStringLiteral("Narrow key"));
+    form->setApiKey(QStringLiteral("sk-narrow-demo-key"));
+    form->setAcceptedPrivacy(true);
+    QPushButton *save = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        save = sheet->findChild<QPushButton *>(QStringLiteral("AddProviderKeyStep2View.add"));
+        return save && save->isVisible() && save->isEnabled();
+    }));
+    test::clickThroughWindow(*save);
+    ASSERT_TRUE(test::pumpUntil([&] { return !sheet || !sheet->isVisible(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(test::pumpUntil([&] { return navigation.place() != MobileWyrlePlace::providerKeys; }))
+        << "the AI connections page stays open after the add";
 }
 
 TEST_F(AddProviderKeySheetAssembly, StepOneShowsClaudeOnThisComputerWithTheBuildsHelperAddresses)
