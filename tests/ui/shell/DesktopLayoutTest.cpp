@@ -177,10 +177,12 @@ TEST_F(DesktopLayoutTest, WindowTitleFollowsTheWyrleAndPlaceOnlyOnceShown)
     navigator->openPersonPlace(PersonPlace::onMe());
     EXPECT_EQ(layout->windowTitle(), QStringLiteral("On me"));
 
-    // Hidden, the layout no longer writes the window's title.
+    // Hidden, the layout gives the window back the app's name and writes no
+    // title of its own any more.
     layout->hide();
+    EXPECT_EQ(layout->windowTitle(), QStringLiteral("Quorell"));
     navigator->selectWyrle(navW2);
-    EXPECT_EQ(layout->windowTitle(), QStringLiteral("On me"));
+    EXPECT_EQ(layout->windowTitle(), QStringLiteral("Quorell"));
 }
 
 TEST_F(DesktopLayoutTest, ShowingSelectsTheDefaultWyrleWhenNoneIsValid)
