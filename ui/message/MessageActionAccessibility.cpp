@@ -11,13 +11,14 @@ namespace quorell {
 namespace {
 
 // Holds the bubble's reply callback as its child, found by the bubble's
-// accessible interface at each request.
+// accessible interface at each request. Made once and changed in place: a
+// bubble refreshed while Qt hides its window (a page that follows the
+// screen) must not lose a child Qt is walking.
 class MessageReplyActionHolder final : public QObject
 {
 public:
-    MessageReplyActionHolder(std::function<void()> onReply, QWidget *bubble)
+    explicit MessageReplyActionHolder(QWidget *bubble)
         : QObject(bubble)
-        , onReply(std::move(onReply))
     {
         setObjectName(QStringLiteral("MessageReplyAccessibilityAction"));
     }
@@ -45,7 +46,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (messageReplyHolder(object()))
+        if (const MessageReplyActionHolder *holder = messageReplyHolder(object()); holder && holder->onReply)
             names.append(messageReplyActionName());
         return names;
     }
@@ -77,9 +78,10 @@ void setMessageReplyAccessibilityAction(QWidget &bubble, std::function<void()> o
     static const bool installed = (QAccessible::installFactory(messageBubbleAccessible), true);
     Q_UNUSED(installed);
     bubble.setProperty(messageBubbleAccessibleProperty, true);
-    delete messageReplyHolder(&bubble);
-    if (onReply)
-        new MessageReplyActionHolder(std::move(onReply), &bubble);
+    MessageReplyActionHolder *holder = messageReplyHolder(&bubble);
+    if (!holder)
+        holder = new MessageReplyActionHolder(&bubble);
+    holder->onReply = std::move(onReply);
 }
 
 void applyMessageBubbleAccessibilityHint(QWidget &bubble, const std::optional<QString> &hint)

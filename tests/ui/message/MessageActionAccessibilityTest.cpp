@@ -1,5 +1,6 @@
 #include "ui/message/MessageActionAccessibility.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QWidget>
 
@@ -25,6 +26,46 @@ TEST(MessageActionAccessibility, ReplyIsAnActionOnlyWhileAllowed)
     EXPECT_FALSE(accessible->actionInterface()->actionNames().contains(QStringLiteral("Reply")));
     accessible->actionInterface()->doAction(QStringLiteral("Reply"));
     EXPECT_EQ(replies, 1);
+}
+
+// A bubble's reply changes while Qt hides its window (a page refreshes as it
+// is hidden): Qt walks a copy of the bubble's children then, so none of
+// them may go. The bubble keeps every child it had.
+TEST(MessageActionAccessibility, AReplyChangedWhileTheBubbleHidesKeepsItsChildren)
+{
+    class RefreshesWhenHidden final : public QWidget
+    {
+    public:
+        RefreshesWhenHidden(QWidget &bubble) : QWidget(&bubble), m_bubble(bubble) {}
+
+    protected:
+        void hideEvent(QHideEvent *event) override
+        {
+            QWidget::hideEvent(event);
+            setMessageReplyAccessibilityAction(m_bubble, ++m_changes % 2 ? std::function<void()>() : [] {});
+        }
+
+    private:
+        QWidget &m_bubble;
+        int m_changes = 0;
+    };
+
+    QWidget window;
+    auto *bubble = new QWidget(&window);
+    setMessageReplyAccessibilityAction(*bubble, [] {});
+    new RefreshesWhenHidden(*bubble);
+    QList<QPointer<QObject>> children;
+    for (QObject *child : bubble->children())
+        children.append(child);
+    window.show();
+    window.hide();
+    window.show();
+    window.hide();
+    for (const QPointer<QObject> &child : children)
+        EXPECT_TRUE(child) << "a child went while the bubble was hidden";
+    EXPECT_EQ(bubble->children().size(), children.size());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(bubble)->actionInterface()->actionNames().contains(
+        QStringLiteral("Reply")));
 }
 
 TEST(MessageActionAccessibility, AHintIsReadVerbatimAndAnAbsentOneLeavesNoneBehind)
