@@ -14,13 +14,6 @@ class MobileThreadRoad : public testing::TestWithParam<QSize>
 {
 };
 
-// The chats tab's overview row of a thread.
-SeenItem mobileThreadRoadRow(Person &person, const QString &title)
-{
-    const SeenItem row = overviewThreadRow(person, title);
-    return row && Person::around(row.view, QStringLiteral("MobileChatsRootView")) ? row : SeenItem();
-}
-
 // The demo user signed in, the window then narrowed to a phone's width.
 bool mobileThreadRoadSignInNarrow(Person &person, int height)
 {
@@ -30,12 +23,11 @@ bool mobileThreadRoadSignInNarrow(Person &person, int height)
     return true;
 }
 
-// Opens a thread from the chats tab's overview once its row shows.
-bool mobileThreadRoadOpen(Person &person, const QString &title)
+// Opens a thread from the chats tab's overview once its row shows and holds
+// still, wheeling the page down to it as a person does.
+testing::AssertionResult mobileThreadRoadOpen(Person &person, const QString &title)
 {
-    return person.waitUntil([&] { return bool(mobileThreadRoadRow(person, title)); },
-               QStringLiteral("the overview's row of ") + title)
-        && person.click(mobileThreadRoadRow(person, title));
+    return clickOverviewRow(person, title);
 }
 
 // The conversation's bar title, when exactly one shows.
