@@ -3,7 +3,11 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 
+#include <QtCore/QStringList>
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace quorell::e2e {
 namespace {
@@ -15,6 +19,15 @@ class NotificationRoad : public testing::TestWithParam<QSize>
 };
 
 const QString notificationOffer = QStringLiteral("Get a notification when ");
+
+// What the desktop showed, for a failure to tell.
+std::string shownOnTheDesktop(const StockNotifications &desktop)
+{
+    QStringList lines;
+    for (const StockNotifications::Shown &shown : desktop.shown())
+        lines << QStringLiteral("%1 \u201c%2\u201d: %3").arg(shown.appName, shown.summary, shown.body);
+    return lines.join(QStringLiteral(" | ")).toStdString();
+}
 
 // A person turns notifications on when the app offers them. While they work
 // in another thread, an agent that finishes there only marks its thread (in
@@ -46,9 +59,9 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
     StockNotifications &desktop = app.stockNotifications();
     ASSERT_TRUE(desktop.waitForShown(1));
     const StockNotifications::Shown shown = desktop.shown().constLast();
-    EXPECT_EQ(shown.appName, QStringLiteral("Quorell"));
-    EXPECT_FALSE(shown.summary.isEmpty()) << "the agent's name";
-    EXPECT_TRUE(shown.body.contains(QStringLiteral("Search your notes"))) << shown.body.toStdString();
+    EXPECT_EQ(shown.appName, QStringLiteral("Quorell")) << shownOnTheDesktop(desktop);
+    EXPECT_FALSE(shown.summary.isEmpty()) << "the agent's name: " << shownOnTheDesktop(desktop);
+    EXPECT_TRUE(shown.body.contains(QStringLiteral("Search your notes"))) << shownOnTheDesktop(desktop);
     person.look(QStringLiteral("notified"));
 
     // Acting on it brings the thread back, where the approval waits first.
@@ -67,11 +80,12 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve one more search")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Needs your OK"), 10s));
     person.look(QStringLiteral("asked-in-sight"));
-    EXPECT_EQ(desktop.shown().size(), 1) << "not while they look at the thread";
+    EXPECT_EQ(desktop.shown().size(), 1) << "not while they look at the thread: " << shownOnTheDesktop(desktop);
     ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
-    ASSERT_TRUE(desktop.waitForShown(2));
-    EXPECT_TRUE(desktop.shown().constLast().body.contains(QStringLiteral("Search your notes")));
-    EXPECT_EQ(desktop.shown().size(), 2) << "the finished replies raised no desktop notification";
+    ASSERT_TRUE(desktop.waitForShown(2)) << shownOnTheDesktop(desktop);
+    EXPECT_TRUE(desktop.shown().constLast().body.contains(QStringLiteral("Search your notes"))) << shownOnTheDesktop(desktop);
+    EXPECT_EQ(desktop.shown().size(), 2) << "the finished replies raised no desktop notification: "
+                                         << shownOnTheDesktop(desktop);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, NotificationRoad, roadWindowSizes(), windowSizeName);

@@ -76,10 +76,11 @@ bool StockNotifications::start(const QString &busAddress)
         return false;
 
     // Every notification shown runs the script: one line each, its id and
-    // its texts in base64.
+    // its texts in base64, written at once so that two scripts running
+    // together cannot mix their lines.
     const QString script = m_folder.filePath(QStringLiteral("shown.sh"));
-    const QByteArray scriptText = "#!/bin/sh\n{ printf '%s' \"$DUNST_ID\"; for field in \"$1\" \"$2\" \"$3\"; do "
-                                  "printf ' '; printf '%s' \"$field\" | base64 -w0; done; printf '\\n'; } >> '"
+    const QByteArray scriptText = "#!/bin/sh\nline=\"$DUNST_ID\"\nfor field in \"$1\" \"$2\" \"$3\"; do "
+                                  "line=\"$line $(printf '%s' \"$field\" | base64 -w0)\"; done\nprintf '%s\\n' \"$line\" >> '"
         + stockLogPath(m_folder).toUtf8() + "'\n";
     const QString config = m_folder.filePath(QStringLiteral("dunstrc"));
     const QByteArray configText = "[global]\n    font = DejaVu Sans 9\n[shown]\n    summary = \"*\"\n    script = "
