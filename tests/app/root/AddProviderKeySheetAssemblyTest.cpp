@@ -54,6 +54,16 @@ protected:
         ASSERT_TRUE(test::pumpUntil([&] { return home->controller().state().didLoadInitialData(); }));
     }
 
+    // The window narrowed to the narrow layout, and its Wyrle tab.
+    void narrowToTheChatsTab(MobileChatsRootView *&chats)
+    {
+        root->mainWindow().resize(560, 700);
+        QPointer<MobileRootView> narrow;
+        ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
+        chats = qobject_cast<MobileChatsRootView *>(narrow->tabRoot(MobileRootTab::wyrle));
+        ASSERT_TRUE(chats);
+    }
+
     static AddProviderKeySheet *flowIn(QDialog *sheet)
     {
         return sheet ? sheet->findChild<AddProviderKeySheet *>() : nullptr;
@@ -99,11 +109,8 @@ TEST_F(AddProviderKeySheetAssembly, TheDesktopSheetFindsTheDemoServerAndCancelEn
 TEST_F(AddProviderKeySheetAssembly, TheNarrowLayoutPresentsTheSameFlowForItsRequest)
 {
     ASSERT_NO_FATAL_FAILURE(openDemoHome());
-    root->mainWindow().resize(560, 700);
-    QPointer<MobileRootView> narrow;
-    ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
-    auto *chats = qobject_cast<MobileChatsRootView *>(narrow->tabRoot(MobileRootTab::wyrle));
-    ASSERT_TRUE(chats);
+    MobileChatsRootView *chats = nullptr;
+    ASSERT_NO_FATAL_FAILURE(narrowToTheChatsTab(chats));
     chats->model().sheets().presentAddProviderKey(
         AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = QStringLiteral("mistral")});
     QPointer<QDialog> sheet;
@@ -126,11 +133,8 @@ TEST_F(AddProviderKeySheetAssembly, TheNarrowLayoutPresentsTheSameFlowForItsRequ
 TEST_F(AddProviderKeySheetAssembly, AConnectionAddedOnTheNarrowAIConnectionsPageGoesBackToTheOverview)
 {
     ASSERT_NO_FATAL_FAILURE(openDemoHome());
-    root->mainWindow().resize(560, 700);
-    QPointer<MobileRootView> narrow;
-    ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
-    auto *chats = qobject_cast<MobileChatsRootView *>(narrow->tabRoot(MobileRootTab::wyrle));
-    ASSERT_TRUE(chats);
+    MobileChatsRootView *chats = nullptr;
+    ASSERT_NO_FATAL_FAILURE(narrowToTheChatsTab(chats));
     MobileChatsNavigation &navigation = chats->model().viewModel().navigation();
     navigation.openPlace(MobileWyrlePlace::providerKeys);
     QPushButton *add = nullptr;
