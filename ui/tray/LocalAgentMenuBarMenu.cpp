@@ -7,7 +7,6 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QKeySequence>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 
@@ -65,8 +64,9 @@ LocalAgentMenuBarMenu::LocalAgentMenuBarMenu(LocalAgentState &localAgent, Action
     addSeparator();
     addAction(tr("Open Quorell"), this, guarded([this] { openMainWindow(); }));
     addSeparator();
-    QAction *quit = addAction(tr("Quit Quorell"), this, guarded([this] { m_actions.quit(); }));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // No shortcut shown: the tray's menu takes no keys of the app's window,
+    // where File → Quit carries Ctrl+Q.
+    addAction(tr("Quit Quorell"), this, guarded([this] { m_actions.quit(); }));
 
     updateStatusLine();
     connect(&m_localAgent, &LocalAgentState::changed, this, guarded([this] { updateStatusLine(); }));
@@ -74,7 +74,11 @@ LocalAgentMenuBarMenu::LocalAgentMenuBarMenu(LocalAgentState &localAgent, Action
 
 void LocalAgentMenuBarMenu::addAskOmbry()
 {
-    addSection(tr("Ask Ombry"));
+    // A header of its own: a desktop's tray shows a menu section as one more
+    // separator, without its title.
+    QAction *header = addAction(tr("Ask Ombry"));
+    header->setObjectName(QStringLiteral("ask-ombry-header"));
+    header->setEnabled(false);
     // The line of the widget's timeline; its date plays no part here.
     QAction *line = addAction(askombry::timeline(QDateTime()).entries.constFirst().text);
     line->setObjectName(QStringLiteral("ask-ombry-line"));

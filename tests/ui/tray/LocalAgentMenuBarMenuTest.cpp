@@ -74,17 +74,19 @@ TEST_F(LocalAgentMenuBarMenuTest, ShowsTheStatusLineAskOmbryThenOpenAndQuit)
 {
     LocalAgentMenuBarMenu menu(agent, recordingActions());
     EXPECT_EQ(menuTexts(menu),
-        (QStringList{QStringLiteral("Local tools: Disconnected"), QStringLiteral("---"), QStringLiteral("---"),
+        (QStringList{QStringLiteral("Local tools: Disconnected"), QStringLiteral("---"), QStringLiteral("Ask Ombry"),
             QStringLiteral("What's on your mind?"), QStringLiteral("Chat"), QStringLiteral("Photos"),
             QStringLiteral("Scan"), QStringLiteral("---"), QStringLiteral("Open Quorell"), QStringLiteral("---"),
             QStringLiteral("Quit Quorell")}));
     const QList<QAction *> actions = menu.actions();
     EXPECT_FALSE(actions[0]->isEnabled()) << "the status line is text, not a button";
-    EXPECT_TRUE(actions[2]->isSeparator());
-    EXPECT_EQ(actions[2]->text(), QStringLiteral("Ask Ombry")) << "the section's title";
+    // A header the tray shows as text: a section would reach it as a second
+    // separator in a row.
+    EXPECT_FALSE(actions[2]->isSeparator());
+    EXPECT_FALSE(actions[2]->isEnabled()) << "the header is text, not a button";
     EXPECT_FALSE(actions[3]->isEnabled()) << "the widget's line is a header";
     EXPECT_TRUE(menuActionNamed(menu, QStringLiteral("Open Quorell"))->isEnabled());
-    EXPECT_EQ(actions.last()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(actions.last()->shortcut().isEmpty()) << "no key of the window works in the tray's menu";
 }
 
 TEST_F(LocalAgentMenuBarMenuTest, AskOmbryItemsOpenTheirNewThreadLinksInOrder)
