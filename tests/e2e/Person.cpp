@@ -706,7 +706,8 @@ testing::AssertionResult Person::choose(QWidget *button, const QString &item)
 testing::AssertionResult Person::chooseFromMenuAt(const Aim &aim, const QString &button, const QString &item)
 {
     // A menu filled from what is still loading may lack the item at first: a
-    // person closes it and looks again a moment later.
+    // person who watched the open menu for it (chooseOnceFromMenuAt) closes
+    // it and opens it again, which fills it anew.
     constexpr int looks = 3;
     for (int look = 1;; ++look) {
         const MenuChoice choice = chooseOnceFromMenuAt(aim, button, item);
@@ -721,7 +722,6 @@ testing::AssertionResult Person::chooseFromMenuAt(const Aim &aim, const QString 
             if (look == looks)
                 return testing::AssertionFailure() << "no \"" << item.toStdString() << "\" in the menu of \""
                                                    << button.toStdString() << "\"";
-            QTest::qWait(500);
         }
     }
 }
