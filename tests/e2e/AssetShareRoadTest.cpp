@@ -1,6 +1,7 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownText.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QJsonArray>
@@ -69,6 +70,35 @@ TEST_P(AssetShareRoad, APersonMakesALinkForTwoFilesAndCopiesIt)
     person.press(Qt::Key_Escape);
     EXPECT_TRUE(person.seesText(QStringLiteral("Copied"))) << "only Done closes the sheet once the link is made";
     ASSERT_TRUE(person.click(QStringLiteral("Done")));
+    ASSERT_TRUE(person.waitUntil([] { return QApplication::activeModalWidget() == nullptr; },
+        QStringLiteral("the sheet closed")));
+}
+
+// A file kept in the chunked format, over the server's single-upload limit, is
+// listed with its size and why it stays out; a link of nothing but it is never
+// offered.
+TEST_P(AssetShareRoad, ALargeFileIsListedButNeverEntersALink)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("asset-share-large-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Customer interview notes"))));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Send To")));
+    ASSERT_TRUE(person.choose(QStringLiteral("Send To"), QStringLiteral("Link\u2026")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("interview-transcript.txt"), 10s));
+    const QPointer<QWidget> why = person.waitToSeeContaining(QStringLiteral("Files over 10 MB can't be shared yet"));
+    ASSERT_TRUE(why);
+    EXPECT_TRUE(person.seesFully(*why));
+    const QString line = shownText(*why);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("11"))) << line.toStdString();
+    const QPointer<QWidget> create = person.waitToSee(QStringLiteral("Create Link"));
+    ASSERT_TRUE(create);
+    EXPECT_FALSE(create->isEnabled()) << "a link of no file";
+    person.look(QStringLiteral("large-file"));
+    ASSERT_TRUE(person.click(QStringLiteral("Cancel")));
     ASSERT_TRUE(person.waitUntil([] { return QApplication::activeModalWidget() == nullptr; },
         QStringLiteral("the sheet closed")));
 }

@@ -67,10 +67,12 @@ void seedDemoLibraryAssets(DemoAssets &assets, const QDateTime &now)
             {QStringLiteral("created_at"), recordedAt},
             {QStringLiteral("updated_at"), recordedAt},
         });
-    // Large enough that its download reports progress along the way.
+    // Stored in the chunked format, as the server stores a file over its
+    // single-upload limit of 10 MiB: its download reports progress, and the
+    // share sheet lists it as one too large for a link.
     QByteArray transcript;
     const QByteArray line = "Interviewer: What slowed the team down this quarter? Guest: Handing work between tools.\n";
-    while (transcript.size() < 2 * 1024 * 1024)
+    while (transcript.size() < 11 * 1024 * 1024)
         transcript += line;
     const QString transcriptFile = QStringLiteral("a55e7c0d-f005-4e00-8000-000000000005");
     QJsonObject file = demoLibraryFile(interviewId, transcriptFile, QStringLiteral("interview-transcript.txt"),
