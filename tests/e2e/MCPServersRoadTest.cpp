@@ -42,6 +42,11 @@ TEST_P(MCPServersRoad, AServerIsAddedTestedOpenedAndRemoved)
     // The form: Add waits for a name and a usable address.
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Add MCP Server…")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Paste the address from the server's own setup page.")));
+    // One bar: the form's own Cancel, title and Add, not the sheet's Back and Done besides.
+    EXPECT_TRUE(person.seesText(QStringLiteral("Add MCP Server")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Cancel")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Back")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Done")));
     QWidget *add = shownNamed<QWidget>(QStringLiteral("mcpServerAddConfirm"));
     ASSERT_TRUE(add);
     EXPECT_FALSE(add->isEnabled());

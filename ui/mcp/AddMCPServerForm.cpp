@@ -3,7 +3,7 @@
 #include "models/workspace/MCPServer.h"
 #include "ui/design/FormTextField.h"
 #include "ui/design/SecureFieldWithPaste.h"
-#include "ui/design/SheetButtonBar.h"
+#include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSheet.h"
@@ -87,17 +87,22 @@ AddMCPServerForm::AddMCPServerForm(Services services, std::function<void(const M
     m_transport->setObjectName(QStringLiteral("mcpServerConnection"));
     second->addRow(mcpPickerRow(tr("Connection"), m_transport));
 
+    // Cancel and Add stand in the sheet's own bar, in place of its Back and
+    // Done: two bars of ways out would ask which one keeps the form.
+    auto *chrome = new ToolbarChrome(this);
+    m_cancel->setObjectName(QStringLiteral("mcpServerCancel"));
+    m_cancel->setAutoDefault(false);
+    chrome->addItem(m_cancel, ToolbarPlacement::cancellationAction);
+    chrome->addTitle(windowTitle());
+    m_add.button->setObjectName(QStringLiteral("mcpServerAddConfirm"));
+    chrome->addItem(m_add.button, ToolbarPlacement::confirmationAction);
+    SettingsSheet::bringsOwnToolbar(*this);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(chrome);
     layout->addWidget(form, 1);
-    QHBoxLayout *buttons = addSheetButtonBar(*layout, *this);
-    m_cancel->setObjectName(QStringLiteral("mcpServerCancel"));
-    m_cancel->setAutoDefault(false);
-    m_add.button->setObjectName(QStringLiteral("mcpServerAddConfirm"));
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_add.button);
 
     AddMCPServerFormModel &model = *m_model;
     connect(m_address, &FormTextField::textEdited, &model, &AddMCPServerFormModel::setServerUrl);

@@ -52,7 +52,11 @@ NotificationsSettingsPane::NotificationsSettingsPane(Services services, QWidget 
             m_permission->refresh();
     });
 
-    SettingsFormSection *push = form->addSection({}, tr("Push notifications tell you about new messages."));
+    // The switch is the account's: this computer is never registered for
+    // pushes, and its own notifications come only while the app runs.
+    SettingsFormSection *push = form->addSection({},
+        tr("Push notifications tell your other devices about new messages. This computer shows notifications "
+           "while Quorell is running."));
     m_push = new QCheckBox(tr("Push notifications"));
     m_push->setObjectName(QStringLiteral("notifications.push"));
     auto *pushRow = new QWidget;

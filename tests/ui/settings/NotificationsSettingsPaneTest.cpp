@@ -133,6 +133,9 @@ TEST_F(NotificationsPaneView, NotificationsAreTurnedOnHereAndAMissingServiceIsEx
                               u"one, then come back to this window."_s;
     EXPECT_TRUE(turnOn->isVisible()) << "nothing was decided yet";
     EXPECT_TRUE(footerShown(offer));
+    // No push reaches this computer: the account's switch is for the others.
+    EXPECT_TRUE(footerShown(u"Push notifications tell your other devices about new messages. This computer shows "
+                            u"notifications while Quorell is running."_s));
     EXPECT_TRUE(test::saveGrab(pane.grab().toImage(), u"NotificationsSettingsPane-turn-on"_s));
 
     // Without a service to show them, asking is not offered: the reason is.
