@@ -1,6 +1,7 @@
 #include "viewmodels/assets/share/AssetShareSheetModel.h"
 
 #include "base/text/ByteCountFormatter.h"
+#include "base/time/LocaleDateFormat.h"
 #include "models/assets/AssetFile.h"
 #include "models/assets/AssetLabels.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
@@ -100,11 +101,9 @@ QString AssetShareSheetModel::createdFooter(const QDateTime &expiresAt)
 {
     const QDateTime local = expiresAt.toLocalTime();
     const QLocale locale;
-    // Hours and minutes: some locales' short form also counts the seconds.
-    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
-    timeFormat.remove(QStringLiteral(":ss"));
-    const QString when = locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ")
-        + locale.toString(local.time(), timeFormat);
+    // In the locale's order, as every other date the app shows.
+    const QString when = locale.toString(local.date(), dayMonthFormat(locale, u"MMM", true)) + QStringLiteral(" at ")
+        + locale.toString(local.time(), shortTimeFormat(locale));
     return QStringLiteral("Copy the link now. It isn't shown again, and Quorell keeps no copy of its key. It expires ")
         + when + QStringLiteral("; you can revoke it from the asset's details.");
 }

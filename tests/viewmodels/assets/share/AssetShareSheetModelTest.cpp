@@ -290,6 +290,11 @@ TEST(AssetShareSheetTexts, SourceSizesAndExpiry)
         u"Copy the link now. It isn't shown again, and Quorell keeps no copy of its key. It expires Jan 2, 2030 at 3:04"_qs))
         << footer.toStdString();
     EXPECT_TRUE(footer.endsWith(u"PM; you can revoke it from the asset's details."_qs)) << footer.toStdString();
+    // A day-first locale reads it day first, as the rest of the app's dates.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QString british = ShareModel::createdFooter(QDateTime(QDate(2030, 1, 2), QTime(15, 4, 5), Qt::UTC));
+    QLocale::setDefault(before);
+    EXPECT_TRUE(british.contains(u"It expires 2 Jan 2030 at 15:04;"_qs)) << british.toStdString();
 }
 
 } // namespace
