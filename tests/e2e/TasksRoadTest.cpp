@@ -331,6 +331,21 @@ TEST_P(TasksRoad, APersonRenamesATaskAndGivesItADueDateInItsDetail)
         QStringLiteral("the due date shown")));
     person.look(QStringLiteral("detail-dated"));
 
+    // Pinned for today, closed, and reopened: the pin the person set is back.
+    QPointer<QWidget> pin = shownNamed<QWidget>(QStringLiteral("task-detail-pin"));
+    ASSERT_TRUE(pin);
+    ASSERT_TRUE(person.choose(pin, QStringLiteral("Pin for today")));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Pinned: Today")));
+    ASSERT_TRUE(person.click(shownNamed<QAbstractButton>(QStringLiteral("task-detail-close-task"))));
+    QPointer<QAbstractButton> reopen;
+    ASSERT_TRUE(person.waitUntil([&] { return (reopen = shownNamed<QAbstractButton>(QStringLiteral("task-detail-reopen"))); },
+        QStringLiteral("the closed task's Reopen")));
+    EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Pinned: Today"))) << "a closed task shows no pin";
+    person.look(QStringLiteral("detail-closed-task"));
+    ASSERT_TRUE(person.click(reopen));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Pinned: Today")));
+    person.look(QStringLiteral("detail-reopened"));
+
     // A sheet closes with its Done, a pane with its close button.
     auto *closeDetail = shownNamed<QAbstractButton>(QStringLiteral("task-detail-close"));
     ASSERT_TRUE(closeDetail ? person.click(closeDetail) : person.click(QStringLiteral("Done")));

@@ -29,7 +29,12 @@ std::optional<TaskChange> taskMoveChange(const TaskItem &task, TaskStage target)
 TaskItem taskAfterPatch(TaskItem updated, const std::optional<TaskItem> &current)
 {
     const bool keepsOwn = !updated.isDone() && current;
-    updated.pin = keepsOwn ? current->pin : std::nullopt;
+    // Closing hid the pin from the list until the next load; the backend
+    // kept the one the person set, and a task reopened before that load
+    // shows it again.
+    const bool pinHidden = keepsOwn && current->isDone() && !current->pin;
+    if (!pinHidden)
+        updated.pin = keepsOwn ? current->pin : std::nullopt;
     updated.reminder = keepsOwn ? current->reminder : std::nullopt;
     return updated;
 }

@@ -24,7 +24,8 @@ TaskStage currentTaskStage(const TaskItem &task);
 std::optional<TaskChange> taskMoveChange(const TaskItem &task, TaskStage target);
 
 // updated as the list keeps it after a patch: a finished task has neither pin
-// nor reminder, any other keeps those of current (none without it).
+// nor reminder, any other keeps those of current (none without it), except
+// that a reopened task whose pin the list hid takes the one the backend kept.
 TaskItem taskAfterPatch(TaskItem updated, const std::optional<TaskItem> &current);
 // updated as the list keeps it after a due change: current's pin, and
 // current's reminder unless the due date was cleared.

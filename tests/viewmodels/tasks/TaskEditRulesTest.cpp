@@ -106,6 +106,15 @@ TEST(TaskEditRules, PatchAnswersKeepTheListsPinAndReminder)
         EXPECT_EQ(finished.pin, std::nullopt);
         EXPECT_EQ(finished.reminder, std::nullopt);
     }
+
+    // Reopened: the list had hidden the finished task's pin, which the
+    // backend kept; it comes back with the task.
+    TaskItem closed = ruleTask(u8("closed"));
+    closed.reminder = current.reminder;
+    answer.status = u8("open");
+    const TaskItem reopened = taskAfterPatch(answer, closed);
+    EXPECT_EQ(reopened.pin, answer.pin);
+    EXPECT_EQ(reopened.reminder, closed.reminder);
 }
 
 TEST(TaskEditRules, DueAnswersKeepThePinAndDropTheReminderWhenCleared)
