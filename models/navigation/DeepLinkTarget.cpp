@@ -214,15 +214,10 @@ std::optional<DeepLinkTarget> useAccountForOmbry(const LinkParts &link)
 
 std::optional<DeepLinkTarget> ombryNewThread(const LinkParts &link)
 {
-    // Only the three ways a new thread starts reach the app; any other value
-    // starts a plain one.
+    // As written: the new thread itself knows which ways to start it has.
     for (const QueryItem &item : link.items) {
-        if (item.name != QLatin1String("action"))
-            continue;
-        const bool known = item.value
-            && (*item.value == QLatin1String("text") || *item.value == QLatin1String("camera")
-                || *item.value == QLatin1String("photo"));
-        return DeepLinkTarget{DeepLinkTarget::OmbryNewThread{known ? item.value : std::nullopt}};
+        if (item.name == QLatin1String("action"))
+            return DeepLinkTarget{DeepLinkTarget::OmbryNewThread{item.value}};
     }
     return DeepLinkTarget{DeepLinkTarget::OmbryNewThread{}};
 }
@@ -351,8 +346,11 @@ std::optional<DeepLinkTarget> routeLink(const LinkParts &link)
         return plainOnly(link, assetRoute);
     if (host == QLatin1String("tasks"))
         return plainOnly(link, taskRoute);
+    // An invitation joins the person to a wyrle, and its confirmation can't
+    // say whose it is: a user or a port ("quorell://trusted.example@invites/…")
+    // would only dress it up as someone else's. The pages ignore them.
     if (host == QLatin1String("invites"))
-        return path == QLatin1String("accept") ? acceptWyrleInvite(link) : std::nullopt;
+        return path == QLatin1String("accept") && !link.namesMoreThanHost ? acceptWyrleInvite(link) : std::nullopt;
     return std::nullopt;
 }
 
@@ -393,9 +391,7 @@ DeepLinkEnvironment DeepLinkEnvironment::fromDevSlotText(const std::optional<QSt
 std::optional<DeepLinkTarget> DeepLinkTarget::fromUrl(const QString &url, const DeepLinkEnvironment &environment)
 {
     const std::optional<LinkParts> link = splitLink(url);
-    // No route takes a user or a port: "quorell://trusted.example@invites/..."
-    // would only dress a link up as someone else's.
-    if (!link || !acceptsScheme(link->scheme, environment) || link->namesMoreThanHost)
+    if (!link || !acceptsScheme(link->scheme, environment))
         return std::nullopt;
     return routeLink(*link);
 }

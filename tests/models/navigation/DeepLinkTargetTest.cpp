@@ -165,21 +165,23 @@ TEST(DeepLinkTarget, TheseRoutesTakeOnlyPlainLinks)
     });
 }
 
-// A user or a port only dresses a link up as another's: no route takes one,
-// not even the pages that open whatever else the link says.
-TEST(DeepLinkTarget, NoRouteTakesAUserOrAPort)
+// A user or a port would dress an invitation up as someone else's: that
+// route refuses them. A page opens whatever else the link says.
+TEST(DeepLinkTarget, OnlyTheInvitationRefusesAUserOrAPort)
 {
     expectTargets({
         {QStringLiteral("quorell://user@invites/accept?token=x"), std::nullopt},
         {QStringLiteral("quorell://trusted.example@invites/accept?token=x"), std::nullopt},
-        {QStringLiteral("quorell://user:secret@settings:8080/usage#x"), std::nullopt},
-        {QStringLiteral("quorell://settings:99/usage"), std::nullopt},
-        {QStringLiteral("quorell://settings:/usage"), std::nullopt},
-        {QStringLiteral("quorell://@activity"), std::nullopt},
-        {QStringLiteral("quorell://connected-apps:1"), std::nullopt},
-        {QStringLiteral("quorell://ombry:80/new-thread?action=text"), std::nullopt},
+        {QStringLiteral("quorell://invites:443/accept?token=x"), std::nullopt},
         {QStringLiteral("quorell://invites/accept?token=x&next=user@host:1"),
          linkTarget(DeepLinkTarget::AcceptWyrleInvite{QStringLiteral("x")})},
+        {QStringLiteral("quorell://user:secret@settings:8080/usage#x"), linkTarget(DeepLinkTarget::Usage{})},
+        {QStringLiteral("quorell://settings:99/usage"), linkTarget(DeepLinkTarget::Usage{})},
+        {QStringLiteral("quorell://settings:/usage"), linkTarget(DeepLinkTarget::Usage{})},
+        {QStringLiteral("quorell://@activity"), linkTarget(DeepLinkTarget::Activity{})},
+        {QStringLiteral("quorell://connected-apps:1"), linkTarget(DeepLinkTarget::ConnectedApps{})},
+        {QStringLiteral("quorell://ombry:80/new-thread?action=text"),
+         linkTarget(DeepLinkTarget::OmbryNewThread{QStringLiteral("text")})},
     });
 }
 
@@ -246,12 +248,12 @@ TEST(DeepLinkTarget, OmbryNewThreadCarriesTheFirstActionAsWritten)
         {QStringLiteral("quorell://ombry/elsewhere?action=text"), action(std::nullopt)},
         {QStringLiteral("quorell://ombry/new-thread"), action(std::nullopt)},
         {QStringLiteral("quorell://ombry/new-thread?action=camera"), action(QStringLiteral("camera"))},
-        {QStringLiteral("quorell://ombry/new-thread?action="), action(std::nullopt)},
+        {QStringLiteral("quorell://ombry/new-thread?action="), action(QString())},
         {QStringLiteral("quorell://ombry/new-thread?action"), action(std::nullopt)},
         {QStringLiteral("quorell://ombry/new-thread?x=1&action=photo&action=text"), action(QStringLiteral("photo"))},
-        {QStringLiteral("quorell://ombry/new-thread?action=%20Photo+x%26y"), action(std::nullopt)},
-        {QStringLiteral("quorell://ombry/new-thread?action=Text"), action(std::nullopt)},
-        {QStringLiteral("quorell://ombry/new-thread?action=camera%00"), action(std::nullopt)},
+        {QStringLiteral("quorell://ombry/new-thread?action=%20Photo+x%26y"), action(QStringLiteral(" Photo+x&y"))},
+        {QStringLiteral("quorell://ombry/new-thread?action=Text"), action(QStringLiteral("Text"))},
+        {QStringLiteral("quorell://ombry/new-thread?action=camera%00"), action(QStringLiteral("camera") + QChar(0))},
         {QStringLiteral("quorell://ombry/new-thread?Action=text"), action(std::nullopt)},
         {QStringLiteral("quorell://ombry/new-thread?action=text#top"), action(QStringLiteral("text"))},
         {QStringLiteral("quorell://ombry/New-Thread?action=text"), action(std::nullopt)},
