@@ -1,5 +1,6 @@
-// Turns the server no longer knows. A 404 for a turn's state is the server's
-// last word on it: what follows the turn here ends, and nothing asks after it
+// Turns the server no longer knows. A 404 for a turn's state, once the load
+// asked again and kept hearing it, is the server's last word on it: what
+// follows the turn here ends, and nothing asks after it
 // again, so that a stale listing cannot keep a stream and its reconciliation
 // polling a turn that is not there.
 #include "services/streaming/ChatStreamingManager.h"

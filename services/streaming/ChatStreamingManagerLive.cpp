@@ -10,6 +10,7 @@
 #include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingLog.h"
 #include "services/streaming/TurnStartInputs.h"
+#include "services/streaming/TurnStateNotFoundRetry.h"
 
 #include <utility>
 
@@ -80,6 +81,17 @@ QCoro::Task<void> liveRefreshThreadLists(ThreadRefreshes &threadRefreshes, QStri
     co_await threadRefreshes.refreshWyrleThreadsAfterTurn(uid, wyrleId);
 }
 
+// The turn's state as the server keeps it; a 404 stands only once repeated.
+QCoro::Task<TurnStateSnapshot> liveLoadTurnState(APIClient &api, Clock &clock, QString turnId,
+    std::optional<QString> expectedUserID)
+{
+    co_return co_await loadTurnStateConfirmingNotFound(
+        [&api, turnId = std::move(turnId), expectedUserID = std::move(expectedUserID)] {
+            return TurnsAPI::fetchTurnState(turnId, expectedUserID, api);
+        },
+        clock);
+}
+
 } // namespace
 
 ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const LiveServices &services)
@@ -102,8 +114,8 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
             std::move(sentStamp));
     };
     live.cancelTurnOperation = [&chat, userId](QString turnId) { return chat.cancelTurn(std::move(turnId), userId); };
-    live.loadTurnStateOperation = [&api](QString turnId) {
-        return TurnsAPI::fetchTurnState(std::move(turnId), std::nullopt, api);
+    live.loadTurnStateOperation = [&api, &clock = services.clock](QString turnId) {
+        return liveLoadTurnState(api, clock, std::move(turnId), std::nullopt);
     };
     live.listActiveTurnsOperation = [&chat](std::optional<QString> threadId) {
         return chat.loadActiveTurns(std::move(threadId));
@@ -152,11 +164,11 @@ ChatStreamingManager::Dependencies ChatStreamingManager::liveDependencies(const 
         .session = std::move(session),
         .userId = userId,
         .backendUser = services.backendUser,
-        .loadTurnState = [&api](QString turnId, QString expectedUserID) {
-            return TurnsAPI::fetchTurnState(std::move(turnId), std::move(expectedUserID), api);
+        .loadTurnState = [&api, &clock = services.clock](QString turnId, QString expectedUserID) {
+            return liveLoadTurnState(api, clock, std::move(turnId), std::move(expectedUserID));
         },
-        .defaultTurnStateLoader = [&api](QString turnId) {
-            return TurnsAPI::fetchTurnState(std::move(turnId), std::nullopt, api);
+        .defaultTurnStateLoader = [&api, &clock = services.clock](QString turnId) {
+            return liveLoadTurnState(api, clock, std::move(turnId), std::nullopt);
         },
         .answerTurn = [&api, userId](QString turnId, QString answer) {
             return TurnsAPI::answerTurn(std::move(turnId), std::move(answer), userId, api);

@@ -4,6 +4,7 @@
 
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamRehydrator.h"
+#include "services/streaming/TurnStateNotFoundRetry.h"
 
 #include "services/analytics/AnalyticsService.h"
 #include "services/journeys/Journeys.h"
@@ -64,11 +65,33 @@ protected:
         return summary;
     }
 
-    // The requests for the turn's state and its stream so far.
-    qsizetype askedForTheTurn() const
+    // The requests for the turn's state, and for its stream, so far.
+    qsizetype askedForTheState() const
     {
-        const QByteArray turn = QByteArrayLiteral("/api/v1/turns/") + goneTurn.toUtf8();
-        return backend.requests("GET", turn + "/state").size() + backend.requests("GET", turn + "/events").size();
+        return backend.requests("GET", QByteArrayLiteral("/api/v1/turns/") + goneTurn.toUtf8() + "/state").size();
+    }
+    qsizetype askedForTheStream() const
+    {
+        return backend.requests("GET", QByteArrayLiteral("/api/v1/turns/") + goneTurn.toUtf8() + "/events").size();
+    }
+    qsizetype askedForTheTurn() const { return askedForTheState() + askedForTheStream(); }
+
+    // The restore's answer, the manager's clock moved on whenever it waits.
+    bool restored(bool startWatching)
+    {
+        std::optional<bool> answer;
+        auto restoring = [](QCoro::Task<bool> task, std::optional<bool> &into) -> QCoro::Task<void> {
+            into = co_await std::move(task);
+        };
+        QCoro::Task<void> running = restoring(
+            manager->rehydrator().rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, startWatching),
+            answer);
+        EXPECT_TRUE(pumpUntil([&] {
+            if (clock.pendingSleepers() > 0)
+                clock.advance(250ms);
+            return answer.has_value();
+        }, 20s));
+        return answer.value_or(false);
     }
 
     // Runs the loop until done, moving both clocks on a little whenever the
@@ -119,8 +142,10 @@ TEST_F(ChatStreamingManagerGoneTurnsTest, AFollowedTurnThatAnswers404IsLetGoAfte
             && runnerFixture.clock.pendingSleepers() == 0;
     })) << "still following the turn after " << askedForTheTurn() << " requests for it";
     const qsizetype asked = askedForTheTurn();
-    // The stream's first tries, 0.5, 1 and 2 s apart, and one state read.
-    EXPECT_LE(asked, 5);
+    // The state read until its 404 stands, and meanwhile the stream's first
+    // tries, 0.5, 1, 2 and 4 s apart.
+    EXPECT_EQ(askedForTheState(), turnStateNotFoundAttempts);
+    EXPECT_LE(askedForTheStream(), 6);
 
     runTask(manager->rehydrator().rehydrateActiveTurns({listedGoneTurn()}, true, std::nullopt, true));
     EXPECT_FALSE(manager->session(goneThread)) << "a later listing follows it again";
@@ -128,18 +153,19 @@ TEST_F(ChatStreamingManagerGoneTurnsTest, AFollowedTurnThatAnswers404IsLetGoAfte
     EXPECT_EQ(askedForTheTurn(), asked);
 }
 
-// A restore of the turn (waiting work, the activity page) asks once; after
-// that neither a restore nor a listing, which would follow it, asks again.
-TEST_F(ChatStreamingManagerGoneTurnsTest, ARestoredTurnThatAnswers404IsAskedOnce)
+// A restore of the turn (waiting work, the activity page) asks until the 404
+// stands; after that neither a restore nor a listing, which would follow it,
+// asks again.
+TEST_F(ChatStreamingManagerGoneTurnsTest, ARestoredTurnThatKeepsAnswering404IsAskedUntilItStandsThenNeverAgain)
 {
-    EXPECT_FALSE(runTask(manager->rehydrator().rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, true)));
-    EXPECT_EQ(askedForTheTurn(), 1);
-    EXPECT_FALSE(runTask(manager->rehydrator().rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, false)));
+    EXPECT_FALSE(restored(true));
+    EXPECT_EQ(askedForTheTurn(), turnStateNotFoundAttempts);
+    EXPECT_FALSE(restored(false));
     TurnsAPI::ActiveTurnSummary anonymous = listedGoneTurn();
     anonymous.userId.reset();
     runTask(manager->rehydrator().rehydrateActiveTurns({anonymous}, true, goneThread, true));
     EXPECT_FALSE(manager->session(goneThread));
-    EXPECT_EQ(askedForTheTurn(), 1);
+    EXPECT_EQ(askedForTheTurn(), turnStateNotFoundAttempts);
 }
 
 } // namespace

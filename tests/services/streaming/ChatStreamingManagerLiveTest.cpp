@@ -4,6 +4,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 
 #include "api/client/APIError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/SharedCompletion.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/TurnRequests.h"
@@ -13,6 +14,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/TurnSend.h"
+#include "services/streaming/TurnStateNotFoundRetry.h"
 #include "tests/services/LiveChatFixture.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/RecordingAnalyticsClient.h"
@@ -175,6 +177,56 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
         EXPECT_EQ(request.header("Authorization"), "Bearer id-token-1");
     }
     EXPECT_EQ(backend.requests().last().header("Idempotency-Key"), "C-1");
+}
+
+// Each way of reading a turn's state asks again after a 404, 0.5, 1 and 2 s
+// apart, before the 404 stands: a moment's miss must not end a live turn,
+// which the streaming manager lets go of for the session once it stands.
+TEST_F(ChatStreamingManagerLiveTest, ATurnStateThatAnswers404IsAskedAgainBeforeTheAnswerStands)
+{
+    const ChatStreamingManager::Dependencies dependencies =
+        ChatStreamingManager::liveDependencies(*services, *analytics, StreamingSession::Dependencies{.clock = clock});
+    const fake::Reply missing = fake::Reply::json(object(R"({"detail":"Turn not found"})"), 404);
+    const struct
+    {
+        const char *name;
+        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> load;
+    } loaders[] = {
+        {"reconciliation", [&](QString turnId) { return live.loadTurnStateOperation(std::move(turnId)); }},
+        {"as a user", [&](QString turnId) { return dependencies.loadTurnState(std::move(turnId), QStringLiteral("uid-1")); }},
+        {"as anyone", [&](QString turnId) { return dependencies.defaultTurnStateLoader(std::move(turnId)); }},
+    };
+    // The load's outcome, the clock moved on whenever it waits.
+    const auto settle = [this](QCoro::Task<TurnStateSnapshot> loading) {
+        std::optional<Settled<TurnStateSnapshot>> outcome;
+        auto waiting = [](QCoro::Task<TurnStateSnapshot> task, std::optional<Settled<TurnStateSnapshot>> &into)
+            -> QCoro::Task<void> { into = co_await settled(std::move(task)); };
+        QCoro::Task<void> running = waiting(std::move(loading), outcome);
+        EXPECT_TRUE(pumpUntil([&] {
+            if (clock.pendingSleepers() > 0)
+                clock.advance(std::chrono::milliseconds(250));
+            return outcome.has_value();
+        }));
+        return outcome.value_or(Settled<TurnStateSnapshot>{});
+    };
+    int index = 0;
+    for (const auto &loader : loaders) {
+        SCOPED_TRACE(loader.name);
+        const QString brief = QStringLiteral("brief-%1").arg(++index);
+        const QByteArray briefPath = "/api/v1/turns/" + brief.toUtf8() + "/state";
+        backend.on("GET", briefPath).once(missing).always(fake::Reply::json(liveStateReply()));
+        const Settled<TurnStateSnapshot> found = settle(loader.load(brief));
+        EXPECT_FALSE(found.failure);
+        EXPECT_TRUE(found.value);
+        EXPECT_EQ(backend.requests("GET", briefPath).size(), 2);
+
+        const QString gone = QStringLiteral("gone-%1").arg(index);
+        const QByteArray gonePath = "/api/v1/turns/" + gone.toUtf8() + "/state";
+        backend.on("GET", gonePath).always(missing);
+        const Settled<TurnStateSnapshot> lost = settle(loader.load(gone));
+        EXPECT_TRUE(isHTTPStatus(lost.failure, 404));
+        EXPECT_EQ(backend.requests("GET", gonePath).size(), turnStateNotFoundAttempts);
+    }
 }
 
 TEST_F(ChatStreamingManagerLiveTest, StartWaitsForTheClaudeSaveThenPostsSkillsAndTheSentStamp)
