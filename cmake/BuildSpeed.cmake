@@ -52,8 +52,9 @@ endif()
 
 # Ninja would start cores + 2 jobs whatever the memory. A unity batch under
 # the sanitizers peaks near 1.2 GB and a link of the app near 3 GB, so the
-# pools keep the build within the machine's physical memory.
-cmake_host_system_information(RESULT quorell_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+# pools keep the build within the memory free when it is configured: on a
+# machine already busy with other builds it takes what is left, not all.
+cmake_host_system_information(RESULT quorell_memory_mib QUERY AVAILABLE_PHYSICAL_MEMORY)
 cmake_host_system_information(RESULT quorell_cores QUERY NUMBER_OF_LOGICAL_CORES)
 function(quorell_pool_size out per_job_mib)
     math(EXPR size "${quorell_memory_mib} / ${per_job_mib}")
