@@ -128,6 +128,10 @@ WyrleOverviewView::Callbacks mobileOverviewCallbacks(MobileChatsRootModel &model
             if (owner)
                 owner->pages().retryThreads();
         },
+        .onAddAgent = [owner] {
+            if (owner)
+                owner->pages().openAgents(AnalyticsEntryPoint::overviewCard);
+        },
         .onAsk = [owner]() -> std::function<void(const Thread &)> {
             if (owner)
                 return owner->pages().beginOverviewAsk();

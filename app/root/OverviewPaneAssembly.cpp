@@ -8,6 +8,7 @@
 #include "localagent/service/LocalAgentService.h"
 #include "models/tasks/AutomationRun.h"
 #include "models/tasks/ScheduledTaskDetail.h"
+#include "models/workspace/WorkspaceTab.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/AppState.h"
 #include "services/notifications/PushNotificationService.h"
@@ -130,6 +131,10 @@ WyrleOverviewView::Callbacks overviewCallbacks(ShellContentModel &model, const W
         .onRetryThreads = [owner] {
             if (owner)
                 owner->retryThreads();
+        },
+        .onAddAgent = [owner, wyrleId = wyrle.id] {
+            if (owner)
+                owner->openPlace(*WorkspaceTab::from(WorkspaceTabType::addRole(wyrleId)), AnalyticsEntryPoint::overviewCard);
         },
         .onAsk = [owner]() -> std::function<void(const Thread &)> {
             if (owner)

@@ -71,6 +71,21 @@ TEST_P(WyrleRoad, ANewWyrleTakesTheIconPickedAndIsOpenedInTheSidebar)
     EXPECT_TRUE(person.seesText(QStringLiteral("Allotment")));
     person.look(QStringLiteral("switcher-lists-it"));
     person.press(Qt::Key_Escape);
+
+    // A new wyrle has no agent to ask yet: its overview says so and leads to
+    // making one (the form beside the sidebar, the agents page when narrow),
+    // rather than to a composer that can't send.
+    const QString noAgents = QStringLiteral("No agents here yet. Add one to start a thread.");
+    if (!person.seesText(noAgents) && person.seesText(QStringLiteral("Overview")))
+        ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+    ASSERT_TRUE(person.waitToSee(noAgents));
+    EXPECT_FALSE(person.seesText(QStringLiteral("No threads yet. Ask below to start one.")));
+    person.look(QStringLiteral("no-agents-yet"));
+    ASSERT_TRUE(person.click(QStringLiteral("Add Agent\u2026")));
+    ASSERT_TRUE(person.waitUntil([&] {
+        return person.seesText(QStringLiteral("New Agent")) || person.seesText(QStringLiteral("Agents & People"));
+    }, QStringLiteral("where an agent is made")));
+    person.look(QStringLiteral("add-agent"));
 }
 
 // In a shared wyrle a person opens its people page, sees who is in it and

@@ -161,8 +161,10 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
             return presentDelete();
         if (field == WyrleOverviewModel::Field::detailTaskId)
             return presentAutomationDetail();
-        if (field == WyrleOverviewModel::Field::roles)
-            return m_composer->setInputs(composerInputs());
+        if (field == WyrleOverviewModel::Field::roles) {
+            m_composer->setInputs(composerInputs());
+            return showThreads();
+        }
         if (field == WyrleOverviewModel::Field::inputs)
             m_composer->setInputs(composerInputs());
         refresh(field);
@@ -259,6 +261,21 @@ void WyrleOverviewView::buildBody(QWidget &column, bool compact)
     m_noThreadsYet = plainTextLabel(QStringLiteral("No threads yet. Ask below to start one."), appFootnote(body),
         StoneColor::textTertiary, body);
     left->addWidget(m_noThreadsYet);
+    // Asking below needs an agent to ask: without one the way on is to make one.
+    m_noAgentsYet = new QWidget(body);
+    m_noAgentsYet->setObjectName(QStringLiteral("overview-no-agents"));
+    auto *noAgents = new QVBoxLayout(m_noAgentsYet);
+    noAgents->setContentsMargins(0, 0, 0, 0);
+    noAgents->setSpacing(8);
+    noAgents->addWidget(plainTextLabel(QStringLiteral("No agents here yet. Add one to start a thread."),
+        appFootnote(m_noAgentsYet), StoneColor::textTertiary, m_noAgentsYet));
+    auto *addAgent = new SecondaryButton(QStringLiteral("Add Agent\u2026"), 6, m_noAgentsYet);
+    connect(addAgent, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onAddAgent)
+            m_callbacks.onAddAgent();
+    });
+    noAgents->addWidget(addAgent, 0, Qt::AlignLeft);
+    left->addWidget(m_noAgentsYet);
     left->addStretch(1);
 
     m_sideColumn = new QWidget(body);
@@ -389,7 +406,11 @@ void WyrleOverviewView::showThreads()
     m_earlier->setVisible(state == State::loadFailed || state == State::loading
         || (state == State::threads && !earlier.isEmpty()));
     m_askBox->setVisible(state == State::askBox);
-    m_noThreadsYet->setVisible(state == State::noThreadsYet);
+    const NewThreadComposer::Inputs &composer = m_composer->inputs();
+    const bool noAgents = state == State::noThreadsYet && !composer.isLoadingRoles && composer.roles.isEmpty()
+        && m_callbacks.onAddAgent;
+    m_noThreadsYet->setVisible(state == State::noThreadsYet && !noAgents);
+    m_noAgentsYet->setVisible(noAgents);
 }
 
 void WyrleOverviewView::showAwaySection()

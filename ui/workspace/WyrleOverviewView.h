@@ -67,6 +67,8 @@ public:
         // The wyrle's automations page.
         std::function<void()> onOpenAutomations;
         std::function<void()> onRetryThreads;
+        // Where an agent is made, for a wyrle the person has none in yet.
+        std::function<void()> onAddAgent;
         // Called as the composer starts a thread; what it returns receives the thread.
         std::function<std::function<void(const Thread &)>()> onAsk;
         std::function<void(const Thread &)> onRename;
@@ -128,6 +130,7 @@ private:
     QWidget *m_threadsLoading;
     QWidget *m_askBox;
     QLabel *m_noThreadsYet;
+    QWidget *m_noAgentsYet;
     QWidget *m_sideColumn;
     QVBoxLayout *m_sideLayout;
     // Made again when what its rows show changes: it is as long as what

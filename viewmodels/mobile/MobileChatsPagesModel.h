@@ -54,6 +54,8 @@ public:
     void openPlace(MobileWyrlePlace place, AnalyticsSurface surface, AnalyticsEntryPoint entryPoint);
     // A tile of the row under the overview, reported as opened from there.
     void openPlaceTile(const MobileChatsPlaceTile &tile);
+    // The wyrle's agents, from wherever the person asked for them.
+    void openAgents(AnalyticsEntryPoint entryPoint);
     // The connect-an-AI-account card's action: the add-connection link.
     void connectAIAccountFromOverview();
     void openThreadFromOverview(const Thread &thread);

@@ -48,12 +48,17 @@ void MobileChatsPagesModel::openPlaceTile(const MobileChatsPlaceTile &tile)
         m_deps.chats.navigation().openMemory();
         break;
     case MobileChatsPlaceTile::Kind::agents:
-        m_deps.chats.navigation().returnToList();
-        // The tile reports the agents itself; the stack's push report would count them twice.
-        m_deps.chats.navigation().replacePath({PathRoute::agents()});
-        break;
+        return openAgents(AnalyticsEntryPoint::placesRow);
     }
     m_deps.analytics.trackSurfaceView(tile.surface, AnalyticsEntryPoint::placesRow);
+}
+
+void MobileChatsPagesModel::openAgents(AnalyticsEntryPoint entryPoint)
+{
+    m_deps.chats.navigation().returnToList();
+    // Reported here; the stack's push report would count them twice.
+    m_deps.chats.navigation().replacePath({PathRoute::agents()});
+    m_deps.analytics.trackSurfaceView(AnalyticsSurface::agents, entryPoint);
 }
 
 void MobileChatsPagesModel::connectAIAccountFromOverview()

@@ -120,6 +120,7 @@ protected:
                 .onOpenTasks = [this] { ++tasksOpened; },
                 .onOpenAutomations = [this] { opened << QStringLiteral("automations"); },
                 .onRetryThreads = [this] { ++retries; },
+                .onAddAgent = [this] { ++agentsAsked; },
                 .onAsk = [] { return [](const Thread &) {}; },
                 .onRename = [this](const Thread &thread) { renamed << thread.id; },
                 .onArchive = [this](const Thread &thread) { archived << thread.id; },
@@ -222,6 +223,7 @@ protected:
     QStringList opened, copied, renamed, archived, deleted;
     int tasksOpened = 0;
     int retries = 0;
+    int agentsAsked = 0;
 };
 
 TEST_F(WyrleOverviewViewTest, ListsOpenAndEarlierThreadsWithTheTasksBeside)
@@ -587,11 +589,19 @@ TEST_F(WyrleOverviewViewTest, AnEmptyDefaultWyrleSuggestsWhatToAskUntilTheCompos
     page.submission().setMessageText(QString());
     EXPECT_TRUE(buttonShowing(QStringLiteral("Draft a reply to an email"))->isEnabled());
 
-    // Another wyrle only hints; a failed load offers to try again.
+    // Another wyrle only hints, once it has an agent to ask; without one it
+    // leads to making one. A failed load offers to try again.
     view.reset();
     in.wyrle.isDefault = false;
     showView(in);
+    EXPECT_FALSE(labelShowing(QStringLiteral("No threads yet. Ask below to start one.")));
+    ASSERT_TRUE(labelShowing(QStringLiteral("No agents here yet. Add one to start a thread.")));
+    clickThroughWindow(*buttonShowing(QStringLiteral("Add Agent\u2026")));
+    EXPECT_EQ(agentsAsked, 1);
+    in.roles = {Role{.id = QStringLiteral("r1"), .wyrleId = in.wyrle.id, .name = QStringLiteral("Scout")}};
+    view->setInputs(in);
     EXPECT_TRUE(labelShowing(QStringLiteral("No threads yet. Ask below to start one.")));
+    EXPECT_FALSE(labelShowing(QStringLiteral("No agents here yet. Add one to start a thread.")));
     in.threadsLoadFailed = true;
     view->setInputs(in);
     ASSERT_TRUE(labelShowing(QStringLiteral("Couldn't load threads.")));
