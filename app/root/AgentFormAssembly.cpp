@@ -15,12 +15,16 @@ ShellPaneFactory::Make makeAgentFormPane(MakeAgentForm makeForm)
 {
     return [makeForm = std::move(makeForm)](const ShellPaneChoice &choice, ShellContentModel &content,
                QWidget *parent) -> QWidget * {
-        // The add place closes once its form is done with.
-        const auto close = [content = QPointer(&content), place = choice.place] {
+        // The add place closes once its form is done with; a cancel reports
+        // the agents page it goes back to, a save does not.
+        const auto close = [content = QPointer(&content), place = choice.place](
+                               std::optional<AnalyticsEntryPoint> reportedAs) {
             if (content && place)
-                content->closePlace(*place, std::nullopt);
+                content->closePlace(*place, reportedAs);
         };
-        QDialog *form = makeForm({.mode = AgentFormMode::add(choice.wyrleId.value_or(QString())), .dismiss = close},
+        QDialog *form = makeForm({.mode = AgentFormMode::add(choice.wyrleId.value_or(QString())),
+                                     .onCancel = [close] { close(AnalyticsEntryPoint::inlineContent); },
+                                     .dismiss = [close] { close(std::nullopt); }},
             parent);
         return form;
     };

@@ -5,6 +5,7 @@
 #include "app/AppRoot.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "tests/app/root/DemoHome.h"
+#include "tests/support/LogCapture.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/agents/AgentFormView.h"
@@ -15,6 +16,7 @@
 #include "viewmodels/shell/ShellContentModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
 
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QPushButton>
@@ -94,6 +96,32 @@ TEST_F(AppRootAgentLink, TheLinkedFormClosingCancelledOrSavedClosesItsPlace)
         EXPECT_TRUE(showsStudioAgents()) << button.toStdString();
         EXPECT_TRUE(test::pumpUntil([&] { return !form || !form->isVisible(); })) << button.toStdString();
     }
+}
+
+// The add-agent place: Cancel goes back to the wyrle's agents and reports
+// that page as reached from inside the content.
+TEST_F(AppRootAgentLink, CancellingTheAddAgentPlaceReportsTheAgentsPageItGoesBackTo)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("quorell.analytics.debug=true"));
+    test::LogCapture events;
+    home->controller().navigator().openPlace(*WorkspaceTab::from(WorkspaceTabType::addRole(agentLinkStudio)),
+        agentLinkStudio);
+    QPointer<AgentFormView> form;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        form = root->mainWindow().findChild<AgentFormView *>();
+        return form && form->isVisible();
+    }));
+    events.clear();
+    auto *cancel = form->findChild<QPushButton *>(QStringLiteral("agent-form-cancel"));
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    EXPECT_TRUE(showsStudioAgents());
+    const bool reported = std::any_of(events.lines().cbegin(), events.lines().cend(), [](const QString &line) {
+        return line.contains(QStringLiteral("\"event\":\"surface_view\""))
+            && line.contains(QStringLiteral("\"entry_point\":\"inline\""));
+    });
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_TRUE(reported) << events.lines().join(u'\n').toStdString();
 }
 
 } // namespace
