@@ -264,6 +264,9 @@ TEST_F(DemoBackendTest, ServesTheSeededMessagesAPageAtATimeAndTheTurnsWaitingFor
     EXPECT_EQ(call("GET", path + QStringLiteral("?limit=0")).status, 422);
     EXPECT_EQ(call("GET", path + QStringLiteral("?limit=5&before=unknown")).status, 404);
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/threads/unknown/messages?limit=5")).status, 404);
+    // One message by its id, as a thread's events name it.
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/messages/") + newestId).object(), newest[0].toObject());
+    EXPECT_EQ(call("GET", QStringLiteral("/api/v1/messages/unknown")).status, 404);
 
     const QJsonObject waiting = callJson(QStringLiteral("/api/v1/turns/waiting")).object();
     EXPECT_FALSE(waiting[QStringLiteral("turns")].toArray().isEmpty());
@@ -272,6 +275,7 @@ TEST_F(DemoBackendTest, ServesTheSeededMessagesAPageAtATimeAndTheTurnsWaitingFor
     idToken.clear();
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/turns/waiting")).status, 401);
     EXPECT_EQ(call("GET", path + QStringLiteral("?limit=5")).status, 401);
+    EXPECT_EQ(call("GET", QStringLiteral("/api/v1/messages/") + newestId).status, 401);
 }
 
 TEST_F(DemoBackendTest, KeepsTheProfileAndTheRegisteredKeyFingerprint)

@@ -336,6 +336,17 @@ std::optional<QJsonObject> DemoStore::wyrle(const QString &wyrleId) const
     return std::nullopt;
 }
 
+std::optional<QJsonObject> DemoStore::message(const QString &messageId) const
+{
+    for (const QJsonArray &messages : m_messagesByThread) {
+        for (const QJsonValue &message : messages) {
+            if (message[QStringLiteral("id")].toString() == messageId)
+                return message.toObject();
+        }
+    }
+    return std::nullopt;
+}
+
 void DemoStore::appendMessage(const QJsonObject &message, const std::optional<QString> &turnId)
 {
     const QString threadId = message[QStringLiteral("thread_id")].toString();

@@ -95,6 +95,8 @@ public:
     void replaceThread(const QJsonObject &thread);
     // Of one thread, oldest first.
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
+    // The message of any thread with that id.
+    std::optional<QJsonObject> message(const QString &messageId) const;
     // Appends a message to the thread its "thread_id" names, with the
     // "message.created" event that records it there, naming its author and
     // its turn: turnId, else the metadata's "turn_id" (the user's message

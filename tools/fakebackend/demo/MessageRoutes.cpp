@@ -49,6 +49,10 @@ void serveMessageRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &
     backend.on("GET", "/api/v1/threads/{thread_id}/messages").always(signedIn(store, [store](const Request &request) {
         return listMessages(*store, request);
     }));
+    backend.on("GET", "/api/v1/messages/{message_id}").always(signedIn(store, [store](const Request &request) {
+        const std::optional<QJsonObject> message = store->message(request.pathParams.value(QStringLiteral("message_id")));
+        return message ? Reply::json(*message) : detail(QStringLiteral("Message not found"), 404);
+    }));
 }
 
 } // namespace quorell::fake::demo
