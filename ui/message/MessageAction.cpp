@@ -1,6 +1,7 @@
 #include "ui/message/MessageAction.h"
 
 #include "base/text/UUID.h"
+#include "base/time/LocaleDateFormat.h"
 #include "models/timeline/MessageBubbleViewModel.h"
 #include "platform/clipboard/Clipboard.h"
 #include "ui/markdown/MarkdownBlockParser.h"
@@ -9,7 +10,6 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
-#include <QtCore/QRegularExpression>
 
 namespace quorell {
 
@@ -49,11 +49,8 @@ void copyMessage(const QString &content, const MessageSelectionCopier &copier, C
 
 QString messageTimeText(const QDateTime &createdAt)
 {
-    // Some locales' short format (the C locale's) has seconds too.
     const QLocale locale;
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
-    return locale.toString(createdAt.toLocalTime().time(), format.trimmed());
+    return locale.toString(createdAt.toLocalTime().time(), shortTimeFormat(locale));
 }
 
 } // namespace quorell

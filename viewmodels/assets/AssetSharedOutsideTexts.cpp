@@ -1,11 +1,11 @@
 #include "viewmodels/assets/AssetSharedOutsideTexts.h"
 
+#include "base/time/LocaleDateFormat.h"
 #include "models/assets/AssetExternalShare.h"
 #include "viewmodels/assets/AssetNamedRelativeDate.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
 namespace quorell::assetsharedoutside {
@@ -20,14 +20,6 @@ QString sharedOutsideDateFormat(const QLocale &locale)
     const qsizetype day = shortDate.indexOf(u'd');
     const qsizetype month = shortDate.indexOf(u'M');
     return day >= 0 && month >= 0 && day < month ? QStringLiteral("d MMM yyyy") : QStringLiteral("MMM d, yyyy");
-}
-
-// Hours and minutes: some locales' short format (the C locale's) has seconds too.
-QString sharedOutsideTimeFormat(const QLocale &locale)
-{
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
-    return format.trimmed();
 }
 
 } // namespace
@@ -47,7 +39,7 @@ QString detailsText(const AssetExternalShare &share, const QDateTime &now, const
 {
     const QDateTime expires = share.expiresAt.toLocalTime();
     const QString expiry = locale.toString(expires.date(), sharedOutsideDateFormat(locale)) + QStringLiteral(", ")
-        + locale.toString(expires.time(), sharedOutsideTimeFormat(locale));
+        + locale.toString(expires.time(), shortTimeFormat(locale));
     const QStringList parts{
         QStringLiteral("Expires ") + expiry,
         share.fileCount == 1 ? QStringLiteral("1 file") : QString::number(share.fileCount) + QStringLiteral(" files"),
