@@ -44,12 +44,14 @@ TEST_P(TrayRoad, TheTrayShowsQuorellAndAReplyFinishedElsewhereAsksForAttention)
     EXPECT_TRUE(tray.registeredItems().isEmpty()) << "nothing in the tray while local tools are off";
 
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("This Computer")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Let agents work on this computer")));
     ASSERT_TRUE(person.click(QStringLiteral("Let agents work on this computer")));
     auto *agentStatus = shownNamed<QLabel>(QStringLiteral("thisMac.agentStatus"));
     ASSERT_TRUE(agentStatus);
     ASSERT_TRUE(person.waitUntil([&] { return agentStatus->text() == QStringLiteral("Connected"); },
         QStringLiteral("the local agent connected")));
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Notifications")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Turn on notifications")));
     ASSERT_TRUE(person.click(QStringLiteral("Turn on notifications")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Turn on notifications")); },
         QStringLiteral("notifications on")));
