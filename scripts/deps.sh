@@ -15,6 +15,7 @@ packages=(
     xvfb xauth x11-apps dbus dbus-x11 gnome-keyring
     weston qt6-wayland desktop-file-utils
     dunst
+    haskell-status-notifier-item-utils libdbusmenu-tools
 )
 
 missing=()

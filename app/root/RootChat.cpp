@@ -66,7 +66,8 @@ RootChat::RootChat(RootObjects &objects)
     , defaultWyrleReseal{
         AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, session.signedIn)}
     , lifecycleCollaborators{session.accountStreaming, session.accountWorkspace, session.push, session.activityBadges,
-        {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent}
+        {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent,
+        session.applicationBadge}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
     , deepLinkEnvironment(session.deepLinkEnvironment)
     , stagedInviteTokens(std::make_shared<KeychainStagedWyrleInviteTokenStore>(platform.keyring, *platform.userDefaults))

@@ -2,6 +2,7 @@
 
 #include "localagent/service/LocalAgentService.h"
 #include "platform/logging/LoggingCategory.h"
+#include "platform/notifications/ApplicationBadge.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/assets/AssetReconciliationCoordinator.h"
 #include "services/notifications/PushNotificationService.h"
@@ -24,13 +25,14 @@ void lifecycleStepWithoutOwner(const char *step)
 RootLifecycleCollaborators::RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming,
     const OptionalRef<WorkspaceStore> &workspace,
     PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
-    LocalAgentService &localAgent)
+    LocalAgentService &localAgent, ApplicationBadge &applicationBadge)
     : m_streaming(streaming)
     , m_workspace(workspace)
     , m_push(push)
     , m_activityBadges(activityBadges)
     , m_assets(assets)
     , m_localAgent(localAgent)
+    , m_applicationBadge(applicationBadge)
 {
 }
 
@@ -74,7 +76,7 @@ QCoro::Task<bool> RootLifecycleCollaborators::workspaceRefreshBootstrap(Cancella
     co_return co_await m_workspace->refreshBootstrap(std::move(token));
 }
 
-void RootLifecycleCollaborators::clearApplicationBadge() { lifecycleStepWithoutOwner("application badge"); }
+void RootLifecycleCollaborators::clearApplicationBadge() { m_applicationBadge.clear(); }
 
 void RootLifecycleCollaborators::automationAssetsReconcile(const QString &firebaseSessionID)
 {

@@ -6,6 +6,7 @@
 namespace quorell {
 
 class ActivityBadgeStore;
+class ApplicationBadge;
 class AssetReconciliationCoordinator;
 class ChatStreamingManager;
 class LocalAgentService;
@@ -18,9 +19,9 @@ class OptionalRef;
 // signed-in account's streaming manager (nothing while signed out), the activity badge's steps to the badge store, the
 // push service's permission, away and presence steps to the push service,
 // the bootstrap refresh to the workspace store, the asset steps to the two
-// reconciliation coordinators, and the local agent's sync to the local
-// agent service. The provider accounts refresh and the application badge
-// have no owner here: they do nothing (logged at debug level).
+// reconciliation coordinators, the local agent's sync to the local agent
+// service, and clearing the application badge to the badge. The provider
+// accounts refresh has no owner here: it does nothing (logged at debug level).
 class RootLifecycleCollaborators final : public AppLifecycleCollaborators
 {
 public:
@@ -34,7 +35,7 @@ public:
     // none while signed out; read at each use.
     RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming, const OptionalRef<WorkspaceStore> &workspace,
         PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
-        LocalAgentService &localAgent);
+        LocalAgentService &localAgent, ApplicationBadge &applicationBadge);
 
     QCoro::Task<void> refreshAllProviderAccounts(CancellationToken token) override;
     void pushRequestPermissionAndRegister(bool prompt) override;
@@ -62,6 +63,7 @@ private:
     ActivityBadgeStore &m_activityBadges;
     AssetReconciliation m_assets;
     LocalAgentService &m_localAgent;
+    ApplicationBadge &m_applicationBadge;
 };
 
 } // namespace quorell

@@ -22,6 +22,7 @@
 #include "app/root/ScheduledTasksPageAssembly.h"
 #include "app/root/SettingsPanesAssembly.h"
 #include "localagent/files/FileAccessManager.h"
+#include "platform/notifications/ApplicationBadge.h"
 #include "services/account/AccountSession.h"
 #include "services/account/BackendUser.h"
 #include "services/account/SignedInObject.h"
@@ -72,7 +73,9 @@
 #include <QtCore/QUuid>
 #include <QtGui/QAction>
 #include <QtGui/QDesktopServices>
+#include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QWidget>
@@ -1061,15 +1064,25 @@ void RootScreens::makeMenusAndWindows()
     }
 
     new InAppNotificationOverlay(chats.inAppNotifications, InAppNotificationOverlay::standardTransition, &mainWindow);
-    trayIcon.emplace(session.localAgentState, LocalAgentMenuBarMenu::Actions{
-        .openWindow = [this] { raiseMainWindow(); },
-        .quit = [this] { session.quitCoordinator.requestQuit(); },
-        // From the app's own menu: no question, as for an outside link.
-        .askOmbry =
-            [this](const QUrl &link) {
-                raiseMainWindow();
-                chats.appState.handleDeepLink(link.toString(QUrl::FullyEncoded), AnalyticsEntryPoint::menuBar);
-            },
+    trayIcon.emplace(session.localAgentState, session.applicationBadge,
+        LocalAgentMenuBarMenu::Actions{
+            .openWindow = [this] { raiseMainWindow(); },
+            .quit = [this] { session.quitCoordinator.requestQuit(); },
+            // From the app's own menu: no question, as for an outside link.
+            .askOmbry =
+                [this](const QUrl &link) {
+                    raiseMainWindow();
+                    chats.appState.handleDeepLink(link.toString(QUrl::FullyEncoded), AnalyticsEntryPoint::menuBar);
+                },
+        },
+        LocalAgentTrayIcon::Desktop{.bus = QDBusConnection::sessionBus(),
+            .placesMenus = !QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"))});
+    // The badge on the window: its demands-attention state in the taskbar,
+    // which the window manager clears once the window is active. Qt asks
+    // nothing of a window in front, where the person needs no alert.
+    QObject::connect(&session.applicationBadge, &ApplicationBadge::changed, &mainWindow, [this] {
+        if (session.applicationBadge.isShown())
+            QApplication::alert(&mainWindow);
     });
 }
 

@@ -130,7 +130,7 @@ RootSession::RootSession(RootObjects &objects)
         .bundleIdentifier = QGuiApplication::desktopFileName(),
         .makeUuid = [] { return QUuid::createUuid(); },
     }}
-    , notificationCenter{*platform.userDefaults, QDBusConnection::sessionBus(), QGuiApplication::desktopFileName(),
+    , notificationCenter{*platform.userDefaults, applicationBadge, QDBusConnection::sessionBus(), QGuiApplication::desktopFileName(),
           [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }}
     , push{{
         .clock = platform.clock,
@@ -386,8 +386,7 @@ NotificationFollowUps RootSession::notificationFollowUps()
                 if (const OptionalRef<ChatStreamingManager> streaming = accountStreaming)
                     streaming->answerer().recordApprovalRefusal(threadId, turnId, evidenceVersion, text);
             },
-        // The desktop shows no count on the app's icon: nothing to clear.
-        .clearBadgeLabel = [] {},
+        .clearBadgeLabel = [this] { applicationBadge.clear(); },
     };
 }
 

@@ -17,6 +17,7 @@
 #include "localagent/service/LocalAgentService.h"
 #include "models/navigation/DeepLinkTarget.h"
 #include "platform/defaults/SettingsUserDefaults.h"
+#include "platform/notifications/ApplicationBadge.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/push/DesktopPushMessaging.h"
 #include "platform/push/InProcessRemotePush.h"
@@ -220,6 +221,9 @@ struct RootSession final
     InProcessRemotePush remotePush;
     // No push-messaging service on the desktop: no messaging token is made.
     DesktopPushMessaging pushMessaging;
+    // That something waits for the person, which the window and the tray
+    // show: raised by a notification with a badge, cleared with the badge.
+    ApplicationBadge applicationBadge;
     // The user's permission for notifications, the offer to turn them on
     // after an agent finished while the user looked elsewhere, and this
     // computer's presence reports.

@@ -1,6 +1,7 @@
 #include "platform/notifications/DesktopNotificationCenter.h"
 
 #include "base/async/Guarded.h"
+#include "platform/notifications/ApplicationBadge.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/logging/LoggingCategory.h"
 
@@ -51,9 +52,10 @@ QStringList notificationsActionList(const QList<NotificationCategory> &categorie
 
 } // namespace
 
-DesktopNotificationCenter::DesktopNotificationCenter(UserDefaults &defaults, QDBusConnection bus, QString desktopEntry,
-    std::function<bool()> applicationIsActive)
+DesktopNotificationCenter::DesktopNotificationCenter(UserDefaults &defaults, ApplicationBadge &badge, QDBusConnection bus,
+    QString desktopEntry, std::function<bool()> applicationIsActive)
     : m_defaults(defaults)
+    , m_badge(badge)
     , m_bus(std::move(bus))
     , m_desktopEntry(std::move(desktopEntry))
     , m_applicationIsActive(std::move(applicationIsActive))
@@ -119,11 +121,20 @@ void DesktopNotificationCenter::deliver(const NotificationContent &content)
 {
     if (m_defaults.string(authorizationKey()) != QStringLiteral("authorized"))
         return;
-    // In front, only a banner is posted: Linux has no badge on the app's
-    // icon, and a sound alone would be a notification the user cannot see.
-    if (m_applicationIsActive()
-        && (!m_delegate || !m_delegate->willPresent(content).testFlag(NotificationPresentationOption::banner)))
-        return;
+    // In front, the delegate decides: its badge raises the app's badge, and
+    // only a banner is posted (a sound alone would be a notification the
+    // user cannot see). Behind, the desktop shows it as any app's, and the
+    // badge tells it too.
+    if (m_applicationIsActive()) {
+        const NotificationPresentationOptions options =
+            m_delegate ? m_delegate->willPresent(content) : NotificationPresentationOptions();
+        if (options.testFlag(NotificationPresentationOption::badge))
+            m_badge.show();
+        if (!options.testFlag(NotificationPresentationOption::banner))
+            return;
+    } else {
+        m_badge.show();
+    }
     if (!m_bus.isConnected()) {
         qCWarning(lcDesktopNotifications) << "A notification was not shown: no session bus";
         return;

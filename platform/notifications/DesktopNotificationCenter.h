@@ -12,6 +12,7 @@ class QDBusPendingCallWatcher;
 
 namespace quorell {
 
+class ApplicationBadge;
 class UserDefaults;
 
 // The desktop's notification server ("org.freedesktop.Notifications") on a
@@ -28,6 +29,8 @@ class UserDefaults;
 // (without one, asking fails and nothing is stored). A notification is shown
 // only once it was granted: while the app is in front as its delegate's
 // willPresent answers, else as a banner, as the desktop shows any app's.
+// One shown with a badge (in front, when the delegate asks for it; behind,
+// always) raises the application's badge.
 //
 // Calls on the bus are bounded and never block: a missing server or a
 // refused call is logged and the notification is not delivered. Main thread
@@ -40,7 +43,7 @@ public:
     // desktopEntry names the app's desktop file (without ".desktop") for the
     // server to find its name and icon; empty for none. applicationIsActive
     // tells whether the app is in front.
-    DesktopNotificationCenter(UserDefaults &defaults, QDBusConnection bus, QString desktopEntry,
+    DesktopNotificationCenter(UserDefaults &defaults, ApplicationBadge &badge, QDBusConnection bus, QString desktopEntry,
         std::function<bool()> applicationIsActive);
 
     // The user-defaults key that keeps "authorized" once asking was granted.
@@ -86,6 +89,7 @@ private:
     QList<Posted>::iterator findByServerId(uint serverId);
 
     UserDefaults &m_defaults;
+    ApplicationBadge &m_badge;
     QDBusConnection m_bus;
     QString m_desktopEntry;
     std::function<bool()> m_applicationIsActive;

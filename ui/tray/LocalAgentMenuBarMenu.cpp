@@ -54,6 +54,11 @@ QString localToolsStatusWord(LocalAgentServiceStatus status)
     return {};
 }
 
+QString localToolsStatusLine(LocalAgentServiceStatus status)
+{
+    return LocalAgentMenuBarMenu::tr("Local tools: %1").arg(localToolsStatusWord(status));
+}
+
 LocalAgentMenuBarMenu::LocalAgentMenuBarMenu(LocalAgentState &localAgent, Actions actions, QWidget *parent)
     : QMenu(parent), m_localAgent(localAgent), m_actions(std::move(actions))
 {
@@ -110,7 +115,7 @@ void LocalAgentMenuBarMenu::openMainWindow()
 
 void LocalAgentMenuBarMenu::updateStatusLine()
 {
-    m_statusLine->setText(tr("Local tools: %1").arg(localToolsStatusWord(m_localAgent.status())));
+    m_statusLine->setText(localToolsStatusLine(m_localAgent.status()));
 }
 
 } // namespace quorell

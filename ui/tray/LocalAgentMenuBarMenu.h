@@ -16,6 +16,8 @@ class LocalAgentState;
 
 // The word the menu shows for the relay's state.
 QString localToolsStatusWord(LocalAgentServiceStatus status);
+// The menu's first line, "Local tools: " and that word.
+QString localToolsStatusLine(LocalAgentServiceStatus status);
 
 // The tray icon's menu: whether the local agent is connected, "Ask Ombry"
 // (its line, then Chat, Photos and Scan, each starting a new thread with the

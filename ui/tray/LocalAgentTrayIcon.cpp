@@ -1,33 +1,45 @@
 #include "ui/tray/LocalAgentTrayIcon.h"
 
 #include "base/async/Guarded.h"
+#include "platform/notifications/ApplicationBadge.h"
 #include "ui/design/AppIcon.h"
 #include "ui/tray/LocalAgentState.h"
 
-#include <QtGui/QCursor>
-#include <QtGui/QIcon>
-
 namespace quorell {
 
-LocalAgentTrayIcon::LocalAgentTrayIcon(LocalAgentState &localAgent, LocalAgentMenuBarMenu::Actions actions,
-    QObject *parent)
-    : QObject(parent), m_localAgent(localAgent), m_menu(localAgent, std::move(actions))
+LocalAgentTrayIcon::LocalAgentTrayIcon(LocalAgentState &localAgent, const ApplicationBadge &badge,
+    LocalAgentMenuBarMenu::Actions actions, Desktop desktop, QObject *parent)
+    : QObject(parent)
+    , m_localAgent(localAgent)
+    , m_badge(badge)
+    , m_placesMenus(desktop.placesMenus)
+    , m_menu(localAgent, std::move(actions))
+    , m_item(std::move(desktop.bus), QString(appIconName), m_menu.actions())
 {
-    m_icon.setIcon(appIcon());
-    m_icon.setToolTip(QStringLiteral("Quorell"));
-    m_icon.setContextMenu(&m_menu);
-    // A click shows the menu too, as a menu-bar item does.
-    connect(&m_icon, &QSystemTrayIcon::activated, this, guarded([this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            m_menu.popup(QCursor::pos());
-    }));
-    updateVisibility();
-    connect(&m_localAgent, &LocalAgentState::changed, this, guarded([this] { updateVisibility(); }));
+    m_item.setTitle(QStringLiteral("Quorell"));
+    m_item.setIcon(appIcon());
+    // A tray that opens the item's menu itself never asks for this.
+    connect(&m_item, &StatusNotifierItem::menuRequested, this, guarded([this](const QPoint &position) { openMenu(position); }));
+    update();
+    connect(&m_localAgent, &LocalAgentState::changed, this, guarded([this] { update(); }));
+    connect(&m_badge, &ApplicationBadge::changed, this, guarded([this] { update(); }));
 }
 
-void LocalAgentTrayIcon::updateVisibility()
+void LocalAgentTrayIcon::update()
 {
-    m_icon.setVisible(m_localAgent.isUserEnabled() && QSystemTrayIcon::isSystemTrayAvailable());
+    m_item.setToolTip(QStringLiteral("Quorell"), localToolsStatusLine(m_localAgent.status()));
+    m_item.setNeedsAttention(m_badge.isShown());
+    m_item.setShown(m_localAgent.isUserEnabled());
+}
+
+void LocalAgentTrayIcon::openMenu(const QPoint &position)
+{
+    // Where the menu cannot open at the click, the way back to the window,
+    // its first entry that acts, is taken at once.
+    if (m_placesMenus)
+        m_menu.popup(position);
+    else
+        m_menu.openMainWindow();
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "platform/notifications/DesktopNotificationCenter.h"
 
+#include "platform/notifications/ApplicationBadge.h"
 #include "tests/platform/PrivateBus.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeNotificationServer.h"
@@ -73,7 +74,7 @@ protected:
         m_connection = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("desktop-notes-client"));
         ASSERT_TRUE(m_connection.isConnected());
         m_defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
-        m_center = std::make_unique<DesktopNotificationCenter>(m_defaults, m_connection, QStringLiteral("quorell"),
+        m_center = std::make_unique<DesktopNotificationCenter>(m_defaults, m_badge, m_connection, QStringLiteral("quorell"),
             [this] { return m_appActive; });
         m_center->setCategories(approvalCategories);
         m_center->setDelegate(&m_delegate);
@@ -114,6 +115,7 @@ protected:
     bool m_appActive = true;
     QDBusConnection m_connection{QString()};
     FakeUserDefaults m_defaults;
+    ApplicationBadge m_badge;
     RecordingPresentationDelegate m_delegate;
     FakeNotificationServer m_server;
     std::unique_ptr<DesktopNotificationCenter> m_center;
@@ -143,7 +145,9 @@ TEST_F(DesktopNotificationCenterTest, PostsTheContentWithItsCategorysButtons)
                                plainContent(QStringLiteral("n2"), QStringLiteral("Done"), QStringLiteral("b"))}));
 }
 
-TEST_F(DesktopNotificationCenterTest, PostsOnlyWhatTheDelegateShowsAsABanner)
+// In front, the delegate's banner is posted and its badge raises the app's
+// badge, the window's and the tray's way of telling that something waits.
+TEST_F(DesktopNotificationCenterTest, PostsOnlyWhatTheDelegateShowsAsABannerAndRaisesItsBadge)
 {
     startServer();
     const struct
@@ -151,18 +155,21 @@ TEST_F(DesktopNotificationCenterTest, PostsOnlyWhatTheDelegateShowsAsABanner)
         const char *name;
         NotificationPresentationOptions options;
         bool posted;
+        bool badge;
     } cases[] = {
-        {"none", {}, false},
-        {"badge", Option::badge, false},
-        {"sound", Option::sound, false},
-        {"badge and sound", Option::badge | Option::sound, false},
-        {"banner", Option::banner, true},
-        {"banner, sound and badge", Option::banner | Option::sound | Option::badge, true},
+        {"none", {}, false, false},
+        {"badge", Option::badge, false, true},
+        {"sound", Option::sound, false, false},
+        {"badge and sound", Option::badge | Option::sound, false, true},
+        {"banner", Option::banner, true, false},
+        {"banner, sound and badge", Option::banner | Option::sound | Option::badge, true, true},
     };
     QStringList expected;
     for (const auto &entry : cases) {
         m_delegate.options = entry.options;
         m_center->deliver(plainContent(QString::fromLatin1(entry.name), QString::fromLatin1(entry.name)));
+        EXPECT_EQ(m_badge.isShown(), entry.badge) << entry.name;
+        m_badge.clear();
         if (entry.posted)
             expected.append(QString::fromLatin1(entry.name));
     }
@@ -196,12 +203,15 @@ TEST_F(DesktopNotificationCenterTest, OnlyAGrantedNotificationShowsAndABackgroun
     m_center->deliver(plainContent(QStringLiteral("behind"), QStringLiteral("behind")));
     ASSERT_TRUE(m_server.waitForNotifications(1));
     EXPECT_TRUE(m_delegate.asked.isEmpty()) << "the desktop shows what arrives while the app is behind";
+    EXPECT_TRUE(m_badge.isShown()) << "and the badge tells it";
 
+    m_badge.clear();
     m_defaults.remove(DesktopNotificationCenter::authorizationKey());
     m_center->deliver(plainContent(QStringLiteral("unasked"), QStringLiteral("unasked")));
     m_appActive = true;
-    m_delegate.options = Option::banner;
+    m_delegate.options = Option::banner | Option::badge;
     m_center->deliver(plainContent(QStringLiteral("unasked too"), QStringLiteral("unasked too")));
+    EXPECT_FALSE(m_badge.isShown()) << "no badge before it was granted";
     m_defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
     m_center->deliver(plainContent(QStringLiteral("marker"), QStringLiteral("marker")));
     ASSERT_TRUE(m_server.waitForNotifications(2));
@@ -327,7 +337,7 @@ TEST_F(DesktopNotificationCenterTest, TheBodyStaysPlainTextOnAServerThatReadsMar
         FakeNotificationServer server;
         ASSERT_TRUE(server.start(m_bus.address(), {.bodyMarkup = markup}));
         // A centre of its own asks the server it meets.
-        DesktopNotificationCenter center(m_defaults, m_connection, QString(), [] { return true; });
+        DesktopNotificationCenter center(m_defaults, m_badge, m_connection, QString(), [] { return true; });
         center.setDelegate(&m_delegate);
         center.deliver(plainContent(QStringLiteral("m"), QStringLiteral("<b>t</b>"), body));
         ASSERT_TRUE(server.waitForNotifications(1)) << markup;
@@ -376,7 +386,8 @@ TEST(DesktopNotificationCenter, WithoutABusNothingIsPostedOrAsked)
 {
     FakeUserDefaults defaults;
     defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
-    DesktopNotificationCenter center(defaults, QDBusConnection(QStringLiteral("desktop-notes-none")), QString(),
+    ApplicationBadge badge;
+    DesktopNotificationCenter center(defaults, badge, QDBusConnection(QStringLiteral("desktop-notes-none")), QString(),
         [] { return true; });
     RecordingPresentationDelegate delegate;
     center.setDelegate(&delegate);

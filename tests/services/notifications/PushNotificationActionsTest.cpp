@@ -3,6 +3,7 @@
 #include "base/async/Cancellation.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/analytics/ApplicationActivity.h"
+#include "platform/notifications/ApplicationBadge.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/push/DesktopPushMessaging.h"
 #include "platform/push/InProcessRemotePush.h"
@@ -336,7 +337,7 @@ protected:
         ASSERT_TRUE(m_connection.isConnected());
         ASSERT_TRUE(m_server.start(m_bus.address()));
         defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
-        m_desktop = std::make_unique<DesktopNotificationCenter>(defaults, m_connection, QString(), [] { return false; });
+        m_desktop = std::make_unique<DesktopNotificationCenter>(defaults, m_badge, m_connection, QString(), [] { return false; });
         m_desktop->setCategories(notificationCategories());
         PushNotificationActionsTest::SetUp();
     }
@@ -354,6 +355,7 @@ protected:
     PrivateBus m_bus;
     QDBusConnection m_connection{QString()};
     FakeNotificationServer m_server;
+    ApplicationBadge m_badge;
     std::unique_ptr<DesktopNotificationCenter> m_desktop;
 };
 

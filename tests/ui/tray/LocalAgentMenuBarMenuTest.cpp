@@ -4,8 +4,7 @@
 #include "ui/tray/LocalAgentMenuBarMenu.h"
 
 #include "tests/support/Async.h"
-#include "ui/tray/LocalAgentState.h"
-#include "ui/tray/LocalAgentTrayIcon.h"
+#include "tests/ui/SettableLocalAgent.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QWindow>
@@ -15,26 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace quorell;
+using quorell::test::SettableLocalAgent;
 
 namespace {
-
-class SettableLocalAgent final : public LocalAgentState
-{
-public:
-    LocalAgentServiceStatus status() const override { return m_status; }
-    bool isUserEnabled() const override { return m_enabled; }
-
-    void set(LocalAgentServiceStatus status, bool enabled)
-    {
-        m_status = status;
-        m_enabled = enabled;
-        Q_EMIT changed();
-    }
-
-private:
-    LocalAgentServiceStatus m_status = LocalAgentServiceStatus::disconnected;
-    bool m_enabled = false;
-};
 
 class LocalAgentMenuBarMenuTest : public ::testing::Test
 {
@@ -184,14 +166,4 @@ TEST_F(LocalAgentMenuBarMenuTest, OpenOpensANewMainWindowWhenNoneCanComeBack)
     EXPECT_EQ(windowsOpened, 1) << "panels and closed windows are skipped";
     EXPECT_FALSE(closed.isVisible());
     EXPECT_EQ(quits, 0);
-}
-
-TEST_F(LocalAgentMenuBarMenuTest, TheTrayIconCarriesTheMenuAndShowsOnlyWhereATrayIs)
-{
-    LocalAgentTrayIcon icon(agent, recordingActions());
-    EXPECT_EQ(menuTexts(icon.menu()).first(), QStringLiteral("Local tools: Disconnected"));
-    EXPECT_FALSE(icon.isShown()) << "local tools are off";
-    agent.set(LocalAgentServiceStatus::connected, true);
-    EXPECT_EQ(icon.menu().actions().first()->text(), QStringLiteral("Local tools: Connected"));
-    EXPECT_EQ(icon.isShown(), QSystemTrayIcon::isSystemTrayAvailable());
 }
