@@ -55,7 +55,7 @@ bool gridRoadSeesInOrder(const Person &person, const QStringList &titles)
 // A person opens their wyrle's assets, lays them out as cards, sorts them by
 // name both ways, filters them down to nothing and clears the filter, and
 // finds the table sorted the same way, the proposal still on top under its
-// heading.
+// heading, and still so after going elsewhere and coming back.
 TEST_P(AssetGridRoad, APersonLaysOutSortsAndFiltersTheirAssets)
 {
     AppUnderTest app(GetParam(), QStringLiteral("asset-grid-road"));
@@ -115,6 +115,16 @@ TEST_P(AssetGridRoad, APersonLaysOutSortsAndFiltersTheirAssets)
     ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, headedRows); },
         QStringLiteral("the rows from A to Z under their headings")));
     person.look(QStringLiteral("table-sorted"));
+
+    // Away (to the wyrle's memory, or back to the narrow layout's overview)
+    // and back again: the assets are sorted as they were left.
+    ASSERT_TRUE(person.click(seesTheNarrowLayout(person) ? QStringLiteral("Back") : QStringLiteral("Memory")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(gridRoadBoard); }, QStringLiteral("the assets left")));
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(gridRoadBoard); }, QStringLiteral("the assets again")));
+    EXPECT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, headedRows); },
+        QStringLiteral("the rows still from A to Z")));
+    person.look(QStringLiteral("sort-kept"));
 }
 
 // The cell at the end of a table row whose title is seen: its Updated cell.
