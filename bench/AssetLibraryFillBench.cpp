@@ -109,8 +109,8 @@ public:
         if (!bench::runTask(model.load()))
             throw std::runtime_error("the library did not load");
         const AssetLibraryListing listing = AssetLibraryListing::of(model);
-        grid->setSections(listing.gridSections());
-        table->setRows(listing.tableRows());
+        grid->setSections(listing.sections());
+        table->setSections(listing.sections());
         painted();
     }
 

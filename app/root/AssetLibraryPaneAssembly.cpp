@@ -80,6 +80,7 @@ AssetLibraryView::Services assetPaneViewServices(const AssetLibraryPaneServices 
             },
             .presenter = {.service = s.library, .downloader = s.downloader, .announcer = s.announcer,
                 .temporaryFolder = s.temporaryFolder},
+            .sortChoice = s.sortChoice,
         },
         .makeCreationSheet = assetCreationSheetMaker(s),
         .views = s.views,

@@ -24,6 +24,7 @@ class AppState;
 class AssetAvailabilityResolving;
 class AssetCreationUploads;
 class AssetLibraryLoading;
+class AssetLibrarySortChoice;
 class AssetLibraryView;
 class AssetSearchIndex;
 class BackendUser;
@@ -62,6 +63,8 @@ struct AssetLibraryPaneServices
     QString temporaryFolder;
     // The sheets the page's requests present.
     AssetCardViews views;
+    // The sort the account's libraries share.
+    AssetLibrarySortChoice &sortChoice;
 };
 
 // The library page of one wyrle.

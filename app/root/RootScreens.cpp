@@ -622,7 +622,8 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
         .workspace = *session.accountWorkspace, .accountThreads = [this] { return session.accountThreads; },
         .appState = chats.appState, .account = session.currentAccount.handle(), .analytics = platform.analytics,
         .bus = platform.notifications, .announcer = platform.announcer, .clipboard = platform.clipboard,
-        .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCardViews};
+        .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCardViews,
+        .sortChoice = *session.accountAssetLibrarySort};
 }
 
 AssetCardServices RootScreens::assetCardServices(

@@ -28,6 +28,7 @@
 #include "services/threads/PullRequestChecks.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
 #include "ui/assets/handoff/AssetFanoutStatusSheet.h"
+#include "viewmodels/assets/AssetLibrarySortChoice.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -663,6 +664,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .bus = platform.notifications,
     });
     session.expose(accountSendApps, sendApps);
+    session.expose(accountAssetLibrarySort, session.make<AssetLibrarySortChoice>());
     const AssetCardServices &assetCards =
         session.make<AssetCardServices>(root.screens.assetCardServices(sendApps, backendUser, session.handle()));
     // Made before the view models, so the timelines showing bubbles go first.

@@ -84,6 +84,7 @@
 
 namespace quorell {
 
+class AssetLibrarySortChoice;
 class AudioCapture;
 class BackendUser;
 class WyrleSendApps;
@@ -163,6 +164,8 @@ struct RootSession final
     // The signed-in account's connected apps per wyrle, for where its asset
     // cards and libraries send an asset.
     OptionalRef<WyrleSendApps> accountSendApps;
+    // The sort the signed-in person last chose in an asset library.
+    OptionalRef<AssetLibrarySortChoice> accountAssetLibrarySort;
     OptionalRef<UploadService> accountUploads;
     // The signed-in account's unsent composer texts, and the threads that
     // have a server draft.

@@ -41,6 +41,11 @@ ActivitySections makeActivitySections(const std::optional<ActivityResponse> &act
     const QList<KeyQuestion> &keyQuestions)
 {
     ActivitySections sections;
+    QSet<QString> proposalThreads;
+    for (const PendingSharedProposal &proposal : sharedProposals) {
+        if (proposal.threadId)
+            proposalThreads.insert(*proposal.threadId);
+    }
     QList<ActivityItem> questions;
     QSet<QString> turnThreads;
     for (const ActivityTurn &turn : turns) {
@@ -49,9 +54,11 @@ ActivitySections makeActivitySections(const std::optional<ActivityResponse> &act
         turnThreads.insert(turn.threadId);
         if (turn.approval)
             sections.waitingForYou.append(ActivityItem::approval(turn));
-        else if (normalizedRunStatusWord(turn.status) == QLatin1String("awaiting_user"))
-            questions.append(ActivityItem::question(turn));
-        else
+        else if (normalizedRunStatusWord(turn.status) == QLatin1String("awaiting_user")) {
+            // Its thread opens on the proposal: the proposal's row stands for it.
+            if (!proposalThreads.contains(turn.threadId))
+                questions.append(ActivityItem::question(turn));
+        } else
             sections.moving.append(ActivityItem::moving(turn));
     }
     sections.waitingForYou.append(questions);

@@ -98,7 +98,8 @@ struct ActivitySections
 // kinds and of each input; reads no clock and no shared state. Terminal
 // turns give nothing; an unread reply in a thread with a live turn is shown
 // through the turn, and a plain one in a thread with a key question by the
-// question.
+// question; a turn's question in a pending shared proposal's thread, which
+// opens on the proposal, is shown through the proposal.
 ActivitySections makeActivitySections(const std::optional<ActivityResponse> &activity,
     const QList<ActivityTurn> &turns, const QList<MemoryProposal> &memoryProposals,
     const QList<SlackDraft> &slackDrafts, const QList<PendingSharedProposal> &sharedProposals,

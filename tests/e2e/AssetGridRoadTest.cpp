@@ -54,7 +54,8 @@ bool gridRoadSeesInOrder(const Person &person, const QStringList &titles)
 
 // A person opens their wyrle's assets, lays them out as cards, sorts them by
 // name both ways, filters them down to nothing and clears the filter, and
-// finds the table sorted the same way, the proposal still on top.
+// finds the table sorted the same way, the proposal still on top under its
+// heading, and still so after going elsewhere and coming back.
 TEST_P(AssetGridRoad, APersonLaysOutSortsAndFiltersTheirAssets)
 {
     AppUnderTest app(GetParam(), QStringLiteral("asset-grid-road"));
@@ -104,13 +105,26 @@ TEST_P(AssetGridRoad, APersonLaysOutSortsAndFiltersTheirAssets)
     EXPECT_TRUE(gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadNotes, gridRoadBoard}));
     person.look(QStringLiteral("cleared"));
 
-    // The table keeps the sort the grid was given.
+    // The table keeps the sort the grid was given, each group under its
+    // heading, so that both read A to Z.
     ASSERT_TRUE(person.click(QStringLiteral("List")));
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AssetGridCard")).isEmpty(); },
         QStringLiteral("the table again")));
-    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadNotes, gridRoadBoard}); },
-        QStringLiteral("the rows from A to Z")));
+    const QStringList headedRows{QStringLiteral("Needs review \u00b7 1"), gridRoadChecklist,
+        QStringLiteral("Everything else"), gridRoadNotes, gridRoadBoard};
+    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, headedRows); },
+        QStringLiteral("the rows from A to Z under their headings")));
     person.look(QStringLiteral("table-sorted"));
+
+    // Away (to the wyrle's memory, or back to the narrow layout's overview)
+    // and back again: the assets are sorted as they were left.
+    ASSERT_TRUE(person.click(seesTheNarrowLayout(person) ? QStringLiteral("Back") : QStringLiteral("Memory")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(gridRoadBoard); }, QStringLiteral("the assets left")));
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(gridRoadBoard); }, QStringLiteral("the assets again")));
+    EXPECT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, headedRows); },
+        QStringLiteral("the rows still from A to Z")));
+    person.look(QStringLiteral("sort-kept"));
 }
 
 // The cell at the end of a table row whose title is seen: its Updated cell.

@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/AssetDetailScrolling.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownText.h"
@@ -22,7 +23,8 @@ class AssetShareRoad : public testing::TestWithParam<QSize>
 const QByteArray shareRoadCreatePath = "/api/v1/assets/a55e7c0d-0104-4e00-8000-000051040001/external-shares";
 
 // A person shares the Studio's deck outside the app: both its files go into
-// the link, which is made, shown once and copied to the clipboard.
+// the link, which is made, shown once and copied to the clipboard, and is
+// then listed in the deck's details.
 TEST_P(AssetShareRoad, APersonMakesALinkForTwoFilesAndCopiesIt)
 {
     AppUnderTest app(GetParam(), QStringLiteral("asset-share-road"));
@@ -72,6 +74,12 @@ TEST_P(AssetShareRoad, APersonMakesALinkForTwoFilesAndCopiesIt)
     ASSERT_TRUE(person.click(QStringLiteral("Done")));
     ASSERT_TRUE(person.waitUntil([] { return QApplication::activeModalWidget() == nullptr; },
         QStringLiteral("the sheet closed")));
+
+    // The deck's details list the link just made, as made by the person.
+    ASSERT_TRUE(scrollAssetDetailTo(person, QStringLiteral("Link by You")));
+    EXPECT_TRUE(person.seesTextContaining(QStringLiteral("2 files \u00B7 downloads")));
+    EXPECT_TRUE(person.seesTextContaining(QStringLiteral("not opened yet")));
+    person.look(QStringLiteral("listed"));
 }
 
 // A file kept in the chunked format, over the server's single-upload limit, is

@@ -67,9 +67,9 @@ bool backendGot(AppUnderTest &app, const QByteArray &method, const QByteArray &t
     return false;
 }
 
-// A person opens their wyrle's automations, switches one off and finds it
-// among the inactive ones, opens another's detail and deletes a third after
-// the question.
+// A person opens their wyrle's automations, switches one off and still sees
+// it, then among the inactive ones, opens another's detail and deletes a
+// third after the question.
 TEST_P(AutomationsRoad, APersonSwitchesOffOpensAndDeletesAutomations)
 {
     const QDateTime started = QDateTime::currentDateTimeUtc();
@@ -124,19 +124,24 @@ TEST_P(AutomationsRoad, APersonSwitchesOffOpensAndDeletesAutomations)
     EXPECT_GT(person.contrastOf(reauthorizeCell), 1.5);
     EXPECT_LT(person.contrastOf(margin), 1.05) << "the button reaches into the margin";
 
-    // Switched off, the digest joins the inactive ones.
+    // Switched off, the digest stays in sight, its switch off, while the
+    // person is on the page; the other inactive ones wait for Show Inactive.
     const SeenItem digestSwitch = automationCell(person, QStringLiteral("Morning digest"), QStringLiteral("On"));
     ASSERT_TRUE(digestSwitch);
     ASSERT_TRUE(person.click(digestSwitch));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seenItem(QStringLiteral("Morning digest")); },
-        QStringLiteral("the digest gone from the active automations")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return bool(automationCell(person, QStringLiteral("Morning digest"), QStringLiteral("Off"))); },
+        QStringLiteral("the digest switched off where it was")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Friday notes review")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Show Inactive")));
+    person.look(QStringLiteral("switched-off"));
     ASSERT_TRUE(person.click(QStringLiteral("Show Inactive")));
     ASSERT_TRUE(person.waitToSeeItem(QStringLiteral("Friday notes review")));
     ASSERT_TRUE(person.waitUntil(
         [&] { return bool(automationCell(person, QStringLiteral("Morning digest"), QStringLiteral("Off"))); },
         QStringLiteral("the digest switched off among the inactive ones")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Hide Inactive")));
-    person.look(QStringLiteral("switched-off"));
+    person.look(QStringLiteral("inactive-shown"));
 
     // Its detail opens in a sheet and "Done" closes it.
     const SeenItem details = automationCell(person, QStringLiteral("Invoice reminders"), QStringLiteral("Details…"));

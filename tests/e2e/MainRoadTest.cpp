@@ -415,9 +415,22 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
         QStringLiteral("the archived thread gone from the list")));
     person.look(QStringLiteral("archived"));
 
-    // Activity: what waits for the person, answered where it is listed.
+    // Activity: what waits for the person, answered where it is listed. The
+    // Studio's proposal thread is listed once, as its proposal, though a turn
+    // there waits too.
     ASSERT_TRUE(person.click(QStringLiteral("Activity")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Waiting for you")));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Waiting for your approval to start the discussion")));
+    const auto activityCardsTitled = [&](const QString &title) {
+        QStringList cards;
+        for (QWidget *card : person.seenNamed(QStringLiteral("ActivityCard"))) {
+            if (card->accessibleName().startsWith(title + QStringLiteral(", ")))
+                cards.append(card->accessibleName());
+        }
+        return cards;
+    };
+    EXPECT_EQ(activityCardsTitled(QStringLiteral("Move the Studio launch to Thursday")),
+        QStringList{QStringLiteral("Move the Studio launch to Thursday, Studio, Waiting for your approval to start the discussion")});
     person.look(QStringLiteral("activity"));
     // The memory proposal waiting there is answered on the page itself.
     QPointer<QWidget> proposal;

@@ -133,7 +133,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveAssetFanoutRoutes(backend, store, assets);
     demo::serveAssetAppSendRoutes(backend, store, assets);
     demo::serveDemoAssetDetail(backend, store, assets, QDateTime::currentDateTimeUtc());
-    demo::serveDemoDeckAndShares(backend, store, *assets, QDateTime::currentDateTimeUtc());
+    demo::serveDemoDeckAndShares(backend, store, assets, QDateTime::currentDateTimeUtc());
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetReconciliationRoutes(backend, store);
     demo::serveAssetCreationRoutes(backend, store, assets);

@@ -178,11 +178,11 @@ void AssetLibraryContent::showLayout()
     const AssetLibraryViewModel &library = m_page.library();
     // Only the layout on screen is filled; the other catches up when it shows.
     if (library.layout() == AssetLibraryLayout::grid) {
-        m_grid->setSections(m_listing.gridSections());
+        m_grid->setSections(m_listing.sections());
         m_grid->setSelectedAssetId(library.selectedAssetId());
         m_layouts->setCurrentWidget(m_grid);
     } else {
-        m_table->setRows(m_listing.tableRows());
+        m_table->setSections(m_listing.sections());
         m_layouts->setCurrentWidget(m_table);
     }
 }

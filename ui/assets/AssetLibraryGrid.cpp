@@ -43,7 +43,7 @@ AssetLibraryGrid::AssetLibraryGrid(Availability availability, AssetCardViews::Ma
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &AssetLibraryGrid::placeCards);
 }
 
-void AssetLibraryGrid::setSections(QList<AssetGridSection> sections)
+void AssetLibraryGrid::setSections(QList<AssetLibrarySection> sections)
 {
     if (sections == m_sections)
         return;
@@ -62,7 +62,7 @@ void AssetLibraryGrid::relayout()
 {
     QList<int> counts;
     QList<bool> titled;
-    for (const AssetGridSection &section : std::as_const(m_sections)) {
+    for (const AssetLibrarySection &section : std::as_const(m_sections)) {
         counts.append(int(section.assets.size()));
         titled.append(section.title.has_value());
     }

@@ -31,14 +31,14 @@ public:
     AssetLibraryGrid(Availability availability, AssetCardViews::MakeThumbnail makeThumbnail,
         QWidget *parent = nullptr);
 
-    void setSections(QList<AssetGridSection> sections);
+    void setSections(QList<AssetLibrarySection> sections);
     void setSelectedAssetId(const std::optional<QString> &assetId);
     // Scrolls the asset's card into view and gives it keyboard focus; false
     // when the grid does not show the asset.
     bool focusCard(const QString &assetId);
     // The card widgets placed now, in reading order.
     QList<AssetGridCard *> placedCards() const;
-    const QList<AssetGridSection> &sections() const { return m_sections; }
+    const QList<AssetLibrarySection> &sections() const { return m_sections; }
 
 Q_SIGNALS:
     void cardClicked(const QString &assetId);
@@ -63,7 +63,7 @@ private:
     int m_cardHeight = 0;
     QWidget *m_canvas;
     QList<QLabel *> m_titles;
-    QList<AssetGridSection> m_sections;
+    QList<AssetLibrarySection> m_sections;
     std::optional<QString> m_selectedAssetId;
     std::optional<AssetGridGeometry> m_geometry;
     // Placed cards by asset id, and cards kept hidden for reuse.

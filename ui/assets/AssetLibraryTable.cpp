@@ -3,11 +3,13 @@
 #include "models/assets/AssetAvailability.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneRoles.h"
+#include "ui/design/Typography.h"
 #include "viewmodels/assets/AssetLibraryTableModel.h"
 #include "viewmodels/assets/AssetLibraryViewModel.h"
 #include "viewmodels/assets/AssetThumbnailLook.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionHeader>
@@ -41,8 +43,12 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyleOptionViewItem shown = option;
         const QWidget &widget = *option.widget;
+        if (index.data(AssetLibraryTableModel::isHeadingRole).toBool()) {
+            paintHeading(painter, option, index, widget);
+            return;
+        }
+        QStyleOptionViewItem shown = option;
         const bool primary = index.column() == AssetLibraryTableModel::assetColumn
             || index.data(AssetLibraryTableModel::isEmphasisedRole).toBool();
         const QColor ink = stoneColor(primary ? StoneColor::text : StoneColor::textTertiary, widget);
@@ -61,6 +67,20 @@ public:
         QStyleOptionViewItem text = shown;
         text.rect.setLeft(assetTableTile(option.rect).right() + 1 + assetTableThumbnailSpacing);
         QStyledItemDelegate::paint(painter, text, index);
+    }
+
+private:
+    // A section's title as the grid draws it, on the table's own ground.
+    static void paintHeading(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+        const QWidget &widget)
+    {
+        painter->save();
+        painter->setFont(appFont(&widget, TextStyle::footnote, FontWeight::semibold));
+        painter->setPen(stoneColor(StoneColor::textTertiary, widget));
+        const QRect text = option.rect.adjusted(assetTableCellInset, 0, -assetTableCellInset, -4);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+            painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        painter->restore();
     }
 };
 
@@ -137,20 +157,24 @@ AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock
     connect(header, &QHeaderView::sortIndicatorChanged, this, &AssetLibraryTable::writeSortOrder);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &AssetLibraryTable::writeSelection);
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            Q_EMIT rowOpened(index.data(AssetLibraryTableModel::assetIdRole).toString());
+        if (const Asset *asset = m_model->assetAt(index.row()); asset && index.isValid())
+            Q_EMIT rowOpened(asset->id);
     });
     connect(this, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         const QModelIndex index = indexAt(at);
-        if (index.isValid())
-            Q_EMIT rowMenuRequested(index.data(AssetLibraryTableModel::assetIdRole).toString(),
-                viewport()->mapToGlobal(at));
+        if (const Asset *asset = m_model->assetAt(index.row()); asset && index.isValid())
+            Q_EMIT rowMenuRequested(asset->id, viewport()->mapToGlobal(at));
     });
 }
 
-void AssetLibraryTable::setRows(QList<Asset> rows)
+void AssetLibraryTable::setSections(const QList<AssetLibrarySection> &sections)
 {
-    m_model->setRows(std::move(rows));
+    m_model->setSections(sections);
+    clearSpans();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (!m_model->assetAt(row))
+            setSpan(row, 0, 1, m_model->columnCount());
+    }
     showSelection();
     placeThumbnails();
 }
@@ -163,7 +187,10 @@ void AssetLibraryTable::placeThumbnails()
         const int bottom = rowAt(viewport()->height() - 1);
         const int last = bottom >= 0 ? bottom : m_model->rowCount() - 1;
         for (int row = first; row <= last; ++row) {
-            const Asset &asset = m_model->rows().at(row);
+            const Asset *shown = m_model->assetAt(row);
+            if (!shown)
+                continue;
+            const Asset &asset = *shown;
             const bool locked = !m_library.availability(asset).isReadable();
             const QString key = AssetThumbnailLook::loadKey(asset, locked) + u'|' + asset.type.rawValue;
             QWidget *thumbnail = m_thumbnails.take(key);
@@ -273,6 +300,20 @@ void AssetLibraryTable::updateGeometries()
 {
     QTableView::updateGeometries();
     placeThumbnails();
+}
+
+QModelIndex AssetLibraryTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+    if (!moved.isValid() || m_model->assetAt(moved.row()))
+        return moved;
+    // The first step into the table lands on its first row even when that is
+    // a heading, which cannot be chosen: the first asset below it is.
+    for (int row = moved.row() + 1; row < m_model->rowCount(); ++row) {
+        if (m_model->assetAt(row))
+            return m_model->index(row, moved.column());
+    }
+    return currentIndex();
 }
 
 void AssetLibraryTable::keyPressEvent(QKeyEvent *event)

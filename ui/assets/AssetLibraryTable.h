@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/assets/Asset.h"
 #include "ui/cards/AssetCardViews.h"
+#include "viewmodels/assets/AssetLibraryListing.h"
 
 #include <QtCore/QHash>
 #include <QtWidgets/QTableView>
@@ -17,8 +17,9 @@ class Clock;
 // The library's table over its own model. A click on a row writes the
 // library's selection; a click on a header writes its sort order, which
 // sorts both groups again (the rows come in sorted, the view never sorts).
-// Each row's title follows its asset's thumbnail, a widget made by
-// makeThumbnail only for the rows in view and laid over its cell.
+// Each titled group is led by its heading across the row, as the grid's
+// sections are. Each row's title follows its asset's thumbnail, a widget
+// made by makeThumbnail only for the rows in view and laid over its cell.
 class AssetLibraryTable final : public QTableView
 {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
     AssetLibraryTable(AssetLibraryViewModel &library, const Clock &clock, AssetCardViews::MakeThumbnail makeThumbnail,
         QWidget *parent = nullptr);
 
-    void setRows(QList<Asset> rows);
+    void setSections(const QList<AssetLibrarySection> &sections);
     // The library's sort and selection, shown without writing them back.
     void showSortOrder();
     void showSelection();
@@ -40,6 +41,7 @@ Q_SIGNALS:
     void rowMenuRequested(const QString &assetId, QPoint globalPosition);
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;

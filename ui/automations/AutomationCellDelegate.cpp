@@ -94,7 +94,10 @@ void AutomationCellDelegate::paintText(QPainter &painter, const QStyleOptionView
         text.setLeft(text.left() + StatusDot::diameter + automationDotSpacing);
     }
     painter.setFont(option.font);
-    painter.setPen(stoneColor(primary ? StoneColor::text : StoneColor::textTertiary, widget));
+    // On the selection's darker ground the faint texts of a row would fade:
+    // a chosen row reads in the text colour throughout.
+    const bool strong = primary || (option.state & QStyle::State_Selected);
+    painter.setPen(stoneColor(strong ? StoneColor::text : StoneColor::textTertiary, widget));
     const QString shown = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }

@@ -9,9 +9,9 @@ AssetLibraryListing AssetLibraryListing::of(const AssetLibraryViewModel &library
     return {library.visibleProposals(), library.visibleAssets()};
 }
 
-QList<AssetGridSection> AssetLibraryListing::gridSections() const
+QList<AssetLibrarySection> AssetLibraryListing::sections() const
 {
-    QList<AssetGridSection> sections;
+    QList<AssetLibrarySection> sections;
     if (!needsReview.isEmpty())
         sections.append({QStringLiteral("Needs review \u00b7 ") + QString::number(needsReview.size()), needsReview});
     if (!others.isEmpty()) {
@@ -21,11 +21,6 @@ QList<AssetGridSection> AssetLibraryListing::gridSections() const
         sections.append({title, others});
     }
     return sections;
-}
-
-QList<Asset> AssetLibraryListing::tableRows() const
-{
-    return needsReview + others;
 }
 
 std::optional<Asset> AssetLibraryListing::find(const QString &assetId) const

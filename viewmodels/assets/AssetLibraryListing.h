@@ -11,13 +11,13 @@ namespace quorell {
 
 class AssetLibraryViewModel;
 
-// One titled part of the library's grid.
-struct AssetGridSection
+// One titled part of the library, as the grid and the table show it.
+struct AssetLibrarySection
 {
     std::optional<QString> title;
     QList<Asset> assets;
 
-    bool operator==(const AssetGridSection &) const = default;
+    bool operator==(const AssetLibrarySection &) const = default;
 };
 
 // The visible assets as the grid and the table show them: the proposed ones
@@ -32,10 +32,10 @@ struct AssetLibraryListing
 
     qsizetype size() const { return needsReview.size() + others.size(); }
     // "Needs review · 3" over the proposed ones, then "Everything else"
-    // (untitled when it stands alone); an empty group has no section.
-    QList<AssetGridSection> gridSections() const;
-    // Both groups in one list, with nothing marking where they meet.
-    QList<Asset> tableRows() const;
+    // (untitled when it stands alone); an empty group has no section. The
+    // titles tell a person why the proposed ones come first in either
+    // layout, whatever the sort.
+    QList<AssetLibrarySection> sections() const;
     std::optional<Asset> find(const QString &assetId) const;
 
     bool operator==(const AssetLibraryListing &) const = default;

@@ -34,6 +34,12 @@ AssetLibraryPageModel::AssetLibraryPageModel(Services services, Inputs inputs, Q
     , m_initialAssetId(m_inputs.initialAssetId)
     , m_initialAssetEntryPoint(m_inputs.initialAssetEntryPoint)
 {
+    if (const std::optional<QList<AssetSortDescriptor>> &chosen = m_services.sortChoice.chosen())
+        m_library->setSortOrder(*chosen);
+    connect(m_library, &AssetLibraryViewModel::changed, this, [this](AssetLibraryViewModel::Field field) {
+        if (field == AssetLibraryViewModel::Field::sortOrder)
+            m_services.sortChoice.choose(m_library->sortOrder());
+    });
 }
 
 AssetLibraryPageModel::~AssetLibraryPageModel()

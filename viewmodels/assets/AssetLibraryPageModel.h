@@ -13,6 +13,7 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "viewmodels/assets/AssetFilePresenter.h"
+#include "viewmodels/assets/AssetLibrarySortChoice.h"
 #include "viewmodels/assets/AssetLibraryViewModel.h"
 #include "viewmodels/assets/AssetSheetRequests.h"
 
@@ -99,6 +100,8 @@ public:
         std::function<QCoro::Task<Thread>(QString threadId, CancellationToken token)> fetchThread;
         // The page's one file presenter.
         AssetFilePresenter::Dependencies presenter;
+        // Where the library starts its sort and keeps the one chosen.
+        AssetLibrarySortChoice &sortChoice;
     };
 
     // The sheets other views own that a request value presents.

@@ -47,8 +47,15 @@ AssetLibraryTableModel::AssetLibraryTableModel(const AssetLibraryViewModel &libr
 {
 }
 
-void AssetLibraryTableModel::setRows(QList<Asset> rows)
+void AssetLibraryTableModel::setSections(const QList<AssetLibrarySection> &sections)
 {
+    QList<Row> rows;
+    for (const AssetLibrarySection &section : sections) {
+        if (section.title)
+            rows.append(*section.title);
+        for (const Asset &asset : section.assets)
+            rows.append(asset);
+    }
     if (rows == m_rows)
         return;
     beginResetModel();
@@ -56,10 +63,15 @@ void AssetLibraryTableModel::setRows(QList<Asset> rows)
     endResetModel();
 }
 
+const Asset *AssetLibraryTableModel::assetAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? std::get_if<Asset>(&m_rows.at(row)) : nullptr;
+}
+
 std::optional<int> AssetLibraryTableModel::rowOf(const QString &assetId) const
 {
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).id == assetId)
+        if (const Asset *asset = assetAt(row); asset && asset->id == assetId)
             return row;
     }
     return std::nullopt;
@@ -91,7 +103,15 @@ QVariant AssetLibraryTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const Asset &asset = m_rows.at(index.row());
+    if (const QString *heading = std::get_if<QString>(&m_rows.at(index.row()))) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole: return index.column() == assetColumn ? *heading : QString();
+        case isHeadingRole: return true;
+        default: return {};
+        }
+    }
+    const Asset &asset = std::get<Asset>(m_rows.at(index.row()));
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return text(asset, index.column());
@@ -101,8 +121,17 @@ QVariant AssetLibraryTableModel::data(const QModelIndex &index, int role) const
         return index.column() == statusColumn && asset.status == AssetStatus::proposed
             && m_library.availability(asset).isReadable();
     case assetTypeRole: return asset.type.rawValue;
+    case isHeadingRole: return false;
     default: return {};
     }
+}
+
+Qt::ItemFlags AssetLibraryTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Not enabled, so that the arrows pass over a heading as over a gap.
+    return assetAt(index.row()) ? QAbstractTableModel::flags(index) : Qt::NoItemFlags;
 }
 
 QVariant AssetLibraryTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -23,17 +23,19 @@ bool isPaused(const ScheduledTask &task)
     return task.automationStatus == QStringLiteral("expired") || task.automationStatus == QStringLiteral("revoked");
 }
 
-QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showInactive)
+QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showInactive,
+    const QSet<QString> &keptInView)
 {
+    const auto first = [&](const ScheduledTask &task) { return task.isActive || keptInView.contains(task.id); };
     QList<ScheduledTask> rows;
     for (const ScheduledTask &task : tasks) {
-        if (task.isActive)
+        if (first(task))
             rows.append(task);
     }
     if (!showInactive)
         return rows;
     for (const ScheduledTask &task : tasks) {
-        if (!task.isActive)
+        if (!first(task))
             rows.append(task);
     }
     return rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 class QDateTime;
@@ -18,9 +19,10 @@ namespace automationlist {
 // status, or none, is not paused.
 bool isPaused(const ScheduledTask &task);
 
-// The table's rows: the active tasks, then the inactive ones when they are
-// shown, each in list order.
-QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showInactive);
+// The table's rows: the active tasks with those kept in view among them,
+// then the other inactive ones when they are shown, each in list order.
+QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showInactive,
+    const QSet<QString> &keptInView = {});
 
 // The "Next run" cell: the label of the next run as of now for a task that
 // is on and not paused, else (or when it has none) "—".

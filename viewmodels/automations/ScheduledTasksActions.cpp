@@ -50,11 +50,14 @@ QCoro::Task<void> ScheduledTasksModel::performSetActive(QPointer<ScheduledTasksM
     analytics.finishFeatureAttempt(attempt, outcome.failure);
     if (!self)
         co_return;
-    if (outcome.failure)
+    if (outcome.failure) {
         self->m_notifier.assign(self->m_actionError, automationlist::switchFailureText(task.title, isOn),
             Field::actionError);
-    else
-        self->reload();
+        co_return;
+    }
+    if (!isOn)
+        self->m_switchedOffIds.insert(task.id);
+    self->reload();
 }
 
 // --- Re-authorize -----------------------------------------------------------------------------

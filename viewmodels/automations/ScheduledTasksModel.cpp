@@ -29,7 +29,7 @@ ScheduledTasksModel::~ScheduledTasksModel()
 
 QList<ScheduledTask> ScheduledTasksModel::rows() const
 {
-    return automationlist::visibleRows(m_tasks, m_showInactive);
+    return automationlist::visibleRows(m_tasks, m_showInactive, m_switchedOffIds);
 }
 
 ScheduledTasksModel::Content ScheduledTasksModel::content() const
@@ -105,6 +105,10 @@ void ScheduledTasksModel::shown()
 void ScheduledTasksModel::hidden()
 {
     m_appearance.cancelAll();
+    if (!m_switchedOffIds.isEmpty()) {
+        m_switchedOffIds.clear();
+        m_notifier.notify(Field::tasks);
+    }
     // The question goes with the page: its attempt ends as cancelled.
     m_deleteCanceller.disappear();
 }
@@ -129,7 +133,8 @@ QCoro::Task<void> ScheduledTasksModel::load(CancellationToken token)
         m_notifier.assign(m_loadFailed, true, Field::loadFailed);
     } else {
         const QPointer<ScheduledTasksModel> self(this);
-        QCoro::Task<QList<ScheduledTask>> request = m_deps.loadScheduledTasks(m_showInactive, m_deps.userId, token);
+        QCoro::Task<QList<ScheduledTask>> request =
+            m_deps.loadScheduledTasks(m_showInactive || !m_switchedOffIds.isEmpty(), m_deps.userId, token);
         const Settled<QList<ScheduledTask>> reply = co_await guarded(self, settled(std::move(request)));
         if (generation != m_loadGeneration)
             co_return;
@@ -141,6 +146,11 @@ QCoro::Task<void> ScheduledTasksModel::load(CancellationToken token)
                         mine.append(task);
                 }
             }
+            // One switched on again, or gone, is kept in view no longer.
+            m_switchedOffIds.removeIf([&mine](const QString &id) {
+                return std::none_of(mine.cbegin(), mine.cend(),
+                    [&id](const ScheduledTask &task) { return task.id == id && !task.isActive; });
+            });
             setTasks(std::move(mine));
             m_notifier.assign(m_loadFailed, false, Field::loadFailed);
         } else {

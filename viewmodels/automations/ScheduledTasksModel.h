@@ -66,7 +66,8 @@ public:
 
     const QString &wyrleId() const { return m_wyrleId; }
     const QList<ScheduledTask> &tasks() const { return m_tasks; }
-    // The table's rows: active ones, then inactive ones while shown.
+    // The table's rows: active ones and those switched off here since the
+    // page was shown, then the other inactive ones while shown.
     QList<ScheduledTask> rows() const;
     bool loading() const { return m_loading; }
     bool loadFailed() const { return m_loadFailed; }
@@ -155,6 +156,9 @@ private:
     std::optional<QString> m_selection;
     // Deleted here: a load that left before the delete landed must not bring them back.
     QSet<QString> m_deletedIds;
+    // Switched off here: they stay in sight, in their places, until the page
+    // is left, so the loads until then fetch the inactive ones too.
+    QSet<QString> m_switchedOffIds;
     quint64 m_loadGeneration = 0;
     ReplacedAttemptCanceller m_deleteCanceller;
     TaskGroup m_appearance;

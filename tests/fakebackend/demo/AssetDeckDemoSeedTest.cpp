@@ -3,11 +3,37 @@
 namespace quorell::fake {
 namespace {
 
+const QString deckSeedDeckId = QStringLiteral("a55e7c0d-0104-4e00-8000-000051040001");
+
 class AssetDeckDemoSeedTest : public DemoBackendFixture
 {
-};
+protected:
+    // A draft of two files of the deck, downloads allowed.
+    QJsonDocument draftShare()
+    {
+        const QByteArray body = QJsonDocument(QJsonObject{
+            {QStringLiteral("expires_at"), QStringLiteral("2030-01-02T03:04:05Z")},
+            {QStringLiteral("allow_download"), true},
+            {QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("ciphertext_size"), 64}},
+                QJsonObject{{QStringLiteral("ciphertext_size"), 80}}}}}).toJson();
+        const net::HTTPResponse created =
+            call("POST", QStringLiteral("/api/v1/assets/") + deckSeedDeckId + QStringLiteral("/external-shares"), body);
+        EXPECT_EQ(created.status, 201);
+        return QJsonDocument::fromJson(created.body);
+    }
 
-const QString deckSeedDeckId = QStringLiteral("a55e7c0d-0104-4e00-8000-000051040001");
+    void uploadEverySlot(const QString &shareId, const QJsonArray &slots)
+    {
+        for (const QJsonValue &slot : slots)
+            ASSERT_EQ(call("POST", QStringLiteral("/api/v1/external-shares/") + shareId + QStringLiteral("/files/")
+                          + slot[QStringLiteral("id")].toString(), "sealed").status, 200);
+    }
+
+    static QString activatePath(const QString &shareId)
+    {
+        return QStringLiteral("/api/v1/external-shares/") + shareId + QStringLiteral("/activate");
+    }
+};
 
 TEST_F(AssetDeckDemoSeedTest, TheStudioDeckShowsItsLibrarysPhotoOnItsPictureSlide)
 {
@@ -39,30 +65,52 @@ TEST_F(AssetDeckDemoSeedTest, TheStudioDeckShowsItsLibrarysPhotoOnItsPictureSlid
 TEST_F(AssetDeckDemoSeedTest, AShareGoesLiveOnlyOnceEverySlotHoldsItsFile)
 {
     serveSignedIn();
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("expires_at"), QStringLiteral("2030-01-02T03:04:05Z")},
-        {QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("ciphertext_size"), 64}},
-            QJsonObject{{QStringLiteral("ciphertext_size"), 80}}}}}).toJson();
-    const net::HTTPResponse created =
-        call("POST", QStringLiteral("/api/v1/assets/") + deckSeedDeckId + QStringLiteral("/external-shares"), body);
-    ASSERT_EQ(created.status, 201);
-    const QJsonDocument draft = QJsonDocument::fromJson(created.body);
+    const QJsonDocument draft = draftShare();
     const QString shareId = draft[QStringLiteral("id")].toString();
     const QJsonArray slots = draft[QStringLiteral("files")].toArray();
     ASSERT_EQ(slots.size(), 2);
     EXPECT_EQ(slots[1][QStringLiteral("position")].toInt(), 1);
     EXPECT_FALSE(slots[1][QStringLiteral("uploaded")].toBool());
 
-    const QString activate = QStringLiteral("/api/v1/external-shares/") + shareId + QStringLiteral("/activate");
-    EXPECT_EQ(call("POST", activate).status, 409);
-    for (const QJsonValue &slot : slots)
-        ASSERT_EQ(call("POST", QStringLiteral("/api/v1/external-shares/") + shareId + QStringLiteral("/files/")
-                      + slot[QStringLiteral("id")].toString(), "sealed").status, 200);
-    const net::HTTPResponse live = call("POST", activate);
+    EXPECT_EQ(call("POST", activatePath(shareId)).status, 409);
+    uploadEverySlot(shareId, slots);
+    const net::HTTPResponse live = call("POST", activatePath(shareId));
     ASSERT_EQ(live.status, 200);
     const QJsonDocument share = QJsonDocument::fromJson(live.body);
     EXPECT_EQ(share[QStringLiteral("state")].toString(), QStringLiteral("active"));
     EXPECT_EQ(share[QStringLiteral("expires_at")].toString(), QStringLiteral("2030-01-02T03:04:05Z"));
     EXPECT_TRUE(share[QStringLiteral("viewer_url")].toString().startsWith(QStringLiteral("https://")));
+}
+
+// The asset's list of links holds a share from its activation on, once, as
+// the person who made it sees it.
+TEST_F(AssetDeckDemoSeedTest, AnActivatedShareIsListedAmongItsAssetsLinks)
+{
+    serveSignedIn();
+    const QString listPath = QStringLiteral("/api/v1/assets/") + deckSeedDeckId + QStringLiteral("/external-shares");
+    const QJsonDocument draft = draftShare();
+    const QString shareId = draft[QStringLiteral("id")].toString();
+    uploadEverySlot(shareId, draft[QStringLiteral("files")].toArray());
+    EXPECT_EQ(QJsonDocument::fromJson(call("GET", listPath).body).array(), QJsonArray()) << "a draft is no link yet";
+
+    ASSERT_EQ(call("POST", activatePath(shareId)).status, 200);
+    ASSERT_EQ(call("POST", activatePath(shareId)).status, 200);
+    const QJsonArray listed = QJsonDocument::fromJson(call("GET", listPath).body).array();
+    ASSERT_EQ(listed.size(), 1);
+    const QJsonObject link = listed[0].toObject();
+    EXPECT_EQ(link[QStringLiteral("id")].toString(), shareId);
+    EXPECT_EQ(link[QStringLiteral("file_count")].toInt(), 2);
+    EXPECT_EQ(link[QStringLiteral("allow_download")], QJsonValue(true));
+    EXPECT_EQ(link[QStringLiteral("expires_at")].toString(), QStringLiteral("2030-01-02T03:04:05Z"));
+    EXPECT_TRUE(link[QStringLiteral("created_at")].isString());
+    EXPECT_EQ(link[QStringLiteral("created_by_name")].toString(), QStringLiteral("Demo User"));
+    EXPECT_EQ(link[QStringLiteral("created_by_you")], QJsonValue(true));
+    EXPECT_EQ(link[QStringLiteral("can_revoke")], QJsonValue(true));
+    EXPECT_EQ(link[QStringLiteral("source_changed")], QJsonValue(false));
+    EXPECT_FALSE(link.contains(QStringLiteral("last_accessed_at"))) << "nobody opened it yet";
+
+    ASSERT_EQ(call("POST", QStringLiteral("/api/v1/external-shares/") + shareId + QStringLiteral("/revoke")).status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(call("GET", listPath).body).array(), QJsonArray());
 }
 
 } // namespace

@@ -118,6 +118,29 @@ TEST(ActivityItem, RepliesAreShownThroughLiveTurnsAndKeyQuestions)
     EXPECT_EQ(itemIds(sections.finished), QStringList{u8("finished:t-ended")});
 }
 
+// A proposal's thread shows the proposal in place of its conversation, so
+// a turn there that waits for an answer is listed once, as the proposal;
+// an approval, answered on the page itself, still stands on its own.
+TEST(ActivityItem, AQuestionInAPendingProposalsThreadIsShownThroughTheProposal)
+{
+    PendingSharedProposal proposal;
+    proposal.id = u8("p-1");
+    proposal.threadId = u8("t-proposal");
+    PendingSharedProposal threadless;
+    threadless.id = u8("p-2");
+    ActivityResponse activity;
+    activity.unreadAgentReplies = {itemReply("t-proposal")};
+
+    const ActivitySections sections = makeActivitySections(activity,
+        {itemTurn("q-proposal", "t-proposal", "awaiting_user"), itemTurn("q-other", "t-other", "awaiting_user"),
+            itemApprovalTurn("a-proposal", "t-proposal"), itemTurn("run-proposal", "t-proposal", "running")},
+        {}, {}, {proposal, threadless}, {});
+    EXPECT_EQ(itemIds(sections.waitingForYou),
+        (QStringList{u8("approval:a-proposal"), u8("question:q-other"), u8("proposal:p-1"), u8("proposal:p-2")}));
+    EXPECT_EQ(itemIds(sections.moving), QStringList{u8("moving:run-proposal")});
+    EXPECT_TRUE(sections.finished.isEmpty()) << "the reply is the live turns' to show";
+}
+
 TEST(ActivityItem, WithoutSummaryOnlyTurnsAndStoresGiveItems)
 {
     const ActivitySections sections = sectionsOf(std::nullopt,

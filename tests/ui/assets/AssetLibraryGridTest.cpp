@@ -71,7 +71,7 @@ protected:
     void show(const QList<Asset> &assets)
     {
         ASSERT_TRUE(loadWith(assets));
-        grid->setSections(AssetLibraryListing::of(*model).gridSections());
+        grid->setSections(AssetLibraryListing::of(*model).sections());
         grid->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
     }
@@ -194,14 +194,14 @@ protected:
         QObject::connect(model.get(), &AssetLibraryViewModel::changed, table.get(), [this](auto field) {
             if (field == AssetLibraryViewModel::Field::sortOrder) {
                 table->showSortOrder();
-                table->setRows(AssetLibraryListing::of(*model).tableRows());
+                table->setSections(AssetLibraryListing::of(*model).sections());
             }
         });
     }
     void show(const QList<Asset> &assets)
     {
         ASSERT_TRUE(loadWith(assets));
-        table->setRows(AssetLibraryListing::of(*model).tableRows());
+        table->setSections(AssetLibraryListing::of(*model).sections());
         table->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
     }
@@ -219,8 +219,10 @@ protected:
     QStringList shownIds() const
     {
         QStringList ids;
-        for (const Asset &asset : table->tableModel().rows())
-            ids.append(asset.id);
+        for (int row = 0; row < table->tableModel().rowCount(); ++row) {
+            if (const Asset *asset = table->tableModel().assetAt(row))
+                ids.append(asset->id);
+        }
         return ids;
     }
 
@@ -267,6 +269,46 @@ TEST_F(AssetLibraryTableTest, AHeaderClickWritesItsComparatorAndProposedRowsStay
     grabAndSave(*table, u"asset-table"_qs);
 }
 
+// Sorted by Asset, the proposed one first reads as a group of its own under
+// its heading, and the rest under theirs, each A to Z; the headings span
+// the row and are passed over by clicks and arrows.
+TEST_F(AssetLibraryTableTest, HeadingsNameTheProposedGroupAndTheRestSoEachReadsSorted)
+{
+    QList<Asset> assets = gridTestAssets(4, 1);
+    assets[0].title = u"Zeta"_qs;
+    assets[1].title = u"Mid"_qs;
+    assets[2].title = u"Alpha"_qs;
+    assets[3].title = u"Beta"_qs;
+    show(assets);
+    model->chooseSortField(AssetSortField::title);
+    model->chooseSortDirection(SortDirection::ascending);
+    QStringList shown;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        shown.append(table->model()->index(row, AssetLibraryTableModel::assetColumn).data().toString());
+    EXPECT_EQ(shown, (QStringList{u"Needs review \u00b7 1"_qs, u"Zeta"_qs, u"Everything else"_qs, u"Alpha"_qs,
+        u"Beta"_qs, u"Mid"_qs}));
+    EXPECT_EQ(table->columnSpan(0, 0), table->model()->columnCount()) << "a heading spans its row";
+    EXPECT_EQ(table->columnSpan(2, 0), table->model()->columnCount());
+    EXPECT_EQ(table->columnSpan(1, 0), 1);
+    grabAndSave(*table, u"asset-table-headings"_qs);
+
+    QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, rowCentre(1));
+    EXPECT_EQ(model->selectedAssetId(), u"a0"_qs);
+    QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, rowCentre(2));
+    EXPECT_EQ(model->selectedAssetId(), u"a0"_qs) << "a click on a heading chooses nothing";
+    QTest::keyClick(table->windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(model->selectedAssetId(), u"a2"_qs) << "the arrow passes over the heading";
+    QSignalSpy menus(table.get(), &AssetLibraryTable::rowMenuRequested);
+    Q_EMIT table->customContextMenuRequested(table->viewport()->mapFrom(table.get(), rowCentre(0)));
+    EXPECT_TRUE(menus.isEmpty()) << "a heading has no menu";
+
+    // Without a proposed asset nothing heads the list.
+    model->setSearchText(u"Alpha"_qs);
+    table->setSections(AssetLibraryListing::of(*model).sections());
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    model->cancelSearchReading();
+}
+
 // The rows in view, each led by its asset's thumbnail: a 28 by 21 tile at
 // the start of its Asset cell, made for that asset; rows out of view have none.
 TEST_F(AssetLibraryTableTest, EachRowInViewLeadsWithItsOwnThumbnail)
@@ -283,7 +325,7 @@ TEST_F(AssetLibraryTableTest, EachRowInViewLeadsWithItsOwnThumbnail)
         QStringList ids;
         for (int row = 0; row < table->model()->rowCount(); ++row)
             if (table->visualRect(table->model()->index(row, 0)).intersects(table->viewport()->rect()))
-                ids.append(table->tableModel().rows().at(row).id);
+                ids.append(table->tableModel().assetAt(row)->id);
         return ids;
     };
     for (const int scrolledTo : {0, table->verticalScrollBar()->maximum()}) {
@@ -309,7 +351,7 @@ TEST_F(AssetLibraryTableTest, EachRowInViewLeadsWithItsOwnThumbnail)
 TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARow)
 {
     ASSERT_TRUE(loadWith(gridTestAssets(3, 1)));
-    table->setRows(AssetLibraryListing::of(*model).tableRows());
+    table->setSections(AssetLibraryListing::of(*model).sections());
     QWidget window;
     // The fixture owns the table: it leaves the window before the window goes.
     const auto giveBack = qScopeGuard([this] { table->setParent(nullptr); });
@@ -329,7 +371,7 @@ TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARow)
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
     EXPECT_TRUE(after->hasFocus());
     EXPECT_EQ(model->selectedAssetId(), std::nullopt);
-    // The arrows still choose the rows.
+    // The arrows still choose the rows, though a heading leads the table.
     table->setFocus(Qt::TabFocusReason);
     QTest::keyClick(window.windowHandle(), Qt::Key_Down);
     EXPECT_TRUE(model->selectedAssetId().has_value());
@@ -340,7 +382,7 @@ TEST_F(AssetLibraryTableTest, RowsWriteTheSelectionAndOpenButEmptySpaceDoesNothi
     show(gridTestAssets(3, 1));
     QSignalSpy opened(table.get(), &AssetLibraryTable::rowOpened);
     QSignalSpy menus(table.get(), &AssetLibraryTable::rowMenuRequested);
-    QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, rowCentre(1));
+    QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, rowCentre(*table->tableModel().rowOf(u"a1"_qs)));
     EXPECT_EQ(model->selectedAssetId(), u"a1"_qs);
     QTest::keyClick(table->windowHandle(), Qt::Key_Return);
     ASSERT_EQ(opened.size(), 1);
@@ -351,13 +393,14 @@ TEST_F(AssetLibraryTableTest, RowsWriteTheSelectionAndOpenButEmptySpaceDoesNothi
     EXPECT_EQ(opened.size(), 1) << "a double click on empty space opens nothing";
     Q_EMIT table->customContextMenuRequested(table->viewport()->mapFrom(table.get(), below));
     EXPECT_TRUE(menus.isEmpty()) << "a right click on empty space shows no menu";
-    Q_EMIT table->customContextMenuRequested(table->viewport()->mapFrom(table.get(), rowCentre(2)));
+    Q_EMIT table->customContextMenuRequested(
+        table->viewport()->mapFrom(table.get(), rowCentre(*table->tableModel().rowOf(u"a2"_qs))));
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(menus.first().first().toString(), u"a2"_qs);
 
     // Rows that come again keep the library's selection; one hidden by a search leaves it alone.
     model->setSearchText(u"Asset 2"_qs);
-    table->setRows(AssetLibraryListing::of(*model).tableRows());
+    table->setSections(AssetLibraryListing::of(*model).sections());
     EXPECT_EQ(shownIds(), QStringList{u"a2"_qs});
     EXPECT_EQ(model->selectedAssetId(), u"a1"_qs);
     model->cancelSearchReading();

@@ -1,5 +1,5 @@
-// The lists the grid and the table show: proposed assets first in both, the
-// grid's two titled sections, and the table's cells and column sorts.
+// The lists the grid and the table show: proposed assets first in both,
+// under the same two titles, and the table's cells and column sorts.
 
 #include "tests/viewmodels/assets/AssetLibraryFixture.h"
 
@@ -30,6 +30,17 @@ QStringList listingIds(const QList<Asset> &assets)
     return ids;
 }
 
+// The table's rows top to bottom: a heading's text, an asset's id.
+QStringList listingTableRows(const AssetLibraryTableModel &table)
+{
+    QStringList rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const Asset *asset = table.assetAt(row);
+        rows.append(asset ? asset->id : table.index(row, 0).data().toString());
+    }
+    return rows;
+}
+
 } // namespace
 
 class AssetLibraryListingTest : public AssetLibraryTest
@@ -41,17 +52,17 @@ protected:
 TEST_F(AssetLibraryListingTest, GridSectionsTitleTheProposedOnesOnlyBesideTheOthers)
 {
     ASSERT_TRUE(loadWith({listingAsset(u"d1"_qs, AssetStatus::draft, 1), listingAsset(u"a1"_qs, AssetStatus::approved, 2)}));
-    QList<AssetGridSection> sections = listing().gridSections();
+    QList<AssetLibrarySection> sections = listing().sections();
     ASSERT_EQ(sections.size(), 1);
     EXPECT_EQ(sections.first().title, std::nullopt);
 
     ASSERT_TRUE(loadWith({listingAsset(u"p1"_qs, AssetStatus::proposed, 1), listingAsset(u"p2"_qs, AssetStatus::proposed, 2)}));
-    sections = listing().gridSections();
+    sections = listing().sections();
     ASSERT_EQ(sections.size(), 1);
     EXPECT_EQ(sections.first().title, u"Needs review \u00b7 2"_qs);
 
     ASSERT_TRUE(loadWith({}));
-    EXPECT_TRUE(listing().gridSections().isEmpty());
+    EXPECT_TRUE(listing().sections().isEmpty());
 }
 
 TEST_F(AssetLibraryListingTest, ProposedAssetsComeFirstInEitherLayoutWhateverTheSort)
@@ -61,17 +72,27 @@ TEST_F(AssetLibraryListingTest, ProposedAssetsComeFirstInEitherLayoutWhateverThe
         listingAsset(u"p-undated"_qs, AssetStatus::proposed, std::nullopt)}));
 
     // Newest first: an undated asset sorts lowest, so last in its group.
-    const QList<AssetGridSection> sections = listing().gridSections();
+    const QList<AssetLibrarySection> sections = listing().sections();
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(sections.at(0).title, u"Needs review \u00b7 3"_qs);
     EXPECT_EQ(listingIds(sections.at(0).assets), (QStringList{u"p-new"_qs, u"p-old"_qs, u"p-undated"_qs}));
     EXPECT_EQ(sections.at(1).title, u"Everything else"_qs);
-    EXPECT_EQ(listingIds(listing().tableRows()),
-        (QStringList{u"p-new"_qs, u"p-old"_qs, u"p-undated"_qs, u"a-new"_qs, u"d-old"_qs}));
+    FakeClock clock;
+    AssetLibraryTableModel table(*model, clock);
+    table.setSections(listing().sections());
+    EXPECT_EQ(listingTableRows(table), (QStringList{u"Needs review \u00b7 3"_qs, u"p-new"_qs, u"p-old"_qs,
+        u"p-undated"_qs, u"Everything else"_qs, u"a-new"_qs, u"d-old"_qs}));
 
     model->chooseSortDirection(SortDirection::ascending);
-    EXPECT_EQ(listingIds(listing().tableRows()),
-        (QStringList{u"p-undated"_qs, u"p-old"_qs, u"p-new"_qs, u"d-old"_qs, u"a-new"_qs}));
+    table.setSections(listing().sections());
+    EXPECT_EQ(listingTableRows(table), (QStringList{u"Needs review \u00b7 3"_qs, u"p-undated"_qs, u"p-old"_qs,
+        u"p-new"_qs, u"Everything else"_qs, u"d-old"_qs, u"a-new"_qs}));
+    // A heading is passed over: it can be neither chosen nor reached.
+    EXPECT_EQ(table.flags(table.index(0, 0)), Qt::NoItemFlags);
+    EXPECT_TRUE(table.index(0, 0).data(AssetLibraryTableModel::isHeadingRole).toBool());
+    EXPECT_EQ(table.index(0, AssetLibraryTableModel::statusColumn).data().toString(), QString());
+    EXPECT_TRUE(table.flags(table.index(1, 0)) & Qt::ItemIsSelectable);
+    EXPECT_EQ(table.rowOf(u"p-undated"_qs), 1);
 }
 
 TEST_F(AssetLibraryListingTest, ALockedProposalSortsAndGroupsByItsRealStatus)
@@ -87,11 +108,13 @@ TEST_F(AssetLibraryListingTest, ALockedProposalSortsAndGroupsByItsRealStatus)
 
     FakeClock clock;
     AssetLibraryTableModel table(*model, clock);
-    table.setRows(listing().tableRows());
-    const QModelIndex status = table.index(0, AssetLibraryTableModel::statusColumn);
+    table.setSections(listing().sections());
+    const int row = table.rowOf(u"locked"_qs).value_or(-1);
+    EXPECT_EQ(row, 1) << "first under its heading";
+    const QModelIndex status = table.index(row, AssetLibraryTableModel::statusColumn);
     EXPECT_EQ(status.data().toString(), u"Locked"_qs);
     EXPECT_FALSE(status.data(AssetLibraryTableModel::isEmphasisedRole).toBool()) << "a locked proposal is not emphasised";
-    EXPECT_TRUE(table.index(0, 0).data(AssetLibraryTableModel::isLockedRole).toBool());
+    EXPECT_TRUE(table.index(row, 0).data(AssetLibraryTableModel::isLockedRole).toBool());
 }
 
 TEST_F(AssetLibraryListingTest, TheTableCellsShowTheirFieldsAndADashForNoDate)
@@ -102,14 +125,14 @@ TEST_F(AssetLibraryListingTest, TheTableCellsShowTheirFieldsAndADashForNoDate)
     ASSERT_TRUE(loadWith({asset}));
     FakeClock clock;
     AssetLibraryTableModel table(*model, clock);
-    table.setRows(listing().tableRows());
-    ASSERT_EQ(table.rowCount(), 1);
+    table.setSections(listing().sections());
+    ASSERT_EQ(table.rowCount(), 2) << "the asset under its heading";
     QStringList cells;
     for (int column = 0; column < table.columnCount(); ++column)
-        cells.append(table.index(0, column).data().toString());
+        cells.append(table.index(1, column).data().toString());
     EXPECT_EQ(cells, (QStringList{u"p"_qs, u"Design Mockup"_qs, u"Ada"_qs, u"Proposed"_qs, u"\u2014"_qs}));
-    EXPECT_TRUE(table.index(0, AssetLibraryTableModel::statusColumn).data(AssetLibraryTableModel::isEmphasisedRole).toBool());
-    EXPECT_EQ(table.index(0, 0).data(AssetLibraryTableModel::assetIdRole).toString(), u"p"_qs);
+    EXPECT_TRUE(table.index(1, AssetLibraryTableModel::statusColumn).data(AssetLibraryTableModel::isEmphasisedRole).toBool());
+    EXPECT_EQ(table.index(1, 0).data(AssetLibraryTableModel::assetIdRole).toString(), u"p"_qs);
 }
 
 TEST_F(AssetLibraryListingTest, OnlyAReadableProposalsStatusIsEmphasised)
@@ -134,7 +157,7 @@ TEST_F(AssetLibraryListingTest, OnlyAReadableProposalsStatusIsEmphasised)
     ASSERT_TRUE(loadWith(assets));
     FakeClock clock;
     AssetLibraryTableModel table(*model, clock);
-    table.setRows(assets);
+    table.setSections({{std::nullopt, assets}});
     for (int row = 0; row < table.rowCount(); ++row) {
         const QModelIndex status = table.index(row, AssetLibraryTableModel::statusColumn);
         EXPECT_EQ(status.data().toString(), QString::fromLatin1(cases[row].label));

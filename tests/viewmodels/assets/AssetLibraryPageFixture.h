@@ -109,6 +109,7 @@ protected:
             },
             .presenter = {.service = *service, .downloader = *downloader, .announcer = announcer,
                 .temporaryFolder = temporary.path()},
+            .sortChoice = sortChoice,
         };
     }
 
@@ -182,6 +183,8 @@ protected:
     }};
     fake::Route *listing = nullptr;
     BackendUser backendUser{User{.id = u"user-1"_qs}};
+    // The account's sort, which outlives each page.
+    AssetLibrarySortChoice sortChoice;
     std::unique_ptr<AssetLibraryPageModel> page;
 };
 

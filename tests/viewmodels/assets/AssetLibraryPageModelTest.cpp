@@ -1,6 +1,7 @@
 // The asset library page's state against the fake backend: its first load
-// and reveal, the refreshes and their debounce, the open asset and its
-// visits, creation, the inspector and the Space key.
+// and reveal, the refreshes and their debounce, the sort kept between
+// pages, the open asset and its visits, creation, the inspector and the
+// Space key.
 
 #include "tests/viewmodels/assets/AssetLibraryPageFixture.h"
 
@@ -46,6 +47,22 @@ TEST_F(AssetLibraryPageTest, AppearingLoadsOnceAndABurstOfChangesLoadsOnceMore)
     model.applicationDidBecomeActive();
     afterDebounce();
     EXPECT_EQ(listing->calls(), 2);
+}
+
+// A person who sorted the library, went elsewhere and came back (a page
+// made anew, here or in another wyrle) finds it sorted as they left it.
+TEST_F(AssetLibraryPageTest, ThePageMadeAgainStartsWithTheSortLastChosen)
+{
+    const QList<AssetSortDescriptor> newestFirst{{AssetSortField::updated, SortDirection::descending}};
+    EXPECT_EQ(showPage().library().sortOrder(), newestFirst) << "newest first until a person chooses";
+    page->library().chooseSortField(AssetSortField::title);
+    page->library().chooseSortDirection(SortDirection::ascending);
+    page->hidden();
+    page.reset();
+
+    const QList<AssetSortDescriptor> byName{{AssetSortField::title, SortDirection::ascending}};
+    EXPECT_EQ(makePage().library().sortOrder(), byName);
+    EXPECT_EQ(makePage({.wyrleId = u"w2"_qs}).library().sortOrder(), byName);
 }
 
 TEST_F(AssetLibraryPageTest, AReconciliationReloadsAtOnceOnlyForTheSignedInAccount)

@@ -233,6 +233,53 @@ TEST_F(ScheduledTasksModelTest, TheSwitchChangesNothingUntilTheReloadAfterSucces
         (QStringList{u8("intent automations toggle_active inline"), u8("result success")}));
 }
 
+// The person keeps sight of what they just switched off, in its place, until
+// they leave the page; inactive ones they did not touch stay hidden.
+TEST_F(ScheduledTasksModelTest, ARowSwitchedOffHereStaysInViewUntilThePageIsLeft)
+{
+    loadWith({listTask("a", true), listTask("b", true)});
+    model->setActive(u8("a"), false);
+    ASSERT_TRUE(test::pumpUntil([&] { return switches.calls.size() == 1; }));
+    switches.calls[0].reply.finish();
+    ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 2; }));
+    EXPECT_EQ(loads.argsSent().last(), u8("uid-1 inactive")) << "the switched row comes with the reload";
+    loads.calls[1].reply.finish(QList<ScheduledTask>{listTask("a", false), listTask("b", true), listTask("old", false)});
+    test::pumpEvents();
+    EXPECT_EQ(automationListIds(model->rows()), (QStringList{u8("a"), u8("b")}));
+    EXPECT_FALSE(model->isActive(u8("a"), true));
+    EXPECT_EQ(model->showInactiveTitle(), u8("Show Inactive"));
+
+    // Switched on again it is an active row like any other, and the loads
+    // after it leave the inactive ones out again.
+    model->setActive(u8("a"), true);
+    ASSERT_TRUE(test::pumpUntil([&] { return switches.calls.size() == 2; }));
+    switches.calls[1].reply.finish();
+    ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 3; }));
+    EXPECT_EQ(automationListIds(model->rows()), (QStringList{u8("a"), u8("b")})) << "in sight until the reload";
+    loads.calls[2].reply.finish(QList<ScheduledTask>{listTask("a", true), listTask("b", true), listTask("old", false)});
+    test::pumpEvents();
+    EXPECT_EQ(automationListIds(model->rows()), (QStringList{u8("a"), u8("b")}));
+    model->reload();
+    ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 4; }));
+    EXPECT_EQ(loads.argsSent().last(), u8("uid-1"));
+    loads.calls[3].reply.finish(QList<ScheduledTask>{listTask("a", true), listTask("b", true)});
+    test::pumpEvents();
+
+    // Off once more, then the page is left and shown again: it is hidden.
+    model->setActive(u8("a"), false);
+    ASSERT_TRUE(test::pumpUntil([&] { return switches.calls.size() == 3; }));
+    switches.calls[2].reply.finish();
+    ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 5; }));
+    loads.calls[4].reply.finish(QList<ScheduledTask>{listTask("a", false), listTask("b", true)});
+    test::pumpEvents();
+    EXPECT_EQ(automationListIds(model->rows()), (QStringList{u8("a"), u8("b")}));
+    model->hidden();
+    EXPECT_EQ(automationListIds(model->rows()), QStringList{u8("b")});
+    model->shown();
+    ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 6; }));
+    EXPECT_EQ(loads.argsSent().last(), u8("uid-1"));
+}
+
 TEST_F(ScheduledTasksModelTest, TwoQuickFlipsSendTwoRequestsAndTwoReloads)
 {
     loadWith({listTask("a", true)});

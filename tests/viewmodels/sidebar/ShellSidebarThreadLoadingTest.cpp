@@ -210,6 +210,41 @@ TEST_F(ShellSidebarThreadLoadingTest, UpdateNoticesFoldIntoTheListsUnlessOlderOr
     EXPECT_EQ(sidebarIds(sidebar.archivedRows()), test::lines({"t1"}));
 }
 
+// A thread made today and a newer message in an old one take their places
+// by when they last had something, newest first, whatever order they came in.
+TEST_F(ShellSidebarThreadLoadingTest, ANewThreadAndANewerMessageTakeTheirPlacesByRecency)
+{
+    navigator->selectWyrle(navW1);
+    ShellSidebarModel &sidebar = makeModel();
+    const QDateTime today(QDate(2026, 3, 9), QTime(8, 0), Qt::UTC);
+    Thread reading = sidebarThread(QStringLiteral("reading"), navW1, 0, QStringLiteral("Reading list"));
+    reading.createdAt = today.addDays(-7);
+    reading.updatedAt = reading.createdAt;
+    Thread weekly = sidebarThread(QStringLiteral("weekly"), navW1, 0, QStringLiteral("Weekly planning"));
+    weekly.createdAt = today.addDays(-8);
+    weekly.lastMessageAt = weekly.createdAt;
+    weekly.updatedAt = weekly.createdAt;
+    home.setWyrleThreads({reading, weekly});
+    const auto order = [&] {
+        QStringList shown;
+        for (const ShellSidebarThreadRow &row : sidebar.threadRows())
+            shown << row.thread->id;
+        return shown;
+    };
+    EXPECT_EQ(order(), test::lines({"reading", "weekly"}));
+
+    Thread untitled = sidebarThread(QStringLiteral("untitled"), navW1, 0);
+    untitled.createdAt = today.addSecs(59 * 60);
+    untitled.updatedAt = untitled.createdAt;
+    notifications.post(DidUpdateThread{untitled});
+    EXPECT_EQ(order(), test::lines({"untitled", "reading", "weekly"}));
+
+    weekly.lastMessageAt = today.addSecs(68 * 60);
+    weekly.updatedAt = weekly.lastMessageAt;
+    notifications.post(DidUpdateThread{weekly});
+    EXPECT_EQ(order(), test::lines({"weekly", "untitled", "reading"}));
+}
+
 TEST_F(ShellSidebarThreadLoadingTest, ACommittedListNoticeAdoptsTheStoresList)
 {
     readyWorkspace({{navW1, {t2, t1}}});

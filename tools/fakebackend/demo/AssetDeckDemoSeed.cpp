@@ -2,8 +2,10 @@
 
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
+#include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -12,6 +14,7 @@
 #include <QtCore/QtEndian>
 
 #include <array>
+#include <utility>
 
 namespace quorell::fake::demo {
 
@@ -151,9 +154,11 @@ void seedDemoDeck(DemoAssets &assets, const QDateTime &now)
 struct DemoShare
 {
     QString id;
+    QString assetId;
     QJsonObject body;
     QJsonArray slots;
     QSet<QString> uploaded;
+    QDateTime createdAt;
 };
 
 struct DemoShares
@@ -175,12 +180,35 @@ QJsonObject demoShareDraft(const DemoShare &share)
         {QStringLiteral("files"), slots}};
 }
 
+// A live share as the asset's list of links gives it to the person who made it.
+QJsonObject demoListedShare(const DemoShare &share, const QString &madeBy)
+{
+    return QJsonObject{{QStringLiteral("id"), share.id},
+        {QStringLiteral("allow_download"), share.body.value(QStringLiteral("allow_download")).toBool()},
+        {QStringLiteral("file_count"), share.slots.size()},
+        {QStringLiteral("created_at"), share.createdAt.toString(Qt::ISODate)},
+        {QStringLiteral("expires_at"), share.body.value(QStringLiteral("expires_at"))},
+        {QStringLiteral("created_by_name"), madeBy}, {QStringLiteral("created_by_you"), true},
+        {QStringLiteral("can_revoke"), true}, {QStringLiteral("source_changed"), false}};
+}
+
+// Lists a share once among its asset's links, however often it is activated.
+void listDemoShare(DemoAssets &assets, const DemoShare &share, const QString &madeBy)
+{
+    QJsonArray &listed = assets.sharesByAssetId[share.assetId];
+    for (const QJsonValue &link : std::as_const(listed)) {
+        if (link[QStringLiteral("id")].toString() == share.id)
+            return;
+    }
+    listed.append(demoListedShare(share, madeBy));
+}
+
 } // namespace
 
-void serveDemoDeckAndShares(FakeBackend &backend, const std::shared_ptr<DemoStore> &store, DemoAssets &assets,
-    const QDateTime &now)
+void serveDemoDeckAndShares(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
+    const std::shared_ptr<DemoAssets> &assets, const QDateTime &now)
 {
-    seedDemoDeck(assets, now);
+    seedDemoDeck(*assets, now);
     const auto shares = std::make_shared<DemoShares>();
     backend.on("POST", "/api/v1/assets/{id}/external-shares").always(signedIn(store, [shares](const Request &request) {
         const QByteArray key = request.header("Idempotency-Key");
@@ -192,7 +220,9 @@ void serveDemoDeckAndShares(FakeBackend &backend, const std::shared_ptr<DemoStor
             return detail(QStringLiteral("A share holds 1 to 20 files"), 400);
         const int number = int(shares->byId.size()) + 1;
         DemoShare share{.id = QStringLiteral("5a4e5104-%1-4c00-8000-000051040100").arg(number, 4, 10, QLatin1Char('0')),
-            .body = body};
+            .assetId = request.pathParams.value(QStringLiteral("id")),
+            .body = body,
+            .createdAt = QDateTime::currentDateTimeUtc()};
         for (qsizetype position = 0; position < offered.size(); ++position)
             share.slots.append(QJsonObject{{QStringLiteral("id"), share.id + QStringLiteral("-slot-%1").arg(position)},
                 {QStringLiteral("position"), position},
@@ -209,12 +239,14 @@ void serveDemoDeckAndShares(FakeBackend &backend, const std::shared_ptr<DemoStor
         share->uploaded.insert(slot);
         return Reply::json(QJsonObject{{QStringLiteral("id"), slot}, {QStringLiteral("uploaded"), true}});
     }));
-    backend.on("POST", "/api/v1/external-shares/{share}/activate").always(signedIn(store, [shares](const Request &request) {
+    backend.on("POST", "/api/v1/external-shares/{share}/activate")
+        .always(signedIn(store, [shares, assets, store](const Request &request) {
         const auto share = shares->byId.constFind(request.pathParams.value(QStringLiteral("share")));
         if (share == shares->byId.constEnd())
             return detail(QStringLiteral("Share not found"), 404);
         if (share->uploaded.size() != share->slots.size())
             return detail(QStringLiteral("Upload every file first"), 409);
+        listDemoShare(*assets, *share, store->user()[QStringLiteral("name")].toString());
         return Reply::json(QJsonObject{{QStringLiteral("id"), share->id}, {QStringLiteral("state"), QStringLiteral("active")},
             {QStringLiteral("expires_at"), share->body.value(QStringLiteral("expires_at"))},
             {QStringLiteral("viewer_url"), QStringLiteral("https://share.example/view")}});

@@ -21,8 +21,9 @@ struct DemoAssets;
 // offered (the same "Idempotency-Key" gets the same draft), POST
 // "/external-shares/{id}/files/{slot}" takes a sealed file, and
 // "/external-shares/{id}/activate" makes the link live once every slot holds
-// its file. Register before the asset routes.
-void serveDemoDeckAndShares(FakeBackend &backend, const std::shared_ptr<DemoStore> &store, DemoAssets &assets,
-    const QDateTime &now);
+// its file, when its asset's "/assets/{id}/external-shares" lists it, made by
+// the signed-in user. Register before the asset routes.
+void serveDemoDeckAndShares(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
+    const std::shared_ptr<DemoAssets> &assets, const QDateTime &now);
 
 } // namespace quorell::fake::demo

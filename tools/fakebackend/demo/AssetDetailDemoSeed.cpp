@@ -14,12 +14,8 @@ namespace {
 
 const QString demoDetailAssetId = QStringLiteral("a55e7c0d-0004-4e00-8000-000000000004");
 
-// Each asset's lists beside its record.
-struct DemoAssetDetailLists
-{
-    QHash<QString, QJsonArray> relations;
-    QHash<QString, QJsonArray> shares;
-};
+// Each asset's relations, as "/assets/{id}/relations" lists them.
+using DemoAssetRelations = QHash<QString, QJsonArray>;
 
 QJsonObject demoDetailFile(const QString &fileId, const QString &name, const QString &mimeType, const QString &role,
     qint64 size, const QString &at)
@@ -49,7 +45,7 @@ QJsonObject demoDetailCopy(const QString &id, const QString &app, const QString 
         {QStringLiteral("disconnected"), false}};
 }
 
-void seedDemoDetailAsset(DemoAssets &assets, DemoAssetDetailLists &lists, const QDateTime &now)
+void seedDemoDetailAsset(DemoAssets &assets, DemoAssetRelations &relations, const QDateTime &now)
 {
     const QString at = now.addSecs(-3600).toString(Qt::ISODate);
     assets.byId.insert(demoDetailAssetId,
@@ -83,7 +79,7 @@ void seedDemoDetailAsset(DemoAssets &assets, DemoAssetDetailLists &lists, const 
     assets.bodyByFileId.insert(previewId, artwork);
     assets.bodyByFileId.insert(sourceId, artwork);
 
-    lists.shares.insert(demoDetailAssetId,
+    assets.sharesByAssetId.insert(demoDetailAssetId,
         QJsonArray{demoDetailShare(QStringLiteral("5a4e0001-0001-4c00-8000-000000000001"), QStringLiteral("You"), true,
                        false, now, 6),
             demoDetailShare(QStringLiteral("5a4e0001-0002-4c00-8000-000000000002"), QStringLiteral("Sam Rivera"), false,
@@ -93,7 +89,7 @@ void seedDemoDetailAsset(DemoAssets &assets, DemoAssetDetailLists &lists, const 
                        QStringLiteral("https://www.notion.so/demo/spring-campaign-hero"), false, now.addDays(-1)),
             demoDetailCopy(QStringLiteral("c0b1e5a0-0002-4d00-8000-000000000002"), QStringLiteral("slack"),
                 QStringLiteral("https://demo.slack.com/archives/C0LAUNCH/p1700000000"), true, now.addDays(-3))});
-    lists.relations.insert(demoDetailAssetId,
+    relations.insert(demoDetailAssetId,
         QJsonArray{
             QJsonObject{{QStringLiteral("id"), QStringLiteral("7e1a0001-0001-4a00-8000-000000000001")},
                 {QStringLiteral("from_asset_id"), demoDetailAssetId},
@@ -110,11 +106,11 @@ void seedDemoDetailAsset(DemoAssets &assets, DemoAssetDetailLists &lists, const 
 
 // The planning board went outside its wyrle once: a link the viewer made a
 // day ago, not yet opened and out of date, and its current copy in Notion.
-void seedDemoBoardOutsideCopies(DemoAssets &assets, DemoAssetDetailLists &lists, const QDateTime &now)
+void seedDemoBoardOutsideCopies(DemoAssets &assets, const QDateTime &now)
 {
     const QString boardId = QStringLiteral("a55e7c0d-0001-4e00-8000-000000000001");
     const QString madeAt = now.addDays(-1).toString(Qt::ISODate);
-    lists.shares.insert(boardId,
+    assets.sharesByAssetId.insert(boardId,
         QJsonArray{QJsonObject{
             {QStringLiteral("id"), QStringLiteral("5a4e11c0-0001-4c00-8000-000000000001")},
             {QStringLiteral("allow_download"), true},
@@ -140,10 +136,10 @@ void seedDemoBoardOutsideCopies(DemoAssets &assets, DemoAssetDetailLists &lists,
 }
 
 // The demo brief was derived from the planning board.
-void seedDemoBriefLineage(DemoAssetDetailLists &lists)
+void seedDemoBriefLineage(DemoAssetRelations &relations)
 {
     const QString briefId = QStringLiteral("a55e7c0d-0008-4e00-8000-000000000008");
-    lists.relations.insert(briefId,
+    relations.insert(briefId,
         QJsonArray{QJsonObject{
             {QStringLiteral("id"), QStringLiteral("5e1a7100-0001-4e00-8000-000000000001")},
             {QStringLiteral("from_asset_id"), briefId},
@@ -158,25 +154,23 @@ void seedDemoBriefLineage(DemoAssetDetailLists &lists)
 void serveDemoAssetDetail(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
     const std::shared_ptr<DemoAssets> &assets, const QDateTime &now)
 {
-    const auto lists = std::make_shared<DemoAssetDetailLists>();
-    seedDemoDetailAsset(*assets, *lists, now.toUTC());
-    seedDemoBoardOutsideCopies(*assets, *lists, now.toUTC());
-    seedDemoBriefLineage(*lists);
-    const auto list = [lists](QHash<QString, QJsonArray> DemoAssetDetailLists::*member) {
-        return [lists, member](const Request &request) {
-            return Reply::json(((*lists).*member).value(request.pathParams.value(QStringLiteral("id"))));
-        };
-    };
-    backend.on("GET", "/api/v1/assets/{id}/relations").always(signedIn(store, list(&DemoAssetDetailLists::relations)));
-    backend.on("GET", "/api/v1/assets/{id}/external-shares")
-        .always(signedIn(store, list(&DemoAssetDetailLists::shares)));
+    const auto relations = std::make_shared<DemoAssetRelations>();
+    seedDemoDetailAsset(*assets, *relations, now.toUTC());
+    seedDemoBoardOutsideCopies(*assets, now.toUTC());
+    seedDemoBriefLineage(*relations);
+    backend.on("GET", "/api/v1/assets/{id}/relations").always(signedIn(store, [relations](const Request &request) {
+        return Reply::json(relations->value(request.pathParams.value(QStringLiteral("id"))));
+    }));
+    backend.on("GET", "/api/v1/assets/{id}/external-shares").always(signedIn(store, [assets](const Request &request) {
+        return Reply::json(assets->sharesByAssetId.value(request.pathParams.value(QStringLiteral("id"))));
+    }));
     backend.on("GET", "/api/v1/assets/{id}/app-exports")
         .always(signedIn(store, [assets](const Request &request) {
             return Reply::json(assets->appExportsByAssetId.value(request.pathParams.value(QStringLiteral("id"))));
         }));
-    backend.on("POST", "/api/v1/external-shares/{id}/revoke").always(signedIn(store, [lists](const Request &request) {
+    backend.on("POST", "/api/v1/external-shares/{id}/revoke").always(signedIn(store, [assets](const Request &request) {
         const QString shareId = request.pathParams.value(QStringLiteral("id"));
-        for (QJsonArray &shares : lists->shares) {
+        for (QJsonArray &shares : assets->sharesByAssetId) {
             for (qsizetype i = 0; i < shares.size(); ++i) {
                 if (shares.at(i).toObject().value(QStringLiteral("id")).toString() == shareId) {
                     shares.removeAt(i);

@@ -25,6 +25,8 @@ struct DemoAssets
     QHash<QString, QByteArray> bodyByFileId;
     // Each asset's copies made in connected apps, as "/assets/{id}/app-exports" lists them.
     QHash<QString, QJsonArray> appExportsByAssetId;
+    // Each asset's live share links, as "/assets/{id}/external-shares" lists them.
+    QHash<QString, QJsonArray> sharesByAssetId;
 };
 
 // GET "/assets/{id}" and POST "/assets/{id}/actions/{verb}" (propose,
