@@ -109,7 +109,8 @@ TEST_F(ScheduledTasksLiveTest, LoadsSwitchesOffAndDeletesWithoutAReload)
         const std::optional<ScheduledTask> digest = model->task({u8("s1")});
         return digest && !digest->isActive;
     }));
-    EXPECT_EQ(rowTitles(), (QStringList{u8("Review"), u8("Digest"), u8("Paused one")})) << "now among the inactive";
+    EXPECT_EQ(rowTitles(), (QStringList{u8("Digest"), u8("Review"), u8("Paused one")}))
+        << "switched off here, it keeps its place until the page is left";
     ASSERT_EQ(requestsOf("PATCH"), 1);
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests()[2].body), QJsonDocument::fromJson(R"({"is_active":false})"));
 
