@@ -140,8 +140,8 @@ TEST(StatusRing, TheArcTurnsOnceASecondUnlessMotionIsReduced)
 
         ring->setProminent(true);
         image = host.grab().toImage();
-        EXPECT_TRUE(test::nearColor(image.pixelColor(onRing(*ring, 45)), stoneColor(StoneColor::text, scheme), 40))
-            << "on an emphasised background the arc takes the text colour";
+        EXPECT_TRUE(test::nearColor(image.pixelColor(onRing(*ring, 45)), stoneColor(StoneColor::buttonText, scheme), 40))
+            << "on an emphasised background the arc takes the selection's ink";
 
         ring->setReducesMotion(false);
         EXPECT_TRUE(ring->isAnimating());
