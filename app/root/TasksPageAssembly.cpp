@@ -2,7 +2,7 @@
 
 #include "models/navigation/DeepLinkTarget.h"
 #include "services/streaming/ChatStreamingManager.h"
-#include "ui/tasks/TaskBoardContent.h"
+#include "ui/tasks/TaskBoardPage.h"
 #include "ui/tasks/TaskListContent.h"
 #include "ui/tasks/TasksView.h"
 #include "viewmodels/tasks/TasksPageModel.h"
@@ -60,7 +60,7 @@ TasksPageMaker tasksPageMaker(TasksPageServices services)
                     return new TaskListContent(page, clock, in);
                 },
                 .makeBoard = [&clock](TasksPageModel &page, QWidget *in) -> QWidget * {
-                    return new TaskBoardContent(page, clock, in);
+                    return new TaskBoardPage(page, clock, in);
                 },
                 .slackMessage = SlackTaskMessageModel::live(s.tasks.tasks, s.accountId),
             },

@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/PaintedContrast.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownWidgets.h"
@@ -8,7 +9,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtGui/QImage>
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabBar>
 
@@ -124,6 +128,25 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Quorell stays dark, whatever your desktop's appearance.")));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("follows your desktop")));
     person.look(QStringLiteral("appearance-dark"));
+    // Its list opens in the same dark colours: on the pane's ground, the
+    // chosen row in a muted dark fill, each row's words plain to read.
+    ASSERT_TRUE(person.click(appearance));
+    const SeenItem chosen = person.waitToSeeItem(QStringLiteral("Dark"));
+    const SeenItem other = person.waitToSeeItem(QStringLiteral("Light"));
+    ASSERT_TRUE(chosen && other);
+    person.look(QStringLiteral("appearance-list-dark"));
+    const QRgb paneGround = groundIn(appearance->parentWidget()->grab().toImage());
+    const auto rowGround = [&](const SeenItem &row) {
+        return groundIn(row.view->window()->grab(person.seenRect(row)).toImage());
+    };
+    EXPECT_EQ(QColor(rowGround(other)).name(), QColor(paneGround).name()) << "a row off the pane's ground";
+    const QColor chosenGround(rowGround(chosen));
+    EXPECT_TRUE(chosenGround.lightness() < 128 && chosenGround.hsvSaturation() < 64)
+        << "the chosen row lit up in " << chosenGround.name().toStdString();
+    for (const SeenItem &row : {chosen, other})
+        EXPECT_GE(person.contrastOf(*row.view->window(), person.seenRect(row)), 4.5) << row.text.toStdString();
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(person.waitUntil([&] { return !QApplication::activePopupWidget(); }, QStringLiteral("the list closed")));
     ASSERT_TRUE(pickFromList(person, appearance, QStringLiteral("System")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("System follows your desktop's light or dark appearance.")));
 

@@ -5,6 +5,7 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownText.h"
+#include "tests/e2e/ShownWidgets.h"
 #include "tests/e2e/ShownWindows.h"
 #include "models/turn/TurnRendererState.h"
 #include "models/turn/TurnStatusLine.h"
@@ -432,6 +433,20 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_EQ(activityCardsTitled(QStringLiteral("Move the Studio launch to Thursday")),
         QStringList{QStringLiteral("Move the Studio launch to Thursday, Studio, Waiting for your approval to start the discussion")});
     person.look(QStringLiteral("activity"));
+    // The sidebar's Activity row, chosen, still shows its mark plainly on
+    // the row's fill.
+    if (!seesTheNarrowLayout(person)) {
+        QWidget *activityRow = shownNamed<QWidget>(QStringLiteral("sidebar-activity"));
+        ASSERT_TRUE(activityRow);
+        QWidget *mark = nullptr;
+        for (QWidget *child : activityRow->findChildren<QWidget *>()) {
+            if (child->isVisible() && (child->objectName() == QStringLiteral("WaitingMark")
+                                          || child->objectName() == QStringLiteral("ActivityDot")))
+                mark = child;
+        }
+        ASSERT_TRUE(mark) << "the chosen Activity row shows no mark";
+        EXPECT_TRUE(markStandsOutInBothAppearances(app, *mark, QStringLiteral("activity-mark")));
+    }
     // The memory proposal waiting there is answered on the page itself.
     QPointer<QWidget> proposal;
     ASSERT_TRUE(person.waitUntil(

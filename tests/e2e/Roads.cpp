@@ -53,6 +53,30 @@ testing::AssertionResult checkBoxStandsOutInBothAppearances(AppUnderTest &app, c
                                        << faint.join(QStringLiteral(", ")).toStdString();
 }
 
+testing::AssertionResult markStandsOutInBothAppearances(AppUnderTest &app, const QWidget &mark, const QString &name)
+{
+    Person &person = app.person();
+    const QWidget &ground = *mark.parentWidget();
+    // The mark with a ring of what it is drawn on around it, which most of
+    // the picture then shows.
+    const QRect around = mark.geometry().adjusted(-3, -3, 3, 3);
+    QStringList faint;
+    for (const auto &[appearance, suffix] : {std::pair(RoomAppearance::light, QStringLiteral("-light")),
+             std::pair(RoomAppearance::dark, QStringLiteral("-dark"))}) {
+        app.root().theme().setAppearance(appearance);
+        person.look(name + suffix);
+        if (!mark.isVisible())
+            faint.append(QStringLiteral("gone in ") + suffix.mid(1));
+        else if (const qreal contrast = person.contrastOf(ground, around); contrast < 3.0)
+            faint.append(QStringLiteral("%1:1 in %2").arg(contrast, 0, 'f', 2).arg(suffix.mid(1)));
+    }
+    app.root().theme().setAppearance(RoomAppearance::system);
+    if (faint.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << Person::describe(&mark).toStdString()
+                                       << " stands out faintly: " << faint.join(QStringLiteral(", ")).toStdString();
+}
+
 testing::AssertionResult openLinkFromOutside(Person &person, const QString &link)
 {
     std::atomic<bool> done = false;

@@ -62,6 +62,11 @@ testing::AssertionResult narrowToTheWyrleSwitcher(Person &person, int height);
 testing::AssertionResult checkBoxStandsOutInBothAppearances(AppUnderTest &app, const QCheckBox &box,
     const QString &name);
 
+// A small mark (a dot, a square) stands out 3:1 from what it is drawn on, in
+// the light and in the dark appearance. Looks at it in each ("<name>-light",
+// "<name>-dark") and leaves the appearance following the system.
+testing::AssertionResult markStandsOutInBothAppearances(AppUnderTest &app, const QWidget &mark, const QString &name);
+
 // What the run command does with a link while the app runs: a second
 // launch hands it over and exits. It blocks until the link was taken, so it
 // runs beside the app's loop, which the person keeps turning meanwhile.

@@ -9,6 +9,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -157,9 +158,24 @@ TEST_P(TaskBoardRoad, APersonWorksTheStudiosTasksOnTheBoard)
     // The wheel turns over the row of columns: the page scrolls down, the row sideways.
     QPointer<QWidget> boardArea = Person::around(toDoTitle, QStringLiteral("QScrollArea"));
     ASSERT_TRUE(boardArea);
-    // A small window shows the first columns; the person looks along the row.
+    // A small window shows the first columns and, in sight, the bar that
+    // scrolls the row; along it every heading reads whole.
+    const auto seenWhole = [&](const QString &heading) {
+        const QList<QWidget *> seen = person.seenWithText(heading);
+        return !seen.isEmpty() && person.seenRect(*seen.first()).size() == seen.first()->size();
+    };
+    if (!seenWhole(QStringLiteral("Done · 1"))) {
+        bool barSeen = false;
+        for (const QScrollBar *bar : person.window().findChildren<QScrollBar *>()) {
+            barSeen = barSeen
+                || (bar->orientation() == Qt::Horizontal && bar->maximum() > bar->minimum()
+                    && person.seenRect(*bar).size() == bar->size());
+        }
+        EXPECT_TRUE(barSeen) << "the row reaches past the window with nothing in sight to scroll it";
+    }
     ASSERT_TRUE(boardRoadTurnUntil(person, boardArea, true, -1,
-        [&] { return person.seesText(QStringLiteral("Done · 1")); }, QStringLiteral("the Done column")));
+        [&] { return seenWhole(QStringLiteral("Done · 1")); }, QStringLiteral("the Done column")));
+    EXPECT_TRUE(seenWhole(QStringLiteral("Review")));
     QPointer<QWidget> doneToggle = person.waitToSee(QStringLiteral("Done · 1"));
     ASSERT_TRUE(doneToggle);
     EXPECT_TRUE(Person::around(doneToggle, QStringLiteral("board-column:done")));

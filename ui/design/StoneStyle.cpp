@@ -9,6 +9,8 @@
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {
@@ -34,6 +36,37 @@ QColor checkBoxFrame(const QStyleOption &option)
     if (hasKeyboardFocus(option))
         return stoneColor(StoneColor::accent, scheme);
     return stoneColor(StoneColor::textSecondary, scheme);
+}
+
+// The thumb lies inside the groove by this much on its long sides, rounded.
+constexpr qreal scrollThumbInset = 3;
+
+// The groove is the selection colour, the ground of the sidebar and the
+// columns; the thumb the tertiary text colour, 5:1 or more against it and
+// every other ground in both schemes, and the text colour under the
+// pointer or while dragged.
+void paintScrollBar(const QStyleOptionSlider &bar, QPainter &painter, const QStyle &style, const QWidget *widget)
+{
+    const ColorScheme scheme = colorSchemeOf(bar.palette);
+    painter.fillRect(bar.rect, stoneColor(StoneColor::selection, scheme));
+    const QRect slider = style.subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider, widget);
+    if (!(bar.subControls & QStyle::SC_ScrollBarSlider) || slider.isEmpty() || bar.maximum == bar.minimum)
+        return;
+    const bool active = (bar.activeSubControls & QStyle::SC_ScrollBarSlider)
+        && (bar.state & (QStyle::State_MouseOver | QStyle::State_Sunken));
+    const StoneColor ink = !(bar.state & QStyle::State_Enabled) ? StoneColor::border
+        : active                                                 ? StoneColor::text
+                                                                 : StoneColor::textTertiary;
+    const QRectF thumb = bar.orientation == Qt::Horizontal
+        ? QRectF(slider).adjusted(1, scrollThumbInset, -1, -scrollThumbInset)
+        : QRectF(slider).adjusted(scrollThumbInset, 1, -scrollThumbInset, -1);
+    const qreal radius = std::min(thumb.width(), thumb.height()) / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(stoneColor(ink, scheme));
+    painter.drawRoundedRect(thumb, radius, radius);
+    painter.restore();
 }
 
 } // namespace
@@ -88,6 +121,14 @@ void StoneStyle::drawControl(ControlElement element, const QStyleOption *option,
 void StoneStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
     const QWidget *widget) const
 {
+    if (const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option); bar && control == CC_ScrollBar) {
+        paintScrollBar(*bar, *painter, *this, widget);
+        // Fusion's arrows over the groove: it draws no groove for them.
+        QStyleOptionSlider arrows = *bar;
+        arrows.subControls &= SC_ScrollBarAddLine | SC_ScrollBarSubLine;
+        QProxyStyle::drawComplexControl(control, &arrows, painter, widget);
+        return;
+    }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     if ((control == CC_ComboBox || control == CC_SpinBox || control == CC_ToolButton) && hasKeyboardFocus(*option))
         paintFocusRing(*painter, QRectF(option->rect), controlRadius, option->palette);

@@ -13,7 +13,9 @@ namespace quorell {
 //   and background around it in either scheme (Fusion shades the frame from
 //   the window colour, which all but vanishes in the dark palette);
 // - tabs pad their titles less, so that the settings window's tabs stand
-//   whole in a window that fits a small screen.
+//   whole in a window that fits a small screen;
+// - a scroll bar's thumb stands out 3:1 or more from its groove in either
+//   scheme (Fusion shades both from the button colour, about 1.15:1 apart).
 class StoneStyle final : public QProxyStyle
 {
     Q_OBJECT

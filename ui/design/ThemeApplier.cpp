@@ -88,6 +88,10 @@ void ThemeApplier::apply()
 void ThemeApplier::setWidgetPalette(const QPalette &palette)
 {
     QApplication::setPalette(palette, "QWidget");
+    // A picker's list paints its rows as menu items, in the palette Qt looks
+    // up by the class name "QMenu" alone, which the one of QWidget does not
+    // answer: without it the list is the system's.
+    QApplication::setPalette(palette, "QMenu");
     // Qt tells only the widgets inside windows of a class palette; the
     // windows themselves (and so every sheet) are told here.
     for (QWidget *window : QApplication::topLevelWidgets()) {

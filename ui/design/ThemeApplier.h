@@ -19,9 +19,10 @@ QPalette stoneWidgetPalette(ColorScheme scheme);
 // system's), and follows a change of either at once, so every open window and
 // sheet follows too.
 //
-// The palette is set for the class QWidget rather than application-wide: the
-// application palette stays the system's, which is how the system's scheme
-// is read (PaletteSystemColorScheme). Needs the QApplication; one at a time.
+// The palette is set for the class QWidget (and QMenu, which a picker's list
+// asks for by name) rather than application-wide: the application palette
+// stays the system's, which is how the system's scheme is read
+// (PaletteSystemColorScheme). Needs the QApplication; one at a time.
 class ThemeApplier final : public QObject
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/RoundedShapes.h"
+#include "ui/sidebar/SidebarLabelRow.h"
 
 #include <QtGui/QPainter>
 
@@ -12,13 +13,15 @@ void paintActivityMark(QPainter &painter, ActivityMarkShape shape, const QRectF 
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // On the accent fill the text colours all but vanish: both marks take
+    // the selection's own ink there.
     if (shape == ActivityMarkShape::dot) {
         QPainterPath circle;
         circle.addEllipse(box);
-        painter.fillPath(circle, stoneColor(prominent ? StoneColor::text : StoneColor::accent, colours));
+        painter.fillPath(circle, prominent ? keySelectionInk(colours) : stoneColor(StoneColor::accent, colours));
     } else {
         painter.fillPath(roundedShape(box, 2),
-            stoneColor(prominent ? StoneColor::textSecondary : StoneColor::textTertiary, colours));
+            prominent ? keySelectionInk(colours) : stoneColor(StoneColor::textTertiary, colours));
     }
     painter.restore();
 }

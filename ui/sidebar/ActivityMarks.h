@@ -17,7 +17,8 @@ void paintActivityMark(QPainter &painter, ActivityMarkShape shape, const QRectF 
 // The small marks beside a conversation. Each paints itself from the stone
 // palette at paint time, so an appearance change needs only a repaint.
 // `prominent` is set while the background behind the mark is emphasised (a
-// selected row): the mark then takes the text's hierarchical colour. Hidden
+// selected row in a key window, on the accent): the mark then takes the
+// selection's ink. Hidden
 // from accessibility: the row carries the text.
 class ActivityMark : public QWidget
 {

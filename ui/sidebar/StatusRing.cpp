@@ -2,6 +2,7 @@
 
 #include "base/time/Clock.h"
 #include "ui/design/StonePalette.h"
+#include "ui/sidebar/SidebarLabelRow.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -110,8 +111,8 @@ void StatusRing::paint(QPainter &painter, const QRectF &box, bool turning, bool 
     if (turning) {
         // The trimmed circle starts where a circle path starts (3 o'clock) and
         // runs clockwise; the rotation turns it about the centre.
-        QPen arc(stoneColor(prominent ? StoneColor::text : StoneColor::accent, colours), lineWidth, Qt::SolidLine,
-            Qt::RoundCap);
+        QPen arc(prominent ? keySelectionInk(colours) : stoneColor(StoneColor::accent, colours), lineWidth,
+            Qt::SolidLine, Qt::RoundCap);
         painter.setPen(arc);
         painter.translate(circle.center());
         painter.rotate(angle);

@@ -11,7 +11,7 @@ namespace quorell {
 class Clock;
 
 // A 12 × 12 ring in the border colour; while turning, a quarter arc in the
-// accent colour (the text colour when prominent) goes round once a second,
+// accent colour (the selection's ink when prominent) goes round once a second,
 // its angle the fractional second of the clock's now. It redraws only while
 // it turns, is shown and motion is not reduced; with reduced motion the arc
 // stands at angle 0. Qt cannot read the reduce-motion setting, so the owner

@@ -17,7 +17,6 @@
 #include "viewmodels/tasks/TasksPageNewTask.h"
 
 #include <QtCore/QEvent>
-#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -35,7 +34,9 @@ constexpr int taskBoardCardsInReach = 24;
 
 // The row of columns scrolls sideways only: it stands as tall as its
 // tallest column, so a long column makes the page scroll down rather than
-// lose its last cards under the row's edge.
+// lose its last cards under the row's edge. Its scroll bar would lie at its
+// foot, out of sight below the page's edge: the page shows one in sight
+// instead (TaskBoardPage).
 class TaskBoardRow final : public QScrollArea
 {
 public:
@@ -46,6 +47,7 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 
     QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), rowHeight()}; }
@@ -74,10 +76,7 @@ private:
             return 0;
         // Cards wrap their titles: a column's height follows its fixed width.
         const int across = std::max(columns->width(), columns->minimumSizeHint().width());
-        const int tall = columns->hasHeightForWidth() ? columns->heightForWidth(across) : columns->sizeHint().height();
-        // The sideways scroll bar takes its height from the columns.
-        const bool scrolls = columns->minimumSizeHint().width() > width();
-        return tall + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+        return columns->hasHeightForWidth() ? columns->heightForWidth(across) : columns->sizeHint().height();
     }
 };
 

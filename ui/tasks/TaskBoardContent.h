@@ -21,7 +21,8 @@ class TasksPageModel;
 
 // The tasks page's board: the Slack and connected-app mentions over the
 // four columns, side by side in a row that scrolls sideways once a column
-// would be narrower than 220; the page scrolls down past the tallest column.
+// would be narrower than 220 (TaskBoardPage shows its scroll bar); the page
+// scrolls down past the tallest column.
 // "To do" starts with the new-task line under its title; the Done column
 // folds to its toggle while finished tasks are hidden. Every
 // publish refills the columns once, their cards kept by task id; a long
@@ -39,6 +40,8 @@ public:
     ~TaskBoardContent() override;
 
     BoardColumnView &column(qsizetype index) const { return *m_columns.at(index); }
+    // The row of columns, which scrolls sideways by a bar of the page's.
+    QScrollArea &row() const { return *m_row; }
     NewTaskLine *newTaskLine() const;
     TaskDoneToggle &doneToggle() const;
 

@@ -14,6 +14,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QTabBar>
@@ -138,6 +139,52 @@ std::optional<qreal> indicatorContrast(const Screen &screen, const QAbstractButt
     return inkContrastOn(inside, ground);
 }
 
+// The thumb of a scroll bar against its groove beyond it, where the groove
+// shows on one side of it; none for a bar with nothing to scroll or no
+// groove seen beside its thumb.
+std::optional<qreal> thumbContrast(const Screen &screen, const QScrollBar &bar)
+{
+    if (bar.maximum() <= bar.minimum())
+        return std::nullopt;
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.pageStep = bar.pageStep();
+    option.singleStep = bar.singleStep();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.upsideDown = bar.invertedAppearance();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    const auto part = [&](QStyle::SubControl control) {
+        const QRect rect = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, control, &bar);
+        return QRect(bar.mapTo(bar.window(), rect.topLeft()), rect.size()) & screen.person().seenRect(bar);
+    };
+    const QRect thumb = part(QStyle::SC_ScrollBarSlider);
+    const QRect groove = part(QStyle::SC_ScrollBarGroove);
+    if (thumb.isEmpty() || groove.isEmpty())
+        return std::nullopt;
+    // The middle of the longer stretch of groove before or after the thumb.
+    const bool across = bar.orientation() == Qt::Horizontal;
+    const int before = across ? thumb.left() - groove.left() : thumb.top() - groove.top();
+    const int after = across ? groove.right() - thumb.right() : groove.bottom() - thumb.bottom();
+    constexpr int stretchNeeded = 4;
+    if (std::max(before, after) < stretchNeeded)
+        return std::nullopt;
+    const QPoint middle = groove.center();
+    const QPoint onGroove = across
+        ? QPoint(before > after ? (groove.left() + thumb.left()) / 2 : (thumb.right() + groove.right()) / 2, middle.y())
+        : QPoint(middle.x(), before > after ? (groove.top() + thumb.top()) / 2 : (thumb.bottom() + groove.bottom()) / 2);
+    const QImage ground = screen.picture(*bar.window(), QRect(onGroove, QSize(1, 1)));
+    const QImage inside = screen.picture(*bar.window(), thumb);
+    if (ground.isNull() || inside.isNull())
+        return std::nullopt;
+    return inkContrastOn(inside, ground.pixel(0, 0) | 0xff000000u);
+}
+
 } // namespace
 
 Findings faintTexts(const Screen &screen)
@@ -158,6 +205,13 @@ Findings faintTexts(const Screen &screen)
                     found.append({ScreenCheck::contrast,
                         faint(*bar, QStringLiteral("the tab \"") + bar->tabText(tab) + u'"', measured, needed)});
             }
+            continue;
+        }
+        // A thumb that can't be told from its groove hides where the page is
+        // and how much of it there is.
+        if (const auto *bar = qobject_cast<const QScrollBar *>(widget)) {
+            if (const auto thumb = thumbContrast(screen, *bar); thumb && *thumb < 3.0)
+                found.append({ScreenCheck::contrast, faint(*widget, QStringLiteral("its thumb"), *thumb, 3.0)});
             continue;
         }
         if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {

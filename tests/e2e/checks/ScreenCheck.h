@@ -12,7 +12,7 @@ enum class ScreenCheck {
     standIns,         // an empty window, or a bare widget named for a view it stands in for
     cutText,          // a text that needs more room than it is given
     coveredControls,  // controls over one another, or partly outside the window
-    contrast,         // text, check-box frames and focus rings too faint on what is painted behind
+    contrast,         // text, check-box frames, scroll-bar thumbs and focus rings too faint on what is painted behind
     unexpectedErrors, // an error card the road did not mean to show
     failedRequests,   // a 4xx or 5xx the road did not mean to cause
     pollingGone,      // the same path asked again and again after a 404

@@ -182,6 +182,36 @@ TEST_F(ScreenChecksTest, ATextScrolledOutOfSightIsNotMeasuredButAFaintOneInTheSe
         << "a text seen whole in the colour of its ground is as unread as a faint one";
 }
 
+// A scroll bar's thumb is measured against its groove beside it: one in
+// nearly the groove's colour is faint; a bar with nothing to scroll is not
+// measured.
+TEST_F(ScreenChecksTest, AScrollBarsThumbIsMeasuredAgainstItsGroove)
+{
+    const Findings found = after(
+        [](QWidget &window) {
+            const auto scrolled = [&window](const QString &name, int left, int pageHeight, const QString &handle) {
+                auto *scroll = new QScrollArea(&window);
+                scroll->setGeometry(left, 10, 120, 200);
+                auto *page = new QWidget;
+                page->setFixedSize(90, pageHeight);
+                scroll->setWidget(page);
+                scroll->verticalScrollBar()->setObjectName(name);
+                scroll->verticalScrollBar()->setStyleSheet(
+                    QStringLiteral("QScrollBar:vertical { background: #ffffff; width: 14px; margin: 0; }"
+                                   "QScrollBar::handle:vertical { background: %1; min-height: 20px; }"
+                                   "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
+                        .arg(handle));
+            };
+            scrolled(QStringLiteral("faintThumb"), 10, 600, QStringLiteral("#eeeeee"));
+            scrolled(QStringLiteral("plainThumb"), 140, 600, QStringLiteral("#767676"));
+            scrolled(QStringLiteral("nothingToScroll"), 270, 100, QStringLiteral("#eeeeee"));
+        },
+        [](const Screen &screen) { return faintTexts(screen); });
+    EXPECT_TRUE(holds(found, ScreenCheck::contrast, QStringLiteral("\"faintThumb\"")));
+    EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"plainThumb\"")));
+    EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"nothingToScroll\"")));
+}
+
 TEST_F(ScreenChecksTest, AnErrorCardFailsUnlessTheRoadExpectsIt)
 {
     const Findings found = after(

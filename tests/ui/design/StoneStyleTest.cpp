@@ -9,6 +9,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
@@ -55,6 +56,52 @@ TEST(StoneStyle, ACheckBoxsFrameStandsOutFromWhatItSitsOn)
                 const QImage picture = area.grab().toImage();
                 test::saveGrab(picture, QStringLiteral("stone-style-check-box"));
                 EXPECT_GE(frameContrast(picture, indicator), 3.0);
+            }
+        }
+    }
+}
+
+// A scroll bar's thumb stands out 3:1 from its groove, light or dark,
+// whatever the bar stands on, across and down.
+TEST(StoneStyle, AScrollBarsThumbStandsOutFromItsGroove)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme theme(scheme);
+        for (const StoneColor ground : {StoneColor::background, StoneColor::surface, StoneColor::selection}) {
+            for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+                SCOPED_TRACE(testing::Message() << (scheme == ColorScheme::dark ? "dark" : "light") << " on "
+                                                << int(ground) << (orientation == Qt::Vertical ? " down" : " across"));
+                StoneFill area(ground);
+                auto *bar = new QScrollBar(orientation, &area);
+                bar->setRange(0, 300);
+                bar->setPageStep(100);
+                const int thickness = bar->sizeHint().width() > bar->sizeHint().height() ? bar->sizeHint().height()
+                                                                                         : bar->sizeHint().width();
+                bar->setGeometry(orientation == Qt::Vertical ? QRect(10, 10, thickness, 200) : QRect(10, 10, 200, thickness));
+                area.resize(240, 240);
+                QStyleOptionSlider option;
+                option.initFrom(bar);
+                option.orientation = orientation;
+                option.minimum = bar->minimum();
+                option.maximum = bar->maximum();
+                option.pageStep = bar->pageStep();
+                option.sliderPosition = option.sliderValue = bar->value();
+                option.upsideDown = false;
+                option.subControls = QStyle::SC_All;
+                const QRect thumb = bar->style()
+                                        ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+                                        .translated(bar->pos());
+                const QRect groove = bar->style()
+                                         ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar)
+                                         .translated(bar->pos());
+                ASSERT_FALSE(thumb.isEmpty());
+                // The groove past the thumb, towards its far end.
+                const QPoint pastThumb = orientation == Qt::Vertical
+                    ? QPoint(groove.center().x(), (thumb.bottom() + groove.bottom()) / 2)
+                    : QPoint((thumb.right() + groove.right()) / 2, groove.center().y());
+                const QImage picture = area.grab().toImage();
+                test::saveGrab(picture, QStringLiteral("stone-style-scroll-bar"));
+                EXPECT_GE(contrastRatio(picture.pixelColor(thumb.center()), picture.pixelColor(pastThumb)), 3.0);
             }
         }
     }

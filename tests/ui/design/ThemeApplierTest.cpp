@@ -2,6 +2,7 @@
 
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/ui/FakeSystemColorScheme.h"
+#include "tests/ui/SavedGrab.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/PaletteSystemColorScheme.h"
 #include "ui/design/StoneStyle.h"
@@ -10,7 +11,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace quorell {
@@ -152,6 +157,44 @@ TEST_F(ThemeApplierTest, readsTheSystemPaletteAndKeepsTheStoneColoursAcrossItsCh
     theme.setAppearance(RoomAppearance::light);
     QApplication::setPalette(systemPaletteOf(ColorScheme::dark));
     EXPECT_EQ(windows.windowPixel(QStringLiteral("ThemeApplierPlatformLight")), lightBackground);
+}
+
+// A picker's list is a window of its own, which Qt paints as a menu: it
+// takes the stone colours too, the chosen row in the selection colour, in
+// either scheme, and again after the scheme changed.
+TEST_F(ThemeApplierTest, aPickersListTakesTheStoneColours)
+{
+    test::FakeSystemColorScheme system;
+    const ThemeApplier applier(theme, system);
+    QWidget window;
+    auto *picker = new QComboBox(&window);
+    picker->addItems({QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")});
+    picker->setCurrentIndex(1);
+    picker->setGeometry(10, 10, 160, picker->sizeHint().height());
+    window.resize(240, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const RoomAppearance appearance : {RoomAppearance::dark, RoomAppearance::light}) {
+        const ColorScheme scheme = appearance == RoomAppearance::dark ? ColorScheme::dark : ColorScheme::light;
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        theme.setAppearance(appearance);
+        picker->showPopup();
+        QAbstractItemView *list = picker->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QImage picture = list->window()->grab().toImage();
+        test::saveGrab(picture, scheme == ColorScheme::dark ? QStringLiteral("ThemeApplierPickerDark")
+                                                            : QStringLiteral("ThemeApplierPickerLight"));
+        const QPoint origin = list->viewport()->mapTo(list->window(), QPoint());
+        const auto groundOf = [&](int row) {
+            // Past the text, at the row's end.
+            const QRect rect = list->visualRect(picker->model()->index(row, 0)).translated(origin);
+            const int end = std::min(rect.right(), list->viewport()->mapTo(list->window(), list->viewport()->rect().topRight()).x());
+            return picture.pixelColor(QPoint(end - 2, rect.center().y()) * picture.devicePixelRatio());
+        };
+        EXPECT_EQ(groundOf(1).name(), stoneColor(StoneColor::selection, scheme).name()) << "the chosen row";
+        EXPECT_EQ(groundOf(2).name(), stoneColor(StoneColor::background, scheme).name()) << "another row";
+        picker->hidePopup();
+    }
 }
 
 TEST_F(ThemeApplierTest, leavesTheSystemPaletteBehindWhenItGoes)

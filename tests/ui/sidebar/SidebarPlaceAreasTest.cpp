@@ -4,6 +4,7 @@
 #include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/sidebar/WyrleSwitcherFixture.h"
+#include "ui/design/ColorContrast.h"
 #include "ui/design/ThemeApplier.h"
 #include "ui/sidebar/ActivityMarks.h"
 #include "ui/sidebar/SidebarLabelRow.h"
@@ -236,6 +237,33 @@ TEST_F(SidebarPlaceAreasTest, TheActivityRowWaitsBeforeItCountsUnread)
         bottom->setSelection(ShellSidebarItem{Kind::onMe});
         test::saveGrab(*column, scheme == ColorScheme::dark ? QStringLiteral("SidebarPlaceAreas-dark")
                                                             : QStringLiteral("SidebarPlaceAreas-light"));
+    }
+}
+
+// On the Activity row chosen in a key window, its mark stands out 3:1 from
+// the row's fill, light or dark, the dot and the waiting square alike.
+TEST_F(SidebarPlaceAreasTest, TheActivityRowsMarkStandsOutOnItsSelection)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        for (const bool waiting : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (scheme == ColorScheme::dark ? "dark" : "light")
+                                            << (waiting ? " waiting" : " unread"));
+            showAreas(scheme);
+            QApplication::setActiveWindow(column.get());
+            bottom->setHasWaitingConversation(waiting);
+            bottom->setHasUnreadActivity(true);
+            bottom->setSelection(ShellSidebarItem{Kind::activity});
+            auto *activity = column->findChild<SidebarLabelRow *>(QStringLiteral("sidebar-activity"));
+            ASSERT_TRUE(activity->isSelected() && activity->windowIsKey());
+            QWidget *mark = waiting ? static_cast<QWidget *>(activity->findChild<WaitingMark *>())
+                                    : activity->findChild<ActivityDot *>();
+            ASSERT_TRUE(mark->isVisible());
+            const QImage row = activity->grab().toImage();
+            const QPoint centre = mark->geometry().center();
+            EXPECT_GE(contrastRatio(row.pixelColor(centre), activity->selectionFill()), 3.0);
+            test::saveGrab(*column, scheme == ColorScheme::dark ? QStringLiteral("SidebarPlaceAreas-activity-dark")
+                                                                : QStringLiteral("SidebarPlaceAreas-activity-light"));
+        }
     }
 }
 
