@@ -2,7 +2,6 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
-#include "viewmodels/assets/AssetLibraryTableModel.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +33,6 @@ TEST_P(AssetLibraryRoad, APersonDeletesTheProposalOfAnAssetAfterConfirming)
     ASSERT_TRUE(person.click(QStringLiteral("Launch checklist")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("More")));
     person.look(QStringLiteral("inspector"));
-    // Beside the inspector the table keeps its first columns at their least
-    // widths, seen whole: the checklist's title and its type; what does not
-    // fit is a sideways scroll away.
-    const auto &columns = AssetLibraryTableModel::columns();
-    for (const QString &cell : {QStringLiteral("Launch checklist"), QStringLiteral("Report")}) {
-        const SeenItem item = person.seenItem(cell);
-        ASSERT_TRUE(item) << cell.toStdString();
-        const QRect whole = item.view->visualRect(item.index);
-        EXPECT_EQ(person.seenRect(item).size(), whole.size()) << cell.toStdString() << " cut by the table's edge";
-        EXPECT_GE(whole.width(), columns[std::size_t(item.index.column())].minimumWidth) << cell.toStdString();
-    }
 
     // Cancel first: nothing goes to the backend. The menu offers the deletion
     // once the pane knows the asset's proposal.

@@ -187,11 +187,6 @@ void AssetLibraryContent::showLayout()
     }
 }
 
-int AssetLibraryContent::leastWidth() const
-{
-    return m_layouts->currentWidget() == m_table ? m_table->leastWidth() : 0;
-}
-
 void AssetLibraryContent::showStatusLine()
 {
     const AssetLibraryStatusLine line =

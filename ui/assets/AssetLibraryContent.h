@@ -36,9 +36,6 @@ public:
 
     // What the grid and the table show now.
     const AssetLibraryListing &listing() const { return m_listing; }
-    // The least width the layout shown keeps beside the inspector: the
-    // table's columns at their minimums; the grid's cards flow into any.
-    int leastWidth() const;
 
 private:
     void scheduleRefresh(bool listing);

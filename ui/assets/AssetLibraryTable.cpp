@@ -11,7 +11,6 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionHeader>
 #include <QtWidgets/QStyledItemDelegate>
@@ -145,6 +144,7 @@ AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(60);
     fitColumns();
+    header->setSectionResizeMode(AssetLibraryTableModel::assetColumn, QHeaderView::Stretch);
     // Each column keeps its own minimum when a person drags its edge.
     connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
         const auto &specs = AssetLibraryTableModel::columns();
@@ -255,21 +255,11 @@ void AssetLibraryTable::writeSelection()
     m_library.setSelectedAssetId(rows.first().data(AssetLibraryTableModel::assetIdRole).toString());
 }
 
-int AssetLibraryTable::leastWidth() const
-{
-    int columns = 0;
-    for (const AssetLibraryTableModel::ColumnSpec &spec : AssetLibraryTableModel::columns())
-        columns += spec.minimumWidth;
-    const int bar = verticalScrollBar()->isVisibleTo(this) ? verticalScrollBar()->sizeHint().width() : 0;
-    return columns + bar + 2 * frameWidth();
-}
-
 void AssetLibraryTable::fitColumns()
 {
     // The other columns give way toward their minimums, in proportion, before
-    // the Asset column narrows to its own, which takes the rest; below the
-    // minimums together the table scrolls sideways. A person's drags stand
-    // until the width changes.
+    // the Asset column narrows below its own; a person's drags stand until
+    // the width changes.
     const int width = viewport()->width();
     if (m_fittedWidth == width)
         return;
@@ -285,17 +275,13 @@ void AssetLibraryTable::fitColumns()
     }
     const int room = width - specs[AssetLibraryTableModel::assetColumn].minimumWidth;
     const double share = std::clamp(double(room - minimums) / double(ideals - minimums), 0.0, 1.0);
-    int others = 0;
     for (int column = 0; column < int(specs.size()); ++column) {
         if (column == AssetLibraryTableModel::assetColumn)
             continue;
         const AssetLibraryTableModel::ColumnSpec &spec = specs[column];
-        const int fitted = spec.minimumWidth + int((spec.idealWidth - spec.minimumWidth) * share);
-        horizontalHeader()->resizeSection(column, fitted);
-        others += fitted;
+        horizontalHeader()->resizeSection(column,
+            spec.minimumWidth + int((spec.idealWidth - spec.minimumWidth) * share));
     }
-    const int asset = specs[AssetLibraryTableModel::assetColumn].minimumWidth;
-    horizontalHeader()->resizeSection(AssetLibraryTableModel::assetColumn, std::max(asset, width - others));
 }
 
 void AssetLibraryTable::resizeEvent(QResizeEvent *event)

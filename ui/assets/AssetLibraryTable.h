@@ -19,9 +19,7 @@ class Clock;
 // sorts both groups again (the rows come in sorted, the view never sorts).
 // Each titled group is led by its heading across the row, as the grid's
 // sections are. Each row's title follows its asset's thumbnail, a widget
-// made by makeThumbnail only for the rows in view and laid over its cell. No
-// column is narrower than its least width: short of room, the table scrolls
-// sideways.
+// made by makeThumbnail only for the rows in view and laid over its cell.
 class AssetLibraryTable final : public QTableView
 {
     Q_OBJECT
@@ -35,9 +33,6 @@ public:
     void showSortOrder();
     void showSelection();
     const AssetLibraryTableModel &tableModel() const { return *m_model; }
-    // The least width that shows every column at its minimum, with the
-    // scroll bar and frame.
-    int leastWidth() const;
 
 Q_SIGNALS:
     // A double click on a row, or Return on the selected one.

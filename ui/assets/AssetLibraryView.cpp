@@ -2,7 +2,6 @@
 
 #include "ui/assets/AssetDetailView.h"
 #include "ui/assets/AssetDownloadBanner.h"
-#include "ui/assets/AssetInspectorSplit.h"
 #include "ui/assets/AssetLibraryContent.h"
 #include "ui/assets/AssetLibraryMenus.h"
 #include "ui/design/FlowLayout.h"
@@ -34,6 +33,10 @@
 namespace quorell {
 
 namespace {
+
+constexpr int assetInspectorMinimumWidth = 260;
+constexpr int assetInspectorIdealWidth = 300;
+constexpr int assetInspectorMaximumWidth = 420;
 
 QLabel *assetPagePlainLabel(const QString &text, QWidget *parent)
 {
@@ -103,6 +106,8 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
 
     m_inspector = new QWidget(this);
     m_inspector->setObjectName(QStringLiteral("asset-inspector"));
+    m_inspector->setMinimumWidth(assetInspectorMinimumWidth);
+    m_inspector->setMaximumWidth(assetInspectorMaximumWidth);
     m_inspectorLayout = new QVBoxLayout(m_inspector);
     auto *close = new QToolButton(m_inspector);
     m_closeInspector = close;
@@ -118,8 +123,6 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
     layout->addWidget(m_splitter, 1);
-    m_split = new AssetInspectorSplit(*m_splitter, *m_inspector,
-        [this] { return m_states->currentWidget() == m_content ? m_content->leastWidth() : 0; }, this);
 
     m_banner = new AssetDownloadBanner(m_model->presenter(), [model = m_model] { model->cancelFileOperation(); }, this);
     layout->addWidget(m_banner, 0, Qt::AlignHCenter);
@@ -141,11 +144,6 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
         case F::selectedAssetId:
         case F::pendingActionAssetIds:
             showInspector();
-            break;
-        case F::layout:
-            // The content showed the other layout first: the table keeps its
-            // columns beside the inspector, the grid flows.
-            m_split->place();
             break;
         default:
             break;
@@ -190,6 +188,7 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
     showContent();
     showInspector();
     publishSendCommands();
+    m_splitter->setSizes({width() - assetInspectorIdealWidth, assetInspectorIdealWidth});
 }
 
 AssetLibraryView::~AssetLibraryView()

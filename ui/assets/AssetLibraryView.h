@@ -23,8 +23,6 @@ namespace quorell {
 
 class AssetDetailView;
 class AssetDownloadBanner;
-class AssetInspectorSplit;
-class AssetLibraryContent;
 
 // The page of one wyrle's assets: the toolbar (layout, Sort, Filter, search,
 // "New Asset…"), the asset area, the inspector of the selected asset, the
@@ -88,9 +86,8 @@ private:
     QStackedWidget *m_states = nullptr;
     QWidget *m_loading = nullptr;
     QWidget *m_loadFailure = nullptr;
-    AssetLibraryContent *m_content = nullptr;
+    QWidget *m_content = nullptr;
     QSplitter *m_splitter = nullptr;
-    AssetInspectorSplit *m_split = nullptr;
     QWidget *m_inspector = nullptr;
     QWidget *m_closeInspector = nullptr;
     QVBoxLayout *m_inspectorLayout = nullptr;

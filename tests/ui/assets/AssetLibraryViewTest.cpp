@@ -15,7 +15,6 @@
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/AssetSendCommandActions.h"
 #include "ui/shell/ShellCommandKeys.h"
-#include "viewmodels/assets/AssetLibraryTableModel.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -25,10 +24,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollBar>
-#include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
-#include <QtWidgets/QTableView>
 
 #include <gtest/gtest.h>
 
@@ -143,52 +139,6 @@ TEST_F(AssetLibraryViewTest, TheInspectorShowsTheSelectedAssetWithinItsWidthsAnd
     pumpEvents();
     EXPECT_EQ(page.model().library().selectedAssetId(), std::nullopt);
     EXPECT_FALSE(inspector->isVisible());
-}
-
-// Where the table and the inspector at its ideal width don't fit side by
-// side, the inspector gives up its ideal first, down to its minimum; the
-// table keeps every column at its least width and scrolls sideways for the
-// rest. The grid flows into whatever is left.
-TEST_F(AssetLibraryViewTest, TheInspectorGivesWayBeforeTheTablesColumnsDo)
-{
-    AssetLibraryView &page = showView();
-    page.model().library().setSelectedAssetId(u"a1"_qs);
-    pumpEvents();
-    QWidget *inspector = page.findChild<QWidget *>(u"asset-inspector"_qs);
-    auto *table = page.findChild<QTableView *>(u"asset-table"_qs);
-    auto *split = page.findChild<QSplitter *>();
-    ASSERT_TRUE(inspector && table && split);
-    const auto &columns = AssetLibraryTableModel::columns();
-    const int handle = split->handleWidth();
-    struct Case
-    {
-        int pageWidth;
-        AssetLibraryLayout layout;
-        int inspectorWidth;
-        bool tableScrollsSideways;
-    };
-    const QList<Case> cases{
-        {1000, AssetLibraryLayout::list, 300, false},
-        // The room less the handle and the five columns' least widths.
-        {760, AssetLibraryLayout::list, 760 - handle - 480, false},
-        {560, AssetLibraryLayout::list, 260, true},
-        {560, AssetLibraryLayout::grid, 300, false},
-        {1000, AssetLibraryLayout::list, 300, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pageWidth << (c.layout == AssetLibraryLayout::grid ? " grid" : " list"));
-        page.model().library().setLayout(c.layout);
-        page.resize(c.pageWidth, 640);
-        pumpEvents();
-        EXPECT_EQ(inspector->width(), c.inspectorWidth);
-        EXPECT_GE(inspector->width(), 260);
-        if (c.layout == AssetLibraryLayout::grid)
-            continue;
-        for (int column = 0; column < int(columns.size()); ++column)
-            EXPECT_GE(table->columnWidth(column), columns[column].minimumWidth) << column;
-        EXPECT_EQ(table->horizontalScrollBar()->maximum() > 0, c.tableScrollsSideways);
-    }
-    grabAndSave(page, u"asset-library-inspector-wide"_qs);
 }
 
 TEST_F(AssetLibraryViewTest, TheDeletionQuestionShowsOnThePageOrAboveTheOpenAssetAndItsAlertKeepsTheServersText)
