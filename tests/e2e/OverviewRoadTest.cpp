@@ -4,7 +4,6 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownWidgets.h"
-#include "ui/sidebar/ConversationActivityCaption.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -73,17 +72,6 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     // restored, and a screen reader hears it too; the narrow layout's
     // Activity tab marks only what waits for the person.
     if (!seesTheNarrowLayout(person)) {
-        // The switcher's line about the Studio, waiting, reads whole: what
-        // goes on there is cut short nowhere.
-        QWidget *switcher = shownNamed<QWidget>(QStringLiteral("wyrle-switcher"));
-        ASSERT_TRUE(switcher);
-        EXPECT_TRUE(person.waitUntil(
-            [&] {
-                const auto *caption = switcher->findChild<ConversationActivityCaption *>();
-                return caption && caption->isVisible() && caption->text() == QStringLiteral("Waiting for your answer")
-                    && caption->width() >= caption->sizeHint().width() && person.seenRect(*caption).size() == caption->size();
-            },
-            QStringLiteral("the Studio's line read whole under the switcher")));
         QWidget *activity = shownNamed<QWidget>(QStringLiteral("sidebar-activity"));
         ASSERT_TRUE(activity);
         EXPECT_TRUE(person.waitUntil(

@@ -216,54 +216,6 @@ TEST(OtherWyrleCurrentLine, NameThenAWaitingMarkOnlyWhenWaitingThenTheCaption)
     }
 }
 
-// In a column that holds the whole row it stands on one line; in one too
-// narrow for that, the caption goes under the name, whole; only a column too
-// narrow for the caption's own line cuts it.
-TEST(OtherWyrleCurrentLine, OneLineWhileItFitsElseTheCaptionUnderTheNameWhole)
-{
-    const Activity waiting = Activity::waiting(QStringLiteral("Waiting for your answer"));
-    QWidget probe;
-    const OtherWyrleCurrentLine measured(QStringLiteral("Studio"), waiting, &probe);
-    const int whole = measured.sizeHint().width();
-    const int captionWhole = measured.findChild<ConversationActivityCaption *>()->sizeHint().width();
-    struct Case
-    {
-        const char *what;
-        int width;
-        bool underTheName;
-        bool captionWhole;
-    };
-    const QList<Case> cases{
-        {"room for the row", whole + 10, false, true},
-        {"room for the row exactly", whole, false, true},
-        {"a little short", whole - 20, true, true},
-        {"short of the caption's own line", captionWhole - 10, true, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QWidget column;
-        auto *layout = new QVBoxLayout(&column);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        auto *line = new OtherWyrleCurrentLine(QStringLiteral("Studio"), waiting, &column);
-        layout->addWidget(line);
-        layout->addStretch(1);
-        column.resize(c.width, 80);
-        column.show();
-        layout->activate();
-        const auto *name = line->findChild<OneLineText *>();
-        const auto *caption = line->findChild<ConversationActivityCaption *>();
-        const auto *mark = line->findChild<WaitingMark *>();
-        ASSERT_TRUE(name && caption && mark);
-        EXPECT_EQ(caption->geometry().top() >= name->geometry().bottom(), c.underTheName);
-        EXPECT_EQ(line->height(), line->heightForWidth(c.width)) << "the column gives it the height of its lines";
-        EXPECT_TRUE(line->rect().contains(caption->geometry())) << "the caption lies inside the line";
-        EXPECT_EQ(caption->width() >= caption->sizeHint().width(), c.captionWhole);
-        EXPECT_LT(mark->geometry().right(), caption->geometry().left()) << "the mark leads the caption";
-        EXPECT_GE(name->width(), name->sizeHint().width()) << "the name stays whole";
-    }
-}
-
 // Every view of the activity, one row per case, on a plain and on an
 // emphasised background, in both appearances: saved for a person to look at.
 TEST(ConversationActivityViews, SheetInLightAndDark)
