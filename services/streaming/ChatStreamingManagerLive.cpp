@@ -85,11 +85,13 @@ QCoro::Task<void> liveRefreshThreadLists(ThreadRefreshes &threadRefreshes, QStri
 QCoro::Task<TurnStateSnapshot> liveLoadTurnState(APIClient &api, Clock &clock, QString turnId,
     std::optional<QString> expectedUserID)
 {
-    co_return co_await loadTurnStateConfirmingNotFound(
+    // Named, then moved in: GCC 12 destroys a temporary passed to a
+    // coroutine's parameter twice.
+    std::function<QCoro::Task<TurnStateSnapshot>()> load =
         [&api, turnId = std::move(turnId), expectedUserID = std::move(expectedUserID)] {
             return TurnsAPI::fetchTurnState(turnId, expectedUserID, api);
-        },
-        clock);
+        };
+    co_return co_await loadTurnStateConfirmingNotFound(std::move(load), clock);
 }
 
 } // namespace
