@@ -96,7 +96,7 @@ TEST_P(AssetShareRoad, ALargeFileIsListedButNeverEntersALink)
     ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Customer interview notes"))));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Send To")));
     ASSERT_TRUE(person.choose(QStringLiteral("Send To"), QStringLiteral("Link\u2026")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("interview-transcript.txt"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("interview-transcript.txt")));
     const QPointer<QWidget> why = person.waitToSeeContaining(QStringLiteral("Files over 10 MB can't be shared yet"));
     ASSERT_TRUE(why);
     EXPECT_TRUE(person.seesFully(*why));

@@ -34,7 +34,7 @@ QString listedService(const QString &listed)
 // does.
 TEST_P(TrayRoad, TheTrayShowsQuorellAndAReplyFinishedElsewhereAsksForAttention)
 {
-    AppUnderTest app(GetParam(), QStringLiteral("tray-road"), 150ms);
+    AppUnderTest app(GetParam(), QStringLiteral("tray-road"));
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));

@@ -11,6 +11,7 @@
 #include "tests/services/LiveChatFixture.h"
 #include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/support/ClockedTask.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
 
@@ -79,19 +80,9 @@ protected:
     // The restore's answer, the manager's clock moved on whenever it waits.
     bool restored(bool startWatching)
     {
-        std::optional<bool> answer;
-        auto restoring = [](QCoro::Task<bool> task, std::optional<bool> &into) -> QCoro::Task<void> {
-            into = co_await std::move(task);
-        };
-        QCoro::Task<void> running = restoring(
-            manager->rehydrator().rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, startWatching),
-            answer);
-        EXPECT_TRUE(pumpUntil([&] {
-            if (clock.pendingSleepers() > 0)
-                clock.advance(250ms);
-            return answer.has_value();
-        }, 20s));
-        return answer.value_or(false);
+        QCoro::Task<bool> restoring =
+            manager->rehydrator().rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, startWatching);
+        return runTaskAdvancing(std::move(restoring), clock);
     }
 
     // Runs the loop until done, moving both clocks on a little whenever the

@@ -17,6 +17,7 @@
 #include "services/streaming/TurnStateNotFoundRetry.h"
 #include "tests/services/LiveChatFixture.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/support/ClockedTask.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/RecordingSignposter.h"
@@ -198,16 +199,8 @@ TEST_F(ChatStreamingManagerLiveTest, ATurnStateThatAnswers404IsAskedAgainBeforeT
     };
     // The load's outcome, the clock moved on whenever it waits.
     const auto settle = [this](QCoro::Task<TurnStateSnapshot> loading) {
-        std::optional<Settled<TurnStateSnapshot>> outcome;
-        auto waiting = [](QCoro::Task<TurnStateSnapshot> task, std::optional<Settled<TurnStateSnapshot>> &into)
-            -> QCoro::Task<void> { into = co_await settled(std::move(task)); };
-        QCoro::Task<void> running = waiting(std::move(loading), outcome);
-        EXPECT_TRUE(pumpUntil([&] {
-            if (clock.pendingSleepers() > 0)
-                clock.advance(std::chrono::milliseconds(250));
-            return outcome.has_value();
-        }));
-        return outcome.value_or(Settled<TurnStateSnapshot>{});
+        QCoro::Task<Settled<TurnStateSnapshot>> settling = settled(std::move(loading));
+        return runTaskAdvancing(std::move(settling), clock);
     };
     int index = 0;
     for (const auto &loader : loaders) {
