@@ -17,6 +17,7 @@
 #include "ui/thread/TimelineCoverReader.h"
 #include "ui/thread/TimelineRowVisibility.h"
 #include "ui/thread/TimelineVisibilityRelay.h"
+#include "ui/thread/TimelineWindow.h"
 #include "ui/timeline/LocalWaitIndicator.h"
 #include "viewmodels/chat/ChatAttending.h"
 #include "viewmodels/chat/ChatPaging.h"
@@ -50,6 +51,9 @@ constexpr int timelineBottomInset = 48;
 constexpr int sentinelInset = 12;
 // Rounds of posted layout requests a jump lets settle before it measures.
 constexpr int layoutSettleRounds = 4;
+// How far beyond the viewport, above and below, entries have rows: at
+// least a screen, so a page key or a wheel turn lands on made rows.
+constexpr int leastRowMargin = 600;
 
 // Rows of one kind, by id, in the order shown.
 struct KeptRows
@@ -87,6 +91,14 @@ struct ThreadTimeline::Rows
     // Each message row's last reported visibility.
     QHash<QString, bool> replyVisible;
     QList<QWidget *> arranged;
+    // Every entry's place; rows exist for the span only, and the room of
+    // the entries before and after it is held by two fillers.
+    TimelineWindow window{timelineRowSpacing};
+    TimelineWindow::Span span;
+    QWidget *before{nullptr};
+    QWidget *after{nullptr};
+    // The entry a jump waits to have a row for.
+    std::optional<qsizetype> jumpIndex;
 };
 
 ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeline, EnhancedChatScrolling &scrolling,
@@ -153,6 +165,11 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
 
     m_sendingRow = new LocalWaitIndicator(QStringLiteral("Sending…"), m_clock, m_announcer, column);
     m_sendingRow->hide();
+    for (QWidget **filler : {&m_rows->before, &m_rows->after}) {
+        *filler = new QWidget(column);
+        (*filler)->setObjectName(QStringLiteral("TimelineFiller"));
+        (*filler)->hide();
+    }
 
     setWidget(m_content);
     m_content->installEventFilter(this);
@@ -194,6 +211,8 @@ void ThreadTimeline::anchorAtTheEnd()
     // in view; a reader who scrolled away stays where they are.
     const QScrollBar *bar = verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (!rowsCoverViewport())
+            scheduleRender();
         if (std::exchange(m_rangeMovesReader, false))
             return;
         m_showsEnd = value >= bar->maximum();
@@ -217,6 +236,8 @@ void ThreadTimeline::renderIfScheduled()
 void ThreadTimeline::render()
 {
     m_renderScheduled = false;
+    // Read before the entries change: where the reader is, by an entry.
+    const std::optional<ReadingAnchor> anchor = m_rows->jumpIndex ? std::nullopt : readingAnchor();
     const QList<ChatTimelineEntry> entries = m_chat.timelineEntries(m_dependencies.localStreamStatuses());
     const TimelineRowWiring wiring{
         .chat = m_chat,
@@ -236,10 +257,20 @@ void ThreadTimeline::render()
     const QDateTime now = m_clock.now();
     QWidget *column = m_sentinel->parentWidget();
 
+    QStringList ids;
+    ids.reserve(entries.size());
+    for (const ChatTimelineEntry &entry : entries)
+        ids.append(entry.id());
+    TimelineWindow &window = m_rows->window;
+    window.setWidth(columnWidth(this, viewport()->width()));
+    window.setIds(ids);
+    const TimelineWindow::Span span = spanToShow(anchor);
+    m_rows->jumpIndex.reset();
+
     QHash<QString, ThreadTimelineRow *> previous = std::exchange(m_rows->entries.byId, {});
     m_rows->entries.order.clear();
     m_rows->messages.clear();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
+    for (qsizetype i = span.first; i < span.last; ++i) {
         const ChatTimelineEntry &entry = entries.at(i);
         ThreadTimelineRow *row = m_rows->entries.take(previous, entry.id(), m_clock, column);
         row->setDaySeparator(WorkspaceTimelineRendering::dateSeparatorDate(i, entries, zone, now));
@@ -247,6 +278,10 @@ void ThreadTimeline::render()
         if (const auto *message = std::get_if<MessageBubbleViewModel>(&entry.value()))
             m_rows->messages.insert(entry.id(), *message);
     }
+    // A row leaving the span keeps its height for the room it leaves.
+    for (const ThreadTimelineRow *row : std::as_const(previous))
+        if (row->isVisibleTo(m_content))
+            window.setMeasured(row->id(), row->height());
     dropRows(previous);
     for (auto it = m_rows->replyVisible.begin(); it != m_rows->replyVisible.end();)
         it = m_rows->messages.contains(it.key()) ? std::next(it) : m_rows->replyVisible.erase(it);
@@ -265,7 +300,10 @@ void ThreadTimeline::render()
     renderSentinel();
     renderSendingRow(sendingRow);
     renderLastHere();
+    const bool spanMoved = std::exchange(m_rows->span, span) != span;
     arrange();
+    if (anchor && spanMoved)
+        keepInPlace(*anchor);
 
     m_timeline.rendered(entries, wiring.collapsedAssetEntryIds);
     m_relay->rendered();
@@ -274,6 +312,90 @@ void ThreadTimeline::render()
         .lastCardEntryId = WorkspaceTimelineRendering::lastCardEntryId(entries),
         .showsSendingRow = sendingRow,
     });
+}
+
+int ThreadTimeline::rowMargin() const
+{
+    return std::max(viewport()->height(), leastRowMargin);
+}
+
+int ThreadTimeline::entriesTop() const
+{
+    QWidget *first = m_rows->before->isVisibleTo(m_content) ? m_rows->before : nullptr;
+    if (!first && !m_rows->entries.order.isEmpty())
+        first = m_rows->entries.byId.value(m_rows->entries.order.constFirst());
+    return first ? first->mapTo(m_content, QPoint(0, 0)).y() : 0;
+}
+
+std::optional<ThreadTimeline::ReadingAnchor> ThreadTimeline::readingAnchor() const
+{
+    if (m_showsEnd || m_rows->window.count() == 0)
+        return std::nullopt;
+    const int value = verticalScrollBar()->value();
+    for (const QString &id : std::as_const(m_rows->entries.order)) {
+        const ThreadTimelineRow *row = m_rows->entries.byId.value(id);
+        const int top = row->mapTo(m_content, QPoint(0, 0)).y();
+        if (top + row->height() > value)
+            return ReadingAnchor{.id = id, .offset = top - value};
+    }
+    // The viewport is over a filler: the entry its room stands for.
+    const int top = entriesTop();
+    const qsizetype index = m_rows->window.indexAt(value - top);
+    return ReadingAnchor{.id = m_rows->window.ids().at(index), .offset = top + m_rows->window.topAt(index) - value};
+}
+
+TimelineWindow::Span ThreadTimeline::spanToShow(const std::optional<ReadingAnchor> &anchor) const
+{
+    const TimelineWindow &window = m_rows->window;
+    const int margin = rowMargin();
+    const int visible = viewport()->height();
+    if (m_rows->jumpIndex) {
+        const int top = window.topAt(*m_rows->jumpIndex);
+        return window.span(top - visible - margin, top + window.heightAt(*m_rows->jumpIndex) + visible + margin);
+    }
+    if (anchor) {
+        if (const qsizetype index = window.indexOf(anchor->id); index >= 0) {
+            const int top = window.topAt(index) - anchor->offset;
+            return window.span(top - margin, top + visible + margin);
+        }
+    }
+    const int end = window.height();
+    return window.span(end - visible - margin, end);
+}
+
+void ThreadTimeline::keepInPlace(const ReadingAnchor &anchor)
+{
+    settleLayout();
+    const ThreadTimelineRow *row = m_rows->entries.byId.value(anchor.id);
+    if (!row)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int offset = row->mapTo(m_content, QPoint(0, 0)).y() - bar->value();
+    bar->setValue(bar->value() + offset - anchor.offset);
+}
+
+bool ThreadTimeline::rowsCoverViewport() const
+{
+    const TimelineWindow::Span &span = m_rows->span;
+    if (span.first == 0 && span.last == m_rows->window.count())
+        return true;
+    if (m_rows->entries.order.isEmpty())
+        return false;
+    const int value = verticalScrollBar()->value();
+    const int slack = rowMargin() / 2;
+    const ThreadTimelineRow *first = m_rows->entries.byId.value(m_rows->entries.order.constFirst());
+    const ThreadTimelineRow *last = m_rows->entries.byId.value(m_rows->entries.order.constLast());
+    const bool above = span.first == 0 || first->mapTo(m_content, QPoint(0, 0)).y() <= value - slack;
+    const bool below = span.last == m_rows->window.count()
+        || last->mapTo(m_content, QPoint(0, last->height())).y() >= value + viewport()->height() + slack;
+    return above && below;
+}
+
+void ThreadTimeline::measureRows()
+{
+    for (const ThreadTimelineRow *row : std::as_const(m_rows->entries.byId))
+        if (row->isVisibleTo(m_content))
+            m_rows->window.setMeasured(row->id(), row->height());
 }
 
 void ThreadTimeline::renderSentinel()
@@ -308,9 +430,18 @@ void ThreadTimeline::renderLastHere()
 
 void ThreadTimeline::arrange()
 {
-    QList<QWidget *> order{m_sentinel};
+    const TimelineWindow &window = m_rows->window;
+    const auto fill = [](QWidget *filler, int height) {
+        filler->setFixedHeight(std::max(height, 0));
+        filler->setVisible(height > 0);
+    };
+    fill(m_rows->before, window.spanHeight(0, m_rows->span.first));
+    fill(m_rows->after, window.spanHeight(m_rows->span.last, window.count()));
+
+    QList<QWidget *> order{m_sentinel, m_rows->before};
     for (const QString &id : std::as_const(m_rows->entries.order))
         order.append(m_rows->entries.byId.value(id));
+    order.append(m_rows->after);
     for (const QString &id : std::as_const(m_rows->queued.order))
         order.append(m_rows->queued.byId.value(id));
     order.append(m_sendingRow);
@@ -324,7 +455,7 @@ void ThreadTimeline::arrange()
     m_stack->addStretch(1);
     for (QWidget *widget : std::as_const(order)) {
         m_stack->addWidget(widget);
-        if (widget != m_sentinel && widget != m_sendingRow)
+        if (widget != m_sentinel && widget != m_sendingRow && widget != m_rows->before && widget != m_rows->after)
             widget->show();
     }
     m_rows->arranged = order;
@@ -340,6 +471,7 @@ void ThreadTimeline::fitContent()
     const QSize size(width, std::max(height, viewport()->height()));
     if (m_content->size() != size)
         m_content->resize(size);
+    measureRows();
 }
 
 void ThreadTimeline::settleLayout()
@@ -381,13 +513,20 @@ QStringList ThreadTimeline::shownIds() const
     QStringList ids;
     if (m_sentinel->isVisibleTo(m_content))
         ids.append(m_sentinel->property("scrollId").toString());
-    return ids + m_rows->entries.order + m_rows->queued.order;
+    return ids + m_rows->window.ids() + m_rows->queued.order;
 }
 
 void ThreadTimeline::scrollTo(const ScrollTarget &target)
 {
     // The jump measures the layout that the change behind it asked for.
     renderIfScheduled();
+    if (!scrollTarget(target.id)) {
+        // An entry far from the reader gets its row, and its neighbours theirs.
+        if (const qsizetype index = m_rows->window.indexOf(target.id); index >= 0) {
+            m_rows->jumpIndex = index;
+            render();
+        }
+    }
     settleLayout();
     QWidget *widget = scrollTarget(target.id);
     if (!widget)

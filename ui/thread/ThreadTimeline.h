@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/thread/TimelineWindow.h"
 #include "viewmodels/thread/EnhancedChatScrolling.h"
 
 #include <QtCore/QHash>
@@ -35,7 +36,9 @@ struct SystemStatusCardViewModel;
 // The thread screen's scrolling timeline: the load-more sentinel, one row per
 // timeline entry, one per queued message, the "Sending…" row and the
 // last-here line, in a reading column inset 24 points (48 at the bottom).
-// Rows are kept by their id for as long as it is shown and never reused for
+// Entries have rows only in and near the viewport, so a thread of any length
+// costs about a screen of rows; the others are room of their last measured
+// height. Rows are kept by their id while they are near and never reused for
 // another. Its viewport is the "workspace-timeline" space: the content's
 // frame is measured there and handed to the scrolling part, whose jumps (and
 // those of the jump-to-turn part) it carries out once the layout they wait
@@ -73,11 +76,12 @@ public:
     // Renders now when a rendering is due.
     void renderIfScheduled();
 
-    // The widget that carries a scroll id, if shown: "timeline-bottom" (the
-    // content), a sentinel, an entry's or queued message's row.
+    // The widget that carries a scroll id, if it has one now:
+    // "timeline-bottom" (the content), a sentinel, an entry's or queued
+    // message's row.
     QWidget *scrollTarget(const QString &id) const;
     ThreadTimelineRow *row(const QString &id) const;
-    // The shown ids, in order (the sentinel's first when shown).
+    // The shown ids, in order (the sentinel's first when shown), rows or not.
     QStringList shownIds() const;
 
     // Room for the reading column at its least readable width, with the
@@ -90,6 +94,12 @@ protected:
 
 private:
     struct Rows;
+    // Where the reader is: an entry and its top's offset from the viewport's.
+    struct ReadingAnchor
+    {
+        QString id;
+        int offset{0};
+    };
 
     void render();
     void renderSentinel();
@@ -102,6 +112,15 @@ private:
     void reportGeometry();
     void reportReplyVisibility();
     void settleLayout();
+    int rowMargin() const;
+    // The content's y of the first entry's top, row or room.
+    int entriesTop() const;
+    std::optional<ReadingAnchor> readingAnchor() const;
+    TimelineWindow::Span spanToShow(const std::optional<ReadingAnchor> &anchor) const;
+    // Puts the anchor's entry back at its offset once its neighbours are measured.
+    void keepInPlace(const ReadingAnchor &anchor);
+    bool rowsCoverViewport() const;
+    void measureRows();
 
     ChatViewModel &m_chat;
     EnhancedChatTimeline &m_timeline;

@@ -35,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace quorell::test {
 namespace {
@@ -218,10 +220,13 @@ TEST_F(ThreadTimelineTest, LoadingOlderMessagesKeepsTheOldFirstMessageAtTheTop)
     EXPECT_EQ(shownView.shownIds().mid(1, 21), messageIds(QStringLiteral("o"), 1, 20) + QStringList{QStringLiteral("message:n1")});
     EXPECT_EQ(rowTop(QStringLiteral("message:n1")), 0);
     EXPECT_EQ(model.pages().pendingScrollAnchorId(), std::nullopt);
-    // A day apart: each page's first message starts its day.
-    EXPECT_NE(shownView.row(QStringLiteral("message:o1"))->daySeparator(), nullptr);
-    EXPECT_NE(shownView.row(QStringLiteral("message:n1"))->daySeparator(), nullptr);
     grabAndSave(shownView, QStringLiteral("ThreadTimeline-after-older-page"));
+    // A day apart: each page's first message starts its day.
+    EXPECT_NE(shownView.row(QStringLiteral("message:n1"))->daySeparator(), nullptr);
+    shownView.verticalScrollBar()->setValue(0);
+    pumpEvents();
+    ASSERT_NE(shownView.row(QStringLiteral("message:o1")), nullptr) << "a row once scrolled to";
+    EXPECT_NE(shownView.row(QStringLiteral("message:o1"))->daySeparator(), nullptr);
 }
 
 TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
@@ -237,16 +242,17 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     model.attention().setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-1)});
     ThreadTimeline &shownView = shown(model);
 
-    auto *bubble = qobject_cast<RichMessageBubble *>(shownView.row(QStringLiteral("message:n3"))->view());
+    // A message in view, as the timeline opens at its end.
+    auto *bubble = qobject_cast<RichMessageBubble *>(shownView.row(QStringLiteral("message:n19"))->view());
     ASSERT_NE(bubble, nullptr);
     EXPECT_FALSE(bubble->inputs().onRetry) << "not an error message";
     bubble->inputs().onReply();
     ASSERT_TRUE(model.composer().replyingTo());
-    EXPECT_EQ(model.composer().replyingTo()->id, QStringLiteral("n3"));
+    EXPECT_EQ(model.composer().replyingTo()->id, QStringLiteral("n19"));
     const QList<CreateTaskDraft> drafts{CreateTaskDraft{.id = QUuid::createUuid(), .title = QStringLiteral("Call bank")}};
     const auto created = runTask(bubble->inputs().onCreateTasks(drafts));
     EXPECT_EQ(created.createdCount, 1);
-    EXPECT_EQ(taskRequests, QStringList{sessionThread + QStringLiteral(" n3")});
+    EXPECT_EQ(taskRequests, QStringList{sessionThread + QStringLiteral(" n19")});
 
     const QStringList ids = shownView.shownIds();
     const auto statusLine = std::find_if(ids.cbegin(), ids.cend(),
@@ -365,6 +371,8 @@ TEST_F(ThreadTimelineTest, AnOldAssetStartsCollapsedAndATapShowsItsCard)
     runTask(model.refreshTimeline(std::nullopt, false));
     ThreadTimeline &shownView = shown(model);
     const QString rowId = QStringLiteral("asset:ev-asset");
+    // Far above the end the timeline opens at: a jump gives it its row.
+    Q_EMIT jump->scrollRequested({rowId, ScrollAnchor::center});
     ASSERT_NE(shownView.row(rowId), nullptr);
     auto *collapsed = qobject_cast<AssetCollapsedTimelineRow *>(shownView.row(rowId)->view());
     ASSERT_NE(collapsed, nullptr);
@@ -379,6 +387,51 @@ TEST_F(ThreadTimelineTest, AnOldAssetStartsCollapsedAndATapShowsItsCard)
     grabAndSave(shownView, QStringLiteral("ThreadTimeline-asset"));
     view.reset();
     pumpEvents();
+}
+
+// A long thread costs about a screen of rows wherever the reader is; paging
+// up from its end to its start never leaves the viewport without rows, and
+// what the reader sees moves by exactly a page, however far the estimates
+// of the rows not made yet were off.
+TEST_F(ThreadTimelineTest, ALongThreadHasRowsOnlyNearTheViewportAndPagesUpToItsStart)
+{
+    newestPage = timelinePage(QStringLiteral("n"), 300, pageDay());
+    ThreadTimeline &shownView = shown(openedWithMessages());
+    QScrollBar *bar = shownView.verticalScrollBar();
+    const auto rowCount = [&] { return shownView.findChildren<ThreadTimelineRow *>().size(); };
+    // The first row whose top is in view.
+    const auto topRow = [&]() -> std::optional<QString> {
+        for (const QString &id : shownView.shownIds())
+            if (shownView.row(id) && rowTop(id) >= 0)
+                return id;
+        return std::nullopt;
+    };
+    // A row reaches into the band about y, wider than the rows' spacing.
+    const auto rowCovers = [&](int y) {
+        return std::ranges::any_of(shownView.findChildren<ThreadTimelineRow *>(), [&](const ThreadTimelineRow *row) {
+            const int top = row->mapTo(shownView.viewport(), QPoint(0, 0)).y();
+            return row->isVisible() && top <= y + 20 && top + row->height() > y - 20;
+        });
+    };
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_LE(rowCount(), 60) << "of 300 entries";
+
+    for (int page = 0; bar->value() > 0; ++page) {
+        ASSERT_LT(page, 400) << "never reached the start";
+        const std::optional<QString> seen = topRow();
+        ASSERT_TRUE(seen);
+        const int top = rowTop(*seen);
+        const bool wholePage = bar->value() >= bar->pageStep();
+        QTest::keyClick(&shownView, Qt::Key_PageUp);
+        pumpEvents();
+        if (wholePage && shownView.row(*seen))
+            EXPECT_EQ(rowTop(*seen), top + bar->pageStep()) << seen->toStdString() << " on page " << page;
+        EXPECT_TRUE(rowCovers(shownView.viewport()->height() / 2)) << "page " << page;
+        EXPECT_LE(rowCount(), 60) << "page " << page;
+    }
+    ASSERT_NE(shownView.row(QStringLiteral("message:n1")), nullptr);
+    EXPECT_GE(rowTop(QStringLiteral("message:n1")), 0);
+    EXPECT_NE(shownView.row(QStringLiteral("message:n1"))->daySeparator(), nullptr);
 }
 
 TEST_F(ThreadTimelineTest, AJumpPutsItsRowWhereItsAnchorSays)
