@@ -68,13 +68,38 @@ void settle()
     runMainLoopFor(20ms);
 }
 
+// Counts the layout requests delivered while it is installed.
+class LayoutRequests final : public QObject
+{
+public:
+    int delivered = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++delivered;
+        return false;
+    }
+};
+
 // What the window paints next: the layouts it still has to apply (rows just
 // placed, a scroll bar that came and narrowed the page) laid out, as they
-// are before any frame a person sees. One layout may ask for another.
+// are before any frame a person sees. A widget laid out asks its parent
+// next, and a pass of the posted events delivers only what was posted
+// before it: one pass reaches one level of a nested view (a reply in a row
+// in the timeline is seven), so the passes go on until one delivers none.
 void layOutPending()
 {
-    for (int pass = 0; pass < 4; ++pass)
+    LayoutRequests requests;
+    QCoreApplication::instance()->installEventFilter(&requests);
+    for (int pass = 0; pass < 64; ++pass) {
+        requests.delivered = 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (requests.delivered == 0)
+            break;
+    }
+    QCoreApplication::instance()->removeEventFilter(&requests);
 }
 
 // Motion that ends (a card arriving, a page sliding in) is under way; what
