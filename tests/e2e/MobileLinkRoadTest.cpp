@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quorell::e2e {
 namespace {
 
@@ -47,10 +49,15 @@ TEST_P(MobileLinkRoad, AThreadNotificationOpensItsThreadInTheNarrowLayout)
     person.resizeWindow(narrowWindow);
     ASSERT_TRUE(person.waitUntil([&] { return person.window().width() < GetParam().width(); },
         QStringLiteral("the window to narrow")));
-    ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
-        QStringLiteral("the narrow layout in place of the sidebar"), 10s));
-    for (const QString &tab : {QStringLiteral("Wyrle"), QStringLiteral("Activity"), QStringLiteral("On me")})
-        EXPECT_TRUE(person.seesText(tab)) << "the tab " << tab.toStdString();
+    const QStringList tabs{QStringLiteral("Wyrle"), QStringLiteral("Activity"), QStringLiteral("On me")};
+    // The layout changes as the window's new size arrives: the person waits
+    // for the tabs, not only for the sidebar to go.
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            return person.seenNamed(QStringLiteral("sidebar-column")).isEmpty()
+                && std::ranges::all_of(tabs, [&](const QString &tab) { return person.seesText(tab); });
+        },
+        QStringLiteral("the narrow layout's tabs in place of the sidebar"), 10s));
     EXPECT_FALSE(person.seesTextContaining(approval));
     person.look(QStringLiteral("narrowed"));
 
