@@ -98,11 +98,15 @@ void WyrleSwitcherHeader::showLines(const QList<OtherWyrleLine> &lines)
 {
     qDeleteAll(m_lineWidgets);
     m_lineWidgets.clear();
+    // The sidebar cuts a long line short; its tip reads each whole.
+    QStringList whole;
     for (const OtherWyrleLine &line : lines) {
         auto *widget = new OtherWyrleCurrentLine(line.name, line.current, m_button);
         m_lines->addWidget(widget);
         m_lineWidgets.append(widget);
+        whole.append(line.name + QStringLiteral(" · ") + line.current.label());
     }
+    m_button->setToolTip(whole.join(u'\n'));
 }
 
 void WyrleSwitcherHeader::openOrClosePopup()

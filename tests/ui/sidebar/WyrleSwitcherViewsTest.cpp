@@ -169,6 +169,9 @@ TEST_F(WyrleSwitcherViewsTest, TheHeaderNamesTheWyrleAndWhatGoesOnElsewhere)
     EXPECT_EQ(accessible->text(QAccessible::Description),
         QStringLiteral("Shed, Needs your OK; Workshop with a rather long name that goes on, Sent to Ada, Switch wyrle"));
     EXPECT_EQ(accessible->childCount(), 0);
+    // A line too long for the sidebar is cut: the pointer reads it whole.
+    EXPECT_EQ(shown.button()->toolTip(),
+        QStringLiteral("Shed · Needs your OK\nWorkshop with a rather long name that goes on · Sent to Ada"));
     EXPECT_EQ(switcher->switcherRowWidth(), 260) << "the header reports its width";
     test::saveGrab(*column, QStringLiteral("WyrleSwitcherHeader"));
 
