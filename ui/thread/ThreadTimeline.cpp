@@ -10,6 +10,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
+#include "ui/focus/FocusHandover.h"
 #include "ui/thread/LastHereLineView.h"
 #include "ui/thread/ThreadTimelineEntryViews.h"
 #include "ui/thread/ThreadTimelineRow.h"
@@ -74,10 +75,14 @@ struct KeptRows
     }
 };
 
-void dropRows(const QHash<QString, ThreadTimelineRow *> &rows)
+// A row that goes with the keyboard's focus in it leaves the focus on the
+// timeline, from which Tab goes on.
+void dropRows(const QHash<QString, ThreadTimelineRow *> &rows, QWidget &timeline)
 {
-    for (ThreadTimelineRow *row : rows)
+    for (ThreadTimelineRow *row : rows) {
+        FocusHandover(row).handTo(nullptr, &timeline);
         delete row;
+    }
 }
 
 } // namespace
@@ -282,7 +287,7 @@ void ThreadTimeline::render()
     for (const ThreadTimelineRow *row : std::as_const(previous))
         if (row->isVisibleTo(m_content))
             window.setMeasured(row->id(), row->height());
-    dropRows(previous);
+    dropRows(previous, *this);
     for (auto it = m_rows->replyVisible.begin(); it != m_rows->replyVisible.end();)
         it = m_rows->messages.contains(it.key()) ? std::next(it) : m_rows->replyVisible.erase(it);
 
@@ -294,7 +299,7 @@ void ThreadTimeline::render()
             m_rows->queued.take(previous, message.id.toString(QUuid::WithoutBraces), m_clock, column);
         wireQueuedView(*row, message, message.id == queue.constFirst().id, wiring);
     }
-    dropRows(previous);
+    dropRows(previous, *this);
 
     const bool sendingRow = m_dependencies.showsSendingRow(entries);
     renderSentinel();

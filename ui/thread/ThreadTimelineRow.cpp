@@ -1,5 +1,6 @@
 #include "ui/thread/ThreadTimelineRow.h"
 
+#include "ui/focus/FocusHandover.h"
 #include "ui/thread/DateSeparator.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -52,9 +53,9 @@ void ThreadTimelineRow::setDaySeparator(const std::optional<QDateTime> &date)
 
 void ThreadTimelineRow::setView(QWidget *view, bool leading)
 {
-    delete m_viewHost;
+    QWidget *const old = std::exchange(m_viewHost, new QWidget(this));
+    const FocusHandover focus(old);
     m_view = view;
-    m_viewHost = new QWidget(this);
     auto *line = new QHBoxLayout(m_viewHost);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(view, leading ? 0 : 1, Qt::AlignTop);
@@ -62,6 +63,8 @@ void ThreadTimelineRow::setView(QWidget *view, bool leading)
         line->addStretch(1);
     m_layout->addWidget(m_viewHost);
     m_viewHost->show();
+    focus.handTo(m_viewHost, nullptr);
+    delete old;
 }
 
 } // namespace quorell

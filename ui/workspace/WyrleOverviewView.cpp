@@ -9,7 +9,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
-#include "ui/focus/ReadingOrder.h"
+#include "ui/focus/FocusHandover.h"
 #include "ui/shell/DeleteThreadConfirmation.h"
 #include "ui/thread/NewThreadComposerView.h"
 #include "ui/workspace/AutomationDetailSheet.h"
@@ -423,9 +423,7 @@ void WyrleOverviewView::showAwaySection()
     // Hiding the rows would send the keyboard's focus on one of them to the
     // top of the window: it goes to the row of the same name made again.
     QWidget *const old = m_away;
-    QWidget *const focused = QApplication::focusWidget();
-    const bool focusInOld = old && focused && old->isAncestorOf(focused);
-    const QString focusedName = focusInOld ? focused->objectName() : QString();
+    const FocusHandover focus(old);
     m_away = overviewSection(QStringLiteral("While you were away"), m_sideColumn);
     m_away->setObjectName(QStringLiteral("overview-away"));
     if (shown)
@@ -435,14 +433,7 @@ void WyrleOverviewView::showAwaySection()
     // In place at once, as the rows it stands for were: a press may come
     // before the next layout pass.
     m_sideLayout->activate();
-    if (focusInOld) {
-        QWidget *again = focusedName.isEmpty() ? nullptr : m_away->findChild<QWidget *>(focusedName);
-        const QList<QWidget *> stops = tabStopsInReadingOrder(*m_away);
-        if (!again && !stops.isEmpty())
-            again = stops.first();
-        if (again)
-            again->setFocus(Qt::OtherFocusReason);
-    }
+    focus.handTo(m_away, nullptr);
     if (old) {
         // A row may be what is handling the event that changed the page.
         old->hide();

@@ -30,6 +30,7 @@
 #include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
@@ -432,6 +433,38 @@ TEST_F(ThreadTimelineTest, ALongThreadHasRowsOnlyNearTheViewportAndPagesUpToItsS
     ASSERT_NE(shownView.row(QStringLiteral("message:n1")), nullptr);
     EXPECT_GE(rowTop(QStringLiteral("message:n1")), 0);
     EXPECT_NE(shownView.row(QStringLiteral("message:n1"))->daySeparator(), nullptr);
+}
+
+// The keyboard's focus never goes with a row: a view made anew hands it to
+// its control of the same name, and a row left far behind leaves it on the
+// timeline, from which Tab goes on (Qt would send it to the top).
+TEST_F(ThreadTimelineTest, TheFocusStaysInTheTimelineWhenItsRowIsRemadeOrGoes)
+{
+    newestPage = timelinePage(QStringLiteral("n"), 300, pageDay());
+    ThreadTimeline &shownView = shown(openedWithMessages());
+    shownView.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shownView));
+
+    ThreadTimelineRow *row = shownView.row(QStringLiteral("message:n299"));
+    ASSERT_NE(row, nullptr);
+    const auto viewWithButton = [&] {
+        auto *view = new QWidget;
+        auto *button = new QPushButton(QStringLiteral("Open"), view);
+        button->setObjectName(QStringLiteral("open"));
+        return std::pair{view, button};
+    };
+    const auto [first, firstButton] = viewWithButton();
+    row->setView(first, false);
+    firstButton->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), firstButton);
+    const auto [again, againButton] = viewWithButton();
+    row->setView(again, false);
+    EXPECT_EQ(QApplication::focusWidget(), againButton);
+
+    shownView.verticalScrollBar()->setValue(0);
+    pumpEvents();
+    ASSERT_EQ(shownView.row(QStringLiteral("message:n299")), nullptr) << "left far behind";
+    EXPECT_EQ(QApplication::focusWidget(), &shownView);
 }
 
 TEST_F(ThreadTimelineTest, AJumpPutsItsRowWhereItsAnchorSays)
