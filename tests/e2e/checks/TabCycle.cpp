@@ -420,11 +420,19 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
     // Past a trap nothing is reached: the trap is the finding.
     const QList<QPointer<const QWidget>> unreachedAmong =
         trapped || remade ? QList<QPointer<const QWidget>>() : controls;
+    const qsizetype reachedAll = found.size();
     for (const QPointer<const QWidget> &control : unreachedAmong) {
         if (control && !reached(*control, visited) && !reachedThroughGroup(*control, visited))
             found.append({ScreenCheck::tabCycle, Person::describe(control)
                     + (control->focusPolicy() & Qt::TabFocus ? QStringLiteral(" is never reached by Tab")
                                                              : QStringLiteral(" takes no focus from Tab"))});
+    }
+    // Where the walk went, to tell a round cut short from a control left out.
+    if (found.size() > reachedAll) {
+        QStringList path{QStringLiteral("from ") + Person::describe(start)};
+        for (const QPointer<QWidget> &focused : std::as_const(visited))
+            path.append(focused ? Person::describe(focused) : QStringLiteral("(gone)"));
+        found.append({ScreenCheck::tabCycle, QStringLiteral("Tab went ") + path.join(QStringLiteral(" → "))});
     }
 
     choices.restore();
