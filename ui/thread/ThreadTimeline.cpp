@@ -27,6 +27,7 @@
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimeZone>
 #include <QtCore/QTimer>
@@ -216,11 +217,16 @@ void ThreadTimeline::anchorAtTheEnd()
     // in view; a reader who scrolled away stays where they are.
     const QScrollBar *bar = verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-        if (!rowsCoverViewport())
-            scheduleRender();
-        if (std::exchange(m_rangeMovesReader, false))
-            return;
-        m_showsEnd = value >= bar->maximum();
+        if (!std::exchange(m_rangeMovesReader, false))
+            m_showsEnd = value >= bar->maximum();
+        // Rows for what comes into view are made before the frame that shows
+        // it; a move the layout makes waits for the layout to be done.
+        if (!m_rendering && !rowsCoverViewport()) {
+            if (m_fitting)
+                scheduleRender();
+            else
+                render();
+        }
     });
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
         if (m_showsEnd)
@@ -241,6 +247,7 @@ void ThreadTimeline::renderIfScheduled()
 void ThreadTimeline::render()
 {
     m_renderScheduled = false;
+    const QScopedValueRollback rendering(m_rendering, true);
     // Read before the entries change: where the reader is, by an entry.
     const std::optional<ReadingAnchor> anchor = m_rows->jumpIndex ? std::nullopt : readingAnchor();
     const QList<ChatTimelineEntry> entries = m_chat.timelineEntries(m_dependencies.localStreamStatuses());
@@ -468,6 +475,7 @@ void ThreadTimeline::arrange()
 
 void ThreadTimeline::fitContent()
 {
+    const QScopedValueRollback fitting(m_fitting, true);
     QLayout *layout = m_content->layout();
     layout->activate();
     const int width = viewport()->width();

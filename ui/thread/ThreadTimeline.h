@@ -142,6 +142,8 @@ private:
     LocalWaitIndicator *m_sendingRow;
     LastHereLineView *m_lastHere{nullptr};
     bool m_renderScheduled{false};
+    bool m_rendering{false};
+    bool m_fitting{false};
     // The end of the content is in view.
     bool m_showsEnd{true};
     bool m_rangeMovesReader{false};

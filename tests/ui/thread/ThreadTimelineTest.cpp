@@ -148,11 +148,13 @@ TEST_F(ThreadTimelineTest, OpensAtTheBottomWithOneRowPerEntryAndTheSentinelOnTop
     EXPECT_EQ(shownView.shownIds(), QStringList{QStringLiteral("load-more-sentinel-n1")} + messageIds(QStringLiteral("n"), 1, 20));
     EXPECT_EQ(shownView.verticalScrollBar()->value(), shownView.verticalScrollBar()->maximum());
     EXPECT_GT(shownView.verticalScrollBar()->maximum(), 0);
-    // One page of one day: a separator above its first message only.
-    ASSERT_NE(shownView.row(QStringLiteral("message:n1"))->daySeparator(), nullptr);
-    EXPECT_EQ(shownView.row(QStringLiteral("message:n2"))->daySeparator(), nullptr);
     const QImage image = grabAndSave(shownView, QStringLiteral("ThreadTimeline-bottom"));
     EXPECT_EQ(image.size(), QSize(700, 500));
+    // One page of one day: a separator above its first message only.
+    shownView.verticalScrollBar()->setValue(0);
+    ASSERT_NE(shownView.row(QStringLiteral("message:n1")), nullptr);
+    EXPECT_NE(shownView.row(QStringLiteral("message:n1"))->daySeparator(), nullptr);
+    EXPECT_EQ(shownView.row(QStringLiteral("message:n2"))->daySeparator(), nullptr);
 }
 
 // The timeline is a Tab stop of its own, so that the keyboard pages through
@@ -433,6 +435,13 @@ TEST_F(ThreadTimelineTest, ALongThreadHasRowsOnlyNearTheViewportAndPagesUpToItsS
     ASSERT_NE(shownView.row(QStringLiteral("message:n1")), nullptr);
     EXPECT_GE(rowTop(QStringLiteral("message:n1")), 0);
     EXPECT_NE(shownView.row(QStringLiteral("message:n1"))->daySeparator(), nullptr);
+
+    // A jump of the bar (a drag, a restored place) finds rows at once, before
+    // the loop turns and a frame could show the room without them.
+    for (const int value : {bar->maximum() / 2, bar->maximum(), 0}) {
+        bar->setValue(value);
+        EXPECT_TRUE(rowCovers(shownView.viewport()->height() / 2)) << "at " << value;
+    }
 }
 
 // The keyboard's focus never goes with a row: a view made anew hands it to
