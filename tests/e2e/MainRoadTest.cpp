@@ -290,12 +290,21 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.look(QStringLiteral("pull-request-passed"));
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Tidy the notes search"))) << "the card left with the turn";
 
-    // The work trace opens from the answer's receipt, above its card.
-    QPointer<QWidget> receipt;
+    // The work trace opens from the answer's receipt, above its card. The
+    // receipt comes once the turn's trace is in, under the request: until
+    // then the lowest one is an earlier answer's.
+    const QString request = QStringLiteral("Open a pull request that tidies the notes search");
+    const auto windowTop = [&](const QWidget &widget) { return widget.mapTo(&person.window(), QPoint(0, 0)).y(); };
     ASSERT_TRUE(person.scrollUntil(person.lowestSeenContaining(QStringLiteral("Tidy the notes search")), 1, [&] {
+        const QPointer<QWidget> asked = person.lowestSeenContaining(request);
+        return asked && person.seesFully(*asked);
+    }, QStringLiteral("the request above the answer")));
+    QPointer<QWidget> receipt;
+    ASSERT_TRUE(person.waitUntil([&] {
+        const QPointer<QWidget> asked = person.lowestSeenContaining(request);
         receipt = person.lowestSeenContaining(QStringLiteral("Worked"));
-        return receipt && person.seesFully(*receipt);
-    }, QStringLiteral("the answer's receipt")));
+        return asked && receipt && person.seesFully(*receipt) && windowTop(*receipt) > windowTop(*asked);
+    }, QStringLiteral("the answer's receipt under the request")));
     EXPECT_TRUE(shownText(*receipt).contains(QStringLiteral("· 1 step"))) << shownText(*receipt).toStdString();
     ASSERT_TRUE(person.click(receipt));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("search notes")));
