@@ -5,6 +5,7 @@
 #include "models/timeline/LiveTurnStatusLine.h"
 #include "models/timeline/MessageBubbleViewModel.h"
 #include "models/timeline/TurnStatusLineViewModel.h"
+#include "models/turn/TurnStatusLine.h"
 #include "models/workspace/Thread.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
@@ -24,9 +25,12 @@
 // ("arrival"), then everything on the main thread that reads the open
 // answer at every piece reads it once, as the app's screens do: the thread
 // screen's status line and the sidebar's readers of the session
-// ("statusLine"), and the streaming bubble's accessible name
-// ("accessibleName"). Each times only its own part of the piece. A piece
-// must cost its readers about the same early and late in the answer.
+// ("statusLine"), the streaming bubble's accessible name
+// ("accessibleName"), and the live text the bubble shows, kept until the
+// next piece as the bubble keeps it ("liveText"). Each times only its own
+// part of the piece. What reads the answer must cost a piece about the same
+// early and late in it; taking the piece in and keeping the live text copy
+// the text itself.
 namespace {
 
 using namespace quorell;
@@ -128,22 +132,32 @@ void streamingRun(benchmark::State &state, Timed timed, const Start &start, cons
     state.SetItemsProcessed(state.iterations());
 }
 
-void streamingSessionRun(benchmark::State &state, Timed timed)
+template<typename Read>
+void streamingSessionRun(benchmark::State &state, StreamingThread &thread, Timed timed, const Read &read)
 {
-    StreamingThread thread;
     streamingRun(
         state, timed, [&](const QString &prefix) { thread.session().replaceAnswer(prefix); },
-        [&](const QString &piece) { thread.session().appendAnswerDelta(piece); }, [&] { thread.read(); });
+        [&](const QString &piece) { thread.session().appendAnswerDelta(piece); }, read);
 }
 
 void StreamingAnswer_arrival(benchmark::State &state)
 {
-    streamingSessionRun(state, Timed::arrival);
+    StreamingThread thread;
+    streamingSessionRun(state, thread, Timed::arrival, [&] { thread.read(); });
 }
 
 void StreamingAnswer_statusLine(benchmark::State &state)
 {
-    streamingSessionRun(state, Timed::readers);
+    StreamingThread thread;
+    streamingSessionRun(state, thread, Timed::readers, [&] { thread.read(); });
+}
+
+void StreamingAnswer_liveText(benchmark::State &state)
+{
+    StreamingThread thread;
+    QString shown;
+    streamingSessionRun(state, thread, Timed::readers,
+        [&] { shown = publishableSegmentText(thread.session().visibleRendererState()); });
 }
 
 // The bubble's message grows by the piece; the bubble is named for it.
@@ -167,6 +181,8 @@ BENCHMARK(StreamingAnswer_arrival)->Name("StreamingAnswer/arrival")->Arg(1024)->
 BENCHMARK(StreamingAnswer_statusLine)->Name("StreamingAnswer/statusLine")->Arg(1024)->Arg(204800)
     ->Iterations(4 * streamingPieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StreamingAnswer_accessibleName)->Name("StreamingAnswer/accessibleName")->Arg(1024)->Arg(204800)
+    ->Iterations(4 * streamingPieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamingAnswer_liveText)->Name("StreamingAnswer/liveText")->Arg(1024)->Arg(204800)
     ->Iterations(4 * streamingPieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 const quorell::bench::Targets streamingAnswerTargets{

@@ -62,7 +62,10 @@ TurnRendererState StreamingSession::visibleRendererState() const
         // Nothing of the current segment until the trace has caught up with the runtime.
         state.answerSegmentStart = text::graphemeCount(state.answer);
     } else if (!publishableSegmentText(state).isEmpty()) {
-        state.answer = visibleAnswerText();
+        QString visible = visibleAnswerText();
+        if (visible.constData() != state.answer.constData())
+            state.openSegmentMemo = m_localSegment;
+        state.answer = std::move(visible);
     }
     return state;
 }
