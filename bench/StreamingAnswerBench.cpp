@@ -10,6 +10,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/StreamingSessionRegistry.h"
+#include "ui/message/MessageActionAccessibility.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
 
 #include <QtCore/QUuid>
@@ -169,7 +170,7 @@ void StreamingAnswer_accessibleName(benchmark::State &state)
     streamingRun(
         state, Timed::readers, [&](const QString &prefix) { message.content = prefix; },
         [&](const QString &piece) { message.content += piece; },
-        [&] { stack.setAccessibleName(message.accessibilityLabel()); });
+        [&] { setMessageBubbleAccessibleName(stack, message); });
 }
 
 } // namespace
@@ -185,9 +186,10 @@ BENCHMARK(StreamingAnswer_accessibleName)->Name("StreamingAnswer/accessibleName"
 BENCHMARK(StreamingAnswer_liveText)->Name("StreamingAnswer/liveText")->Arg(1024)->Arg(204800)
     ->Iterations(4 * streamingPieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The bubble's naming reads none of the text: a fraction of a microsecond at
+// either length, where a ratio would measure the caches the untimed copy of
+// the text leaves, not the naming. It has no target.
 const quorell::bench::Targets streamingAnswerTargets{
     quorell::bench::atMostTimes("StreamingAnswer/statusLine/204800/iterations:512/manual_time", 1.5,
                                 "StreamingAnswer/statusLine/1024/iterations:512/manual_time"),
-    quorell::bench::atMostTimes("StreamingAnswer/accessibleName/204800/iterations:512/manual_time", 1.5,
-                                "StreamingAnswer/accessibleName/1024/iterations:512/manual_time"),
 };
