@@ -5,12 +5,15 @@ namespace quorell::text {
 QString withLoneSurrogatesReplaced(QStringView text)
 {
     QString result = text.toString();
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const QChar c = result[i];
-        if (c.isHighSurrogate() && i + 1 < result.size() && result[i + 1].isLowSurrogate())
+    // Written through one pointer: an index into the string would ask at
+    // every unit whether it must be copied first.
+    QChar *const units = result.data();
+    const qsizetype size = result.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate())
             ++i;
-        else if (c.isSurrogate())
-            result[i] = QChar::ReplacementCharacter;
+        else if (units[i].isSurrogate())
+            units[i] = QChar::ReplacementCharacter;
     }
     return result;
 }

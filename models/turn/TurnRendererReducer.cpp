@@ -42,7 +42,12 @@ void closeAnswerSegment(TurnRendererState &state, const std::optional<QDateTime>
     state.answerSegmentStart = text::graphemeCount(state.answer);
 }
 
-void apply(TurnRendererState &state, const progress::AnswerDelta &e) { state.answer += e.text; }
+void apply(TurnRendererState &state, const progress::AnswerDelta &e)
+{
+    const QString before = state.answer;
+    state.answer += e.text;
+    state.openSegmentMemo.noteAppended(before, state.answer);
+}
 
 void apply(TurnRendererState &state, const progress::PlanningDelta &e) { state.planning += e.text; }
 

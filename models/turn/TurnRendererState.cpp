@@ -8,6 +8,7 @@
 #include "models/text/AgentMarkupSanitizer.h"
 #include "models/common/StatusWord.h"
 #include "models/turn/CurrentOperation.h"
+#include "models/turn/LeadingSentence.h"
 #include "models/turn/TurnFailure.h"
 
 #include <algorithm>
@@ -90,38 +91,87 @@ struct OpenAnswerSegmentMemo::Entry
 {
     // Held, so that an answer with the same data is this very text.
     QString answer;
+    // An answer known to be answer with more appended.
+    std::optional<QString> grownAnswer;
     qsizetype closedGraphemes = 0;
     // UTF-16 units of the closed clusters.
     qsizetype closedUnits = 0;
-    QString segment;
+    // Holds the segment.
+    StreamingMarkupSanitizer sanitizer;
+    // Of the segment, once asked.
+    std::optional<std::optional<QString>> leadingSentence;
 };
 
-QString OpenAnswerSegmentMemo::segment(const QString &answer, qsizetype closedGraphemes) const
+namespace {
+
+bool isSameText(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+} // namespace
+
+OpenAnswerSegmentMemo OpenAnswerSegmentMemo::made()
+{
+    OpenAnswerSegmentMemo memo;
+    memo.entry();
+    return memo;
+}
+
+OpenAnswerSegmentMemo::Entry &OpenAnswerSegmentMemo::entry() const
 {
     if (!m_entry)
         m_entry = std::make_shared<Entry>();
-    Entry &entry = *m_entry;
+    return *m_entry;
+}
+
+void OpenAnswerSegmentMemo::noteAppended(const QString &before, const QString &after) const
+{
+    Entry &entry = this->entry();
+    if (isSameText(before, entry.answer) || (entry.grownAnswer && isSameText(before, *entry.grownAnswer)))
+        entry.grownAnswer = after;
+}
+
+QString OpenAnswerSegmentMemo::segment(const QString &answer, qsizetype closedGraphemes) const
+{
+    Entry &entry = this->entry();
     const bool sameStart = entry.closedGraphemes == closedGraphemes;
-    if (sameStart && answer.constData() == entry.answer.constData() && answer.size() == entry.answer.size())
-        return entry.segment;
+    if (sameStart && isSameText(answer, entry.answer))
+        return entry.sanitizer.last();
     // The closed part of a grown answer is where it was: a cluster boundary
     // is settled once the unit after it is there, and it was.
     const bool closedStands = sameStart && entry.closedUnits < entry.answer.size()
         && QStringView(answer).first(std::min(answer.size(), entry.closedUnits + 1))
             == QStringView(entry.answer).first(entry.closedUnits + 1);
-    const qsizetype closedUnits = closedStands ? entry.closedUnits
-        : closedGraphemes > 0                  ? text::truncatedToGraphemes(answer, closedGraphemes).size()
-                                               : 0;
-    entry = Entry{.answer = answer,
-                  .closedGraphemes = closedGraphemes,
-                  .closedUnits = closedUnits,
-                  .segment = sanitizeAgentMarkup(answer.mid(closedUnits), true)};
-    return entry.segment;
+    const bool grown = sameStart && entry.grownAnswer && isSameText(answer, *entry.grownAnswer);
+    entry.closedUnits = closedStands ? entry.closedUnits
+        : closedGraphemes > 0        ? text::truncatedToGraphemes(answer, closedGraphemes).size()
+                                     : 0;
+    entry.answer = answer;
+    entry.grownAnswer.reset();
+    entry.closedGraphemes = closedGraphemes;
+    entry.leadingSentence.reset();
+    return entry.sanitizer.sanitized(answer, entry.closedUnits,
+        grown ? StreamingMarkupSanitizer::Start::grown : StreamingMarkupSanitizer::Start::unknown);
+}
+
+std::optional<QString> OpenAnswerSegmentMemo::leadingSentence(const QString &answer, qsizetype closedGraphemes) const
+{
+    segment(answer, closedGraphemes);
+    Entry &entry = this->entry();
+    if (!entry.leadingSentence)
+        entry.leadingSentence = quorell::leadingSentence(entry.sanitizer.last());
+    return *entry.leadingSentence;
 }
 
 QString TurnRendererState::openAnswerSegment() const
 {
     return openSegmentMemo.segment(answer, answerSegmentStart);
+}
+
+std::optional<QString> TurnRendererState::openAnswerLeadingSentence() const
+{
+    return openSegmentMemo.leadingSentence(answer, answerSegmentStart);
 }
 
 std::optional<QString> activeTurnFailureReason(const QString &status, const TurnStateInner &state)

@@ -41,17 +41,31 @@ struct TurnTraceStep
 
 // What TurnRendererState::openAnswerSegment computed last, shared by a state
 // and its copies, so that the many readers of a streaming turn clean its
-// answer once per change. No part of a state's value: any two are equal.
+// answer once per change, and clean again only what grew. No part of a
+// state's value: any two are equal.
 class OpenAnswerSegmentMemo
 {
 public:
+    OpenAnswerSegmentMemo() = default;
+    // One with its room made already, for an owner that hands it to every
+    // state it shows: a memo made on first use is shared only by the copies
+    // made after that use.
+    static OpenAnswerSegmentMemo made();
+
+    // Tells the memo that after is before with more appended, so that its
+    // segment is cleaned again only from where before's settled.
+    void noteAppended(const QString &before, const QString &after) const;
     // The open segment of answer after its first closedGraphemes clusters.
     QString segment(const QString &answer, qsizetype closedGraphemes) const;
+    // leadingSentence of that segment.
+    std::optional<QString> leadingSentence(const QString &answer, qsizetype closedGraphemes) const;
 
     bool operator==(const OpenAnswerSegmentMemo &) const { return true; }
 
 private:
     struct Entry;
+    Entry &entry() const;
+
     // Made on first use; copies of a state share it.
     mutable std::shared_ptr<Entry> m_entry;
 };
@@ -107,6 +121,8 @@ struct TurnRendererState
     // The answer after its closed segments, cleaned of agent markup (a block
     // still open at the end included).
     QString openAnswerSegment() const;
+    // leadingSentence of the open segment.
+    std::optional<QString> openAnswerLeadingSentence() const;
 };
 
 // Whether a turn's status means it ended: exactly "completed", "failed" or

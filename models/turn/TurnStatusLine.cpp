@@ -3,7 +3,6 @@
 #include "base/text/Graphemes.h"
 #include "models/common/StatusWord.h"
 #include "models/turn/DisplayRedaction.h"
-#include "models/turn/LeadingSentence.h"
 #include "models/turn/TurnRendererState.h"
 
 namespace quorell {
@@ -28,10 +27,9 @@ QString activeStatusText(const TurnRendererState &state, const QString &agentNam
 {
     if (!state.toolsInProgress.isEmpty())
         return state.currentOperation.value_or(QStringLiteral("Using ") + state.toolsInProgress.first());
-    const QString segment = state.openAnswerSegment();
-    if (const auto sentence = leadingSentence(segment))
-        return *sentence;
-    if (statusLineHasMoreGraphemesThan(segment, 80))
+    if (std::optional<QString> sentence = state.openAnswerLeadingSentence())
+        return *std::move(sentence);
+    if (statusLineHasMoreGraphemesThan(state.openAnswerSegment(), 80))
         return agentName + QStringLiteral(" is writing");
     if (state.trace.isEmpty() && state.planning.isEmpty())
         return QStringLiteral("Sent to ") + agentName;

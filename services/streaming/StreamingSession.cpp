@@ -56,6 +56,7 @@ StreamingSession::StreamingSession(Dependencies dependencies, QString threadId, 
     , m_turnSessionStore(newStreamingSessionStore())
     , m_waits(std::make_unique<StreamingSessionWaits>(*this))
 {
+    m_turnSessionStore.rendererState().openSegmentMemo = m_storeSegment;
 }
 
 StreamingSession::~StreamingSession() = default;
@@ -70,6 +71,7 @@ void StreamingSession::setTurnSessionStore(TurnSessionStore store)
     const std::optional<QString> oldActiveTurnId = m_turnSessionStore.activeTurnId();
     const bool wasTerminal = m_turnSessionStore.terminalState().has_value();
     m_turnSessionStore = std::move(store);
+    m_turnSessionStore.rendererState().openSegmentMemo = m_storeSegment;
 
     const std::optional<QString> &activeTurnId = m_turnSessionStore.activeTurnId();
     if (activeTurnId && oldActiveTurnId != activeTurnId)

@@ -430,6 +430,11 @@ private:
     Dependencies m_dependencies;
     FieldNotifier<StreamingSession, Field> m_notifier{*this, &StreamingSession::changed,
         FieldSetDelivery::atOnceOrHeld};
+    // The open segment of the store's answer, and of the local runtime's
+    // answer while that runs ahead: one memo each, shared by every state the
+    // session hands out, so that each is cleaned once a change.
+    OpenAnswerSegmentMemo m_storeSegment = OpenAnswerSegmentMemo::made();
+    OpenAnswerSegmentMemo m_localSegment = OpenAnswerSegmentMemo::made();
     TurnSessionStore m_turnSessionStore;
     std::optional<ChatMessage> m_completedMessage;
     std::optional<QString> m_error;

@@ -48,11 +48,15 @@ QString StreamingSession::visibleAnswerText() const
     if (!localAnswer || !m_turnId || localAnswer->turnId != *m_turnId || cancelRequested
         || turnStatus == QLatin1String("cancelling") || m_turnSessionStore.terminalState())
         return streamed;
-    // Ahead only when it continues the streamed text at a character boundary.
-    const qsizetype streamedLength = text::graphemeCount(streamed);
-    const bool continuesStreamed = text::graphemeCount(localAnswer->text) > streamedLength
-        && text::truncatedToGraphemes(localAnswer->text, streamedLength) == streamed;
-    return continuesStreamed && !traceLagsLocalAnswer() ? localAnswer->text : streamed;
+    // Ahead only when it continues the streamed text at a character boundary:
+    // longer, starting with it, and a character ends where it does. Two units
+    // that each stand alone settle that without counting the whole answer.
+    const QString &local = localAnswer->text;
+    const qsizetype end = streamed.size();
+    const bool continuesStreamed = local.size() > end && local.startsWith(streamed)
+        && (end == 0 || (text::standsAlone(local[end - 1]) && text::standsAlone(local[end]))
+            || text::truncatedToGraphemes(local, text::graphemeCount(streamed)) == streamed);
+    return continuesStreamed && !traceLagsLocalAnswer() ? local : streamed;
 }
 
 TurnRendererState StreamingSession::visibleRendererState() const
@@ -62,7 +66,10 @@ TurnRendererState StreamingSession::visibleRendererState() const
         // Nothing of the current segment until the trace has caught up with the runtime.
         state.answerSegmentStart = text::graphemeCount(state.answer);
     } else if (!publishableSegmentText(state).isEmpty()) {
-        state.answer = visibleAnswerText();
+        QString visible = visibleAnswerText();
+        if (visible.constData() != state.answer.constData())
+            state.openSegmentMemo = m_localSegment;
+        state.answer = std::move(visible);
     }
     return state;
 }

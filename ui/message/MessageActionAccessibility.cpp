@@ -1,5 +1,7 @@
 #include "ui/message/MessageActionAccessibility.h"
 
+#include "models/timeline/MessageBubbleViewModel.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
@@ -10,27 +12,51 @@ namespace quorell {
 
 namespace {
 
-// Holds the bubble's reply callback as its child, found by the bubble's
-// accessible interface at each request. Made once and changed in place: a
-// bubble refreshed while Qt hides its window (a page that follows the
-// screen) must not lose a child Qt is walking.
-class MessageReplyActionHolder final : public QObject
+// Holds the bubble's reply callback and the message it is named for as its
+// child, found by the bubble's accessible interface at each request. Made
+// once and changed in place: a bubble refreshed while Qt hides its window (a
+// page that follows the screen) must not lose a child Qt is walking.
+class MessageBubbleAccessibilityHolder final : public QObject
 {
 public:
-    explicit MessageReplyActionHolder(QWidget *bubble)
+    explicit MessageBubbleAccessibilityHolder(QWidget *bubble)
         : QObject(bubble)
     {
-        setObjectName(QStringLiteral("MessageReplyAccessibilityAction"));
+        setObjectName(QStringLiteral("MessageBubbleAccessibility"));
     }
 
     std::function<void()> onReply;
+
+    bool isNamed() const { return m_named.has_value(); }
+    // The named message's label, made at the first request after each change.
+    const QString &label() const
+    {
+        if (!m_label)
+            m_label = m_named ? m_named->accessibilityLabel() : QString();
+        return *m_label;
+    }
+    // Whether the message differs from the one named before.
+    bool setNamed(const MessageBubbleViewModel &message)
+    {
+        if (m_named == message)
+            return false;
+        m_named = message;
+        m_label.reset();
+        return true;
+    }
+
+private:
+    std::optional<MessageBubbleViewModel> m_named;
+    mutable std::optional<QString> m_label;
 };
 
-MessageReplyActionHolder *messageReplyHolder(QObject *bubble)
+MessageBubbleAccessibilityHolder *accessibilityHolder(QObject *bubble)
 {
-    return bubble->findChild<MessageReplyActionHolder *>(QStringLiteral("MessageReplyAccessibilityAction"),
+    return bubble->findChild<MessageBubbleAccessibilityHolder *>(QStringLiteral("MessageBubbleAccessibility"),
         Qt::FindDirectChildrenOnly);
 }
+
+
 
 const QString &messageReplyActionName()
 {
@@ -43,10 +69,18 @@ class MessageBubbleAccessible final : public QAccessibleWidget
 public:
     explicit MessageBubbleAccessible(QWidget *bubble) : QAccessibleWidget(bubble, QAccessible::Grouping) {}
 
+    QString text(QAccessible::Text t) const override
+    {
+        if (const MessageBubbleAccessibilityHolder *holder = accessibilityHolder(object());
+            t == QAccessible::Name && holder && holder->isNamed())
+            return holder->label();
+        return QAccessibleWidget::text(t);
+    }
+
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (const MessageReplyActionHolder *holder = messageReplyHolder(object()); holder && holder->onReply)
+        if (const MessageBubbleAccessibilityHolder *holder = accessibilityHolder(object()); holder && holder->onReply)
             names.append(messageReplyActionName());
         return names;
     }
@@ -54,7 +88,7 @@ public:
     void doAction(const QString &actionName) override
     {
         if (actionName == messageReplyActionName()) {
-            if (MessageReplyActionHolder *holder = messageReplyHolder(object()); holder && holder->onReply)
+            if (MessageBubbleAccessibilityHolder *holder = accessibilityHolder(object()); holder && holder->onReply)
                 holder->onReply();
             return;
         }
@@ -71,17 +105,31 @@ QAccessibleInterface *messageBubbleAccessible(const QString &, QObject *object)
     return nullptr;
 }
 
+// The bubble's holder, made with the bubble's own accessible interface the
+// first time.
+MessageBubbleAccessibilityHolder &holderOf(QWidget &bubble)
+{
+    static const bool installed = (QAccessible::installFactory(messageBubbleAccessible), true);
+    Q_UNUSED(installed);
+    if (MessageBubbleAccessibilityHolder *holder = accessibilityHolder(&bubble))
+        return *holder;
+    bubble.setProperty(messageBubbleAccessibleProperty, true);
+    return *new MessageBubbleAccessibilityHolder(&bubble);
+}
+
 } // namespace
 
 void setMessageReplyAccessibilityAction(QWidget &bubble, std::function<void()> onReply)
 {
-    static const bool installed = (QAccessible::installFactory(messageBubbleAccessible), true);
-    Q_UNUSED(installed);
-    bubble.setProperty(messageBubbleAccessibleProperty, true);
-    MessageReplyActionHolder *holder = messageReplyHolder(&bubble);
-    if (!holder)
-        holder = new MessageReplyActionHolder(&bubble);
-    holder->onReply = std::move(onReply);
+    holderOf(bubble).onReply = std::move(onReply);
+}
+
+void setMessageBubbleAccessibleName(QWidget &bubble, const MessageBubbleViewModel &message)
+{
+    if (holderOf(bubble).setNamed(message)) {
+        QAccessibleEvent changed(&bubble, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void applyMessageBubbleAccessibilityHint(QWidget &bubble, const std::optional<QString> &hint)

@@ -101,7 +101,7 @@ BubbleMessageText::BubbleMessageText(QWidget *parent)
 
 void BubbleMessageText::setMessage(const MessageBubbleViewModel &message)
 {
-    const bool empty = text::trimWhitespaceAndNewlines(message.content).isEmpty();
+    const bool empty = text::isBlank(message.content);
     m_empty->setVisible(empty);
     m_markdown->setVisible(!empty);
     if (!empty)
@@ -148,8 +148,8 @@ void MessageBubbleFormBase::refresh(RichMessageBubble &bubble)
     // Reply everywhere only under the same rule.
     const std::function<void()> onReply =
         canReply(message, bool(inputs.onReply)) ? inputs.onReply : std::function<void()>();
-    m_stack->setAccessibleName(message.accessibilityLabel());
     setMessageReplyAccessibilityAction(*m_stack, onReply);
+    setMessageBubbleAccessibleName(*m_stack, message);
     applyMessageBubbleAccessibilityHint(*m_stack, message.accessibilityHint());
     if (m_menuTarget) {
         m_menuTarget->setHeader(message.createdAt ? std::optional<QString>(messageTimeText(*message.createdAt))

@@ -1,6 +1,5 @@
 #include "viewmodels/sidebar/ConversationActivity.h"
 
-#include "base/text/Graphemes.h"
 #include "base/text/Whitespace.h"
 #include "base/time/Iso8601.h"
 #include "models/common/SharedOptional.h"
@@ -156,11 +155,7 @@ std::optional<ConversationActivity> ConversationActivity::fromSession(const Stre
     }
     const bool waitsForUser = isWaitingForUser(session);
 
-    TurnRendererState state = session.turnSessionStore().rendererState();
-    if (session.traceLagsLocalAnswer())
-        state.answerSegmentStart = text::graphemeCount(state.answer);
-    else if (!publishableSegmentText(state).isEmpty())
-        state.answer = session.visibleAnswerText();
+    TurnRendererState state = session.visibleRendererState();
 
     QString word = session.effectiveStatus();
     if (!waitsForUser) {

@@ -2,6 +2,8 @@
 
 #include "models/turn/TurnRendererReducer.h"
 
+#include "base/text/Graphemes.h"
+#include "models/text/AgentMarkupSanitizer.h"
 #include "tests/models/TurnTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,38 @@ TEST(TurnRendererReducer, AnswerSegmentsCloseAroundToolsAndNotes)
     EXPECT_EQ(state.answerSegmentStart, state.answer.size());
     EXPECT_TRUE(state.toolsInProgress.isEmpty());
     EXPECT_EQ(state.latestUpdateText(), u8("Checked tests"));
+}
+
+// An answer streamed a few characters at a time, its segment read after each
+// piece as the screens read it, closed by a tool and reset: each reading is
+// the open answer cleaned whole, and a state kept from before keeps its own.
+TEST(TurnRendererReducer, AStreamedAnswersSegmentIsTheOpenAnswerCleanedWhole)
+{
+    const QString text = u8("Intro. <thought>plan\n\n\n</thought>Then [TOOL_CALL: x] more\n\n\n\ntext <scratchpad>notes");
+    TurnRendererState state = TurnRendererState::initialRunning();
+    TurnRendererState earlier = state;
+    for (qsizetype at = 0; at < text.size(); at += 3) {
+        if (at == 36)
+            state = applying(state, {started("bash", 1, turnT)});
+        if (at == 60)
+            state = applying(state, {progress::AnswerReset{}});
+        if (at % 12 == 0)
+            earlier = state;
+        state = applying(state, {progress::AnswerDelta{text.mid(at, 3)}});
+        const QString open = state.answer.mid(text::truncatedToGraphemes(state.answer, state.answerSegmentStart).size());
+        ASSERT_EQ(state.openAnswerSegment(), sanitizeAgentMarkup(open, true)) << "at " << at;
+        const QString earlierOpen =
+            earlier.answer.mid(text::truncatedToGraphemes(earlier.answer, earlier.answerSegmentStart).size());
+        ASSERT_EQ(earlier.openAnswerSegment(), sanitizeAgentMarkup(earlierOpen, true)) << "at " << at;
+    }
+}
+
+TEST(TurnRendererReducer, AnAnswerStartedAgainLongerIsCleanedAnew)
+{
+    TurnRendererState state = run({answer("Old")});
+    EXPECT_EQ(state.openAnswerSegment(), u8("Old"));
+    state = applying(state, {progress::AnswerReset{}, answer("Newer text")});
+    EXPECT_EQ(state.openAnswerSegment(), u8("Newer text"));
 }
 
 TEST(TurnRendererReducer, MarkupOnlySegmentClosesNothing)

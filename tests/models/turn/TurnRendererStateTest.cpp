@@ -170,3 +170,15 @@ TEST(TurnRendererState, OpenSegmentFollowsEveryChangeOfTheAnswer)
     joined.answer += u8("\u0301y");
     EXPECT_EQ(joined.openAnswerSegment(), u8("x\u0301y"));
 }
+
+TEST(TurnRendererState, TheOpenSegmentsLeadingSentenceFollowsTheSegment)
+{
+    TurnRendererState state = TurnRendererState::initialRunning();
+    state.answer = u8("Closed. Open");
+    state.answerSegmentStart = 8;
+    EXPECT_EQ(state.openAnswerLeadingSentence(), std::nullopt);
+    state.answer += u8(" now. <thought>x</thought>Then more.");
+    EXPECT_EQ(state.openAnswerLeadingSentence(), u8("Open now."));
+    state.answerSegmentStart = 18;
+    EXPECT_EQ(state.openAnswerLeadingSentence(), std::nullopt);
+}

@@ -129,6 +129,10 @@ TEST_F(StreamingSessionTest, LocalAnswerShowsOnlyWhileItRunsAheadOfThisTurnsStre
              editRenderer(s, [](TurnRendererState &r) { r.answer = QStringLiteral("Caf") + QChar(u'e'); });
              s.localAnswer->text = QStringLiteral("Cafe") + QChar(0x0301) + QStringLiteral(" open");
          }, false},
+        {"continues after a mark", [](StreamingSession &s) {
+             editRenderer(s, [](TurnRendererState &r) { r.answer = QStringLiteral("Cafe") + QChar(0x0301); });
+             s.localAnswer->text = QStringLiteral("Cafe") + QChar(0x0301) + QStringLiteral(" open");
+         }, true},
         {"trace lags", [](StreamingSession &s) { s.localAnswer->toolStarts = 1; }, false},
     };
     for (const auto &c : cases) {

@@ -1,5 +1,7 @@
 #include "ui/message/MessageActionAccessibility.h"
 
+#include "models/timeline/MessageBubbleViewModel.h"
+
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QWidget>
@@ -66,6 +68,26 @@ TEST(MessageActionAccessibility, AReplyChangedWhileTheBubbleHidesKeepsItsChildre
     EXPECT_EQ(bubble->children().size(), children.size());
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(bubble)->actionInterface()->actionNames().contains(
         QStringLiteral("Reply")));
+}
+
+// A screen reader reads the message's label, made when it asks: after the
+// message changed, the new one's.
+TEST(MessageActionAccessibility, TheNameIsTheLabelOfTheMessageNamedLast)
+{
+    QWidget bubble;
+    MessageBubbleViewModel message{.id = QStringLiteral("m1"), .role = QStringLiteral("assistant"),
+                                   .content = QStringLiteral("Done.\n\n  The build passed.")};
+    setMessageReplyAccessibilityAction(bubble, {});
+    setMessageBubbleAccessibleName(bubble, message);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&bubble);
+    EXPECT_EQ(accessible->text(QAccessible::Name), message.accessibilityLabel());
+
+    message.content += QStringLiteral(" And the deploy.");
+    setMessageBubbleAccessibleName(bubble, message);
+    EXPECT_EQ(accessible->text(QAccessible::Name), message.accessibilityLabel());
+    message.tokens = 3;
+    setMessageBubbleAccessibleName(bubble, message);
+    EXPECT_EQ(accessible->text(QAccessible::Name), message.accessibilityLabel());
 }
 
 TEST(MessageActionAccessibility, AHintIsReadVerbatimAndAnAbsentOneLeavesNoneBehind)

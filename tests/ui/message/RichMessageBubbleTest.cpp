@@ -23,6 +23,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimeZone>
+#include <QtGui/QAccessible>
 #include <QtGui/QEnterEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -349,7 +350,8 @@ TEST_F(RichMessageBubbleTest, APersonsBubbleHugsTheTrailingEdgeWithItsLinesAndIg
     EXPECT_TRUE(shown(bubble, u"from-slack"_qs));
     EXPECT_EQ(part<QLabel>(bubble, u"sent-into-run"_qs)->text(), u"Sending to Scout\u2026"_qs);
     EXPECT_EQ(part(bubble, u"reply-surface"_qs), nullptr) << "no error box on a person's bubble";
-    EXPECT_EQ(part(bubble, u"person-message-stack"_qs)->accessibleName(), message.accessibilityLabel());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(part(bubble, u"person-message-stack"_qs))->text(QAccessible::Name),
+        message.accessibilityLabel());
 
     const QWidget *surface = part(bubble, u"person-bubble"_qs);
     const QRect onBubble(surface->mapTo(&bubble, QPoint()), surface->size());
