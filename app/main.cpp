@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     if (quorell::LaunchHandOver::send(handOverSocket, link))
         return 0;
 
-    const quorell::IdleHeapReturn heapReturn;
+    const quorell::IdleHeapReturn heapReturn(quorell::IdleHeapReturn::systemHeap());
     const quorell::LaunchedApp launched(app, quorell::AppRoot::systemPlatform(), handOverSocket, link);
     return app.exec();
 }

@@ -77,34 +77,44 @@ void RatioReporter::printTargets() const
         const auto reference = m_timingByName.find(target.reference);
         const bool isAbsolute = target.reference.empty();
         const std::string name = target.counter.empty() ? target.subject : target.subject + " " + target.counter;
+        const std::string &referenceCounter = target.referenceCounter.empty() ? target.counter : target.referenceCounter;
         char wanted[160];
         if (isAbsolute)
-            std::snprintf(wanted, sizeof wanted, "under %.2f ms", target.limit);
+            std::snprintf(wanted, sizeof wanted, target.counter.empty() ? "under %.2f ms" : "under %.2f", target.limit);
         else if (target.same)
             std::snprintf(wanted, sizeof wanted, "the same as %s", target.reference.c_str());
+        else if (!target.referenceCounter.empty())
+            std::snprintf(wanted, sizeof wanted, "at most %.2fx %s %s", target.limit,
+                target.reference == target.subject ? "its" : target.reference.c_str(), referenceCounter.c_str());
         else
             std::snprintf(wanted, sizeof wanted, "at most %.2fx %s", target.limit, target.reference.c_str());
         // A filtered run leaves some benchmarks out, a failed one its
         // counters; their targets say so.
-        const auto counterOf = [&](const Timing &timing) {
-            const auto found = timing.counters.find(target.counter);
+        const auto counterOf = [](const Timing &timing, const std::string &counter) {
+            const auto found = timing.counters.find(counter);
             return found == timing.counters.end() ? std::optional<double>() : found->second;
         };
         if (subject == m_timingByName.end() || (!isAbsolute && reference == m_timingByName.end())
-            || (!target.counter.empty() && (!counterOf(subject->second) || !counterOf(reference->second)))) {
+            || (!target.counter.empty()
+                && (!counterOf(subject->second, target.counter)
+                    || (!isAbsolute && !counterOf(reference->second, referenceCounter))))) {
             std::printf("  %-40s %-12s %-44s not run\n", name.c_str(), "", wanted);
             continue;
         }
         char shown[48];
         bool met = false;
         if (target.same) {
-            const double measured = *counterOf(subject->second);
-            const double wantedValue = *counterOf(reference->second);
+            const double measured = *counterOf(subject->second, target.counter);
+            const double wantedValue = *counterOf(reference->second, referenceCounter);
             std::snprintf(shown, sizeof shown, "%g / %g", measured, wantedValue);
             met = measured == wantedValue;
+        } else if (isAbsolute && !target.counter.empty()) {
+            const double measured = *counterOf(subject->second, target.counter);
+            std::snprintf(shown, sizeof shown, "%.3g", measured);
+            met = measured <= target.limit;
         } else {
             const double measured = !target.counter.empty()
-                ? *counterOf(subject->second) / *counterOf(reference->second)
+                ? *counterOf(subject->second, target.counter) / *counterOf(reference->second, referenceCounter)
                 : isAbsolute ? subject->second.seconds * 1000
                              : subject->second.seconds / reference->second.seconds;
             std::snprintf(shown, sizeof shown, isAbsolute ? "%.2f ms" : "%.2fx", measured);

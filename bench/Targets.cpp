@@ -43,6 +43,21 @@ Target counterSameAs(std::string subject, std::string counter, std::string refer
         .same = true};
 }
 
+Target counterUnder(std::string subject, std::string counter, double limit)
+{
+    return Target{.subject = std::move(subject), .reference = {}, .limit = limit, .counter = std::move(counter)};
+}
+
+Target counterAtMostTimesOf(std::string subject, std::string counter, double ratio, std::string reference,
+    std::string referenceCounter)
+{
+    return Target{.subject = std::move(subject),
+        .reference = std::move(reference),
+        .limit = ratio,
+        .counter = std::move(counter),
+        .referenceCounter = std::move(referenceCounter)};
+}
+
 Targets::Targets(std::initializer_list<Target> targets)
 {
     targetRegistry().insert(targetRegistry().end(), targets.begin(), targets.end());

@@ -22,12 +22,19 @@ struct Target
     std::string counter;
     // The counter must be the same in both runs.
     bool same = false;
+    // Set: the counter is set against this counter of the reference, which
+    // may be the subject itself (memory after a road against before it).
+    std::string referenceCounter;
 };
 
 Target timeUnder(std::string subject, std::chrono::duration<double, std::milli> limit);
 Target atMostTimes(std::string subject, double ratio, std::string reference);
 Target counterAtMostTimes(std::string subject, std::string counter, double ratio, std::string reference);
 Target counterSameAs(std::string subject, std::string counter, std::string reference);
+// The counter under an absolute limit, in its own unit.
+Target counterUnder(std::string subject, std::string counter, double limit);
+Target counterAtMostTimesOf(std::string subject, std::string counter, double ratio, std::string reference,
+    std::string referenceCounter);
 
 // Registers a benchmark file's targets when the program starts, beside its
 // BENCHMARK registrations:

@@ -17,7 +17,7 @@ using namespace quorell;
 // first wyrle. The time is from the app's start to the sidebar's first
 // thread rows; the counters say the rest (WholeAppFigures). Each iteration
 // starts the app afresh and waits for an idle minute, so one is enough.
-void wholeApp(benchmark::State &state, int generatedThreads)
+void wholeApp(benchmark::State &state, bench::WholeAppScenario scenario, const std::string &shot)
 {
     // The run writes a demo session into the keyring: only a throwaway one.
     if (!qEnvironmentVariableIsSet("QUORELL_BENCH_PRIVATE_SESSION")) {
@@ -28,8 +28,8 @@ void wholeApp(benchmark::State &state, int generatedThreads)
     bench::WholeAppFigures figures;
     for (auto _ : state) {
         try {
-            figures = bench::runWholeApp(generatedThreads, QStringLiteral("1440x900"),
-                shots + QStringLiteral("/whole-app-%1.png").arg(generatedThreads));
+            figures = bench::runWholeApp(scenario, QStringLiteral("1440x900"),
+                shots + QStringLiteral("/whole-app-%1.png").arg(QString::fromStdString(shot)));
         } catch (const std::exception &error) {
             state.SkipWithError(error.what());
             return;
@@ -43,30 +43,49 @@ void wholeApp(benchmark::State &state, int generatedThreads)
     state.counters["heap_used_MiB"] = figures.heapInUseMiB;
     state.counters["heap_free_MiB"] = figures.heapFreeMiB;
     state.counters["idle_cpu_pct"] = figures.idleCpuPercent;
+    if (scenario.threadsOpened > 0) {
+        state.counters["rss_rested_MiB"] = figures.residentRestedMiB;
+        state.counters["rss_opened_MiB"] = figures.residentOpenedMiB;
+        state.counters["rss_closed_MiB"] = figures.residentClosedMiB;
+        state.counters["heap_rested_MiB"] = figures.heapRestedMiB;
+        state.counters["heap_opened_MiB"] = figures.heapOpenedMiB;
+        state.counters["heap_closed_MiB"] = figures.heapClosedMiB;
+        state.counters["event_requests"] = figures.eventRequests;
+        state.counters["event_KiB"] = figures.eventBytes / 1024;
+        // How many times the whole log came, when one reply brought it.
+        state.counters["event_logs_read"] =
+            figures.largestEventReplyBytes > 0 ? figures.eventBytes / figures.largestEventReplyBytes : 0;
+    }
     if (!figures.settled)
         state.SetLabel("never settled");
 }
 
-void registerWholeApp(const std::string &name, int generatedThreads)
+void registerWholeApp(const std::string &name, bench::WholeAppScenario scenario)
 {
-    benchmark::RegisterBenchmark(name.c_str(), wholeApp, generatedThreads)
+    benchmark::RegisterBenchmark(("WholeApp/" + name).c_str(), wholeApp, scenario, name)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }
 
 // The demo is the floor the others are measured against in the same run.
+// The roads: 200 threads of 30 messages opened one after another and closed
+// again, and a thread of 10,000 messages opened beside one of 100.
 const bool wholeAppRegistered = [] {
-    registerWholeApp("WholeApp/floor", 0);
+    registerWholeApp("floor", {});
     for (const int threads : {100, 5000, 10000})
-        registerWholeApp("WholeApp/" + std::to_string(threads), threads);
+        registerWholeApp(std::to_string(threads), {.generatedThreads = threads});
+    registerWholeApp("open-close-200", {.generatedThreads = 200, .messagesEach = 30, .threadsOpened = 200});
+    for (const int messages : {100, 10000})
+        registerWholeApp("thread-" + std::to_string(messages),
+            {.generatedThreads = 1, .messagesEach = messages, .threadsOpened = 1});
     return true;
 }();
 
 // Run names as printed: one iteration, timed by hand.
-std::string runName(const char *threads)
+std::string runName(const std::string &name)
 {
-    return std::string("WholeApp/") + threads + "/iterations:1/manual_time";
+    return "WholeApp/" + name + "/iterations:1/manual_time";
 }
 
 const bench::ComparedCounters wholeAppCounters{
@@ -77,6 +96,17 @@ const bench::Targets wholeAppTargets{
     bench::counterAtMostTimes(runName("5000"), "rss_MiB", 1.6, runName("floor")),
     bench::counterAtMostTimes(runName("10000"), "overview_ms", 1.5, runName("floor")),
     bench::counterSameAs(runName("10000"), "overview_widgets", runName("100")),
+    // What 200 threads held goes back once they are closed, and the app
+    // idles with a thread on screen.
+    bench::counterAtMostTimesOf(runName("open-close-200"), "rss_closed_MiB", 1.1, runName("open-close-200"),
+        "rss_rested_MiB"),
+    bench::counterUnder(runName("open-close-200"), "idle_cpu_pct", 0.1),
+    // A long thread's event log is read once, costs what a short one's does,
+    // and goes back once the thread is closed.
+    bench::counterUnder(runName("thread-10000"), "event_logs_read", 1.05),
+    bench::counterAtMostTimes(runName("thread-10000"), "rss_opened_MiB", 1.3, runName("thread-100")),
+    bench::counterAtMostTimesOf(runName("thread-10000"), "rss_closed_MiB", 1.1, runName("thread-10000"),
+        "rss_rested_MiB"),
 };
 
 } // namespace

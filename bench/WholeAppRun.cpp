@@ -20,6 +20,7 @@
 #include <QtCore/QThread>
 #include <QtCore/QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -81,12 +82,14 @@ struct Backend
     QString password;
 };
 
-Backend startBackend(QProcess &process, int generatedThreads, const QString &folder)
+Backend startBackend(QProcess &process, const WholeAppScenario &scenario, const QString &folder)
 {
     process.setStandardErrorFile(folder + QStringLiteral("/backend.log"));
     QStringList arguments{QStringLiteral("--demo"), QStringLiteral("--port"), QStringLiteral("0")};
-    if (generatedThreads > 0)
-        arguments << QStringLiteral("--threads") << QString::number(generatedThreads);
+    if (scenario.generatedThreads > 0)
+        arguments << QStringLiteral("--threads") << QString::number(scenario.generatedThreads);
+    if (scenario.messagesEach > 0)
+        arguments << QStringLiteral("--messages") << QString::number(scenario.messagesEach);
     process.start(QStringLiteral(QUORELL_BENCH_FAKE_BACKEND), arguments);
     if (!process.waitForStarted())
         fail(QStringLiteral("The fake backend did not start: ") + process.errorString());
@@ -130,7 +133,7 @@ void signIn(const Backend &backend)
 }
 
 QProcessEnvironment appEnvironment(const Backend &backend, const QString &folder, const QString &windowSize,
-    const QString &shotPath)
+    const QString &shotPath, const WholeAppScenario &scenario)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // As the run command starts it: every service of its own on the fake backend.
@@ -151,6 +154,8 @@ QProcessEnvironment appEnvironment(const Backend &backend, const QString &folder
     environment.insert(QStringLiteral("QUORELL_PROBE_REPORT"), folder + QStringLiteral("/probe.txt"));
     environment.insert(QStringLiteral("QUORELL_PROBE_WINDOW"), windowSize);
     environment.insert(QStringLiteral("QUORELL_PROBE_SHOT"), shotPath);
+    if (scenario.threadsOpened > 0)
+        environment.insert(QStringLiteral("QUORELL_PROBE_OPEN"), QString::number(scenario.threadsOpened));
     return environment;
 }
 
@@ -184,6 +189,34 @@ double cpuSeconds(qint64 pid)
     return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The replies of the thread event log in the backend's lines so far: the
+// line of each reply is "<method> <path> <status> <body bytes>".
+struct EventReplies
+{
+    int requests = 0;
+    double bytes = 0;
+    double largest = 0;
+};
+
+EventReplies eventReplies(const QString &backendLog)
+{
+    QFile file(backendLog);
+    EventReplies replies;
+    if (!file.open(QIODevice::ReadOnly))
+        return replies;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 4 || fields[0] != "GET" || !fields[1].startsWith("/api/v1/threads/")
+            || !fields[1].endsWith("/events"))
+            continue;
+        const double bytes = fields[3].toDouble();
+        ++replies.requests;
+        replies.bytes += bytes;
+        replies.largest = std::max(replies.largest, bytes);
+    }
+    return replies;
+}
+
 std::chrono::seconds idleWindow()
 {
     bool given = false;
@@ -191,7 +224,19 @@ std::chrono::seconds idleWindow()
     return std::chrono::seconds(given && seconds > 0 ? seconds : 60);
 }
 
-WholeAppFigures measure(int generatedThreads, const QString &windowSize, const QString &shotPath, const QString &folder)
+// The resident memory and the heap in use of one of the road's lines, in MiB.
+double residentOf(const QStringList &line)
+{
+    return line.value(1).toDouble() / 1024;
+}
+
+double heapInUseOf(const QStringList &line)
+{
+    return line.value(2).toDouble() / 1024;
+}
+
+WholeAppFigures measure(const WholeAppScenario &scenario, const QString &windowSize, const QString &shotPath,
+    const QString &folder)
 {
     QProcess backendProcess;
     QProcess app;
@@ -199,10 +244,10 @@ WholeAppFigures measure(int generatedThreads, const QString &windowSize, const Q
         end(app);
         end(backendProcess);
     });
-    const Backend backend = startBackend(backendProcess, generatedThreads, folder);
+    const Backend backend = startBackend(backendProcess, scenario, folder);
     signIn(backend);
 
-    app.setProcessEnvironment(appEnvironment(backend, folder, windowSize, shotPath));
+    app.setProcessEnvironment(appEnvironment(backend, folder, windowSize, shotPath, scenario));
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.setStandardOutputFile(folder + QStringLiteral("/app.log"));
     const qint64 startedAt = monotonicNow();
@@ -216,9 +261,12 @@ WholeAppFigures measure(int generatedThreads, const QString &windowSize, const Q
         const bool seen = waitUntil(
             [&] {
                 report = probeReport(reportPath);
-                return report.contains(QLatin1String(what)) || app.state() == QProcess::NotRunning;
+                return report.contains(QLatin1String(what)) || report.contains(QStringLiteral("failed"))
+                    || app.state() == QProcess::NotRunning;
             },
             deadline);
+        if (report.contains(QStringLiteral("failed")))
+            fail(QStringLiteral("The probe's road failed: ") + report.value(QStringLiteral("failed")).join(u' '));
         if (app.state() == QProcess::NotRunning)
             fail(QStringLiteral("The app ended before its ") + QLatin1String(what));
         if (!seen)
@@ -227,8 +275,18 @@ WholeAppFigures measure(int generatedThreads, const QString &windowSize, const Q
     const auto at = [&](const char *what) { return report.value(QLatin1String(what)).value(0).toLongLong(); };
     reported("rows", 10min);
     reported("overview-rows", 10min);
-    // The probe gives up waiting for quiet after a minute.
-    reported("done", 2min);
+    EventReplies eventsBefore;
+    EventReplies eventsOpening;
+    if (scenario.threadsOpened > 0) {
+        const QString backendLog = folder + QStringLiteral("/backend.log");
+        reported("rested", 3min);
+        eventsBefore = eventReplies(backendLog);
+        // Each opening waits for quiet at most a minute.
+        reported("opened", std::chrono::minutes(2 + 2 * scenario.threadsOpened));
+        eventsOpening = eventReplies(backendLog);
+    }
+    // The probe gives up waiting for quiet after a minute, and rests.
+    reported("done", 4min);
 
     WholeAppFigures figures;
     figures.toFirstRowsMs = double(at("rows") - startedAt) / 1e6;
@@ -242,6 +300,17 @@ WholeAppFigures measure(int generatedThreads, const QString &windowSize, const Q
     figures.residentMiB = settled[3].toDouble() / 1024;
     figures.heapInUseMiB = settled.value(4).toDouble() / 1024;
     figures.heapFreeMiB = settled.value(5).toDouble() / 1024;
+    if (scenario.threadsOpened > 0) {
+        figures.residentRestedMiB = residentOf(report.value(QStringLiteral("rested")));
+        figures.residentOpenedMiB = residentOf(report.value(QStringLiteral("opened")));
+        figures.residentClosedMiB = residentOf(report.value(QStringLiteral("closed")));
+        figures.heapRestedMiB = heapInUseOf(report.value(QStringLiteral("rested")));
+        figures.heapOpenedMiB = heapInUseOf(report.value(QStringLiteral("opened")));
+        figures.heapClosedMiB = heapInUseOf(report.value(QStringLiteral("closed")));
+        figures.eventRequests = eventsOpening.requests - eventsBefore.requests;
+        figures.eventBytes = eventsOpening.bytes - eventsBefore.bytes;
+        figures.largestEventReplyBytes = eventsOpening.largest;
+    }
 
     const qint64 pid = app.processId();
     const double cpuBefore = cpuSeconds(pid);
@@ -255,13 +324,13 @@ WholeAppFigures measure(int generatedThreads, const QString &windowSize, const Q
 
 } // namespace
 
-WholeAppFigures runWholeApp(int generatedThreads, const QString &windowSize, const QString &shotPath)
+WholeAppFigures runWholeApp(const WholeAppScenario &scenario, const QString &windowSize, const QString &shotPath)
 {
     QTemporaryDir folder;
     if (!folder.isValid())
         fail(QStringLiteral("No temporary folder for the run"));
     try {
-        return measure(generatedThreads, windowSize, shotPath, folder.path());
+        return measure(scenario, windowSize, shotPath, folder.path());
     } catch (const std::runtime_error &error) {
         // The logs of a failed run stay for a look.
         folder.setAutoRemove(false);

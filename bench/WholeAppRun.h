@@ -4,6 +4,20 @@
 
 namespace quorell::bench {
 
+// What the fake backend serves the app and what is done in the app once it
+// settled.
+struct WholeAppScenario
+{
+    // More threads in the demo's first wyrle, and the messages of each.
+    int generatedThreads = 0;
+    int messagesEach = 0;
+    // Threads opened one after another from the sidebar after a rest, the
+    // last rows of its list (the oldest generated threads), then the
+    // overview again and another rest; the last of them is opened once more
+    // for the idle minute. None: the idle minute follows the settled start.
+    int threadsOpened = 0;
+};
+
 // What one start of the whole app showed and cost.
 struct WholeAppFigures
 {
@@ -23,16 +37,32 @@ struct WholeAppFigures
     double idleCpuPercent = 0;
     // False when the app's CPU never fell quiet within a minute of the rows.
     bool settled = false;
+
+    // With threads opened: resident memory and the heap in use after the
+    // first rest, with the last of them still open (and as long at rest),
+    // and after the overview's rest.
+    double residentRestedMiB = 0;
+    double residentOpenedMiB = 0;
+    double residentClosedMiB = 0;
+    double heapRestedMiB = 0;
+    double heapOpenedMiB = 0;
+    double heapClosedMiB = 0;
+    // Of the thread event log, between the first rest and the last opening:
+    // the requests, their bytes, and the largest reply's bytes (the log read
+    // whole in one page).
+    int eventRequests = 0;
+    double eventBytes = 0;
+    double largestEventReplyBytes = 0;
 };
 
-// Starts the fake backend (--demo, generatedThreads more threads in its first
+// Starts the fake backend (--demo, with the scenario's threads in its first
 // wyrle) and the app, each a real child process on 127.0.0.1, signs the
 // demo user in as the app does and keeps the session in the session's
 // keyring, so that the app starts signed in as at any later start, over
-// settings and folders of its own; measures it at windowSize ("1440x900")
-// and ends both. The settled window is saved as shotPath, after the
-// figures and before the idle minute. Throws
-// std::runtime_error saying which step failed.
-WholeAppFigures runWholeApp(int generatedThreads, const QString &windowSize, const QString &shotPath);
+// settings and folders of its own; measures it at windowSize ("1440x900"),
+// walks the scenario's road in it and ends both. The settled window is
+// saved as shotPath, after the figures and before the road and the idle
+// minute. Throws std::runtime_error saying which step failed.
+WholeAppFigures runWholeApp(const WholeAppScenario &scenario, const QString &windowSize, const QString &shotPath);
 
 } // namespace quorell::bench

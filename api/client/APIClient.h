@@ -121,10 +121,11 @@ public:
 
     // The reply decoded as Reply (a record, a list, EmptyResponse ...) by the
     // request's decode mode; an array mode is refused before anything else.
-    template<typename Reply>
+    // ReplyParser::fast reads a large hot reply with simdjson.
+    template<typename Reply, ReplyParser parser = ReplyParser::qt>
     QCoro::Task<Reply> request(APIRequestSpec spec, RequestOptions options = {}, CancellationToken token = {})
     {
-        return decoded<Reply>(std::move(spec), std::nullopt, std::move(options), std::move(token));
+        return decoded<Reply, parser>(std::move(spec), std::nullopt, std::move(options), std::move(token));
     }
     // The same with body encoded as the JSON request body.
     template<typename Reply, typename Body>
@@ -223,22 +224,22 @@ public:
 private:
     struct Built;
 
-    template<typename Reply>
+    template<typename Reply, ReplyParser parser = ReplyParser::qt>
     QCoro::Task<Reply> decoded(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
         CancellationToken token)
     {
         refuseArrayModes(spec.policy.decodeMode);
-        co_return co_await decodedReply<Reply>(std::move(spec), std::move(body), std::move(options),
+        co_return co_await decodedReply<Reply, parser>(std::move(spec), std::move(body), std::move(options),
             std::move(token));
     }
 
     // Sends and decodes a 2xx reply by the request's own mode, refusing none.
-    template<typename Reply>
+    template<typename Reply, ReplyParser parser = ReplyParser::qt>
     QCoro::Task<Reply> decodedReply(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
         CancellationToken token)
     {
         const QByteArray bytes = co_await send(spec, std::move(body), std::move(options), std::move(token));
-        co_return decodeResponse<Reply>(bytes, spec.policy.decodeMode);
+        co_return decodeResponse<Reply>(bytes, spec.policy.decodeMode, parser);
     }
 
     template<typename Element, ReplyParser parser = ReplyParser::qt>

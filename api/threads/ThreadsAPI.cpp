@@ -208,7 +208,8 @@ QCoro::Task<ThreadEventListResponse> fetchThreadEvents(QString threadId, qint64 
 {
     APIRequestSpec spec = threadEventsSpec(threadId, afterSequence);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    co_return co_await client.request<ThreadEventListResponse>(std::move(spec), std::move(options),
+    // A long thread's whole log comes in one page.
+    co_return co_await client.request<ThreadEventListResponse, ReplyParser::fast>(std::move(spec), std::move(options),
         std::move(token));
 }
 

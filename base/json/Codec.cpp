@@ -84,14 +84,16 @@ QString RepeatedText::read(const Value &value, const Location &where)
     const std::optional<std::string_view> fast = value.fastUtf8();
     if (!fast || fast->empty())
         return value.toString();
-    // A few, for the several such fields of one record; each thread keeps its
-    // own, so that no thread counts references to another's.
+    // A few, for the several such fields of one record and the few texts each
+    // takes in turn (a thread's log: its id, a type, a person's id, "user"
+    // and "agent"); each thread keeps its own, so that no thread counts
+    // references to another's.
     struct Seen
     {
         QByteArray utf8;
         QString text;
     };
-    thread_local std::array<Seen, 4> seen;
+    thread_local std::array<Seen, 8> seen;
     thread_local std::size_t nextReplaced = 0;
     const QByteArrayView utf8(fast->data(), qsizetype(fast->size()));
     for (const Seen &entry : seen) {

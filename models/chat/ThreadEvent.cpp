@@ -1,20 +1,23 @@
 #include "models/chat/ThreadEvent.h"
 
+#include "base/json/Codec.h"
 #include "base/json/Reader.h"
 
 namespace quorell::ThreadsAPI {
 
+// A thread's log repeats its id, a few types and its people's ids in every
+// event: each is held once.
 ThreadEvent ThreadEvent::fromJson(const json::Reader &r)
 {
     return ThreadEvent{
         .id = r.required<qint64>("id"),
         .eventId = r.required<QString>("event_id"),
-        .threadId = r.required<QString>("thread_id"),
+        .threadId = r.required<QString, json::RepeatedText>("thread_id"),
         .serverSequence = r.required<qint64>("server_sequence"),
-        .eventType = r.required<QString>("event_type"),
-        .actorUserId = r.optional<QString>("actor_user_id"),
-        .authorId = r.optional<QString>("author_id"),
-        .authorType = r.optional<QString>("author_type"),
+        .eventType = r.required<QString, json::RepeatedText>("event_type"),
+        .actorUserId = r.optional<QString, json::RepeatedText>("actor_user_id"),
+        .authorId = r.optional<QString, json::RepeatedText>("author_id"),
+        .authorType = r.optional<QString, json::RepeatedText>("author_type"),
         .invokerUserId = r.optional<QString>("invoker_user_id"),
         .turnId = r.optional<QString>("turn_id"),
         .runId = r.optional<QString>("run_id"),

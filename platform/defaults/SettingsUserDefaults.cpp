@@ -4,6 +4,7 @@
 #include "platform/files/ProtectedFiles.h"
 #include "platform/logging/PlatformLogging.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 
@@ -12,16 +13,18 @@ namespace quorell {
 SettingsUserDefaults::SettingsUserDefaults(QObject *parent)
     : SettingsUserDefaults(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                QStringLiteral("Quorell"), QStringLiteral("Quorell")),
-          parent)
+          defaultWriteDelay, parent)
 {
 }
 
-SettingsUserDefaults::SettingsUserDefaults(const QString &filePath, QObject *parent)
-    : SettingsUserDefaults(std::make_unique<QSettings>(filePath, QSettings::IniFormat), parent)
+SettingsUserDefaults::SettingsUserDefaults(const QString &filePath, std::chrono::milliseconds writeDelay,
+    QObject *parent)
+    : SettingsUserDefaults(std::make_unique<QSettings>(filePath, QSettings::IniFormat), writeDelay, parent)
 {
 }
 
-SettingsUserDefaults::SettingsUserDefaults(std::unique_ptr<QSettings> settings, QObject *parent)
+SettingsUserDefaults::SettingsUserDefaults(std::unique_ptr<QSettings> settings, std::chrono::milliseconds writeDelay,
+    QObject *parent)
     : UserDefaults(parent)
     , m_settings(std::move(settings))
 {
@@ -33,8 +36,16 @@ SettingsUserDefaults::SettingsUserDefaults(std::unique_ptr<QSettings> settings, 
         // tighten; the user is not blocked over it.
         qCWarning(lcDefaults).noquote() << "User defaults folder:" << error.message();
     }
+    m_write.setSingleShot(true);
+    m_write.setTimerType(Qt::CoarseTimer);
+    m_write.setInterval(writeDelay);
+    connect(&m_write, &QTimer::timeout, this, &SettingsUserDefaults::sync);
+    // QSettings writes its file at the next pass of the event loop after a
+    // change, through this event to itself; the write waits for m_write.
+    m_settings->installEventFilter(this);
 }
 
+// QSettings writes what is still pending as it goes.
 SettingsUserDefaults::~SettingsUserDefaults() = default;
 
 bool SettingsUserDefaults::contains(const QString &key) const
@@ -44,6 +55,7 @@ bool SettingsUserDefaults::contains(const QString &key) const
 
 void SettingsUserDefaults::sync()
 {
+    m_write.stop();
     m_settings->sync();
 }
 
@@ -58,12 +70,27 @@ QVariant SettingsUserDefaults::read(const QString &key) const
 
 void SettingsUserDefaults::write(const QString &key, const QVariant &value)
 {
+    if (sameValue(read(key), value))
+        return;
     m_settings->setValue(key, value);
+    changed();
 }
 
 void SettingsUserDefaults::erase(const QString &key)
 {
     m_settings->remove(key);
+    changed();
+}
+
+bool SettingsUserDefaults::eventFilter(QObject *watched, QEvent *event)
+{
+    return watched == m_settings.get() && event->type() == QEvent::UpdateRequest;
+}
+
+void SettingsUserDefaults::changed()
+{
+    if (!m_write.isActive())
+        m_write.start();
 }
 
 } // namespace quorell

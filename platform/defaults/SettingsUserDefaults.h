@@ -2,6 +2,9 @@
 
 #include "platform/defaults/UserDefaults.h"
 
+#include <QtCore/QTimer>
+
+#include <chrono>
 #include <memory>
 
 class QSettings;
@@ -11,30 +14,42 @@ namespace quorell {
 // User defaults kept by QSettings. The folder that holds the settings file is
 // made private to the user (0700) because the values include drafts and
 // other personal state.
+//
+// The file is written writeDelay after the first change since it was last
+// written, with every change made meanwhile, and whatever is left when the
+// store goes: a start sets dozens of keys over its first seconds, and each
+// write of the file waits for the disk twice (its lock, then the file) on
+// the main thread. A value set to what the file already spells is no change
+// to write.
 class SettingsUserDefaults final : public UserDefaults
 {
 public:
+    static constexpr std::chrono::milliseconds defaultWriteDelay{5000};
+
     // The user's store in the native per-user location (organization
     // "Quorell", application "Quorell").
     explicit SettingsUserDefaults(QObject *parent = nullptr);
     // A store in the given INI file.
-    explicit SettingsUserDefaults(const QString &filePath, QObject *parent = nullptr);
+    explicit SettingsUserDefaults(const QString &filePath, std::chrono::milliseconds writeDelay = defaultWriteDelay,
+        QObject *parent = nullptr);
     ~SettingsUserDefaults() override;
 
     bool contains(const QString &key) const override;
-    // Writes pending changes to disk now; they are also written at the next
-    // event-loop pass and on destruction.
+    // Writes pending changes to disk now.
     void sync();
 
 protected:
     QVariant read(const QString &key) const override;
     void write(const QString &key, const QVariant &value) override;
     void erase(const QString &key) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit SettingsUserDefaults(std::unique_ptr<QSettings> settings, QObject *parent);
+    SettingsUserDefaults(std::unique_ptr<QSettings> settings, std::chrono::milliseconds writeDelay, QObject *parent);
+    void changed();
 
     std::unique_ptr<QSettings> m_settings;
+    QTimer m_write;
 };
 
 } // namespace quorell

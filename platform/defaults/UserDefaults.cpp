@@ -14,9 +14,11 @@ bool isString(const QVariant &value)
     return value.metaType().id() == QMetaType::QString;
 }
 
+} // namespace
+
 // A file-backed store reads bools and numbers back as text (INI keeps no
 // types), so text counts as the same value when it spells the new one.
-bool sameValue(const QVariant &stored, const QVariant &value)
+bool UserDefaults::sameValue(const QVariant &stored, const QVariant &value)
 {
     if (!stored.isValid())
         return false;
@@ -24,8 +26,6 @@ bool sameValue(const QVariant &stored, const QVariant &value)
         return stored == value;
     return isString(stored) && stored.toString() == value.toString();
 }
-
-} // namespace
 
 std::optional<QString> UserDefaults::string(const QString &key) const
 {

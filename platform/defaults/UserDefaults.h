@@ -51,6 +51,10 @@ Q_SIGNALS:
     void valueChanged(const QString &key);
 
 protected:
+    // Whether a stored value stands for value: the same, or, read back from
+    // a file that keeps no types, the text that spells it.
+    static bool sameValue(const QVariant &stored, const QVariant &value);
+
     // The stored value; an invalid QVariant when the key is absent.
     virtual QVariant read(const QString &key) const = 0;
     virtual void write(const QString &key, const QVariant &value) = 0;

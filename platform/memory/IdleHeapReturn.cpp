@@ -5,7 +5,7 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QThread>
 
-#include <algorithm>
+#include <ctime>
 #include <utility>
 
 // Included before the C library is asked for: only its headers define
@@ -16,37 +16,67 @@
 
 namespace quorell {
 
-IdleHeapReturn::IdleHeapReturn(std::chrono::milliseconds idleTime, QObject *parent)
+IdleHeapReturn::Heap IdleHeapReturn::systemHeap()
+{
+    return Heap{
+        .cpuTimeSoFar =
+            [] {
+                timespec used{};
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+                return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+            },
+        .returnFreed =
+            [] {
+#if defined(__GLIBC__)
+                // Beside the top of the main heap, beyond the allowance, the
+                // library gives back the whole free pages of every arena.
+                malloc_trim(keptFreeHeapBytes);
+#endif
+            },
+    };
+}
+
+IdleHeapReturn::IdleHeapReturn(Heap heap, std::chrono::milliseconds idleTime, QObject *parent)
     : QObject(parent)
+    , m_heap(std::move(heap))
+    , m_cpuAtLastLook(m_heap.cpuTimeSoFar())
 {
     m_idle.setSingleShot(true);
     m_idle.setTimerType(Qt::CoarseTimer);
     m_idle.setInterval(idleTime);
-    connect(&m_idle, &QTimer::timeout, this, &IdleHeapReturn::returnFreedHeap);
+    connect(&m_idle, &QTimer::timeout, this, &IdleHeapReturn::idledAWhile);
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &IdleHeapReturn::loopIdles);
 }
 
-void IdleHeapReturn::loopIdles()
+bool IdleHeapReturn::workedSinceLastLook()
 {
-    // Started at the first idle after work, not moved on by each: a busy
-    // loop idles between most of its events.
-    if (std::exchange(m_checkWoke, false) || m_idle.isActive())
-        return;
-    m_idle.start();
+    const std::chrono::nanoseconds now = m_heap.cpuTimeSoFar();
+    return now - std::exchange(m_cpuAtLastLook, now) >= realWork;
 }
 
-void IdleHeapReturn::returnFreedHeap()
+void IdleHeapReturn::loopIdles()
 {
-    m_checkWoke = true;
-#if defined(__GLIBC__)
-    const std::size_t freeNow = mallinfo2().fordblks;
-    m_freeAtReturn = std::min(m_freeAtReturn, freeNow);
-    if (freeNow - m_freeAtReturn <= keptFreeHeapBytes)
+    if (!workedSinceLastLook())
         return;
-    malloc_trim(keptFreeHeapBytes);
-    m_freeAtReturn = mallinfo2().fordblks;
-#endif
+    if (m_idle.isActive())
+        m_workedWhileWaiting = true;
+    else
+        m_idle.start();
+}
+
+void IdleHeapReturn::idledAWhile()
+{
+    // Work done in this pass of the loop, before the wait's end came, counts
+    // as work while waiting.
+    const bool workedWhileWaiting = std::exchange(m_workedWhileWaiting, false);
+    if (workedSinceLastLook() || workedWhileWaiting) {
+        m_idle.start();
+        return;
+    }
+    m_heap.returnFreed();
+    // The return's own walk of the heap is no work that frees anything.
+    m_cpuAtLastLook = m_heap.cpuTimeSoFar();
 }
 
 } // namespace quorell

@@ -179,6 +179,21 @@ protected:
     std::unique_ptr<AppRoot> root; // goes before the backend and the folder
 };
 
+// The root's content, or null under a test host.
+RootView *rootViewOf(AppRoot &root)
+{
+    const auto *host = qobject_cast<TypographyKeyedHost *>(root.mainWindow().centralWidget());
+    return host ? qobject_cast<RootView *>(host->content()) : nullptr;
+}
+
+// The main content is on screen and its start-up load has ended.
+bool mainContentStarted(AppRoot &root)
+{
+    const RootView *view = rootViewOf(root);
+    const auto *home = view ? qobject_cast<HomeView *>(view->screen()) : nullptr;
+    return home && home->controller().state().didLoadInitialData();
+}
+
 } // namespace
 
 TEST(AppRoot, TwoRootsInOneProcessShareNothing)
@@ -419,11 +434,11 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
         threadsWithMessages.sort();
         EXPECT_EQ(workspace.contents().messagesByThreadId().keys(), threadsWithMessages);
         EXPECT_EQ(workspace.contents().cachedUserId(), fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
-        // The session and the window's start share one request; the session
-        // takes the user from it. The main content's start-up load, which
-        // begins only once that one settled, asks once more.
-        ASSERT_TRUE(test::pumpUntil(
-            [&] { return backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size() == 2 && !workspace.isRefreshing(); }));
+        // The session and the window's start share one request, and the
+        // main content's start-up load, which begins only once that one
+        // settled, takes what it brought; the session takes the user from it.
+        ASSERT_TRUE(test::pumpUntil([&] { return mainContentStarted(*root) && !workspace.isRefreshing(); }));
+        EXPECT_EQ(backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size(), 1);
         ASSERT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
         EXPECT_EQ(root->auth().currentUser()->id, workspace.contents().cachedUserId());
 
@@ -438,9 +453,8 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
             demoWaitingTurns.append(turn[QStringLiteral("turn_id")].toString());
         ASSERT_FALSE(demoWaitingTurns.isEmpty());
         EXPECT_EQ(waitingTurns, demoWaitingTurns);
-        // One listing for each applied bootstrap.
-        ASSERT_TRUE(test::pumpUntil(
-            [&] { return backend.requests("GET", "/api/v1/turns/waiting").size() == 2 && !waiting.isRefreshing(); }));
+        // One listing for the one applied bootstrap.
+        EXPECT_EQ(backend.requests("GET", "/api/v1/turns/waiting").size(), 1);
     }
 
     // The next launch restores the session and shows the saved workspace
@@ -838,25 +852,6 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
     ASSERT_TRUE(test::pumpUntil([&] { return root->userDefaults().data(cursorKey).has_value()
         && json::decode<ChangeFeedStoredCursor>(*root->userDefaults().data(cursorKey)).cursor == 1; }));
 }
-
-namespace {
-
-// The root's content, or null under a test host.
-RootView *rootViewOf(AppRoot &root)
-{
-    const auto *host = qobject_cast<TypographyKeyedHost *>(root.mainWindow().centralWidget());
-    return host ? qobject_cast<RootView *>(host->content()) : nullptr;
-}
-
-// The main content is on screen and its start-up load has ended.
-bool mainContentStarted(AppRoot &root)
-{
-    const RootView *view = rootViewOf(root);
-    const auto *home = view ? qobject_cast<HomeView *>(view->screen()) : nullptr;
-    return home && home->controller().state().didLoadInitialData();
-}
-
-} // namespace
 
 // The server switched the feed off; a later bootstrap that reports it on
 // again resumes it through the workspace store.

@@ -27,11 +27,12 @@ namespace quorell::fake {
 class DemoBackendFixture : public ::testing::Test
 {
 protected:
-    // agentPause: the scripted agent's pace; generatedThreads: more threads
-    // in the first wyrle.
-    void serveSignedIn(std::chrono::milliseconds agentPause = std::chrono::milliseconds(150), int generatedThreads = 0)
+    // agentPause: the scripted agent's pace; generated: more threads in the
+    // first wyrle.
+    void serveSignedIn(std::chrono::milliseconds agentPause = std::chrono::milliseconds(150),
+        demo::GeneratedThreads generated = {})
     {
-        serveDemo(backend, agentPause, agentPieces, generatedThreads);
+        serveDemo(backend, agentPause, agentPieces, generated);
         ASSERT_TRUE(backend.listen());
         const QJsonObject user = fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
         const net::HTTPResponse signedIn = call("POST", QStringLiteral("/v1/accounts:signInWithPassword?key=demo"),

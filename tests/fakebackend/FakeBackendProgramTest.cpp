@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quorell::fake {
 namespace {
 
@@ -27,18 +29,33 @@ TEST(FakeBackendProgram, SaysWhereItListensAndTheDemoSignInThenStopsOnATerm)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-// A thread count that is not a count ends the program before it listens.
-TEST(FakeBackendProgram, RefusesAThreadCountThatIsNotOne)
+// A thread or message count that is not a count ends the program before it
+// listens.
+TEST(FakeBackendProgram, RefusesAThreadOrMessageCountThatIsNotOne)
 {
-    for (const QString &count : {QStringLiteral("-1"), QStringLiteral("many"), QStringLiteral("1000001"),
-             QStringLiteral("99999999999")}) {
+    const struct
+    {
+        const char *option;
+        QString count;
+        const char *says;
+    } cases[] = {
+        {"--threads", QStringLiteral("-1"), "thread count"},
+        {"--threads", QStringLiteral("many"), "thread count"},
+        {"--threads", QStringLiteral("1000001"), "thread count"},
+        {"--threads", QStringLiteral("99999999999"), "thread count"},
+        {"--messages", QStringLiteral("-1"), "message count"},
+        {"--messages", QStringLiteral("100001"), "message count"},
+    };
+    for (const auto &each : cases) {
+        const std::string name = std::string(each.option) + ' ' + each.count.toStdString();
         QProcess program;
         program.start(QStringLiteral(QUORELL_FAKE_BACKEND_PROGRAM),
-            {QStringLiteral("--demo"), QStringLiteral("--threads"), count, QStringLiteral("--port"), QStringLiteral("0")});
-        ASSERT_TRUE(program.waitForFinished(10000)) << count.toStdString();
-        EXPECT_EQ(program.exitCode(), 2) << count.toStdString();
-        EXPECT_TRUE(program.readAllStandardOutput().isEmpty()) << count.toStdString();
-        EXPECT_TRUE(program.readAllStandardError().contains("thread count")) << count.toStdString();
+            {QStringLiteral("--demo"), QString::fromLatin1(each.option), each.count, QStringLiteral("--port"),
+                QStringLiteral("0")});
+        ASSERT_TRUE(program.waitForFinished(10000)) << name;
+        EXPECT_EQ(program.exitCode(), 2) << name;
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty()) << name;
+        EXPECT_TRUE(program.readAllStandardError().contains(each.says)) << name;
     }
 }
 

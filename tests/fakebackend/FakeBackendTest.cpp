@@ -305,12 +305,15 @@ TEST_F(FakeBackendTest, AThrowingHandlerBecomesA500)
 TEST_F(FakeBackendTest, ReportsEachReplyWithoutHeaders)
 {
     backend.on("GET", "/a").always(Reply::empty(204));
+    backend.on("GET", "/b").always(Reply::textInPieces({"abc", "de"}, "text/plain"));
     QList<QByteArray> lines;
-    QObject::connect(&backend, &FakeBackend::replied, [&](const QByteArray &method, const QByteArray &path, int status) {
-        lines.append(method + ' ' + path + ' ' + QByteArray::number(status));
-    });
+    QObject::connect(&backend, &FakeBackend::replied,
+        [&](const QByteArray &method, const QByteArray &path, int status, qsizetype bodyBytes) {
+            lines.append(method + ' ' + path + ' ' + QByteArray::number(status) + ' ' + QByteArray::number(bodyBytes));
+        });
     roundTrip(get("/a?secret=1", "Authorization: Bearer t\r\nConnection: close\r\n"));
-    EXPECT_EQ(lines, QList<QByteArray>{"GET /a 204"});
+    roundTrip(get("/b", "Connection: close\r\n"));
+    EXPECT_EQ(lines, (QList<QByteArray>{"GET /a 204 0", "GET /b 200 5"}));
 }
 
 } // namespace

@@ -71,13 +71,13 @@ void Connection::readRequests()
 
 void Connection::answer(const Reply &reply)
 {
-    m_dispatcher.replying(m_current, reply.status);
+    m_dispatcher.replying(m_current, reply.status, m_current.method == "HEAD" ? 0 : reply.bodySize());
     write(reply, m_current.method != "HEAD", m_parser.keepAlive());
 }
 
 void Connection::switchProtocol(const ProtocolSwitch &protocolSwitch)
 {
-    m_dispatcher.replying(m_current, 101);
+    m_dispatcher.replying(m_current, 101, 0);
     m_closed = true;
     m_idle.stop();
     QObject::disconnect(m_socket, nullptr, this, nullptr);

@@ -37,8 +37,9 @@ public:
     virtual bool needsBody(const Request &head) = 0;
     // Records the request and decides what answers it.
     virtual Outcome dispatch(Request &request) = 0;
-    // The reply's head is about to go out.
-    virtual void replying(const Request &request, int status) = 0;
+    // The reply's head is about to go out, its body of bodyBytes after it
+    // (none for a switch of protocol).
+    virtual void replying(const Request &request, int status, qsizetype bodyBytes) = 0;
 
 protected:
     ~RequestDispatcher() = default;

@@ -68,10 +68,10 @@
 namespace quorell::fake {
 
 void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
-    const std::shared_ptr<const demo::PieceGate> &pieces, int generatedThreads)
+    const std::shared_ptr<const demo::PieceGate> &pieces, demo::GeneratedThreads generated)
 {
     const auto store = std::make_shared<demo::DemoStore>(demo::DemoStore::seeded());
-    demo::seedGeneratedThreads(*store, generatedThreads);
+    demo::seedGeneratedThreads(*store, generated);
     // The identity service lives inside the store: its tokens open the others.
     demo::serveIdentityRoutes(backend, std::shared_ptr<demo::IdentityStore>(store, &store->identity()));
     demo::serveAccountRoutes(backend, store);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/fakebackend/demo/GeneratedThreads.h"
+
 #include <chrono>
 #include <memory>
 
@@ -18,12 +20,13 @@ class PieceGate;
 // whose turns stream a short reply, their facts `agentPause` apart, and wait
 // for an approval or an answer when the message asks for one, and the model
 // list of a local model server (demo/LocalModelServerRoutes); a test that
-// holds `pieces` lets the pieces of the replies out itself; generatedThreads
-// more threads in the first wyrle make it a large one (demo/GeneratedThreads).
+// holds `pieces` lets the pieces of the replies out itself; generated threads
+// in the first wyrle make it a large one, or one of long threads
+// (demo/GeneratedThreads).
 // The routes of each area (demo/*Routes) share one demo::DemoStore. The
 // backend's routes take only an ID token its identity service issued; others get 401.
 // Only for local runs of the app.
 void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause = std::chrono::milliseconds(150),
-    const std::shared_ptr<const demo::PieceGate> &pieces = nullptr, int generatedThreads = 0);
+    const std::shared_ptr<const demo::PieceGate> &pieces = nullptr, demo::GeneratedThreads generated = {});
 
 } // namespace quorell::fake

@@ -134,9 +134,9 @@ RequestDispatcher::Outcome FakeBackend::dispatch(Request &request)
     }
 }
 
-void FakeBackend::replying(const Request &request, int status)
+void FakeBackend::replying(const Request &request, int status, qsizetype bodyBytes)
 {
-    Q_EMIT replied(request.method, request.path(), status);
+    Q_EMIT replied(request.method, request.path(), status, bodyBytes);
 }
 
 void FakeBackend::record(const Request &request)

@@ -65,13 +65,15 @@ public:
     int openConnections() const { return m_connections; }
 
 Q_SIGNALS:
-    // A reply's head is going out; for one line of log: never headers.
-    void replied(const QByteArray &method, const QByteArray &path, int status);
+    // A reply's head is going out, with the size of its body (of its parts
+    // given beforehand: a body produced as it streams adds nothing); for one
+    // line of log: never headers.
+    void replied(const QByteArray &method, const QByteArray &path, int status, qsizetype bodyBytes);
 
 private:
     bool needsBody(const Request &head) override;
     Outcome dispatch(Request &request) override;
-    void replying(const Request &request, int status) override;
+    void replying(const Request &request, int status, qsizetype bodyBytes) override;
     void record(const Request &request);
     WebSocketRoute *webSocketRoute(const QByteArray &path) const;
     Outcome upgrade(WebSocketRoute &route, const Request &request);

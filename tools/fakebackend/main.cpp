@@ -16,9 +16,10 @@
 using namespace quorell::fake;
 
 namespace {
-// Enough for any workspace worth measuring; a typo of a few digits more
-// would only fill the memory.
+// Enough for any workspace or thread worth measuring; a typo of a few digits
+// more would only fill the memory.
 constexpr int kMostGeneratedThreads = 1'000'000;
+constexpr int kMostGeneratedMessages = 100'000;
 } // namespace
 
 int main(int argc, char **argv)
@@ -35,9 +36,13 @@ int main(int argc, char **argv)
     const QCommandLineOption threads(QStringLiteral("threads"),
         QStringLiteral("Adds this many generated threads to the demo's first wyrle, the same every run."),
         QStringLiteral("count"), QStringLiteral("0"));
+    const QCommandLineOption messages(QStringLiteral("messages"),
+        QStringLiteral("Gives each generated thread this many messages, the person's and the agent's in turn."),
+        QStringLiteral("count"), QStringLiteral("0"));
     parser.addOption(demo);
     parser.addOption(port);
     parser.addOption(threads);
+    parser.addOption(messages);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -58,14 +63,22 @@ int main(int argc, char **argv)
         err << "The thread count must be a number from 0 to " << kMostGeneratedThreads << ".\n";
         return 2;
     }
+    bool messagesOk = false;
+    const int messageCount = parser.value(messages).toInt(&messagesOk);
+    if (!messagesOk || messageCount < 0 || messageCount > kMostGeneratedMessages) {
+        err << "The message count must be a number from 0 to " << kMostGeneratedMessages << ".\n";
+        return 2;
+    }
 
     QuitOnSignals quitOnSignals;
     FakeBackend backend;
-    serveDemo(backend, std::chrono::milliseconds(150), nullptr, threadCount);
-    // One line per request: method, path and status, never a header.
+    serveDemo(backend, std::chrono::milliseconds(150), nullptr, {.count = threadCount, .messagesEach = messageCount});
+    // One line per request: method, path, status and the body's bytes, never
+    // a header.
     QObject::connect(&backend, &FakeBackend::replied,
-        [](const QByteArray &method, const QByteArray &path, int status) {
-            std::fprintf(stderr, "%s %s %d\n", method.constData(), path.constData(), status);
+        [](const QByteArray &method, const QByteArray &path, int status, qsizetype bodyBytes) {
+            std::fprintf(stderr, "%s %s %d %lld\n", method.constData(), path.constData(), status,
+                static_cast<long long>(bodyBytes));
         });
     if (!backend.listen(static_cast<quint16>(portNumber))) {
         err << "Cannot listen on 127.0.0.1:" << portNumber << ": " << backend.errorString() << '\n';

@@ -23,11 +23,16 @@ bool isClosableTurnEvent(const QString &eventType)
     return eventType.startsWith(QLatin1String("turn.")) && eventType != QLatin1String("turn.stop_requested");
 }
 
+// The list itself when nothing goes: a long thread's event log is kept once,
+// not once more for each reader that filters it.
 template <typename Element, typename Predicate>
 QList<Element> timelineElementsWithout(const QList<Element> &elements, Predicate removes)
 {
-    QList<Element> kept;
-    std::copy_if(elements.cbegin(), elements.cend(), std::back_inserter(kept),
+    const auto first = std::find_if(elements.cbegin(), elements.cend(), removes);
+    if (first == elements.cend())
+        return elements;
+    QList<Element> kept(elements.cbegin(), first);
+    std::copy_if(std::next(first), elements.cend(), std::back_inserter(kept),
         [&](const Element &element) { return !removes(element); });
     return kept;
 }

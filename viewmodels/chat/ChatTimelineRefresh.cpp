@@ -76,7 +76,11 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
                 co_await guarded(self, dependencies.loadThreadEvents(threadId, cursor));
             if (page.events.isEmpty() || cursor >= page.nextAfterSequence)
                 break;
-            events.append(std::move(page.events));
+            // The first page is kept as it came, not copied.
+            if (events.isEmpty())
+                events = std::move(page.events);
+            else
+                events.append(std::move(page.events));
             cursor = page.nextAfterSequence;
         }
     } catch (...) {

@@ -47,8 +47,15 @@ QCoro::Task<void> HomeLoading::loadInitialData(CancellationToken token)
     WorkspaceStore &workspace = m_home.dependencies().workspace;
     workspace.restoreDiskSnapshotOnce();
     syncWyrlesFromStore();
+    // A first start's setting-up screen waits for a bootstrap of the session
+    // before the content is made: the start-up load takes what it brought
+    // moments ago rather than the whole workspace again. One that runs is
+    // joined, and a retry after the start-up load asks afresh.
+    const bool justBootstrapped = !m_home.state().didLoadInitialData() && workspace.appliedBootstrapCount() > 0
+        && !workspace.isRefreshing();
     try {
-        co_await guarded(self, workspace.refreshBootstrap(token));
+        if (!justBootstrapped)
+            co_await guarded(self, workspace.refreshBootstrap(token));
     } catch (...) {
         // Only the fallback below decides that the list failed.
         if (isCancelled(std::current_exception()))

@@ -210,8 +210,14 @@ void EnhancedChatLifecycle::startKeyedTasks()
         if (self)
             co_await self->loadAgentChoices();
     }));
-    m_keyedTasks.push_back(
-        tasks.startLater([self](CancellationToken token) { return loadOpenThread(self, std::move(token)); }));
+    m_openThreadLoad =
+        tasks.startLater([self](CancellationToken token) { return loadOpenThread(self, std::move(token)); });
+    m_keyedTasks.push_back(m_openThreadLoad);
+}
+
+bool EnhancedChatLifecycle::isOpeningThread() const
+{
+    return m_openThreadLoad != TaskHandle() && !m_openThreadLoad.isFinished();
 }
 
 QCoro::Task<void> EnhancedChatLifecycle::loadWyrleMembers(bool force, CancellationToken token)

@@ -38,6 +38,9 @@ public:
     QCoro::Task<void> loadWyrleMembers(bool force, CancellationToken token);
     QCoro::Task<void> loadThreadParticipants(bool force, CancellationToken token);
     bool notificationConcernsWyrle(const std::optional<QString> &wyrleId) const;
+    // Whether the open-thread load of this appearance still runs: it reads
+    // the thread's page, turns and event log afresh.
+    bool isOpeningThread() const;
 
 private:
     void observe();
@@ -57,6 +60,8 @@ private:
 
     EnhancedChatModel &m_model;
     std::vector<TaskHandle> m_keyedTasks;
+    // Also among the keyed tasks.
+    TaskHandle m_openThreadLoad;
     bool m_previousParticipantsEmpty = true;
     bool m_previousMembersEmpty = true;
     bool m_previousIsSending = false;

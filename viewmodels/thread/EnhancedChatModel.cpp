@@ -102,6 +102,11 @@ void EnhancedChatModel::disappear() { m_lifecycle->disappear(); }
 
 void EnhancedChatModel::applicationBecameActive()
 {
+    // A click on a thread's row in a window that was not active opens the
+    // thread as the window comes forward: the open-thread load reads it
+    // afresh, and a reload beside it would read its whole history twice.
+    if (m_lifecycle->isOpeningThread())
+        return;
     const QPointer<EnhancedChatModel> self(this);
     m_tasks.startLater([self](CancellationToken) -> QCoro::Task<void> {
         if (self)

@@ -82,6 +82,35 @@ TEST(ThreadEventRecord, PageReadsOrFailsAsAWhole)
         R"({"next_after_sequence": 1, "events": [{"id": "7"}]})"));
 }
 
+// A long thread's log, read by the fast parser, holds the texts every event
+// repeats once, though the person's and the agent's events take turns.
+TEST(ThreadEventRecord, ALogHoldsTheTextsItsEventsRepeatOnce)
+{
+    QByteArray events;
+    for (int i = 1; i <= 6; ++i) {
+        const bool fromPerson = i % 2 == 1;
+        events += (i > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"event_id":"e-)"
+            + QByteArray::number(i) + R"(","thread_id":"thread-1","server_sequence":)" + QByteArray::number(i)
+            + R"(,"event_type":"message.created","payload":{})"
+            + (fromPerson ? R"(,"actor_user_id":"user-1","author_id":"user-1","author_type":"user"})"
+                          : R"(,"author_type":"agent"})");
+    }
+    const auto page = json::decodeFast<ThreadsAPI::ThreadEventListResponse>(
+        R"({"next_after_sequence":6,"events":[)" + events + "]}");
+    ASSERT_EQ(page.events.size(), 6);
+    EXPECT_EQ(page.events, json::decode<ThreadsAPI::ThreadEventListResponse>(
+        R"({"next_after_sequence":6,"events":[)" + events + "]}").events);
+    for (qsizetype i = 2; i < page.events.size(); ++i) {
+        const ThreadsAPI::ThreadEvent &event = page.events[i];
+        const ThreadsAPI::ThreadEvent &sameAuthor = page.events[i - 2];
+        EXPECT_EQ(event.threadId.constData(), page.events[0].threadId.constData()) << i;
+        EXPECT_EQ(event.eventType.constData(), page.events[0].eventType.constData()) << i;
+        EXPECT_EQ(event.authorType->constData(), sameAuthor.authorType->constData()) << i;
+        if (event.authorId)
+            EXPECT_EQ(event.authorId->constData(), sameAuthor.authorId->constData()) << i;
+    }
+}
+
 TEST(ThreadRequestBodies, WriteOnlyWhatIsSet)
 {
     ThreadsAPI::CreateThreadRequest create{.wyrleId = u8("w1")};

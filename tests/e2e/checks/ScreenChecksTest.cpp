@@ -544,32 +544,32 @@ TEST(BackendAnswers, AFailureFailsUnlessExpectedAndAPathAskedOftenAfterA404IsPol
     fake::FakeBackend backend;
     BackendAnswers answers(backend);
     answers.expect("GET", "/api/v1/threads/{id}/draft", 404, QStringLiteral("the backend's none"));
-    Q_EMIT backend.replied("GET", "/api/v1/threads/t1/draft", 404);
-    Q_EMIT backend.replied("POST", "/api/v1/turns", 500);
+    Q_EMIT backend.replied("GET", "/api/v1/threads/t1/draft", 404, 0);
+    Q_EMIT backend.replied("POST", "/api/v1/turns", 500, 0);
     Findings found = answers.sinceLastLook();
     ASSERT_EQ(found.size(), 1);
     EXPECT_TRUE(found.first().what.contains(QStringLiteral("POST /api/v1/turns with 500")));
 
     // An expected 404 asked for again on each visit is no polling; another is.
     for (int ask = 0; ask < 6; ++ask)
-        Q_EMIT backend.replied("GET", "/api/v1/threads/t1/draft", 404);
+        Q_EMIT backend.replied("GET", "/api/v1/threads/t1/draft", 404, 0);
     EXPECT_TRUE(answers.sinceLastLook().isEmpty());
     answers.expect("GET", "/api/v1/turns/{id}/state", 404, QStringLiteral("a turn that went"));
-    Q_EMIT backend.replied("GET", "/api/v1/turns/gone/events", 404);
+    Q_EMIT backend.replied("GET", "/api/v1/turns/gone/events", 404, 0);
     for (int ask = 0; ask < BackendAnswers::asksAfterNotFound; ++ask)
-        Q_EMIT backend.replied("GET", "/api/v1/turns/gone/events", 404);
+        Q_EMIT backend.replied("GET", "/api/v1/turns/gone/events", 404, 0);
     found = answers.sinceLastLook();
     ASSERT_EQ(found.size(), 1 + BackendAnswers::asksAfterNotFound);
-    Q_EMIT backend.replied("GET", "/api/v1/turns/gone/events", 404);
+    Q_EMIT backend.replied("GET", "/api/v1/turns/gone/events", 404, 0);
     found = answers.sinceLastLook();
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found.first().check, ScreenCheck::pollingGone);
 
     // Found after all: asking for it again is no polling.
-    Q_EMIT backend.replied("GET", "/api/v1/memory/m1", 404);
-    Q_EMIT backend.replied("GET", "/api/v1/memory/m1", 200);
+    Q_EMIT backend.replied("GET", "/api/v1/memory/m1", 404, 0);
+    Q_EMIT backend.replied("GET", "/api/v1/memory/m1", 200, 0);
     for (int ask = 0; ask < 5; ++ask)
-        Q_EMIT backend.replied("GET", "/api/v1/memory/m1", 200);
+        Q_EMIT backend.replied("GET", "/api/v1/memory/m1", 200, 0);
     answers.expect("GET", "/api/v1/memory/{id}", 404, QStringLiteral("made in the road"));
     EXPECT_TRUE(answers.sinceLastLook().isEmpty());
 }

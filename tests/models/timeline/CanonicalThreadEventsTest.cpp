@@ -52,3 +52,22 @@ TEST(CanonicalThreadEvents, OrdersBySequenceThenIdAndKeepsTies)
     EXPECT_EQ(sorted[3].eventId, QStringLiteral("first"));
     EXPECT_EQ(sorted[4].eventId, QStringLiteral("second"));
 }
+
+// The server's log of one thread is canonical as it comes: it is handed on
+// itself, so that a long thread's events are held once; any event out of
+// place or of another thread makes a list of its own.
+TEST(CanonicalThreadEvents, AThreadsOwnOrderedLogIsHandedOnItself)
+{
+    const QList<ThreadsAPI::ThreadEvent> log = {
+        canonicalEvent(1, "th", 1), canonicalEvent(2, "th", 2), canonicalEvent(4, "th", 2), canonicalEvent(3, "th", 5)};
+    EXPECT_EQ(canonicalThreadEvents(QStringLiteral("th"), log).constData(), log.constData());
+
+    QList<ThreadsAPI::ThreadEvent> outOfOrder = log;
+    outOfOrder.swapItemsAt(1, 2);
+    const auto sorted = canonicalThreadEvents(QStringLiteral("th"), outOfOrder);
+    EXPECT_NE(sorted.constData(), outOfOrder.constData());
+    EXPECT_EQ(canonicalIds(sorted), canonicalIds(log));
+    QList<ThreadsAPI::ThreadEvent> mixed = log;
+    mixed.append(canonicalEvent(9, "other", 9));
+    EXPECT_EQ(canonicalIds(canonicalThreadEvents(QStringLiteral("th"), mixed)), canonicalIds(log));
+}

@@ -1,16 +1,23 @@
 #include "platform/defaults/SettingsUserDefaults.h"
+#include "tests/support/Async.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/TempSettings.h"
 #include "tests/platform/FileMode.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -69,6 +76,13 @@ void expectEveryKind(const UserDefaults &defaults)
     EXPECT_EQ(defaults.json(QStringLiteral("data")), std::nullopt);
     EXPECT_EQ(defaults.date(QStringLiteral("text")), std::nullopt);
     EXPECT_EQ(defaults.date(QStringLiteral("count.big")), std::nullopt);
+}
+
+// Which file the path names: a write of the settings puts a new file there.
+ino_t fileAt(const QString &path)
+{
+    struct stat status{};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 // Counts valueChanged and remembers the keys.
@@ -153,4 +167,41 @@ TEST(SettingsUserDefaults, SettingsFolderIsPrivate)
 
     EXPECT_EQ(fileMode(folder), 0700);
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Quorell.conf")));
+}
+
+// A start sets keys over several passes of the event loop: the file is
+// written once, a while after the first change, with every change, and a
+// value the file spells already is no change to write.
+TEST(SettingsUserDefaults, ChangesGoToTheFileTogetherAWhileAfterTheFirst)
+{
+    using namespace std::chrono_literals;
+    TempSettings settings;
+    SettingsUserDefaults defaults(settings.filePath(), 200ms);
+    defaults.setString(QStringLiteral("place"), QStringLiteral("overview"));
+    pumpEvents();
+    defaults.setBoolean(QStringLiteral("launched"), true);
+    pumpEvents();
+    EXPECT_FALSE(QFileInfo::exists(settings.filePath()));
+
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(settings.filePath()); }));
+    QFile file(settings.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("place=overview")) << text.toStdString();
+    EXPECT_TRUE(text.contains("launched=true")) << text.toStdString();
+
+    // Read back from its text, as the next start reads it (QSettings shares
+    // what it parsed within a process: a copy is read afresh), the same
+    // values set again leave the file as it is.
+    const QString copy = settings.filePath() + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(settings.filePath(), copy));
+    SettingsUserDefaults reopened(copy, 200ms);
+    const ino_t copied = fileAt(copy);
+    reopened.setString(QStringLiteral("place"), QStringLiteral("overview"));
+    reopened.setBoolean(QStringLiteral("launched"), true);
+    // Three times the delay: a write would have come by then.
+    QEventLoop waited;
+    QTimer::singleShot(600ms, &waited, &QEventLoop::quit);
+    waited.exec();
+    EXPECT_EQ(fileAt(copy), copied);
 }

@@ -1,87 +1,146 @@
-// Freed heap beyond the kept allowance goes back to the kernel once the
-// event loop idles.
+// Freed heap goes back to the kernel once the event loop idles after real
+// work, and a loop woken by its timers alone gives nothing back.
 
 #include "platform/memory/HeapReuse.h"
 #include "platform/memory/IdleHeapReturn.h"
 
-#include "tests/support/Sanitizers.h"
-
 #include <QtCore/QEventLoop>
-#include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
+using quorell::IdleHeapReturn;
 
-#if defined(__GLIBC__)
-// An optimising compiler drops writes into a block that is freed unread, and
-// its pages then never become resident: this makes the block count as read.
-void keepWrites(void *block)
+// A process whose CPU time moves only by what the test calls work, and whose
+// returns are counted; a return's own walk of the heap costs walkCost.
+struct CountedHeap
 {
-    asm volatile("" : : "g"(block) : "memory");
-}
+    std::chrono::nanoseconds used{};
+    std::chrono::nanoseconds walkCost{};
+    int returns = 0;
+    // The CPU time when the last return came.
+    std::chrono::nanoseconds returnedAt{};
 
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
-TEST(IdleHeapReturn, HeapFreedInTheMiddleGoesBackOnceTheLoopIdles)
-{
-    if (quorell::test::underAddressSanitizer)
-        GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks its own way";
-    quorell::keepFreedHeapForReuse();
-    // Blocks the C library takes from its heap, all freed but the highest:
-    // the top of the heap stays in use, so only a trim gives them back.
-    constexpr std::size_t blockBytes = 256 * 1024;
-    constexpr qint64 freedBytes = 96 * 1024 * 1024;
-    std::vector<void *> blocks;
-    for (qint64 taken = 0; taken <= freedBytes; taken += blockBytes) {
-        blocks.push_back(std::malloc(blockBytes));
-        ASSERT_NE(blocks.back(), nullptr);
-        std::memset(blocks.back(), 1, blockBytes);
-        keepWrites(blocks.back());
+    IdleHeapReturn::Heap heap()
+    {
+        return {.cpuTimeSoFar = [this] { return used; },
+            .returnFreed =
+                [this] {
+                    ++returns;
+                    returnedAt = used;
+                    used += walkCost;
+                }};
     }
-    const auto highest = std::max_element(blocks.begin(), blocks.end(), std::less<>());
-    void *const held = *highest;
-    blocks.erase(highest);
-    for (void *block : blocks)
-        std::free(block);
-    const qint64 freedButResident = residentBytes();
+};
 
-    const quorell::IdleHeapReturn heapReturn(0ms);
-    const qint64 atLeastReturned = freedBytes - qint64(quorell::keptFreeHeapBytes) - 16 * 1024 * 1024;
-    const auto returned = [&] { return residentBytes() < freedButResident - atLeastReturned; };
-    // A loop that blocks between its looks, as the app's does when idle.
+// A timer's wake: far less CPU time than real work.
+constexpr std::chrono::nanoseconds blinkCost = 50us;
+constexpr std::chrono::nanoseconds workCost = 5ms;
+
+// Runs the loop, a blink every 2 ms, until done() holds or the deadline
+// passes; false then.
+bool runBlinking(CountedHeap &counted, const std::function<bool()> &done, std::chrono::milliseconds deadline = 5s)
+{
     QEventLoop loop;
-    QTimer look;
-    look.setInterval(10ms);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (returned())
+    QTimer blink;
+    blink.setInterval(2ms);
+    QObject::connect(&blink, &QTimer::timeout, &loop, [&] {
+        counted.used += blinkCost;
+        if (done())
             loop.quit();
     });
-    QTimer::singleShot(10s, &loop, &QEventLoop::quit);
-    look.start();
+    bool inTime = true;
+    QTimer::singleShot(deadline, &loop, [&] {
+        inTime = false;
+        loop.quit();
+    });
+    blink.start();
     loop.exec();
-    EXPECT_TRUE(returned()) << "resident " << residentBytes() << " bytes, " << freedButResident
-                            << " before the loop idled";
-    std::free(held);
+    return inTime;
 }
-#endif
+
+// Blinks for as many wakes, however long they take.
+void blinkFor(CountedHeap &counted, int wakes)
+{
+    int woke = 0;
+    runBlinking(counted, [&] { return ++woke == wakes; }, 60s);
+}
+
+TEST(IdleHeapReturn, WakesOfTimersAloneGiveNothingBack)
+{
+    CountedHeap counted;
+    const IdleHeapReturn heapReturn(counted.heap(), 10ms);
+    // Some 50 times the wait, far more blinks than a wait's worth of work.
+    blinkFor(counted, 250);
+    EXPECT_EQ(counted.returns, 0);
+}
+
+// Once, and not again for the blinks after it, nor for the return's own
+// walk of the heap, though that costs far more than real work.
+TEST(IdleHeapReturn, RealWorkGivesBackOnceTheLoopIdled)
+{
+    CountedHeap counted;
+    counted.walkCost = 50ms;
+    const IdleHeapReturn heapReturn(counted.heap(), 10ms);
+    QTimer::singleShot(0, [&] { counted.used += workCost; });
+    ASSERT_TRUE(runBlinking(counted, [&] { return counted.returns > 0; }));
+    blinkFor(counted, 100);
+    EXPECT_EQ(counted.returns, 1);
+
+    // Work later on gives back again.
+    QTimer::singleShot(0, [&] { counted.used += workCost; });
+    ASSERT_TRUE(runBlinking(counted, [&] { return counted.returns > 1; }));
+    EXPECT_EQ(counted.returns, 2);
+}
+
+// A burst of work longer than the wait ends in one return, after its last
+// piece: work every 5 ms for some 200 ms against a wait of 30 ms.
+TEST(IdleHeapReturn, WorkWhileWaitingPutsTheReturnOffUntilTheWorkEnds)
+{
+    CountedHeap counted;
+    const IdleHeapReturn heapReturn(counted.heap(), 30ms);
+    QTimer work;
+    work.setInterval(5ms);
+    int pieces = 0;
+    std::chrono::nanoseconds lastPieceAt{};
+    QObject::connect(&work, &QTimer::timeout, &work, [&] {
+        counted.used += workCost;
+        lastPieceAt = counted.used;
+        if (++pieces == 40)
+            work.stop();
+    });
+    work.start();
+    ASSERT_TRUE(runBlinking(counted, [&] { return counted.returns > 0; }));
+    EXPECT_EQ(pieces, 40);
+    EXPECT_GE(counted.returnedAt, lastPieceAt);
+    blinkFor(counted, 50);
+    EXPECT_EQ(counted.returns, 1);
+}
+
+// Against the C library's own heap, in a program of its own built without
+// the sanitizers: each round of blocks freed in the middle of the heap goes
+// back, the second as well as the first, though the library still counts
+// the first round's pages as free heap after they went back.
+TEST(IdleHeapReturn, HeapFreedInTheMiddleGoesBackOnceTheLoopIdles)
+{
+    constexpr qint64 freedBytes = 96 * 1024 * 1024;
+    const qint64 leastGivenBack = freedBytes - qint64(quorell::keptFreeHeapBytes) - 16 * 1024 * 1024;
+    QProcess program;
+    program.start(QStringLiteral(QUORELL_HEAP_RETURN_PROGRAM), {QString::number(leastGivenBack)});
+    ASSERT_TRUE(program.waitForFinished(60'000));
+    const QByteArray output = program.readAllStandardOutput();
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << output.toStdString();
+    for (const QByteArray &line : lines)
+        EXPECT_TRUE(line.startsWith("round ")) << line.toStdString();
+}
 
 } // namespace

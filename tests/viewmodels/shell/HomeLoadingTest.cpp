@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestText.h"
 #include "tests/viewmodels/shell/HomeControllerFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,28 @@ TEST_F(HomeLoadingTest, TheSnapshotShowsAtOnceAndAFailingBootstrapKeepsItWithout
     EXPECT_EQ(test::listIds(*home().state().providerAccounts()), QStringList{u8("a1")});
     EXPECT_EQ(appState->wyrles().size(), 2);
     EXPECT_EQ(analyticsClient.named(QStringLiteral("screen_view")).size(), 1);
+}
+
+// A first start's setting-up screen waits for the session's bootstrap
+// before the content is made: the start-up load shows what it brought and
+// asks for no other; a retry of the list asks again.
+TEST_F(HomeLoadingTest, AStartUpRightAfterABootstrapFetchesTheWorkspaceOnce)
+{
+    bootstrap().always(fake::Reply::json(test::object(
+        R"({"bootstrap_version":3,"user":{"id":"u1","email":"a@example.com"},"wyrles":[{"id":"w1","name":"Wyrle",)"
+        R"("owner_id":"u1","created_at":"2026-03-01T10:00:00Z","updated_at":"2026-03-01T10:00:00Z"}]})")));
+    const auto bootstraps = [this] { return backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size(); };
+    ASSERT_TRUE(test::runTask(workspace->refreshBootstrap()));
+    ASSERT_EQ(bootstraps(), 1);
+
+    startUpWith({});
+    EXPECT_EQ(bootstraps(), 1);
+    EXPECT_EQ(wyrleIdsShown(), QStringList{u8("w1")});
+    EXPECT_EQ(wyrleLists.calls, 0);
+
+    providerAccounts.answer({});
+    test::runTask(home().loadInitialData());
+    EXPECT_EQ(bootstraps(), 2);
 }
 
 TEST_F(HomeLoadingTest, WithNothingCachedTheFallbackThenTheConnectionsLoadBeforeStartUpEnds)

@@ -127,6 +127,31 @@ TEST_F(EnhancedChatLifecycleTest, AScreenDeletedWhileItsLoadsWaitIsLeftAlone)
     EXPECT_TRUE(openThreads.isEmpty());
 }
 
+// A click on a thread's row in a window that was not active: the window
+// comes forward while the thread opens, and the thread's event log is read
+// once; an activation once it is open reads it again.
+TEST_F(EnhancedChatLifecycleTest, AnActivationWhileTheThreadOpensReadsItsEventLogOnce)
+{
+    SharedCompletion<QList<ChatMessage>> page = held<QList<ChatMessage>>();
+    scripts.loadMessages = [page](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
+        co_return co_await page.wait();
+    };
+    const QString eventLog = QStringLiteral("loadThreadEvents %1 0").arg(sessionThread);
+    EnhancedChatModel &model = makeModel();
+    model.appear();
+    test::pumpEvents();
+    model.applicationBecameActive();
+    test::pumpEvents();
+    page.finish({});
+    test::pumpEvents();
+    EXPECT_EQ(depCalls.count(eventLog), 1);
+    EXPECT_EQ(depCalls.count(QStringLiteral("invalidateThreadLoads ") + sessionThread), 0);
+
+    model.applicationBecameActive();
+    test::pumpEvents();
+    EXPECT_EQ(depCalls.count(eventLog), 2);
+}
+
 TEST_F(EnhancedChatLifecycleTest, APersonalWyrleAsksForNoMembersOrParticipants)
 {
     EnhancedChatModel &model = makeModel(WyrleType::personal);

@@ -34,6 +34,10 @@ QJsonObject changesPage()
         {QStringLiteral("head"), position}, {QStringLiteral("more"), false}};
 }
 
+// The messages a thread brings into the app's message cache: the newest, a
+// first page's worth; a long thread's history is paged, never bootstrapped.
+constexpr qsizetype kBootstrapMessagesPerThread = 20;
+
 // Every key of the reply, so the app reads the demo as it reads a real
 // workspace: the demo has no automations and no change feed (its position
 // is switched off). The thread lists come as the store keeps them written,
@@ -57,7 +61,7 @@ QList<QByteArray> workspaceBootstrap(const DemoStore &store, const QString &uid)
         {QStringLiteral("wyrles"), store.wyrles()},
         {QStringLiteral("roles_by_wyrle_id"), roles},
         {QStringLiteral("members_by_wyrle_id"), members},
-        {QStringLiteral("messages_by_thread_id"), store.messagesByThread()},
+        {QStringLiteral("messages_by_thread_id"), store.newestMessagesByThread(kBootstrapMessagesPerThread)},
         {QStringLiteral("active_turns"), store.activeTurns()},
         {QStringLiteral("scheduled_tasks"), store.scheduledTasks()},
         {QStringLiteral("hub_summary_by_wyrle_id"), hubSummaries},

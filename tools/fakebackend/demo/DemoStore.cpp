@@ -233,11 +233,20 @@ std::optional<QJsonObject> DemoStore::setThreadField(const QString &threadId, co
     return changed;
 }
 
-QJsonObject DemoStore::messagesByThread() const
+QJsonObject DemoStore::newestMessagesByThread(qsizetype each) const
 {
     QJsonObject object;
-    for (auto it = m_messagesByThread.cbegin(); it != m_messagesByThread.cend(); ++it)
-        object.insert(it.key(), it.value());
+    for (auto it = m_messagesByThread.cbegin(); it != m_messagesByThread.cend(); ++it) {
+        const QJsonArray &messages = it.value();
+        if (messages.size() <= each) {
+            object.insert(it.key(), messages);
+            continue;
+        }
+        QJsonArray newest;
+        for (qsizetype i = messages.size() - each; i < messages.size(); ++i)
+            newest.append(messages[i]);
+        object.insert(it.key(), newest);
+    }
     return object;
 }
 

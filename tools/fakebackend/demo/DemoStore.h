@@ -103,8 +103,9 @@ public:
     // names the turn it starts only in the event). The thread's message
     // count, "last_message_at" and "updated_at" follow it.
     void appendMessage(const QJsonObject &message, const std::optional<QString> &turnId = std::nullopt);
-    // Keyed by thread id, only threads with messages.
-    QJsonObject messagesByThread() const;
+    // Keyed by thread id, only threads with messages: each thread's newest
+    // `each`, oldest first.
+    QJsonObject newestMessagesByThread(qsizetype each) const;
     // Of one thread, by server sequence.
     QJsonArray threadEvents(const QString &threadId) const { return m_eventsByThread.value(threadId); }
     // Appends an event to the thread its "thread_id" names; one without a

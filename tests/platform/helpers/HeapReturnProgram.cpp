@@ -1,0 +1,111 @@
+// Frees heap in the middle of the C library's main heap in two rounds, each
+// the work of one pass of a running event loop that an IdleHeapReturn
+// watches, the highest block of each kept so that the top of the heap stays
+// in use and only a return gives the rest back. After each round it prints
+// "round <n> <resident bytes once freed> <resident bytes then>" once the
+// resident memory fell by more than <least given back> bytes, or "kept ..."
+// and ends with status 1 when it did not within ten seconds. Built without
+// the sanitizers, whose allocator keeps freed blocks its own way.
+//
+//     heap_return_program <least given back>
+
+#include "platform/memory/HeapReuse.h"
+#include "platform/memory/IdleHeapReturn.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 256 * 1024;
+constexpr std::size_t kFreedBytes = 96 * 1024 * 1024;
+constexpr int kRounds = 2;
+
+long long residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// Blocks the C library takes from its heap, written and all freed but the
+// highest, which stays in held. An optimising compiler drops writes into a
+// block freed unread, and its pages then never become resident: the empty
+// asm makes each block count as read.
+void fillAndFreeBelowTop(std::vector<void *> &held)
+{
+    std::vector<void *> blocks;
+    for (std::size_t taken = 0; taken <= kFreedBytes; taken += kBlockBytes) {
+        void *block = std::malloc(kBlockBytes);
+        if (!block)
+            std::exit(3);
+        std::memset(block, 1, kBlockBytes);
+        asm volatile("" : : "g"(block) : "memory");
+        blocks.push_back(block);
+    }
+    const auto highest = std::max_element(blocks.begin(), blocks.end(), std::less<>());
+    held.push_back(*highest);
+    blocks.erase(highest);
+    for (void *block : blocks)
+        std::free(block);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    quorell::keepFreedHeapForReuse();
+    QCoreApplication app(argc, argv);
+    if (argc != 2)
+        return 2;
+    const long long leastGivenBack = std::atoll(argv[1]);
+    const quorell::IdleHeapReturn heapReturn(quorell::IdleHeapReturn::systemHeap(), std::chrono::milliseconds(50));
+
+    std::vector<void *> held;
+    int round = 0;
+    long long freedButResident = 0;
+    QElapsedTimer waited;
+    // A look every 10 ms: a timer's wake, which is no work.
+    QTimer look;
+    look.setInterval(10);
+    std::function<void()> nextRound = [&] {
+        ++round;
+        fillAndFreeBelowTop(held);
+        freedButResident = residentBytes();
+        waited.start();
+        look.start();
+    };
+    QObject::connect(&look, &QTimer::timeout, &app, [&] {
+        const long long resident = residentBytes();
+        const bool givenBack = resident < freedButResident - leastGivenBack;
+        if (!givenBack && !waited.hasExpired(10'000))
+            return;
+        look.stop();
+        std::printf("%s %d %lld %lld\n", givenBack ? "round" : "kept", round, freedButResident, resident);
+        std::fflush(stdout);
+        if (!givenBack)
+            app.exit(1);
+        else if (round == kRounds)
+            app.quit();
+        else
+            QTimer::singleShot(0, &app, nextRound);
+    });
+    QTimer::singleShot(0, &app, nextRound);
+    const int status = QCoreApplication::exec();
+    for (void *block : held)
+        std::free(block);
+    return status;
+}
