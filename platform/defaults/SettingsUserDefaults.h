@@ -20,11 +20,12 @@ namespace quorell {
 // store goes: a start sets dozens of keys over its first seconds, and each
 // write of the file waits for the disk twice (its lock, then the file) on
 // the main thread. A value set to what the file already spells is no change
-// to write.
+// to write. The delay is short: the store holds drafts, and a session that
+// ends by a signal loses what was set within it.
 class SettingsUserDefaults final : public UserDefaults
 {
 public:
-    static constexpr std::chrono::milliseconds defaultWriteDelay{5000};
+    static constexpr std::chrono::milliseconds defaultWriteDelay{1000};
 
     // The user's store in the native per-user location (organization
     // "Quorell", application "Quorell").
