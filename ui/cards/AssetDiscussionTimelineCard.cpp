@@ -11,6 +11,7 @@
 #include "services/assets/WyrleSendApps.h"
 #include "ui/cards/AssetDiscussionCard.h"
 #include "ui/design/Panel.h"
+#include "ui/focus/FocusHandover.h"
 #include "ui/design/PlainTextButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
@@ -352,15 +353,22 @@ void AssetDiscussionTimelineCard::scheduleRender()
 
 void AssetDiscussionTimelineCard::render()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
+    // The new content is shown and holds the focus before the old goes:
+    // hidden first, the old would send the focus on past the card.
+    QWidget *const old = m_content;
+    const FocusHandover focus(old);
+    m_content = m_model->asset() ? makeAssetContent() : makeLoadingContent();
+    m_layout->insertWidget(0, m_content);
+    m_content->show();
+    focus.handTo(m_content, nullptr);
+    if (old) {
+        old->hide();
+        old->deleteLater();
     }
-    if (!m_model->asset()) {
-        m_content = makeLoadingContent();
-        m_layout->insertWidget(0, m_content);
-        return;
-    }
+}
+
+QWidget *AssetDiscussionTimelineCard::makeAssetContent()
+{
     auto *content = new QWidget(this);
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -395,8 +403,7 @@ void AssetDiscussionTimelineCard::render()
         error->setContentsMargins(12, 0, 12, 0);
         stack->addWidget(error);
     }
-    m_content = content;
-    m_layout->insertWidget(0, content);
+    return content;
 }
 
 QWidget *AssetDiscussionTimelineCard::makeLoadingContent()

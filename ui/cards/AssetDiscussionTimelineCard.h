@@ -83,6 +83,7 @@ private:
     void openURL(const QUrl &url);
     void scheduleRender();
     void render();
+    QWidget *makeAssetContent();
     // What the card shows until its asset is loaded, or when it cannot be.
     QWidget *makeLoadingContent();
 

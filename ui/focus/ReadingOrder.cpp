@@ -29,13 +29,15 @@ int leadingEdge(const QWidget &part, bool rightToLeft)
 }
 
 // The container's shown parts, line by line: parts whose heights overlap
-// stand on one line, read from its leading edge.
-QList<QWidget *> partsInReadingOrder(const QWidget &container)
+// stand on one line, read from its leading edge. A part hidden with the
+// focus still in it is read where it stood, so that the focus Qt moves on
+// from it goes to the stop after it.
+QList<QWidget *> partsInReadingOrder(const QWidget &container, const QWidget *focus)
 {
     QList<QWidget *> parts;
     for (QObject *child : container.children()) {
         auto *part = qobject_cast<QWidget *>(child);
-        if (part && !part->isWindow() && !part->isHidden())
+        if (part && !part->isWindow() && (!part->isHidden() || (focus && (part == focus || part->isAncestorOf(focus)))))
             parts.append(part);
     }
     std::stable_sort(parts.begin(), parts.end(),
@@ -55,11 +57,11 @@ QList<QWidget *> partsInReadingOrder(const QWidget &container)
 }
 
 // Every shown widget inside the container, each before what it holds.
-void readWidgets(const QWidget &container, QList<QWidget *> &read)
+void readWidgets(const QWidget &container, QList<QWidget *> &read, const QWidget *focus = nullptr)
 {
-    for (QWidget *part : partsInReadingOrder(container)) {
+    for (QWidget *part : partsInReadingOrder(container, focus)) {
         read.append(part);
-        readWidgets(*part, read);
+        readWidgets(*part, read, focus);
     }
 }
 
@@ -76,15 +78,16 @@ QList<QWidget *> tabStopsInReadingOrder(const QWidget &window)
 bool moveFocusInReadingOrder(QWidget &window, bool forward)
 {
     QList<QWidget *> read;
-    readWidgets(window, read);
+    const QWidget *focus = window.focusWidget();
+    readWidgets(window, read, focus);
     const qsizetype count = read.size();
     // A focus outside what is read (none yet) starts before the first.
-    const qsizetype at = read.indexOf(window.focusWidget());
+    const qsizetype at = read.indexOf(focus);
     const qsizetype step = forward ? 1 : count - 1;
     qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + step) % count;
     for (qsizetype looked = 0; looked < count; ++looked, next = (next + step) % count) {
         QWidget *stop = read[next];
-        if (!isTabStop(*stop))
+        if (!isTabStop(*stop) || !stop->isVisible())
             continue;
         stop->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         for (QWidget *around = stop->parentWidget(); around && around != &window; around = around->parentWidget()) {

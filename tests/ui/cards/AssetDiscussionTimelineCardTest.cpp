@@ -9,6 +9,7 @@
 #include <QtCore/QUrl>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 
@@ -148,6 +149,24 @@ TEST_F(AssetDiscussionTimelineCardTest, AFirstLoadFailureShowsThePlaceholderWith
     // Nothing loaded: no library callback, so the id, then the deep link.
     QTest::mouseClick(qobject_cast<QAbstractButton *>(named(u"open-in-assets"_qs)), Qt::LeftButton);
     EXPECT_EQ(openedURLs, QList<QUrl>{QUrl(u"quorell://assets/"_qs + test::testAssetId)});
+}
+
+// The keyboard's focus on the placeholder's Open in Assets stays on the
+// loaded card's, rather than going on past the card as it is made again.
+TEST_F(AssetDiscussionTimelineCardTest, TheFocusStaysOnOpenInAssetsAsTheAssetLoads)
+{
+    AssetDiscussionTimelineCard &shown = make();
+    QApplication::setActiveWindow(&shown);
+    QWidget *placeholder = named(u"open-in-assets"_qs);
+    ASSERT_NE(placeholder, nullptr);
+    placeholder->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(placeholder->hasFocus());
+    answerLoad(0, testAsset());
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), u"open-in-assets"_qs);
+    EXPECT_TRUE(shown.findChild<AssetDiscussionCard *>()->isAncestorOf(focused));
+    QApplication::setActiveWindow(nullptr);
 }
 
 TEST_F(AssetDiscussionTimelineCardTest, OpenInAssetsPrefersTheLoadedAssetThenTheId)

@@ -138,6 +138,19 @@ TEST_F(ReadingOrderTest, TabAndShiftTabGoRoundTheWindowInThatOrder)
     EXPECT_EQ(backward, QStringList(kReadingOrder.mid(kReadingOrder.size() - 1)) + kReadingOrder.mid(0, kReadingOrder.size() - 1));
 }
 
+// A part hidden with the focus in it (a card loaded and made again) hands
+// the focus on to the stop after where it stood, not to the window's first.
+TEST_F(ReadingOrderTest, APartHiddenWithTheFocusHandsItToTheNextStop)
+{
+    part("left-2").setFocus();
+    part("left-2").hide();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("field"));
+    part("field").parentWidget()->parentWidget()->hide();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("right-1"));
+}
+
 // A stop in a page scrolled away is brought into view as Tab reaches it.
 TEST(ReadingOrder, TheStopReachedIsScrolledIntoView)
 {
