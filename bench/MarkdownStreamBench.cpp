@@ -3,6 +3,7 @@
 #include "ui/markdown/MarkdownView.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -12,6 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <memory>
+
 // One streamed chunk of a long agent answer as the window sees it: the
 // markdown view, in a scroll area of a window shown offscreen that follows
 // the end of the text, already holds the answer of MarkdownBenchAnswer.h up
@@ -19,7 +23,10 @@
 // the event loop then lays out, paints and deletes what the view left
 // behind. A chunk must cost about the same early and late in the answer.
 // The floor is the least a window does for a chunk: the newest chunk shown
-// in a plain label in the same place, with the same events handled.
+// in a plain label in the same place, with the same events handled. The end
+// of the stream is timed too: the whole answer, streamed, shown as finished
+// text in the same view, laid out and painted, with the longest pass of the
+// event loop on the way, which a person meets as a freeze.
 namespace {
 
 using quorell::bench::markdownBenchAnswer;
@@ -118,13 +125,52 @@ void MarkdownStream_chunk(benchmark::State &state)
     markdownStreamRun(state, window, [view](const QString &text) { view->setInputs(text, true, false); });
 }
 
+// Whether a stream's prose is still shown as it streamed.
+bool markdownStreamStillStreamed(const quorell::MarkdownView &view)
+{
+    const QList<QWidget *> views = view.segmentViews();
+    return std::any_of(views.cbegin(), views.cend(),
+                       [](const QWidget *segment) { return segment->objectName() == u"markdown-streaming-prose"; });
+}
+
+void MarkdownStream_ends(benchmark::State &state)
+{
+    const QString answer = markdownBenchAnswer(state.range(0));
+    double longestPassMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *view = new quorell::MarkdownView;
+        auto window = std::make_unique<MarkdownStreamWindow>(view);
+        view->setInputs(answer, true, false);
+        window->settleNewText();
+        state.ResumeTiming();
+        QElapsedTimer pass;
+        pass.start();
+        view->setInputs(answer, false, false);
+        do {
+            markdownStreamSettle();
+            longestPassMs = std::max(longestPassMs, pass.nsecsElapsed() / 1e6);
+            pass.restart();
+        } while (markdownStreamStillStreamed(*view));
+        window->settleNewText();
+        longestPassMs = std::max(longestPassMs, pass.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        window.reset();
+        markdownStreamSettle();
+        state.ResumeTiming();
+    }
+    state.counters["longest_pass_ms"] = longestPassMs;
+}
+
 } // namespace
 
 BENCHMARK(MarkdownStream_floor)->Name("MarkdownStream/floor")->Arg(25600)->Arg(204800)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarkdownStream_chunk)->Name("MarkdownStream/chunk")->Arg(25600)->Arg(204800)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarkdownStream_ends)->Name("MarkdownStream/ends")->Arg(25600)->Arg(204800)->Unit(benchmark::kMillisecond);
 
 const quorell::bench::Targets markdownStreamTargets{
     quorell::bench::atMostTimes("MarkdownStream/chunk/25600", 8, "MarkdownStream/floor/25600"),
     quorell::bench::atMostTimes("MarkdownStream/chunk/204800", 8, "MarkdownStream/floor/204800"),
     quorell::bench::atMostTimes("MarkdownStream/chunk/204800", 2, "MarkdownStream/chunk/25600"),
+    quorell::bench::counterUnder("MarkdownStream/ends/204800", "longest_pass_ms", 50),
 };

@@ -7,9 +7,11 @@
 #include "ui/markdown/MarkdownTableLayout.h"
 #include "ui/markdown/MarkdownTableView.h"
 #include "ui/markdown/MarkdownViewImagePlaceholder.h"
+#include "ui/focus/FocusHandover.h"
 #include "ui/markdown/StyledTextView.h"
 
-
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -36,6 +38,8 @@ namespace {
 // lays out one page and the list of pages, never every segment.
 constexpr qsizetype markdownViewPageSize = 16;
 constexpr int markdownViewSpacing = 6;
+// How long one pass may spend making a finished stream's prose selectable.
+constexpr qint64 markdownViewFinishBudgetMs = 8;
 
 // Never setParent(nullptr): taking a widget out of the window walks the
 // window's whole focus chain.
@@ -101,6 +105,12 @@ void MarkdownView::setInputs(const QString &text, bool isStreaming, bool compact
 {
     if (m_built && text == m_text && isStreaming == m_isStreaming && compact == m_compact)
         return;
+    if (m_built && text == m_text && m_isStreaming && !isStreaming && compact == m_compact) {
+        // The stream's views stay and are finished in the passes that follow.
+        m_isStreaming = false;
+        finishStreamedProse();
+        return;
+    }
     const bool sameMode = m_built && isStreaming == m_isStreaming && compact == m_compact;
     m_built = true;
     m_text = text;
@@ -167,6 +177,41 @@ void MarkdownView::takeOrMakeView(Shown &entry, Shown *old, qsizetype same, QWid
     }
     entry.view = prose && entry.streaming ? makeStreamingView(prose->blocks, entry.streamingBlocks, page)
                                           : makeSegmentView(entry.segment, page);
+}
+
+void MarkdownView::finishStreamedProse()
+{
+    if (m_finishPending)
+        return;
+    m_finishPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_finishPending = false;
+        if (m_isStreaming)
+            return;
+        QElapsedTimer spent;
+        spent.start();
+        qsizetype first = m_shown.size();
+        qsizetype index = m_shown.size();
+        while (index > 0 && (first == m_shown.size() || spent.elapsed() < markdownViewFinishBudgetMs)) {
+            Shown &entry = m_shown[--index];
+            if (!entry.streaming)
+                continue;
+            const auto &prose = std::get<MarkdownRenderSegment::SelectableProse>(entry.segment.value);
+            QWidget *finished = makeProseView(proseText(prose.blocks, m_compact, this), pageFor(index));
+            QWidget *const streamed = std::exchange(entry.view, finished);
+            const FocusHandover focus(streamed);
+            entry.streaming = false;
+            entry.streamingBlocks.clear();
+            placeViewsFrom(index);
+            focus.handTo(finished, nullptr);
+            markdownViewDiscard(streamed);
+            first = index;
+        }
+        if (first < m_shown.size())
+            relayoutFrom(first);
+        if (std::any_of(m_shown.cbegin(), m_shown.cend(), [](const Shown &entry) { return entry.streaming; }))
+            finishStreamedProse();
+    });
 }
 
 MarkdownBlockStack *MarkdownView::pageFor(qsizetype segment)

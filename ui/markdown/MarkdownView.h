@@ -13,7 +13,9 @@ struct MarkdownRenderSegment;
 
 // The markdown text of one message: runs of prose as one selectable text,
 // code, tables and images as views of their own between them. What it shows
-// is a function of its three inputs alone.
+// is a function of its three inputs alone, but for the moment a stream ends:
+// its prose becomes selectable text a few runs at a time, the newest first,
+// so that no pass of the event loop lays out a long answer whole.
 class MarkdownView final : public QWidget
 {
     Q_OBJECT
@@ -76,6 +78,9 @@ private:
                                QWidget *page);
     void updateStreamingView(MarkdownBlockStack *view, const QList<MarkdownBlock> &blocks,
                              QList<StreamingProseBlock> &shownBlocks, qsizetype same);
+    // Streamed prose runs of a text that is now final made selectable, as
+    // many as a short pass allows; the rest in the next pass.
+    void finishStreamedProse();
 
     QString m_text;
     bool m_isStreaming = false;
@@ -87,6 +92,7 @@ private:
     // is told of a change in its size as a widget with a layout is.
     MarkdownBlockStack *m_root = nullptr;
     QList<MarkdownBlockStack *> m_pages;
+    bool m_finishPending = false;
 };
 
 } // namespace quorell

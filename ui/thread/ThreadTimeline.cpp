@@ -63,11 +63,16 @@ struct KeptRows
     QHash<QString, ThreadTimelineRow *> byId;
     QStringList order;
 
-    // The row kept for id, or a new one; the ids not taken again go.
+    // The row kept for id, else the one handed over, else a new one; the
+    // ids not taken again go.
     ThreadTimelineRow *take(QHash<QString, ThreadTimelineRow *> &previous, const QString &id, const Clock &clock,
-        QWidget *parent)
+        QWidget *parent, ThreadTimelineRow *handedOver = nullptr)
     {
         ThreadTimelineRow *row = previous.take(id);
+        if (!row && handedOver) {
+            row = handedOver;
+            row->setId(id);
+        }
         if (!row)
             row = new ThreadTimelineRow(id, clock, parent);
         byId.insert(id, row);
@@ -75,6 +80,29 @@ struct KeptRows
         return row;
     }
 };
+
+// The row of the streamed answer that a saved message new to the timeline
+// ends, taken out of those going: kept, its bubble and what it laid out
+// become the saved message's rather than being built again.
+ThreadTimelineRow *takeStreamedRow(QHash<QString, ThreadTimelineRow *> &previous,
+    const QHash<QString, MessageBubbleViewModel> &shownMessages, const TimelineWindow &window,
+    const ChatTimelineEntry &entry)
+{
+    const auto *saved = std::get_if<MessageBubbleViewModel>(&entry.value());
+    if (!saved || saved->isStreaming || previous.contains(entry.id()))
+        return nullptr;
+    for (auto it = previous.begin(); it != previous.end(); ++it) {
+        if (!it.key().startsWith(QLatin1String("message:streaming:")) || window.indexOf(it.key()) >= 0)
+            continue;
+        const auto streamed = shownMessages.constFind(it.key());
+        if (streamed != shownMessages.cend() && streamed->role == saved->role && streamed->content == saved->content) {
+            ThreadTimelineRow *row = it.value();
+            previous.erase(it);
+            return row;
+        }
+    }
+    return nullptr;
+}
 
 // A row that goes with the keyboard's focus in it leaves the focus on the
 // timeline, from which Tab goes on.
@@ -281,10 +309,11 @@ void ThreadTimeline::render()
 
     QHash<QString, ThreadTimelineRow *> previous = std::exchange(m_rows->entries.byId, {});
     m_rows->entries.order.clear();
-    m_rows->messages.clear();
+    const QHash<QString, MessageBubbleViewModel> shownMessages = std::exchange(m_rows->messages, {});
     for (qsizetype i = span.first; i < span.last; ++i) {
         const ChatTimelineEntry &entry = entries.at(i);
-        ThreadTimelineRow *row = m_rows->entries.take(previous, entry.id(), m_clock, column);
+        ThreadTimelineRow *row = m_rows->entries.take(previous, entry.id(), m_clock, column,
+            takeStreamedRow(previous, shownMessages, window, entry));
         row->setDaySeparator(WorkspaceTimelineRendering::dateSeparatorDate(i, entries, zone, now));
         wireEntryView(*row, entry, wiring);
         if (const auto *message = std::get_if<MessageBubbleViewModel>(&entry.value()))

@@ -37,6 +37,12 @@ ThreadTimelineRow::ThreadTimelineRow(QString id, const Clock &clock, QWidget *pa
     m_layout->setSpacing(0);
 }
 
+void ThreadTimelineRow::setId(QString id)
+{
+    m_id = std::move(id);
+    setProperty("scrollId", m_id);
+}
+
 void ThreadTimelineRow::setDaySeparator(const std::optional<QDateTime> &date)
 {
     if (date && !m_separator) {

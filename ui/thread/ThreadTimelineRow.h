@@ -14,8 +14,8 @@ class Clock;
 class DateSeparator;
 
 // One row of the thread timeline, kept for one entry (or queued message) id
-// for as long as that id is shown: an optional day separator above the
-// entry's view. The view is replaced only when another kind of view must
+// for as long as that id is shown, and for the saved message a streamed
+// answer becomes: an optional day separator above the entry's view. The view is replaced only when another kind of view must
 // show the entry (a folded asset card opening).
 class ThreadTimelineRow final : public QWidget
 {
@@ -25,6 +25,7 @@ public:
     ThreadTimelineRow(QString id, const Clock &clock, QWidget *parent = nullptr);
 
     const QString &id() const { return m_id; }
+    void setId(QString id);
 
     void setDaySeparator(const std::optional<QDateTime> &date);
     // The separator above the view, if shown.

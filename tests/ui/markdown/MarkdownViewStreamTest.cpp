@@ -5,10 +5,12 @@
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/ui/markdown/MarkdownStreamTexts.h"
 #include "ui/markdown/CodeBlockView.h"
+#include "ui/markdown/MarkdownBlockStack.h"
 #include "ui/markdown/MarkdownInlineText.h"
 #include "ui/markdown/MarkdownTableView.h"
 #include "ui/markdown/StyledTextView.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
@@ -126,6 +128,35 @@ TEST(MarkdownViewStream, StreamedTextEndsAsTheViewsOfTheWholeText)
                 << stream.name << ", chunk " << chunk << ", final";
         }
     }
+}
+
+// A stream that ends keeps its views through the call, and the passes after
+// it make them the views a final text has from the start, the newest first
+// (how many a pass makes depends on the machine's speed).
+TEST(MarkdownViewStream, AStreamThatEndsBecomesTheFinalViewsInTheFollowingPasses)
+{
+    const test::AppTheme appTheme;
+    QString text;
+    for (int section = 0; section < 40; ++section)
+        text += u"## Part %1\n\nSome *prose* of part %1.\n\n- one\n- two\n\n```sh\necho %1\n```\n\n"_s.arg(section);
+    StreamHost fresh;
+    fresh.show(text, false);
+    const QString final = fresh.settled();
+
+    StreamHost streamed;
+    streamed.show(text, true);
+    (void)streamed.settled();
+    const QList<MarkdownBlockStack *> streamedProse =
+        streamed.view->findChildren<MarkdownBlockStack *>(u"markdown-streaming-prose"_s);
+    ASSERT_EQ(streamedProse.size(), 40);
+    streamed.view->setInputs(text, false, false);
+    EXPECT_TRUE(std::none_of(streamedProse.cbegin(), streamedProse.cend(), [](const QWidget *view) {
+        return view->isHidden();
+    })) << "nothing is made again in the call";
+    QCoreApplication::processEvents();
+    const QList<QWidget *> views = streamed.view->segmentViews();
+    EXPECT_EQ(views.at(views.size() - 2)->objectName(), u"markdown-prose"_s) << "the newest run first";
+    EXPECT_EQ(streamed.settled().toStdString(), final.toStdString());
 }
 
 // Views kept in place paint what the whole text paints, light and dark:

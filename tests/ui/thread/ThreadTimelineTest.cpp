@@ -3,6 +3,7 @@
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
 #include "tests/models/timeline/ChatTimelineBackendMapperTestSupport.h"
+#include "tests/services/TurnStreamTestEvents.h"
 #include "tests/ui/cards/AssetCardTestSupport.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
 #include "tests/ui/SavedGrab.h"
@@ -14,6 +15,7 @@
 #include "ui/cards/AssetCollapsedTimelineRow.h"
 #include "ui/cards/AssetDiscussionTimelineCard.h"
 #include "ui/composer/QueuedMessageBubble.h"
+#include "ui/markdown/MarkdownTableView.h"
 #include "ui/message/RichMessageBubble.h"
 #include "ui/thread/ThreadTimelineEntryViews.h"
 #include "ui/thread/DateSeparator.h"
@@ -24,6 +26,7 @@
 #include "viewmodels/chat/ChatAttending.h"
 #include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatPaging.h"
+#include "viewmodels/chat/ChatSessionSync.h"
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
@@ -205,6 +208,39 @@ TEST_F(ThreadTimelineTest, RowsAreKeptByEntryIdAcrossRenderings)
     EXPECT_EQ(shownView.row(QStringLiteral("message:n1")), nullptr);
     EXPECT_EQ(shownView.shownIds().last(), QStringLiteral("message:x1"));
     EXPECT_NE(shownView.row(QStringLiteral("message:n2"))->daySeparator(), nullptr) << "now the first message";
+}
+
+// A streamed answer that ends becomes its saved message in the row that
+// streamed it: the bubble and its table are kept, not made again.
+TEST_F(ThreadTimelineTest, AStreamedAnswerThatEndsBecomesItsSavedMessageInTheSameRow)
+{
+    ChatViewModel &model = openedWithMessages();
+    std::shared_ptr<StreamingSession> session = storedSession();
+    model.syncStreamingSession();
+    ThreadTimeline &shownView = shown(model);
+    const QString text = QStringLiteral("Plan:\n\n| Day | Task |\n|---|---|\n| Mon | Ship |\n\n")
+        + QStringLiteral("Then we review what shipped. ").repeated(8);
+    session->applyProgress({progress::AnswerDelta{text}});
+    pumpEvents();
+    const QString streamedId = QStringLiteral("message:streaming:") + sessionTurnA;
+    ThreadTimelineRow *streamed = shownView.row(streamedId);
+    ASSERT_NE(streamed, nullptr);
+    const QWidget *bubble = streamed->view();
+    const auto *table = bubble->findChild<MarkdownTableView *>();
+    ASSERT_NE(table, nullptr);
+
+    const ChatMessage saved = agentReply(QStringLiteral("reply-1"), sessionThread, sessionTurnA, text);
+    session->setCompletedMessage(saved);
+    endStore(*session, SessionStoreEnd::completed);
+    session->isSending = false;
+    scriptReloads(QList<ChatMessage>(newestPage) << saved);
+    runTask(context().sessionSync().settleStreamingSession());
+    pumpEvents();
+
+    EXPECT_EQ(shownView.row(streamedId), nullptr);
+    EXPECT_EQ(shownView.row(QStringLiteral("message:reply-1")), streamed) << shownView.shownIds().join(u' ').toStdString();
+    EXPECT_EQ(streamed->view(), bubble);
+    EXPECT_EQ(bubble->findChild<MarkdownTableView *>(), table);
 }
 
 TEST_F(ThreadTimelineTest, LoadingOlderMessagesKeepsTheOldFirstMessageAtTheTop)
