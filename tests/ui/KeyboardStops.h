@@ -24,6 +24,25 @@ inline QString accessibleNameOf(QWidget &widget)
     return accessible ? accessible->text(QAccessible::Name).trimmed() : QString();
 }
 
+// The action a screen reader runs on the widget ("Toggle", "Press"), as the
+// accessibility bridge hands it on; false when the widget offers none.
+inline bool doAccessibleAction(QWidget &widget, const QString &action)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&widget);
+    QAccessibleActionInterface *actions = accessible ? accessible->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(action))
+        return false;
+    actions->doAction(action);
+    return true;
+}
+
+// The role a screen reader reads the widget as.
+inline QAccessible::Role accessibleRoleOf(QWidget &widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&widget);
+    return accessible ? accessible->role() : QAccessible::NoRole;
+}
+
 // The page scroll views in root (root too), lists and text fields left out,
 // that Tab stops on with no name to tell: each must be named or take no focus.
 inline QList<QAbstractScrollArea *> unnamedScrollStopsIn(QWidget &root)

@@ -227,12 +227,16 @@ QWidget *AssetLibraryView::makeToolbar()
         auto *button = new QToolButton(layoutRow);
         button->setText(text);
         button->setCheckable(true);
+        button->setAutoExclusive(true);
         button->setChecked(library.layout() == choice);
         layouts->addButton(button, static_cast<int>(choice));
         layoutButtons->addWidget(button);
     }
-    connect(layouts, &QButtonGroup::idClicked, &library,
-        [&library](int id) { library.setLayout(static_cast<AssetLibraryLayout>(id)); });
+    // Toggled, so that a screen reader's Toggle action chooses as a click does.
+    connect(layouts, &QButtonGroup::idToggled, &library, [&library](int id, bool chosen) {
+        if (chosen)
+            library.setLayout(static_cast<AssetLibraryLayout>(id));
+    });
     connect(&library, &AssetLibraryViewModel::changed, layouts, [layouts, &library](AssetLibraryViewModel::Field field) {
         if (field == AssetLibraryViewModel::Field::layout)
             layouts->button(static_cast<int>(library.layout()))->setChecked(true);

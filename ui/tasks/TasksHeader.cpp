@@ -11,6 +11,7 @@
 #include "ui/design/Typography.h"
 #include "viewmodels/tasks/TasksPageModel.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
 #include <QtWidgets/QHBoxLayout>
@@ -210,9 +211,14 @@ QWidget *TasksHeader::makeLayoutSwitch()
                 stoneColor(StoneColor::text, scheme)));
         });
         button->setCheckable(true);
+        // One of two; toggled, so that a screen reader's Toggle action
+        // chooses as a click does.
+        button->setAutoExclusive(true);
         button->setAutoRaise(true);
         button->setFont(appSubheadline(this));
-        connect(button, &QAbstractButton::clicked, this, [this, layout] {
+        connect(button, &QAbstractButton::toggled, this, [this, layout](bool chosen) {
+            if (!chosen)
+                return;
             m_model.setLayout(layout);
             syncTools();
         });
@@ -286,8 +292,10 @@ void TasksHeader::syncTools()
     m_sort->setVisible(!options);
     if (m_layoutSwitch) {
         m_layoutSwitch->setVisible(!options);
-        m_list->setChecked(m_model.layout() == TasksViewLayout::list);
-        m_board->setChecked(m_model.layout() == TasksViewLayout::board);
+        // One of the two, checked, unchecks the other.
+        QToolButton *chosen = m_model.layout() == TasksViewLayout::list ? m_list : m_board;
+        const QSignalBlocker quiet(chosen);
+        chosen->setChecked(true);
     }
     m_options->setVisible(options);
 }

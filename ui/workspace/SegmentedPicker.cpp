@@ -5,6 +5,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
@@ -69,16 +70,23 @@ SegmentedPicker::SegmentedPicker(const QString &name, const QList<Segment> &segm
         auto *button = new PickerSegment(segment.label, this);
         row->addWidget(button, 1);
         m_segments.append({segment.value, button});
-        connect(button, &QAbstractButton::clicked, this, [this, value = segment.value] { Q_EMIT picked(value); });
+        // Toggled, not clicked: a screen reader's Toggle action chooses too.
+        connect(button, &QAbstractButton::toggled, this, [this, value = segment.value](bool chosen) {
+            if (chosen)
+                Q_EMIT picked(value);
+        });
     }
     if (!m_segments.isEmpty())
-        m_segments.constFirst().second->setChecked(true);
+        setValue(m_segments.constFirst().first);
 }
 
 void SegmentedPicker::setValue(const QString &value)
 {
-    if (QAbstractButton *chosen = segment(value))
+    // What the owner sets shows; only a person's choice says picked.
+    if (QAbstractButton *chosen = segment(value)) {
+        const QSignalBlocker quiet(chosen);
         chosen->setChecked(true);
+    }
 }
 
 QAbstractButton *SegmentedPicker::segment(const QString &value) const

@@ -2,8 +2,8 @@
 // fake backend: its load states, the inspector, the open asset and the
 // proposal deletion's question and alert, each shown above what is in front.
 
-#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/TabWalk.h"
 #include "tests/ui/WindowClick.h"
@@ -25,6 +25,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,22 @@ TEST_F(AssetLibraryViewTest, TheSearchAndTheTableAreNamedAndTabLeavesTheTable)
     const QList<QWidget *> reached = test::tabWalkFrom(*table);
     ASSERT_FALSE(reached.isEmpty());
     EXPECT_FALSE(table->isAncestorOf(reached.first())) << "Tab moves on from the table, not among its cells";
+}
+
+// A screen reader's Toggle on a layout chooses it as a click does.
+TEST_F(AssetLibraryViewTest, TheLayoutChoiceFollowsAScreenReadersToggle)
+{
+    AssetLibraryView &page = showView();
+    auto *grid = shownWith<QToolButton>(page, u"Grid"_qs);
+    auto *list = shownWith<QToolButton>(page, u"List"_qs);
+    ASSERT_TRUE(grid && list);
+    ASSERT_TRUE(test::doAccessibleAction(*grid, QAccessibleActionInterface::toggleAction()));
+    EXPECT_EQ(page.model().library().layout(), AssetLibraryLayout::grid);
+    EXPECT_TRUE(grid->isChecked());
+    EXPECT_FALSE(list->isChecked());
+    clickThroughWindow(*list);
+    EXPECT_EQ(page.model().library().layout(), AssetLibraryLayout::list);
+    EXPECT_FALSE(grid->isChecked());
 }
 
 TEST_F(AssetLibraryViewTest, SpaceInTheListPreviewsTheSelectedAsset)

@@ -1,6 +1,7 @@
 #include "ui/tasks/TasksView.h"
 
 #include "tests/ui/AppTheme.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/tasks/TasksPageFixture.h"
 #include "ui/focus/FocusedValues.h"
@@ -139,6 +140,17 @@ TEST_F(TasksViewTest, TheSwitchAndTheOptionsMenuChangeTheLayout)
     EXPECT_EQ(shownContent()->objectName(), QStringLiteral("test-board"));
     EXPECT_TRUE(child<QToolButton>(QStringLiteral("tasks-layout-board"))->isChecked());
     EXPECT_FALSE(child<QToolButton>(QStringLiteral("tasks-layout-list"))->isChecked());
+
+    // A screen reader's Toggle chooses as a click does, and one stays chosen.
+    auto &list = *child<QToolButton>(QStringLiteral("tasks-layout-list"));
+    auto &board = *child<QToolButton>(QStringLiteral("tasks-layout-board"));
+    ASSERT_TRUE(test::doAccessibleAction(list, QAccessibleActionInterface::toggleAction()));
+    EXPECT_EQ(shownContent()->objectName(), QStringLiteral("test-list"));
+    EXPECT_TRUE(list.isChecked());
+    EXPECT_FALSE(board.isChecked());
+    ASSERT_TRUE(test::doAccessibleAction(board, QAccessibleActionInterface::toggleAction()));
+    EXPECT_EQ(shownContent()->objectName(), QStringLiteral("test-board"));
+    EXPECT_FALSE(list.isChecked());
 
     // A narrow pad page folds both into one menu.
     view->model().setSizeClass(true, PlatformCapabilities::SizeClass::regular);

@@ -4,6 +4,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/DeferredCalls.h"
@@ -102,6 +103,18 @@ TEST_F(CreateWyrleSheetTest, PicksAnIconInThePopoverAndCreatesWithReturnOnceName
     creations.calls.last().reply.finish(Wyrle{.id = u8("w9")});
     ASSERT_TRUE(test::pumpUntil([&] { return !sheet; }));
     EXPECT_EQ(created, QStringList{u8("w9")});
+}
+
+// A screen reader's Toggle on a kind chooses it, as a click does, and what
+// the sheet then shows says so.
+TEST_F(CreateWyrleSheetTest, AScreenReadersToggleChoosesTheKind)
+{
+    QAbstractButton &shared = *sheet->typePicker()->segment(u8("shared"));
+    EXPECT_EQ(test::accessibleRoleOf(shared), QAccessible::RadioButton);
+    ASSERT_TRUE(test::doAccessibleAction(shared, QAccessibleActionInterface::toggleAction()));
+    EXPECT_EQ(sheet->model().wyrleType(), WyrleType::shared);
+    EXPECT_TRUE(shared.isChecked());
+    EXPECT_FALSE(sheet->typePicker()->segment(u8("personal"))->isChecked());
 }
 
 TEST_F(CreateWyrleSheetTest, AFailureShowsUnderTheFormWhichStaysFilledAndEscapeCancels)
