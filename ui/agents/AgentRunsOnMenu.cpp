@@ -1,5 +1,6 @@
 #include "ui/agents/AgentRunsOnMenu.h"
 
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/text/PlainMenuText.h"
 
 #include <QtWidgets/QMenu>
@@ -17,7 +18,7 @@ AgentRunsOnMenu::AgentRunsOnMenu(AgentRunsOnMenuModel::Source source, Actions ac
 {
     setObjectName(QStringLiteral("agentRunsOnMenu"));
     setAccessibleName(QStringLiteral("Runs on"));
-    setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*this);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     // A long model name gives way before the row's label does.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

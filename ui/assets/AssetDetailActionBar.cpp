@@ -2,6 +2,7 @@
 
 #include "ui/assets/AssetSendToMenu.h"
 #include "ui/design/ActionPhaseLabel.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/StonePalette.h"
@@ -66,7 +67,7 @@ AssetDetailActionBar::AssetDetailActionBar(AssetDetailPaneModel &pane, Form form
     // Named, not titled: the phase label inside shows the ellipsis.
     m_more->setAccessibleName(QStringLiteral("More"));
     m_more->setToolTip(QStringLiteral("More"));
-    m_more->setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*m_more);
     hideMenuIndicator(*m_more);
     m_more->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *ellipsis = new QLabel;

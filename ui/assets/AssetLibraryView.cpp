@@ -5,6 +5,7 @@
 #include "ui/assets/AssetLibraryContent.h"
 #include "ui/assets/AssetLibraryMenus.h"
 #include "ui/design/FlowLayout.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
 #include "ui/focus/FocusedValues.h"
@@ -51,7 +52,7 @@ QToolButton *assetPageMenuButton(const QString &title, QWidget *parent,
 {
     auto *button = new QToolButton(parent);
     button->setText(title);
-    button->setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*button);
     hideMenuIndicator(*button);
     auto *menu = new QMenu(button);
     // Filled when it opens, so it shows the choices of that moment.

@@ -1,6 +1,7 @@
 #include "ui/assets/AssetSendToMenu.h"
 
 #include "ui/assets/AssetSendToMenuItems.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 
@@ -20,7 +21,7 @@ AssetSendToMenu::AssetSendToMenu(QList<AssetSendDestination> destinations, QList
     setAccessibleName(text());
     setIcon(symbolIcon(u"arrow.turn.up.right", stoneColor(StoneColor::text, *this)));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*this);
     setMenu(new QMenu(this));
     rebuildMenu();
 }

@@ -5,6 +5,7 @@
 #include "ui/cards/AssetCardViews.h"
 #include "ui/cards/AssetFittingRow.h"
 #include "ui/design/FocusRing.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/Panel.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -216,7 +217,7 @@ QWidget *AssetDiscussionCard::makeActions(const AssetCardViews &views)
         m_sendTo->setObjectName(QStringLiteral("asset-send-to"));
         m_sendTo->setText(QStringLiteral("Send To"));
         m_sendTo->setFont(appCaption(this));
-        m_sendTo->setPopupMode(QToolButton::InstantPopup);
+        opensMenuOnPress(*m_sendTo);
         m_sendTo->setEnabled(!m_inputs.isBusy);
         auto *menu = new QMenu(m_sendTo);
         addAssetSendToMenuItems(*menu, destinations, m_inputs.unavailableApps, [this](AssetSendDestination to) {

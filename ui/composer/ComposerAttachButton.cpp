@@ -1,6 +1,7 @@
 #include "ui/composer/ComposerAttachButton.h"
 
 #include "ui/design/FocusRing.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/PlainToolTip.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
@@ -26,7 +27,7 @@ ComposerAttachButton::ComposerAttachButton(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(side, side);
-    setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*this);
     setMenu(m_menu);
     m_menu->setObjectName(QStringLiteral("composer-attach-menu"));
 

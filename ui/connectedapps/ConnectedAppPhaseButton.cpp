@@ -2,6 +2,7 @@
 
 #include "ui/design/ActionPhaseLabel.h"
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/DestructiveButton.h"
 #include "ui/design/SecondaryButton.h"
@@ -30,7 +31,7 @@ ConnectedAppPhaseButton ConnectedAppPhaseButton::make(const QString &text, Look 
     case Look::destructive: button = new DestructiveButton(QString(), kConnectedAppButtonRadius, parent); break;
     case Look::menu: {
         auto *menuButton = new QToolButton(parent);
-        menuButton->setPopupMode(QToolButton::InstantPopup);
+        opensMenuOnPress(*menuButton);
         hideMenuIndicator(*menuButton);
         menuButton->setMinimumHeight(StoneButton::minimumHeight);
         button = menuButton;

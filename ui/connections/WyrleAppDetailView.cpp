@@ -7,6 +7,7 @@
 #include "ui/connections/WyrleAppListSections.h"
 #include "ui/connections/WyrleAppResourceSections.h"
 #include "ui/design/ActionPhaseLabel.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/StonePalette.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSheet.h"
@@ -195,7 +196,7 @@ void WyrleAppDetailView::buildAccountSection()
     m_accountSection->setObjectName(QStringLiteral("wyrleAppAccountSection"));
     m_accountButton = new QToolButton(m_accountSection);
     m_accountButton->setObjectName(QStringLiteral("wyrleAppAccount"));
-    m_accountButton->setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*m_accountButton);
     m_accountButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     hideMenuIndicator(*m_accountButton);
     m_accountMenu = new QMenu(m_accountButton);

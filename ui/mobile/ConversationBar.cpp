@@ -1,5 +1,6 @@
 #include "ui/mobile/ConversationBar.h"
 
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneRoles.h"
 #include "ui/design/StoneToolbarButton.h"
@@ -82,7 +83,7 @@ ConversationBar::ConversationBar(MobileWyrleChatBarModel &model, Actions actions
         button->setObjectName(QStringLiteral("conversation-thread-actions"));
         button->setToolTip(QStringLiteral("Thread Actions"));
         button->setText(QStringLiteral("Thread Actions"));
-        button->setPopupMode(QToolButton::InstantPopup);
+        opensMenuOnPress(*button);
         m_menu = new QMenu(button);
         connect(m_menu, &QMenu::aboutToShow, this, &ConversationBar::fillMenu);
         fillMenu();

@@ -1,5 +1,6 @@
 #include "ui/settings/LearningSettingsView.h"
 
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/MenuIndicator.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/AddSkillsFromRepositorySheet.h"
@@ -38,7 +39,7 @@ LearningSettingsView::LearningSettingsView(LearningSettingsModel *model, MakeRep
     m_addMenu = new QToolButton;
     m_addMenu->setObjectName(QStringLiteral("learning-add"));
     m_addMenu->setText(tr("Add a Skill…"));
-    m_addMenu->setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*m_addMenu);
     m_addMenu->setAutoRaise(true);
     hideMenuIndicator(*m_addMenu);
     auto *menu = new QMenu(m_addMenu);

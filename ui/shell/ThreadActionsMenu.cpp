@@ -1,5 +1,6 @@
 #include "ui/shell/ThreadActionsMenu.h"
 
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/StoneToolbarButton.h"
 
 #include "ui/design/StonePalette.h"
@@ -60,7 +61,7 @@ QToolButton *makeThreadActionsButton(ThreadActionsMenuState state, QWidget *pare
     button->setToolTip(QStringLiteral("Thread Actions"));
     button->setText(QStringLiteral("Thread Actions"));
     // The square draws itself, so Qt's menu arrow never shows.
-    button->setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*button);
     auto *menu = new QMenu(button);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, state = std::move(state)] {
         fillThreadActionsMenu(*menu, state.actions(), state.canCopyMarkdown(), state.copyMarkdown);

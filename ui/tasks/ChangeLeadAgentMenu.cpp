@@ -1,5 +1,6 @@
 #include "ui/tasks/ChangeLeadAgentMenu.h"
 
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/MenuIndicator.h"
 #include "ui/tasks/LeadAgentChoices.h"
 
@@ -11,7 +12,7 @@ ChangeLeadAgentMenu::ChangeLeadAgentMenu(TaskLead lead, QWidget *parent) : QTool
 {
     setObjectName(QStringLiteral("task-change-lead"));
     setText(QStringLiteral("Change Lead Agent…"));
-    setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*this);
     setMenu(m_menu);
     hideMenuIndicator(*this);
     connect(m_menu, &QMenu::aboutToShow, this, [this] { fillLeadAgentChoices(*m_menu, m_lead, m_lead.onChange); });

@@ -1,6 +1,7 @@
 #include "ui/tasks/StonePopUpButton.h"
 
 #include "ui/design/FocusRing.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/MenuIndicator.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -25,7 +26,7 @@ constexpr int popUpChevronSide = 9;
 StonePopUpButton::StonePopUpButton(QWidget *parent) : QToolButton(parent)
 {
     setFont(appSubheadline(this));
-    setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*this);
     hideMenuIndicator(*this);
     setCursor(Qt::PointingHandCursor);
 }

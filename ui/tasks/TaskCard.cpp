@@ -1,6 +1,7 @@
 #include "ui/tasks/TaskCard.h"
 
 #include "ui/design/FocusRing.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
@@ -44,7 +45,7 @@ public:
     explicit TaskCardActionsButton(QWidget *parent) : QToolButton(parent)
     {
         setAttribute(Qt::WA_Hover);
-        setPopupMode(QToolButton::InstantPopup);
+        opensMenuOnPress(*this);
         setFixedSize(taskCardActionsHit, taskCardActionsHit);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);

@@ -1,6 +1,7 @@
 #include "ui/tasks/TaskLabelsView.h"
 
 #include "ui/design/FocusRing.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/MenuIndicator.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneRoles.h"
@@ -76,7 +77,7 @@ QToolButton *taskLabelsMenuButton(QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*button);
     button->setFont(appFootnote(parent));
     button->setMinimumHeight(labelsMinimumHeight);
     button->setMenu(new QMenu(button));

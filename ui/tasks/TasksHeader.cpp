@@ -2,6 +2,7 @@
 
 #include "ui/design/AccessibleHeading.h"
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/MenuIndicator.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/PrimaryButton.h"
@@ -139,7 +140,7 @@ QWidget *TasksHeader::makeTools()
     m_sort = new QToolButton(tools);
     m_sort->setObjectName(QStringLiteral("tasks-sort"));
     m_sort->setAccessibleName(QStringLiteral("Sort tasks"));
-    m_sort->setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*m_sort);
     m_sort->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_sort->setAutoRaise(true);
     followColorScheme(*m_sort, [sort = m_sort](ColorScheme scheme) {
@@ -163,7 +164,7 @@ QWidget *TasksHeader::makeTools()
     m_options->setObjectName(QStringLiteral("tasks-options"));
     m_options->setText(m_model.optionsMenuTitle());
     m_options->setAccessibleName(m_model.optionsMenuTitle());
-    m_options->setPopupMode(QToolButton::InstantPopup);
+    opensMenuOnPress(*m_options);
     m_options->setAutoRaise(true);
     followColorScheme(*m_options, [options = m_options](ColorScheme scheme) {
         options->setIcon(symbolIcon(u"ellipsis.circle", stoneColor(StoneColor::text, scheme)));

@@ -2,6 +2,7 @@
 
 #include "ui/composer/MessageComposer.h"
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/ReadingWidth.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
@@ -137,7 +138,7 @@ void NewThreadComposerView::refreshPeopleMenu()
         m_peopleMenu->setObjectName(QStringLiteral("include-people"));
         m_peopleMenu->setAccessibleName(QStringLiteral("Include people in this thread"));
         m_peopleMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        m_peopleMenu->setPopupMode(QToolButton::InstantPopup);
+        opensMenuOnPress(*m_peopleMenu);
         m_peopleMenu->setAutoRaise(true);
         m_peopleMenu->setFont(appFootnote(this));
         followColorScheme(*m_peopleMenu, [button = m_peopleMenu](ColorScheme scheme) {
