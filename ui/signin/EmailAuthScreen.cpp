@@ -23,6 +23,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace quorell {
 
 namespace {
@@ -219,6 +221,10 @@ void EmailAuthScreen::refresh()
         m_confirmField->setText(m_viewModel.confirmPassword());
     if (m_rules)
         m_rules->setPassword(m_viewModel.password());
+    if (loading && !m_wasLoading) {
+        QWidget *focused = QApplication::focusWidget();
+        m_focusBeforeLoading = focused && isAncestorOf(focused) ? focused : nullptr;
+    }
     for (AuthBlock *card : std::as_const(m_cards))
         card->setEnabled(!loading);
     if (m_forgot)
@@ -226,6 +232,9 @@ void EmailAuthScreen::refresh()
     m_modeSwitch->setEnabled(!loading);
     m_primary->setLoading(loading);
     m_primary->setEnabled(!loading && m_viewModel.canSubmit());
+    if (!loading && std::exchange(m_wasLoading, false) && m_focusBeforeLoading && m_focusBeforeLoading->isEnabled())
+        m_focusBeforeLoading->setFocus(Qt::OtherFocusReason);
+    m_wasLoading = loading;
     refreshError();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/signin/SignInScreenServices.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -82,6 +83,10 @@ private:
     AuthPrimaryButton *m_primary = nullptr;
     PlainTextButton *m_modeSwitch = nullptr;
     QDialog *m_forgotPassword = nullptr;
+    // Where the keyboard was as the form locked for a submit: it goes back
+    // there when the form opens again (a sign-in that failed).
+    QPointer<QWidget> m_focusBeforeLoading;
+    bool m_wasLoading = false;
 };
 
 } // namespace quorell

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 namespace quorell {
@@ -169,6 +171,36 @@ TEST_F(EmailAuthScreenTest, SigningInLocksTheFormUntilItFails)
     QTest::mouseClick(primary(), Qt::LeftButton);
     test::pumpEvents();
     EXPECT_EQ(part<AuthErrorLine>("signin-error"), nullptr);
+}
+
+// The keyboard goes back to where the person stood when a sign-in fails:
+// the password after Return there, Sign In after Space on it.
+TEST_F(EmailAuthScreenTest, AFailedSignInGivesTheKeyboardBackWhereItWas)
+{
+    type(Field::email, QStringLiteral("nobody@example.com"));
+    type(Field::password, QStringLiteral("wrong"));
+    const std::function<QWidget *()> starts[] = {
+        [this] {
+            screen().setFocusedField(Field::password);
+            QTest::keyClick(editor(Field::password), Qt::Key_Return);
+            return static_cast<QWidget *>(editor(Field::password));
+        },
+        [this] {
+            primary()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(primary(), Qt::Key_Space);
+            return static_cast<QWidget *>(primary());
+        },
+    };
+    int attempt = 0;
+    for (const auto &start : starts) {
+        QWidget *where = start();
+        test::pumpEvents();
+        ASSERT_TRUE(model().isLoading());
+        doubles.manager.fail(attempt++, AppAuthError(AppAuthError::Code::invalidCredentials));
+        test::pumpEvents();
+        ASSERT_FALSE(model().isLoading());
+        EXPECT_EQ(QApplication::focusWidget(), where) << "attempt " << attempt;
+    }
 }
 
 TEST_F(EmailAuthScreenTest, AccountCreationTicksOffTheRulesAsTyped)
