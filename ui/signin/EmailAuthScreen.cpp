@@ -205,6 +205,7 @@ void EmailAuthScreen::buildContent()
     m_forgot = nullptr;
     const bool signup = m_viewModel.mode() == AuthFlowMode::signup;
     m_title->setText(signup ? QStringLiteral("Create Account") : QStringLiteral("Sign In"));
+    setAccessibleName(m_title->text());
     m_content = signup ? makeSignUpContent() : makeSignInContent();
     m_column->addWidget(m_content);
     m_primary->setObjectName(QStringLiteral("signin-submit"));

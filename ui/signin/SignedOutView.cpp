@@ -223,8 +223,9 @@ void SignedOutView::setShowEmail(bool show)
         m_emailPage = makeEmailPage();
         m_stack->addWidget(m_emailPage);
         m_stack->setCurrentWidget(m_emailPage);
-        // The form opens with no input focused.
-        m_emailPage->setFocus();
+        // The form opens with no input focused: the keyboard is on the
+        // screen itself, which a screen reader names by its title.
+        m_emailScreen->setFocus();
     } else {
         m_stack->setCurrentWidget(m_rootPage);
         m_stack->removeWidget(m_emailPage);

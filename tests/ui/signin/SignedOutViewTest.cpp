@@ -4,6 +4,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/RunLoopPasses.h"
 #include "tests/ui/AppTheme.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/TabWalk.h"
 #include "tests/ui/signin/SignInTestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
@@ -78,6 +80,25 @@ TEST_F(SignedOutViewTest, TabGoesRoundTheWaysToSignInWithoutStoppingOnThePage)
     EXPECT_TRUE(reached.contains(&button("signin-email")));
     for (QWidget *stop : reached)
         EXPECT_EQ(qobject_cast<QScrollArea *>(stop), nullptr) << "Tab stops on the page's scroll";
+}
+
+// Continue with Email leaves no input focused, and what holds the keyboard
+// is named as the screen's title says, in either mode.
+TEST_F(SignedOutViewTest, TheEmailScreenOpensWithTheKeyboardOnItsNamedScreen)
+{
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    clickAndSettle(button("signin-email"));
+    ASSERT_TRUE(view->showEmail());
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(view->emailScreen()->focusedField(), std::nullopt);
+    EXPECT_EQ(test::accessibleNameOf(*focused), QStringLiteral("Sign In"));
+    QTest::mouseClick(view->emailScreen()->findChild<QAbstractButton *>(QStringLiteral("signin-mode-switch")),
+        Qt::LeftButton);
+    test::pumpEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(test::accessibleNameOf(*QApplication::focusWidget()), QStringLiteral("Create Account"));
 }
 
 TEST_F(SignedOutViewTest, ReportsItsShowingOnceAcrossTheEmailScreen)
