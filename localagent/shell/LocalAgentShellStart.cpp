@@ -2,6 +2,7 @@
 
 #include "localagent/files/SystemErrorText.h"
 #include "localagent/shell/LocalAgentShellBoundary.h"
+#include "localagent/shell/LocalAgentShellListeners.h"
 #include "localagent/shell/LocalAgentShellProcess.h"
 #include "localagent/shell/LocalAgentShellSupervisor.h"
 #include "platform/launching/ChildDescriptors.h"
@@ -68,6 +69,7 @@ struct StartReport
 {
     launching::restoreDefaultSignals();
     ::setsid();
+    ::prctl(PR_SET_NAME, supervisorName, 0, 0, 0);
     const int contained = plan.containment == ShellTreeContainment::namespaces
         ? enterCommandNamespaces(plan.user, plan.group)
         : (::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0 ? 0 : errno);

@@ -5,6 +5,7 @@
 // runs the containment in force on this computer and says which one.
 
 #include "localagent/shell/LocalAgentShellLimits.h"
+#include "localagent/shell/LocalAgentShellListeners.h"
 #include "localagent/shell/LocalAgentShellTool.h"
 #include "localagent/shell/LocalAgentShellTree.h"
 #include "tests/localagent/LocalToolsFolderTree.h"
@@ -15,13 +16,12 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/ipc.h>
 #include <sys/msg.h>
 #include <sys/shm.h>
-#include <sys/socket.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
@@ -41,33 +41,6 @@ constexpr auto timeLimit = 3s;
 const char *containmentName(helper::ShellTreeContainment containment)
 {
     return containment == helper::ShellTreeContainment::namespaces ? "in namespaces of their own" : "under a child subreaper";
-}
-
-// A loopback port nothing listens at now.
-quint16 freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<const sockaddr *>(&address), size);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// 0 when something accepts connections at the loopback port, else the errno.
-int connectError(quint16 port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const int error = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
 }
 
 class LocalAgentShellTreeTest : public ::testing::Test
@@ -123,7 +96,7 @@ TEST_F(LocalAgentShellTreeTest, AListenerLeftBehindCannotExist)
 {
     if (!QFile::exists(u"/usr/bin/python3"_s))
         GTEST_SKIP() << "a loopback listener is made with /usr/bin/python3, which this computer lacks";
-    const quint16 port = freePort();
+    const quint16 port = test::freeLoopbackPort();
     // A listener where a local server would be, in a session of its own.
     const QString listener =
         u"setsid /usr/bin/python3 -I -c 'import socket, time\n"
@@ -132,7 +105,26 @@ TEST_F(LocalAgentShellTreeTest, AListenerLeftBehindCannotExist)
         "until [ -s \"$TMPDIR/ready\" ]; do sleep 0.05; done; cat \"$TMPDIR/ready\""_s.arg(port);
     const QJsonObject result = execute(listener);
     ASSERT_EQ(result.value(u"stdout"_s).toString(), u"listening\n"_s) << stderrOf(result).toStdString();
-    EXPECT_EQ(connectError(port), ECONNREFUSED);
+    EXPECT_EQ(test::loopbackConnectError(port), ECONNREFUSED);
+}
+
+TEST_F(LocalAgentShellTreeTest, AListenerMayBeACommandsWhileTheCommandRunsAndOnlyThen)
+{
+    if (!QFile::exists(u"/usr/bin/python3"_s))
+        GTEST_SKIP() << "a loopback listener is made with /usr/bin/python3, which this computer lacks";
+    // Nothing listens, and this process's own listener is no command's.
+    const quint16 port = test::freeLoopbackPort();
+    EXPECT_FALSE(helper::commandMayListenAt(port));
+    QTcpServer own;
+    ASSERT_TRUE(own.listen(QHostAddress::LocalHost));
+    EXPECT_FALSE(helper::commandMayListenAt(own.serverPort()));
+
+    test::ListeningCommand command(port);
+    ASSERT_TRUE(command.isListening());
+    EXPECT_TRUE(helper::commandMayListenAt(port));
+    command.release();
+    EXPECT_FALSE(helper::commandMayListenAt(port));
+    EXPECT_EQ(test::loopbackConnectError(port), ECONNREFUSED);
 }
 
 TEST_F(LocalAgentShellTreeTest, AForkBombIsContained)
