@@ -11,8 +11,7 @@
 // fork bomb or a runaway allocation cannot take the computer down.
 namespace quorell::LocalAgentShellHelper {
 
-// Processes and threads of the command at once, where the limit counts
-// the command's alone (in namespaces of its own).
+// Processes and threads of the command at once.
 inline constexpr rlim_t processLimit = 1024;
 // The largest file a command may write.
 inline constexpr rlim_t fileSizeLimit = rlim_t(16) << 30;
@@ -30,8 +29,10 @@ struct ShellResourceLimits
 };
 
 // The limits of a command with this time limit: processLimit in its own
-// namespaces, none under a subreaper (there RLIMIT_NPROC counts every
-// process of this user, the desktop session's included); an address space
+// namespaces; under a subreaper, where RLIMIT_NPROC counts every process
+// and thread of this user, the session's included, processLimit more than
+// this user has when the command starts; none for root, whom the kernel
+// never holds to it; an address space
 // of half the physical memory (at least smallestAddressSpace) for each
 // process; fileSizeLimit; and as much processor time as every processor
 // could give it within the time limit. Never above this process's own.

@@ -115,7 +115,7 @@ ShellTreeContainment shellTreeContainment()
         qCWarning(lcShellTree).noquote()
             << "No user namespaces for commands:" << systemErrorText(error)
             << "- a child subreaper ends every process of a command with it; commands share this user's SysV IPC "
-               "objects and have no process limit";
+               "objects, and their process limit counts the whole session's";
         return ShellTreeContainment::subreaper;
     }();
     return containment;

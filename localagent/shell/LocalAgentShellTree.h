@@ -19,8 +19,8 @@ enum class ShellTreeContainment {
     // Where the kernel makes no user namespace for this process: the
     // supervisor is a child subreaper, so every orphan of the command
     // becomes its child, and it kills them all. The command shares this
-    // user's SysV IPC objects, and a process limit would count all of this
-    // user's processes, so none is set.
+    // user's SysV IPC objects and sees every process, and its process limit
+    // counts all of this user's processes.
     subreaper,
 };
 

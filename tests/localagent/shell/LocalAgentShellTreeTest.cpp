@@ -135,13 +135,12 @@ TEST_F(LocalAgentShellTreeTest, AForkBombIsContained)
     const QJsonObject result = execute(
         u"sh -c 'i=0; while [ $i -lt 2000 ]; do sleep %1 & i=$((i+1)); done; echo all started'"_s.arg(marker));
     EXPECT_EQ(test::processesWith(marker), QList<qint64>{});
-    if (containment != helper::ShellTreeContainment::namespaces || ::geteuid() == 0) {
-        // The kernel never holds uid 0 to RLIMIT_NPROC, and outside a user
-        // namespace of the command's own it would count this user's
-        // session: the processes end with the command, and that is all.
+    if (::getuid() == 0) {
+        // The kernel never holds uid 0 to RLIMIT_NPROC: the processes end
+        // with the command, and that is all.
         EXPECT_EQ(result.value(u"stdout"_s).toString(), u"all started\n"_s) << stderrOf(result).toStdString();
-        GTEST_SKIP() << "no process limit binds commands " << (::geteuid() == 0 ? "of root" : "under a subreaper")
-                     << ": the 2,000 processes started and all ended with the command";
+        GTEST_SKIP() << "no process limit binds commands of root: the 2,000 processes started and all ended with "
+                        "the command";
     }
     EXPECT_EQ(result.value(u"status"_s).toString(), u"error"_s);
     EXPECT_TRUE(stderrOf(result).contains(u"Cannot fork"_s)) << stderrOf(result).toStdString();
