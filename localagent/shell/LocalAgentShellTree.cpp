@@ -1,6 +1,7 @@
 #include "localagent/shell/LocalAgentShellTree.h"
 
 #include "localagent/files/SystemErrorText.h"
+#include "localagent/shell/LocalAgentShellBoundary.h"
 #include "platform/logging/LoggingCategory.h"
 
 #include <fcntl.h>
@@ -112,10 +113,15 @@ ShellTreeContainment shellTreeContainment()
                                    "outlives it, and it sees no SysV IPC object from outside";
             return ShellTreeContainment::namespaces;
         }
+        // Only Landlock's signal scope keeps a command from killing its
+        // supervisor, whose children would then go to init.
+        const bool supervisorSignalled = shellBoundaryStatus().landlockABI < 6;
         qCWarning(lcShellTree).noquote()
             << "No user namespaces for commands:" << systemErrorText(error)
             << "- a child subreaper ends every process of a command with it; commands share this user's SysV IPC "
-               "objects, and their process limit counts the whole session's";
+               "objects, and their process limit counts the whole session's"
+            << (supervisorSignalled ? "; without Landlock ABI 6 a command can kill its supervisor and leave processes"
+                                    : "");
         return ShellTreeContainment::subreaper;
     }();
     return containment;

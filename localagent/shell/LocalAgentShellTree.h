@@ -20,7 +20,8 @@ enum class ShellTreeContainment {
     // supervisor is a child subreaper, so every orphan of the command
     // becomes its child, and it kills them all. The command shares this
     // user's SysV IPC objects and sees every process, and its process limit
-    // counts all of this user's processes.
+    // counts all of this user's processes. Without Landlock's signal scope
+    // (ABI 6) a command could kill its supervisor and leave its processes.
     subreaper,
 };
 
