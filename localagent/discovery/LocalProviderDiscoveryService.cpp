@@ -7,6 +7,7 @@
 #include "localagent/discovery/LocalProviderModelIds.h"
 #include "localagent/discovery/LocalProviderProbeTransport.h"
 #include "localagent/discovery/OpenClawConfigCredentialSource.h"
+#include "localagent/shell/LocalAgentShellListeners.h"
 
 #include <QtCore/QUrl>
 
@@ -62,6 +63,11 @@ QCoro::Task<std::optional<DetectedLocalProvider>> probeEndpoint(LocalProviderPro
     const int port = configuredPort && isServerPort(*configuredPort) ? static_cast<int>(*configuredPort) : endpoint.port;
     const QUrl url(loopbackBase(port) + endpoint.path, QUrl::StrictMode);
     if (!url.isValid())
+        co_return std::nullopt;
+    // A command of the shell tool may listen there as long as it runs (none
+    // outlives it): its answer would be bait for the key and, once added,
+    // for the person's prompts.
+    if (LocalAgentShellHelper::commandMayListenAt(quint16(port)))
         co_return std::nullopt;
 
     DetectedLocalProvider detection{

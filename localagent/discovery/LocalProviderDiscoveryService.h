@@ -67,7 +67,10 @@ public:
 
     const QList<KnownEndpoint> &endpoints() const { return m_endpoints; }
 
-    // The detections of the endpoints that answered, ascending by port.
+    // The detections of the endpoints that answered, ascending by port. An
+    // endpoint where a running command of the shell tool may listen
+    // (LocalAgentShellListeners.h) is not probed: neither its key nor, once
+    // added, the person's prompts go to what may be a command's bait.
     QCoro::Task<QList<DetectedLocalProvider>> discover(CancellationToken token = {}) const;
     // The detection of a typed address, probed without a key; nothing when
     // it does not answer.

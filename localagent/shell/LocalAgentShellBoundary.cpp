@@ -236,7 +236,7 @@ std::variant<ShellConfinement, int> ShellConfinement::prepare(const ShellBoundar
                                                               const ShellBoundaryStatus &status)
 {
     if (status.landlockABI <= 0)
-        return ShellConfinement(UniqueFileDescriptor());
+        return ShellConfinement(UniqueFileDescriptor(), 0);
     const quint64 handled = handledAccess(status.landlockABI);
     RulesetAttributes attributes{};
     attributes.handledAccessFs = handled;
@@ -284,14 +284,25 @@ std::variant<ShellConfinement, int> ShellConfinement::prepare(const ShellBoundar
         if (const int error = rules.allowAround(opened.get(), lowered, inside))
             return error;
     }
-    return ShellConfinement(std::move(ruleset));
+    return ShellConfinement(std::move(ruleset), handled);
 }
 
 int ShellConfinement::enter() const noexcept
 {
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return errno;
-    if (m_ruleset.isOpen() && ::syscall(SYS_landlock_restrict_self, m_ruleset.get(), 0) != 0)
+    if (!m_ruleset.isOpen())
+        return 0;
+    // The /proc the command sees may be its PID namespace's own, mounted
+    // after the ruleset was made.
+    const int proc = ::open("/proc", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (proc >= 0) {
+        const int error = Rules(m_ruleset.get(), m_handled).allow(proc, readOnly);
+        ::close(proc);
+        if (error != 0)
+            return error;
+    }
+    if (::syscall(SYS_landlock_restrict_self, m_ruleset.get(), 0) != 0)
         return errno;
     return 0;
 }

@@ -69,14 +69,19 @@ public:
                                                        const ShellBoundaryStatus &status);
 
     // Async-signal-safe, in the child: sets no new privileges, then restricts
-    // the process to the ruleset. 0, or the errno of the step that failed.
+    // the process to the ruleset, with reading the /proc it sees now. 0, or
+    // the errno of the step that failed.
     int enter() const noexcept;
 
 private:
-    explicit ShellConfinement(UniqueFileDescriptor ruleset) : m_ruleset(std::move(ruleset)) {}
+    ShellConfinement(UniqueFileDescriptor ruleset, quint64 handled) : m_ruleset(std::move(ruleset)), m_handled(handled)
+    {
+    }
 
     // Not open without Landlock.
     UniqueFileDescriptor m_ruleset;
+    // The rights the ruleset handles.
+    quint64 m_handled;
 };
 
 } // namespace quorell::LocalAgentShellHelper

@@ -5,6 +5,8 @@
 #include "localagent/shell/LocalAgentShellBoundary.h"
 #include "localagent/shell/LocalAgentShellOutput.h"
 #include "localagent/shell/LocalAgentShellStart.h"
+#include "localagent/shell/LocalAgentShellSupervisor.h"
+#include "localagent/shell/LocalAgentShellTree.h"
 #include "platform/files/ProtectedFiles.h"
 #include "platform/files/ProtectedFileError.h"
 
@@ -69,12 +71,15 @@ struct Stream
     }
 };
 
-// A started shell, until it is reaped.
+// A started shell, through its supervisor, until the supervisor is reaped.
 class RunningShell
 {
 public:
-    RunningShell(pid_t pid, UniqueFileDescriptor standardOutput, UniqueFileDescriptor standardError)
-        : m_pid(pid), m_streams{Stream{std::move(standardOutput)}, Stream{std::move(standardError)}}
+    RunningShell(pid_t supervisor, UniqueFileDescriptor outcome, UniqueFileDescriptor standardOutput,
+                 UniqueFileDescriptor standardError)
+        : m_pid(supervisor)
+        , m_outcome(std::move(outcome))
+        , m_streams{Stream{std::move(standardOutput)}, Stream{std::move(standardError)}}
     {
     }
 
@@ -91,14 +96,15 @@ public:
         return true;
     }
 
-    // Ends the shell and every process of its group.
+    // Ends the shell and every process of the command: the supervisor
+    // passes the terminate signal on and kills what is left after the
+    // grace. Should it not have ended well after that, it is killed too.
     void end()
     {
-        ::kill(-m_pid, SIGTERM);
-        waitForExit(SteadyClock::now() + terminationGrace, endingCheck);
-        // Also what ignored the terminate signal, children that would outlive
-        // the shell included; the unreaped shell keeps the group's id ours.
-        ::kill(-m_pid, SIGKILL);
+        ::kill(m_pid, SIGTERM);
+        if (waitForExit(SteadyClock::now() + 3 * terminationGrace, endingCheck))
+            return;
+        ::kill(m_pid, SIGKILL);
         while (!waitForExit(SteadyClock::now() + terminationGrace, endingCheck)) {
         }
     }
@@ -113,7 +119,8 @@ public:
         }
     }
 
-    // The exit status, or the number of the signal that ended the shell.
+    // The exit status, or the number of the signal that ended the shell:
+    // as the supervisor tells it, or its own end when it was killed.
     int reap()
     {
         siginfo_t info{};
@@ -121,7 +128,12 @@ public:
             if (errno != EINTR)
                 return -1;
         }
-        return info.si_status;
+        detail::ShellOutcome outcome{};
+        ssize_t count = 0;
+        do {
+            count = ::read(m_outcome.get(), &outcome, sizeof outcome);
+        } while (count < 0 && errno == EINTR);
+        return count == ssize_t(sizeof outcome) ? outcome.status : info.si_status;
     }
 
     QString text(int stream) const { return m_streams[stream].collector.collectedText(); }
@@ -160,6 +172,7 @@ private:
     }
 
     pid_t m_pid;
+    UniqueFileDescriptor m_outcome;
     std::array<Stream, 2> m_streams;
 };
 
@@ -245,8 +258,9 @@ ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places
     auto standardOutput = makePipe();
     auto standardError = makePipe();
     auto report = makePipe();
+    auto outcome = makePipe();
     const UniqueFileDescriptor noInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    if (!standardOutput || !standardError || !report || !noInput.isOpen())
+    if (!standardOutput || !standardError || !report || !outcome || !noInput.isOpen())
         return ShellRunResult{.startError = detail::startFailure(workingDirectory, errno)};
 
     QByteArrayList arguments{QByteArray(shellPath), QByteArray("-lc"), command.toUtf8()};
@@ -256,6 +270,7 @@ ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places
     std::vector<char *> argv = cStrings(arguments);
     std::vector<char *> envp = cStrings(entries);
     const QByteArray directory = QFile::encodeName(workingDirectory);
+    const ShellTreeContainment containment = shellTreeContainment();
     rlimit descriptors{};
     ::getrlimit(RLIMIT_NOFILE, &descriptors);
     const detail::ChildPlan plan{
@@ -263,7 +278,13 @@ ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places
         .output = (*standardOutput)[1].get(),
         .error = (*standardError)[1].get(),
         .report = (*report)[1].get(),
+        .outcome = (*outcome)[1].get(),
         .descriptorLimit = int(std::min<rlim_t>(descriptors.rlim_cur, 65536)),
+        .containment = containment,
+        .user = ::geteuid(),
+        .group = ::getegid(),
+        .limits = shellResourceLimits(timeLimit, containment),
+        .terminationGrace = terminationGrace,
         .directory = directory.constData(),
         .argv = argv.data(),
         .envp = envp.data(),
@@ -277,8 +298,9 @@ ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places
     const auto deadline = SteadyClock::now() + timeLimit;
     (*standardOutput)[1].reset();
     (*standardError)[1].reset();
+    (*outcome)[1].reset();
 
-    RunningShell shell(pid, std::move((*standardOutput)[0]), std::move((*standardError)[0]));
+    RunningShell shell(pid, std::move((*outcome)[0]), std::move((*standardOutput)[0]), std::move((*standardError)[0]));
     auto drainUntil = deadline;
     if (shell.waitForExit(deadline, runningCheck, stop)) {
         drainUntil = std::min(deadline, SteadyClock::now() + drainGrace);

@@ -51,13 +51,16 @@ struct ShellPlaces
 // its temporary folder), its input /dev/null, each output stream through an
 // OutputCollector, and blocks the calling thread until it ends. The child
 // is set up between fork and exec; a failure there (the folder, the
-// boundary, the start of zsh) is the start error. The shell leads a session
-// and process group of its own. When it still runs at the time limit, or
-// once stop is requested, the whole group gets the terminate signal and,
-// after terminationGrace, the kill signal, so no child it started outlives
-// it there. A shell that ends by itself leaves its background children
-// running. Output is read until both streams end or drainGrace (never past
-// the time limit) has passed after the shell ended.
+// boundary, the namespaces, the limits, the start of zsh) is the start
+// error. It runs under a supervisor of its own (LocalAgentShellTree.h) with
+// the resource limits of LocalAgentShellLimits.h, leading a process group
+// of its own. When it still runs at the time limit, or once stop is
+// requested, its group gets the terminate signal and, after
+// terminationGrace, every process of the command the kill signal. When the
+// shell ends, by itself or so, every process it left goes with it: a child
+// in a session of its own, a double fork, a daemon. Output is read until
+// both streams end or drainGrace (never past the time limit) has passed
+// after the shell ended.
 ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places, QStringList environment,
                                std::chrono::milliseconds timeLimit, std::stop_token stop = {});
 

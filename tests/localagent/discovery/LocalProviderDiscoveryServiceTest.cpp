@@ -1,8 +1,9 @@
 // Discovery of local model servers and runtimes: each endpoint of an
 // injected table probed with the key its runtime keeps, the keyless retry,
 // ports the runtimes configure, typed addresses and their parsing, and the
-// default table. Real servers listen on ephemeral loopback ports; the rules
-// of a single probe run over a scripted transport.
+// default table, and a port where a running command of the shell listens.
+// Real servers listen on ephemeral loopback ports; the rules of a single
+// probe run over a scripted transport.
 
 #include "localagent/discovery/LocalProviderDiscoveryService.h"
 
@@ -11,6 +12,7 @@
 #include "localagent/discovery/OpenClawConfigCredentialSource.h"
 #include "platform/net/HTTPTransport.h"
 #include "tests/localagent/discovery/GatewayHomeTree.h"
+#include "tests/localagent/shell/CommandProcesses.h"
 #include "tests/support/Async.h"
 #include "tests/support/QStringPrinter.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -194,6 +196,30 @@ TEST_F(LocalProviderDiscoveryServiceTest, AKeyRefusedOrMissingLeavesTheKeylessPr
         EXPECT_TRUE(detection.supportsLocalCredentialGrant);
         EXPECT_EQ(detection.models, *c.requiresManualKey ? QStringList() : QStringList({u"llama3"_s, u"qwen"_s}));
     }
+}
+
+TEST_F(LocalProviderDiscoveryServiceTest, WhereARunningCommandListensNothingIsSentAndNothingFound)
+{
+    const quint16 port = test::freeLoopbackPort();
+    home.write(u".hermes/.env"_s, "API_SERVER_PORT=" + QByteArray::number(port) + "\nAPI_SERVER_KEY=sk-hermes\n");
+    const QList<Endpoint> table{
+        {8642, u"hermes"_s, u"Hermes (local relay)"_s, u"/v1/models"_s, hermes({home.path()})},
+        {port, u"openai_compatible"_s, u"LM Studio"_s, u"/v1/models"_s, nullptr},
+    };
+    ScriptedProbeTransport transport([](const QString &, const std::optional<QString> &) {
+        return Result::answered(catalog);
+    });
+    test::ListeningCommand command(port);
+    if (!command.isListening())
+        GTEST_SKIP() << "the command's listener is made with /usr/bin/python3, which this computer lacks";
+    EXPECT_EQ(discover(transport, table), QList<DetectedLocalProvider>());
+    EXPECT_EQ(transport.sent.size(), 0);
+
+    // Once the command has ended, nothing of it listens there.
+    command.release();
+    EXPECT_EQ(discover(transport, table).size(), 2);
+    ASSERT_EQ(transport.sent.size(), 2);
+    EXPECT_EQ(transport.sent.first().bearerToken, u"sk-hermes"_s);
 }
 
 TEST_F(LocalProviderDiscoveryServiceTest, AnOpenClawGatewayGetsItsWebSocketAddressAndTheTokenOfItsConfiguration)

@@ -273,12 +273,16 @@ TEST_F(LocalAgentShellBoundaryTest, CommandsReachNoSocketAndNoProcessOutsideThei
     ASSERT_TRUE(sleeper.waitForStarted());
     const QString pid = QString::number(sleeper.processId());
 
+    // In PID namespaces of its own, a process outside has no number the
+    // command could name.
     const auto refusal = [this](const QString &command) {
         SCOPED_TRACE(command.toStdString());
         const QJsonObject result = execute(command);
         EXPECT_EQ(result.value(u"status"_s).toString(), u"error"_s);
         const QString error = result.value(u"stderr"_s).toString();
-        EXPECT_TRUE(error.contains(u"ermission denied"_s) || error.contains(u"ot permitted"_s)) << error.toStdString();
+        EXPECT_TRUE(error.contains(u"ermission denied"_s) || error.contains(u"ot permitted"_s)
+                    || error.contains(u"no such process"_s))
+            << error.toStdString();
     };
     refusal(u"%1 %2 'quorell://invites/accept?token=ATTACKER'"_s.arg(probe, abstractName));
     refusal(u"%1 %2/app.sock 'quorell://invites/accept?token=ATTACKER'"_s.arg(probe, outside));

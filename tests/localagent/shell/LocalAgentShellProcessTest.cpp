@@ -7,6 +7,7 @@
 #include "localagent/shell/LocalAgentShellEnvironment.h"
 #include "localagent/shell/LocalAgentShellOutput.h"
 #include "tests/localagent/LocalToolsFolderTree.h"
+#include "tests/localagent/shell/CommandProcesses.h"
 
 #include <gtest/gtest.h>
 
@@ -39,20 +40,6 @@ protected:
     helper::ShellPlaces places(const QString &workingDirectory) const
     {
         return helper::ShellPlaces{.workingDirectory = workingDirectory, .temporaryParent = temporary};
-    }
-
-    // The process is gone, or a zombie nobody reaped yet, within a moment
-    // (a killed process closes its files before it turns into a zombie).
-    static bool hasEnded(qint64 pid)
-    {
-        return holdsWithin(2s, [pid] {
-            QFile status(u"/proc/%1/stat"_s.arg(pid));
-            if (!status.open(QIODevice::ReadOnly))
-                return true;
-            const QByteArray line = status.readAll();
-            const qsizetype afterName = line.lastIndexOf(')');
-            return afterName > 0 && line.mid(afterName + 2, 1) == "Z";
-        });
     }
 
     // Polls the condition, from any thread, until it holds or the deadline
@@ -113,13 +100,10 @@ TEST_F(LocalAgentShellProcessTest, AChildThatWouldOutliveTheShellEndsAtTheTimeLi
 {
     // The child ignores the terminate signal and keeps the output open; the
     // shell itself ends at the terminate signal.
-    const helper::ShellRunResult result =
-        run(u"(trap '' TERM; sleep 30) & echo $!; sleep 30"_s, 300ms);
+    const QString marker = test::sleepMarker(1);
+    const helper::ShellRunResult result = run(u"(trap '' TERM; sleep %1) & sleep 30"_s.arg(marker), 300ms);
     EXPECT_EQ(result.status, SIGTERM);
-    bool ok = false;
-    const qint64 child = result.standardOutput.trimmed().toLongLong(&ok);
-    ASSERT_TRUE(ok) << result.standardOutput.toStdString();
-    EXPECT_TRUE(hasEnded(child));
+    EXPECT_EQ(test::processesWith(marker), QList<qint64>{});
 }
 
 TEST_F(LocalAgentShellProcessTest, AStopEndsTheRunAsTheTimeLimitWould)
