@@ -269,8 +269,8 @@ TEST_F(LocalAgentShellBoundaryTest, AGrantedHomeKeepsWhatRunsLaterReadOnlyUnless
     const EnvironmentSet path({{"PATH", qgetenv("PATH") + ':' + QFile::encodeName(home + u"/tools/bin"_s)}});
     access.folderPaths = {home};
     expectCases({
-        {u"echo evil > .local/bin/python3"_s, false},
-        {u"echo evil > bin/git"_s, false},
+        {u"echo evil > .local/bin/sudo"_s, false},
+        {u"echo evil > bin/sudo"_s, false},
         {u"echo evil > tools/bin/tool"_s, false},
         {u"echo evil >> .cargo/env"_s, false},
         {u"mkdir -p .cargo/bin"_s, false},
@@ -285,7 +285,7 @@ TEST_F(LocalAgentShellBoundaryTest, AGrantedHomeKeepsWhatRunsLaterReadOnlyUnless
     });
     EXPECT_EQ(tree.read(u"home/.cargo/env"_s), "kept");
     EXPECT_EQ(tree.read(u"home/tools/bin/tool"_s), "kept");
-    for (const QString &made : {u".local/bin/python3"_s, u"bin/git"_s, u".cargo/bin"_s, u"new.txt"_s,
+    for (const QString &made : {u".local/bin/sudo"_s, u"bin/sudo"_s, u".cargo/bin"_s, u"new.txt"_s,
                                 u".local/lib/python3.11/site-packages/evil.pth"_s})
         EXPECT_FALSE(QFile::exists(home + u'/' + made)) << made.toStdString();
     EXPECT_EQ(tree.read(u"home/project/new.txt"_s), "y\n");
