@@ -1,5 +1,6 @@
 #include "base/text/Secrets.h"
 
+#include "base/text/HexDigits.h"
 #include "base/text/UTF8.h"
 
 #include <QtCore/QByteArray>
@@ -298,17 +299,6 @@ char16_t latinLookAlike(char32_t c)
     return found != std::end(lookAlikes) && found->from == c ? found->to : 0;
 }
 
-int hexValue(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
 // The character an escape at `at` stands for and its length: a JSON
 // "\u0070" of printable ASCII, or the percent-encoded quotes, colon, comma
 // and braces that carry JSON in a URL ("%22password%22%3A"). Nothing else
@@ -318,7 +308,7 @@ std::optional<std::pair<QChar, qsizetype>> escapeAt(QStringView text, qsizetype 
     if (text[at] == u'\\' && at + 5 < text.size() && (text[at + 1] == u'u' || text[at + 1] == u'U')) {
         int value = 0;
         for (qsizetype i = at + 2; i < at + 6; ++i) {
-            const int digit = hexValue(text[i]);
+            const int digit = hexDigitValue(text[i]);
             if (digit < 0)
                 return std::nullopt;
             value = value * 16 + digit;
@@ -328,8 +318,8 @@ std::optional<std::pair<QChar, qsizetype>> escapeAt(QStringView text, qsizetype 
         return std::nullopt;
     }
     if (text[at] == u'%' && at + 2 < text.size()) {
-        const int high = hexValue(text[at + 1]);
-        const int low = hexValue(text[at + 2]);
+        const int high = hexDigitValue(text[at + 1]);
+        const int low = hexDigitValue(text[at + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         const char16_t value = char16_t(high * 16 + low);
