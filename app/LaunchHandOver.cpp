@@ -10,6 +10,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
@@ -76,8 +77,8 @@ bool isSocketOfThisUser(const QString &path)
 
 } // namespace
 
-LaunchHandOver::LaunchHandOver(QString socketPath, Receiver receiver, QObject *parent)
-    : QObject(parent), m_socketPath(std::move(socketPath)), m_receiver(std::move(receiver)),
+LaunchHandOver::LaunchHandOver(QString socketPath, Receiver receiver, Patience patience, QObject *parent)
+    : QObject(parent), m_socketPath(std::move(socketPath)), m_receiver(std::move(receiver)), m_patience(patience),
       m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -136,9 +137,35 @@ void LaunchHandOver::accept()
             socket->abort();
             continue;
         }
+        if (m_waiting >= m_patience.waiting) {
+            qCWarning(lcHandOver) << "Refused a hand-over while" << m_waiting << "others wait";
+            socket->abort();
+            continue;
+        }
+        ++m_waiting;
+        auto *clock = new QTimer(socket);
+        clock->setObjectName(QStringLiteral("hand-over-clock"));
+        clock->setSingleShot(true);
+        connect(clock, &QTimer::timeout, this, [this, socket] {
+            qCWarning(lcHandOver) << "Closed a hand-over that sent no link in time";
+            stopWaiting(socket);
+            socket->abort();
+        });
+        // Gone before its link: a peer that closed, or one refused.
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { stopWaiting(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        clock->start(m_patience.perConnection);
         read(socket);
     }
+}
+
+void LaunchHandOver::stopWaiting(QLocalSocket *socket)
+{
+    // Once for each connection: its connections to this end with it.
+    if (disconnect(socket, nullptr, this, nullptr))
+        --m_waiting;
+    if (auto *clock = socket->findChild<QTimer *>(QStringLiteral("hand-over-clock"), Qt::FindDirectChildrenOnly))
+        clock->stop();
 }
 
 void LaunchHandOver::read(QLocalSocket *socket)
@@ -148,18 +175,20 @@ void LaunchHandOver::read(QLocalSocket *socket)
     const qsizetype tokenEnd = pending.indexOf('\n');
     if (tokenEnd >= 0 && !isSameToken(QByteArrayView(pending).first(tokenEnd), m_token)) {
         qCWarning(lcHandOver) << "Refused a hand-over without this instance's token";
-        disconnect(socket, nullptr, this, nullptr);
+        stopWaiting(socket);
         socket->abort();
         return;
     }
     const qsizetype linkEnd = tokenEnd < 0 ? -1 : pending.indexOf('\n', tokenEnd + 1);
     if (linkEnd < 0) {
-        if (socket->bytesAvailable() > kTokenLineBytes + 1 + kHandOverMaxLineBytes)
+        if (socket->bytesAvailable() > kTokenLineBytes + 1 + kHandOverMaxLineBytes) {
+            stopWaiting(socket);
             socket->abort();
+        }
         return;
     }
     // One URL a connection.
-    disconnect(socket, nullptr, this, nullptr);
+    stopWaiting(socket);
     const QByteArray line = pending.sliced(tokenEnd + 1, linkEnd - tokenEnd - 1).trimmed();
     socket->write(kHandOverTaken);
     socket->disconnectFromServer();

@@ -13,6 +13,14 @@ class QLocalSocket;
 
 namespace quorell {
 
+// How long a hand-over connection may take to send its token and link, and
+// how many may wait at once; one beyond them is closed.
+struct HandOverPatience
+{
+    std::chrono::milliseconds perConnection{std::chrono::seconds(5)};
+    int waiting{8};
+};
+
 // One instance per user: a second launch hands its link (an app link, or the
 // sign-in callback the browser ends a sign-in with), or the bare wish to see
 // the app, to the running instance over a local socket in the user's private
@@ -21,7 +29,9 @@ namespace quorell {
 // user that prove they can read the instance's token, a secret it writes
 // beside the socket (0600) each time it starts listening. A process of the
 // same user that is kept from the runtime folder, as agents' commands are,
-// hands over nothing. Main thread only.
+// hands over nothing. A connection has a few seconds to send its token and
+// link, and only a few wait at once: a peer that holds connections open
+// idle holds no more descriptors than that. Main thread only.
 class LaunchHandOver final : public QObject
 {
     Q_OBJECT
@@ -30,7 +40,9 @@ public:
     // it was started without one.
     using Receiver = std::function<void(const QString &link)>;
 
-    LaunchHandOver(QString socketPath, Receiver receiver, QObject *parent = nullptr);
+    using Patience = HandOverPatience;
+
+    LaunchHandOver(QString socketPath, Receiver receiver, Patience patience = {}, QObject *parent = nullptr);
     ~LaunchHandOver() override;
 
     // Listens at the socket path, replacing a socket nobody answers at any
@@ -59,10 +71,15 @@ public:
 private:
     void accept();
     void read(QLocalSocket *socket);
+    // The connection waits no more: its reads and its clock stop.
+    void stopWaiting(QLocalSocket *socket);
 
     QString m_socketPath;
     Receiver m_receiver;
+    Patience m_patience;
     QLocalServer *m_server;
+    // Connections accepted that have not sent their link yet.
+    int m_waiting{0};
     // Of this listening instance; empty while it does not listen.
     QByteArray m_token{};
 };

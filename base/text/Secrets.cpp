@@ -1,5 +1,6 @@
 #include "base/text/Secrets.h"
 
+#include "base/text/HexDigits.h"
 #include "base/text/UTF8.h"
 
 #include <QtCore/QByteArray>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace quorell::text {
 
@@ -144,8 +146,13 @@ bool endsInIgnoringCase(QStringView name, QLatin1StringView ending)
 // The value of an assignment whose separator ends just before `at`.
 std::optional<SecretField> assignmentValue(QStringView text, QStringView name, qsizetype at)
 {
-    const qsizetype start = skippingBlanks(text, at);
-    if (start == text.size())
+    qsizetype start = skippingBlanks(text, at);
+    // A value on the line after its name ("password:" then "  x").
+    if (startsWithAt(text, start, u"\r\n"))
+        start = skippingBlanks(text, start + 2);
+    else if (startsWithAt(text, start, u"\n"))
+        start = skippingBlanks(text, start + 1);
+    if (start == text.size() || text[start] == u'\n' || text[start] == u'\r')
         return std::nullopt;
     const QChar first = text[start];
     if (first == u'"' || first == u'\'') {
@@ -237,6 +244,27 @@ std::optional<TextSpan> basicCredential(QStringView text, qsizetype at)
     return TextSpan{at, end};
 }
 
+// 'name': 'value' with a secret name at the quote at `at`, the value in
+// either quote.
+std::optional<SecretField> singleQuotedField(QStringView text, qsizetype at)
+{
+    const qsizetype nameStart = at + 1;
+    const qsizetype nameEnd = runEnd(text, nameStart, isFieldNameChar);
+    if (nameEnd == nameStart || nameEnd == text.size() || text[nameEnd] != u'\''
+        || !isSecretName(text.sliced(nameStart, nameEnd - nameStart)))
+        return std::nullopt;
+    qsizetype p = skippingBlanks(text, nameEnd + 1);
+    if (p == text.size() || (text[p] != u':' && text[p] != u'='))
+        return std::nullopt;
+    p = skippingBlanks(text, p + 1);
+    if (p == text.size() || (text[p] != u'\'' && text[p] != u'"'))
+        return std::nullopt;
+    const QuotedEnd end = quotedValueEnd(text, p + 1, text[p], false);
+    if (end.inside == p + 1)
+        return std::nullopt;
+    return SecretField{{nameStart, nameEnd}, {p + 1, end.inside}, {nameEnd, end.after}};
+}
+
 // Characters that change nothing of what a person reads: format characters
 // and the marks a decomposition leaves.
 bool isDroppedForMatching(char32_t c)
@@ -244,6 +272,61 @@ bool isDroppedForMatching(char32_t c)
     const QChar::Category category = QChar::category(c);
     return category == QChar::Other_Format || category == QChar::Mark_NonSpacing
         || category == QChar::Mark_Enclosing;
+}
+
+// The Latin letter a Cyrillic or Greek one is drawn like, or 0: "pаssword"
+// with a Cyrillic "а" reads as a name the rules know.
+char16_t latinLookAlike(char32_t c)
+{
+    struct LookAlike
+    {
+        char32_t from;
+        char16_t to;
+    };
+    static constexpr LookAlike lookAlikes[] = {
+        {0x0391, u'A'}, {0x0392, u'B'}, {0x0395, u'E'}, {0x0396, u'Z'}, {0x0397, u'H'}, {0x0399, u'I'},
+        {0x039A, u'K'}, {0x039C, u'M'}, {0x039D, u'N'}, {0x039F, u'O'}, {0x03A1, u'P'}, {0x03A4, u'T'},
+        {0x03A5, u'Y'}, {0x03A7, u'X'}, {0x03B1, u'a'}, {0x03B5, u'e'}, {0x03B9, u'i'}, {0x03BA, u'k'},
+        {0x03BD, u'v'}, {0x03BF, u'o'}, {0x03C1, u'p'}, {0x03C4, u't'}, {0x03C5, u'u'}, {0x03C7, u'x'},
+        {0x0405, u'S'}, {0x0406, u'I'}, {0x0408, u'J'}, {0x0410, u'A'}, {0x0412, u'B'}, {0x0415, u'E'},
+        {0x041A, u'K'}, {0x041C, u'M'}, {0x041D, u'H'}, {0x041E, u'O'}, {0x0420, u'P'}, {0x0421, u'C'},
+        {0x0422, u'T'}, {0x0425, u'X'}, {0x0430, u'a'}, {0x0435, u'e'}, {0x043A, u'k'}, {0x043E, u'o'},
+        {0x0440, u'p'}, {0x0441, u'c'}, {0x0443, u'y'}, {0x0445, u'x'}, {0x0455, u's'}, {0x0456, u'i'},
+        {0x0458, u'j'}, {0x04BB, u'h'}, {0x0501, u'd'}, {0x051B, u'q'}, {0x051D, u'w'},
+    };
+    const auto found = std::lower_bound(std::begin(lookAlikes), std::end(lookAlikes), c,
+                                        [](const LookAlike &entry, char32_t value) { return entry.from < value; });
+    return found != std::end(lookAlikes) && found->from == c ? found->to : 0;
+}
+
+// The character an escape at `at` stands for and its length: a JSON
+// "\u0070" of printable ASCII, or the percent-encoded quotes, colon, comma
+// and braces that carry JSON in a URL ("%22password%22%3A"). Nothing else
+// is decoded: "%3D" and "%26" keep the encoded query rules' meaning.
+std::optional<std::pair<QChar, qsizetype>> escapeAt(QStringView text, qsizetype at)
+{
+    if (text[at] == u'\\' && at + 5 < text.size() && (text[at + 1] == u'u' || text[at + 1] == u'U')) {
+        int value = 0;
+        for (qsizetype i = at + 2; i < at + 6; ++i) {
+            const int digit = hexDigitValue(text[i]);
+            if (digit < 0)
+                return std::nullopt;
+            value = value * 16 + digit;
+        }
+        if (value > 0x20 && value < 0x7F)
+            return std::pair{QChar(char16_t(value)), qsizetype(6)};
+        return std::nullopt;
+    }
+    if (text[at] == u'%' && at + 2 < text.size()) {
+        const int high = hexDigitValue(text[at + 1]);
+        const int low = hexDigitValue(text[at + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        const char16_t value = char16_t(high * 16 + low);
+        if (QStringView(u"\"':,{}").contains(QChar(value)))
+            return std::pair{QChar(value), qsizetype(3)};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -257,9 +340,22 @@ MatchingText::MatchingText(QStringView original) : m_originalSize(original.size(
         const qsizetype width = pair ? 2 : 1;
         const TextSpan origin{at, at + width};
         const char32_t c = pair ? QChar::surrogateToUcs4(original[at], original[at + 1]) : original[at].unicode();
+        if (c == u'\\' || c == u'%') {
+            if (const auto escape = escapeAt(original, at)) {
+                m_text.append(escape->first);
+                m_origins.append(TextSpan{at, at + escape->second});
+                at += escape->second;
+                continue;
+            }
+        }
         at += width;
         if (c < 0x80) {
             m_text.append(QChar(c));
+            m_origins.append(origin);
+            continue;
+        }
+        if (const char16_t latin = latinLookAlike(c)) {
+            m_text.append(QChar(latin));
             m_origins.append(origin);
             continue;
         }
@@ -321,6 +417,27 @@ bool containsSecretWord(QStringView name)
     return false;
 }
 
+// "-u user:password", "--user user:password", "--proxy-user=user:password"
+// of curl and the like: the password after the colon.
+std::optional<SecretField> userOptionPassword(QStringView text, QStringView name, qsizetype nameEnd)
+{
+    if (name != u"-u" && name != u"--user" && name != u"--proxy-user")
+        return std::nullopt;
+    qsizetype start = skippingBlanks(text, nameEnd);
+    if (name.startsWith(u"--") && nameEnd < text.size() && text[nameEnd] == u'=')
+        start = nameEnd + 1;
+    else if (start == nameEnd)
+        return std::nullopt;
+    const QChar quote = start < text.size() && (text[start] == u'\'' || text[start] == u'"') ? text[start] : QChar();
+    if (!quote.isNull())
+        ++start;
+    const qsizetype end = runEnd(text, start, [quote](QChar c) { return !c.isSpace() && c != quote; });
+    const qsizetype colon = text.sliced(start, end - start).indexOf(u':');
+    if (colon <= 0 || start + colon + 1 == end)
+        return std::nullopt;
+    return SecretField{{}, {start + colon + 1, end}, {nameEnd, end}};
+}
+
 QList<SecretField> secretAssignments(QStringView text)
 {
     QList<SecretField> found;
@@ -338,6 +455,14 @@ QList<SecretField> secretAssignments(QStringView text)
             ++start;
         const QStringView name = text.sliced(start, end - start);
         const bool inQuery = start > 0 && (text[start - 1] == u'?' || text[start - 1] == u'&');
+        if (startsAsciiWord(text, start)) {
+            if (std::optional<SecretField> field = userOptionPassword(text, name, end)) {
+                field->name = {start, end};
+                at = std::max(at, field->extent.end);
+                found.append(*field);
+                continue;
+            }
+        }
         const bool option = name == u"-p" && startsAsciiWord(text, start);
         if (!isSecretName(name) && !(inQuery && isSecretQueryName(name)) && !option)
             continue;
@@ -360,6 +485,16 @@ QList<SecretField> quotedSecretFields(QStringView text)
     QList<SecretField> found;
     qsizetype at = 0;
     while (at < text.size()) {
+        if (text[at] == u'\'') {
+            // A Python dictionary's 'name': 'value' (or "value").
+            if (std::optional<SecretField> field = singleQuotedField(text, at)) {
+                found.append(*field);
+                at = field->extent.end;
+            } else {
+                ++at;
+            }
+            continue;
+        }
         if (text[at] != u'"') {
             ++at;
             continue;
@@ -415,6 +550,12 @@ QList<TextSpan> schemeCredentials(QStringView text)
                 credential = TextSpan{start, runEnd(text, end, [](QChar c) { return c == u'='; })};
         } else if (startsWithAt(text, at, u"basic", Qt::CaseInsensitive) && isBlankChar(text[at + 5])) {
             credential = basicCredential(text, skippingBlanks(text, at + 5));
+        } else if (startsWithAt(text, at, u"digest", Qt::CaseInsensitive) && isBlankChar(text[at + 6])) {
+            // Its parameters, the response and nonces among them, to the line's end.
+            const qsizetype start = skippingBlanks(text, at + 6);
+            const qsizetype end = runEnd(text, start, [](QChar c) { return c != u'\r' && c != u'\n'; });
+            if (end > start && text.sliced(start, end - start).contains(u'='))
+                credential = TextSpan{start, end};
         }
         if (!credential)
             continue;
@@ -426,7 +567,7 @@ QList<TextSpan> schemeCredentials(QStringView text)
 
 namespace {
 
-enum class TokenChars { alphanumeric, word, wordAndDash, alphanumericAndDash, upperAndDigits };
+enum class TokenChars { alphanumeric, word, wordAndDash, alphanumericAndDash, upperAndDigits, path };
 
 struct TokenShape
 {
@@ -451,6 +592,12 @@ constexpr TokenShape tokenShapes[] = {
     {u"xoxp-", TokenChars::alphanumericAndDash, 10},
     {u"xoxr-", TokenChars::alphanumericAndDash, 10},
     {u"xoxs-", TokenChars::alphanumericAndDash, 10},
+    {u"xapp-", TokenChars::alphanumericAndDash, 10}, // Slack app-level tokens
+    {u"hooks.slack.com/services/", TokenChars::path, 16}, // Slack webhooks
+    {u"sk_live_", TokenChars::alphanumeric, 16},   // Stripe secret
+    {u"sk_test_", TokenChars::alphanumeric, 16},
+    {u"rk_live_", TokenChars::alphanumeric, 16},   // and restricted keys
+    {u"rk_test_", TokenChars::alphanumeric, 16},
     {u"hf_", TokenChars::alphanumeric, 10},        // Hugging Face
     {u"npm_", TokenChars::wordAndDash, 10},        // npm
     {u"pypi-", TokenChars::wordAndDash, 10},       // PyPI
@@ -476,6 +623,8 @@ bool isTokenChar(TokenChars chars, QChar c)
         return isAsciiAlphanumeric(c) || c == u'-';
     case TokenChars::upperAndDigits:
         return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    case TokenChars::path:
+        return isAsciiWordChar(c) || c == u'-' || c == u'/';
     }
     return false;
 }

@@ -18,9 +18,13 @@ struct TextSpan
 };
 
 // The text as the rules read it: format characters (zero-width spaces and
-// joiners, soft hyphens, direction marks) dropped and every character in its
-// compatibility decomposition without its marks, so that "tokén",
-// "t\u200Boken" and a full-width "ｔｏｋｅｎ" all read "token". The rules
+// joiners, soft hyphens, direction marks) dropped, every character in its
+// compatibility decomposition without its marks and a Cyrillic or Greek
+// letter drawn like a Latin one as that letter, and the escapes that carry
+// names in JSON and URLs decoded (a "\\u" escape of printable ASCII, and
+// percent-encoded quotes, colon, comma and braces), so that "tokén",
+// "t\u200Boken", a full-width "ｔｏｋｅｎ", a Cyrillic "t\u043Eken", "\\u0074oken"
+// and "%22token%22" all read "token". The rules
 // compare names folding case. A redactor finds spans here and masks the
 // spans of the original they came from.
 class MatchingText
@@ -66,16 +70,19 @@ struct SecretField
 // encoded "&"; and an option's value after blanks ("--password x"). An
 // Authorization value keeps its scheme word, a Cookie value runs to the end
 // of the line, and "Bearer x" is one value. The short password option "-p"
-// counts too, before a value that is neither a number (a port) nor a path.
+// counts too, before a value that is neither a number (a port) nor a path,
+// and so does the password after the colon of "-u user:password",
+// "--user" and "--proxy-user". A value may stand on the line after its name.
 QList<SecretField> secretAssignments(QStringView text);
 
-// "name": "value" fields with a secret name, also with "," or "=" between as
+// "name": "value" fields with a secret name, also 'name': 'value' as Python
+// prints dictionaries, also with "," or "=" between as
 // QDebug prints pairs, QVariantMap entries ("name", QVariant(QString, "value")),
 // and the same inside a string that QDebug quoted (\"name\":\"value\").
 QList<SecretField> quotedSecretFields(QStringView text);
 
-// The credential after "Bearer ", and after "Basic " when it is the base64
-// of "user:password".
+// The credential after "Bearer ", after "Basic " when it is the base64
+// of "user:password", and the parameters after "Digest " to the line's end.
 QList<TextSpan> schemeCredentials(QStringView text);
 
 // A token in the published shape of a common service, or a JSON Web Token.

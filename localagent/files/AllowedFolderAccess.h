@@ -18,6 +18,9 @@ struct AllowedFolderAccess
     // The app's own folders (its data, caches and settings): never the
     // tools', even inside a granted folder.
     QStringList appFolders{};
+    // The folders commands are looked up in (fileaccess::commandSearchFolders):
+    // in a granted home, those inside it are read-only.
+    QStringList commandFolders{};
 
     bool operator==(const AllowedFolderAccess &) const = default;
 };

@@ -59,9 +59,11 @@ QString FileAccessManager::AllowedFolder::displayPath() const
 
 FileAccessManager::Dependencies FileAccessManager::Dependencies::live(QStringList appFolders)
 {
+    const QString home = fileaccess::realHomeDirectory();
     return Dependencies{
-        .realHome = fileaccess::realHomeDirectory(),
+        .realHome = home,
         .appFolders = std::move(appFolders),
+        .commandFolders = fileaccess::commandSearchFolders(home),
         .printWarning = [](const QString &line) { QTextStream(stdout) << line << Qt::endl; },
     };
 }
@@ -81,6 +83,7 @@ AllowedFolderAccess FileAccessManager::toolAccess() const
         .homeDirectory = m_dependencies.realHome,
         .enforceAllowedFolders = true,
         .appFolders = m_dependencies.appFolders,
+        .commandFolders = m_dependencies.commandFolders,
     };
 }
 

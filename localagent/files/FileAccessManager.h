@@ -55,11 +55,13 @@ public:
         QString realHome{};
         // The app's own folders, which the tools never get.
         QStringList appFolders{};
+        // The folders commands are looked up in.
+        QStringList commandFolders{};
         // One line of the manager's warnings.
         std::function<void(const QString &)> printWarning{};
 
-        // The password database's home and the app's folders; warnings to
-        // standard output.
+        // The password database's home, the app's folders and the folders
+        // on PATH; warnings to standard output.
         static Dependencies live(QStringList appFolders);
     };
 
@@ -69,7 +71,7 @@ public:
     const QList<AllowedFolder> &credentialFolders() const { return m_credentialFolders; }
 
     // What the local tools take for one call: the allowed folders' paths,
-    // the real home and the app's own folders. The folder checks hold whether or not the application
+    // the real home, the app's own folders and the command folders. The folder checks hold whether or not the application
     // runs in a sandbox: the user grants folders here, and they bound the
     // tools always.
     AllowedFolderAccess toolAccess() const;

@@ -2,11 +2,13 @@
 
 #include "localagent/files/FileAccessPaths.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 
 namespace quorell::fileaccess {
@@ -64,6 +66,45 @@ bool folderHolds(const QString &folder, const QString &realPath)
     if (::lstat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return false;
     return isAtOrUnder(realPath, resolvedRealPath(folder));
+}
+
+// Both spellings of a place, in lower case, as the withheld places are kept.
+void addPlace(QSet<QString> &places, const QString &place)
+{
+    places.insert(place.toLower());
+    places.insert(resolvedRealPath(place).toLower());
+}
+
+bool holdsLowered(const QString &folder, const QString &loweredPath)
+{
+    return isAtOrUnder(loweredPath, folder.toLower()) || isAtOrUnder(loweredPath, resolvedRealPath(folder).toLower());
+}
+
+// The command folders strictly inside home.
+QStringList commandFoldersInHome(const AllowedFolderAccess &access)
+{
+    QStringList inside;
+    for (const QString &folder : access.commandFolders) {
+        const QString real = resolvedRealPath(folder);
+        if (real != access.homeDirectory && isAtOrUnder(real, access.homeDirectory))
+            inside.append(folder);
+    }
+    return inside;
+}
+
+// In a granted home, the path lies at or under one of its hidden entries or
+// under a command folder inside it (by name: what is not there yet too).
+bool liesInReadOnlyPlace(const QString &realPath, const AllowedFolderAccess &access)
+{
+    const QString &home = access.homeDirectory;
+    if (!isHomeGranted(access) || realPath == home || !isAtOrUnder(realPath, home))
+        return false;
+    if (realPath.sliced(home == u"/" ? 1 : home.size() + 1).startsWith(u'.'))
+        return true;
+    const QString lowered = realPath.toLower();
+    const QStringList commandFolders = commandFoldersInHome(access);
+    return std::any_of(commandFolders.cbegin(), commandFolders.cend(),
+                       [&](const QString &folder) { return holdsLowered(folder, lowered); });
 }
 
 } // namespace
@@ -165,10 +206,7 @@ bool isWithheldFromTools(const QString &realPath, const AllowedFolderAccess &acc
 QStringList withheldPlaces(const AllowedFolderAccess &access)
 {
     QSet<QString> places;
-    const auto add = [&places](const QString &place) {
-        places.insert(place.toLower());
-        places.insert(resolvedRealPath(place).toLower());
-    };
+    const auto add = [&places](const QString &place) { addPlace(places, place); };
     if (!access.homeDirectory.isEmpty()) {
         for (const QStringList *names : {&protectedHomeLocations(), &withheldHomeLocations()}) {
             for (const QString &name : *names)
@@ -178,6 +216,70 @@ QStringList withheldPlaces(const AllowedFolderAccess &access)
     for (const QString &folder : access.appFolders)
         add(folder);
     return QStringList(places.cbegin(), places.cend());
+}
+
+QStringList commandSearchFolders(const QString &home)
+{
+    QStringList folders = qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts);
+    folders.removeIf([](const QString &folder) { return !folder.startsWith(u'/'); });
+    if (!home.isEmpty()) {
+        for (const char16_t *name : {u"bin", u".local/bin"}) {
+            const QString folder = appendingPathComponent(home, QString::fromUtf16(name));
+            if (!folders.contains(folder))
+                folders.append(folder);
+        }
+    }
+    return folders;
+}
+
+bool isHomeGranted(const AllowedFolderAccess &access)
+{
+    return !access.homeDirectory.isEmpty() && access.folderPaths.contains(access.homeDirectory);
+}
+
+bool isReadOnlyForTools(const QString &realPath, const AllowedFolderAccess &access)
+{
+    if (!liesInReadOnlyPlace(realPath, access))
+        return false;
+    // Granted by name: a folder that lies in such a place itself.
+    for (const QString &folder : access.folderPaths) {
+        if (folder != access.homeDirectory && liesInReadOnlyPlace(folder, access) && folderHolds(folder, realPath))
+            return false;
+    }
+    return true;
+}
+
+QStringList readOnlyPlaces(const AllowedFolderAccess &access)
+{
+    if (!isHomeGranted(access))
+        return {};
+    QSet<QString> places;
+    const QDir home(access.homeDirectory);
+    const QStringList hidden = home.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : hidden) {
+        if (name.startsWith(u'.'))
+            addPlace(places, appendingPathComponent(access.homeDirectory, name));
+    }
+    for (const QString &folder : commandFoldersInHome(access))
+        addPlace(places, folder);
+    return QStringList(places.cbegin(), places.cend());
+}
+
+bool isGrantedEntryByEntry(const QString &realFolder, const AllowedFolderAccess &access)
+{
+    if (isHomeGranted(access) && realFolder == access.homeDirectory)
+        return true;
+    const QString lowered = realFolder.toLower();
+    const auto liesInside = [&lowered](const QString &place) {
+        return place != lowered && isAtOrUnder(place, lowered);
+    };
+    const QStringList withheld = withheldPlaces(access);
+    if (std::any_of(withheld.cbegin(), withheld.cend(), liesInside))
+        return true;
+    if (liesInReadOnlyPlace(realFolder, access))
+        return false;
+    const QStringList readOnly = readOnlyPlaces(access);
+    return std::any_of(readOnly.cbegin(), readOnly.cend(), liesInside);
 }
 
 bool isRefusedLocation(const QString &path, const QString &home)

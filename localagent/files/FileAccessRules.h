@@ -67,6 +67,35 @@ QStringList withheldPlaces(const AllowedFolderAccess &access);
 // out with a link still on the way to a place never checked.
 bool isRefusedLocation(const QString &path, const QString &home);
 
+// The folders a command is looked up in: those on this process's PATH
+// (which the shell's commands inherit) and the two that the system's login
+// profile puts there once they exist, "~/bin" and "~/.local/bin".
+QStringList commandSearchFolders(const QString &home);
+
+// Home itself is one of the granted folders.
+bool isHomeGranted(const AllowedFolderAccess &access);
+
+// With home itself granted, what runs later is read-only to the tools: a
+// path at or under one of home's hidden entries (a dot file or dot folder)
+// or under a command folder inside home, unless a folder granted by name
+// there holds it (one that lies in such a place itself: "~/.config/nvim",
+// "~/.local"; granting "~/work" leaves "~/work/bin" on PATH read-only). A list of start-up places could never be
+// complete; the rule covers what the next login, shell or program may read.
+bool isReadOnlyForTools(const QString &realPath, const AllowedFolderAccess &access);
+
+// The places isReadOnlyForTools makes read-only as lower-case paths, both
+// as written and as real paths: home's hidden entries that exist and the
+// command folders inside home; none when home is not granted.
+QStringList readOnlyPlaces(const AllowedFolderAccess &access);
+
+// A folder the shell's boundary can grant only entry by entry, since a
+// withheld or a read-only place lies inside it and a Landlock rule on a
+// folder reaches all beneath it: a granted home, and the folders on the way
+// to such a place (unless it lies in a read-only place itself, where only a
+// grant by name reaches). Neither the shell nor the file tools list it or
+// make new entries in it; its entries are used as their own rules allow.
+bool isGrantedEntryByEntry(const QString &realFolder, const AllowedFolderAccess &access);
+
 // The path encloses a protected home location (the home folder and "/" do).
 bool containsCredentialLocation(const QString &path, const QString &home);
 

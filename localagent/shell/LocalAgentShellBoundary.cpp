@@ -17,6 +17,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <memory>
@@ -120,6 +121,16 @@ bool liesInside(const QString &place, const QString &folder)
     return place != folder && (folder == u"/" || fileaccess::isAtOrUnder(place, folder));
 }
 
+QStringList placesInside(const QStringList &places, const QString &folder)
+{
+    QStringList inside;
+    for (const QString &place : places) {
+        if (liesInside(place, folder))
+            inside.append(place);
+    }
+    return inside;
+}
+
 struct ListingCloser
 {
     void operator()(DIR *directory) const { ::closedir(directory); }
@@ -151,14 +162,16 @@ public:
         return 0;
     }
 
-    // Every right in the open folder, except at and under the places
-    // (lower-case real paths strictly inside it): then each of its entries
-    // gets them instead, or the same again one level down for an entry that
+    // The rights in the open folder, except at and under the withheld places
+    // (none there) and the read-only ones (reading and running there), all
+    // lower-case real paths strictly inside it: then each of its entries gets
+    // its rights instead, or the same again one level down for an entry that
     // holds such a place, and the folder itself none.
-    int allowAround(int folder, const QString &path, const QStringList &places) const
+    int allowAround(int folder, const QString &path, const QStringList &withheld, const QStringList &readOnly,
+                    quint64 access) const
     {
-        if (places.isEmpty())
-            return allow(folder, m_handled);
+        if (withheld.isEmpty() && readOnly.isEmpty())
+            return allow(folder, access);
         const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (listed < 0)
             return 0; // an unreadable folder: nothing in it is granted
@@ -172,19 +185,19 @@ public:
             if (name == "." || name == "..")
                 continue;
             const QString child = fileaccess::appendingPathComponent(path, QFile::decodeName(entry->d_name)).toLower();
-            if (places.contains(child))
+            if (withheld.contains(child))
                 continue;
             const UniqueFileDescriptor place(::openat(folder, entry->d_name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
             if (!place.isOpen())
                 continue;
-            QStringList below;
-            for (const QString &inside : places) {
-                if (liesInside(inside, child))
-                    below.append(inside);
-            }
+            const quint64 rights = readOnly.contains(child) ? access & readAndRun : access;
+            const QStringList withheldBelow = placesInside(withheld, child);
+            const QStringList readOnlyBelow = rights == access ? placesInside(readOnly, child) : QStringList();
             struct stat status{};
-            const bool descends = !below.isEmpty() && ::fstat(place.get(), &status) == 0 && S_ISDIR(status.st_mode);
-            if (const int error = descends ? allowAround(place.get(), child, below) : allow(place.get(), m_handled))
+            const bool descends = !(withheldBelow.isEmpty() && readOnlyBelow.isEmpty())
+                && ::fstat(place.get(), &status) == 0 && S_ISDIR(status.st_mode);
+            if (const int error = descends ? allowAround(place.get(), child, withheldBelow, readOnlyBelow, rights)
+                                           : allow(place.get(), rights))
                 return error;
         }
         return 0;
@@ -264,10 +277,13 @@ std::variant<ShellConfinement, int> ShellConfinement::prepare(const ShellBoundar
     }
 
     const AllowedFolderAccess withholding{
+        .folderPaths = folders.folders,
         .homeDirectory = folders.homeDirectory,
         .appFolders = folders.appFolders,
+        .commandFolders = folders.commandFolders,
     };
     const QStringList withheld = fileaccess::withheldPlaces(withholding);
+    const QStringList readOnly = fileaccess::readOnlyPlaces(withholding);
     for (const QString &folder : folders.folders) {
         if (fileaccess::isWithheldFromTools(folder, withholding))
             continue;
@@ -276,12 +292,14 @@ std::variant<ShellConfinement, int> ShellConfinement::prepare(const ShellBoundar
         if (!opened.isOpen())
             continue;
         const QString lowered = folder.toLower();
-        QStringList inside;
-        for (const QString &place : withheld) {
-            if (liesInside(place, lowered))
-                inside.append(place);
-        }
-        if (const int error = rules.allowAround(opened.get(), lowered, inside))
+        // A folder that lies in a read-only place was granted there by name
+        // (the shell tool runs no command from one that was not): it is
+        // writable whole.
+        const bool inReadOnlyPlace = std::any_of(readOnly.cbegin(), readOnly.cend(),
+            [&lowered](const QString &place) { return fileaccess::isAtOrUnder(lowered, place); });
+        const QStringList readOnlyInside = inReadOnlyPlace ? QStringList() : placesInside(readOnly, lowered);
+        if (const int error =
+                rules.allowAround(opened.get(), lowered, placesInside(withheld, lowered), readOnlyInside, handled))
             return error;
     }
     return ShellConfinement(std::move(ruleset), handled);

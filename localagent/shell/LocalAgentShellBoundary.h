@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localagent/files/FileAccessRules.h"
 #include "localagent/files/UniqueFileDescriptor.h"
 
 #include <QtCore/QString>
@@ -17,7 +18,9 @@
 // process outside the command. The credential locations, the start-up files
 // and other withheld places under the home folder and the app's own folders
 // stay out of reach even in a granted folder that holds them: such a folder
-// is granted entry by entry, around them. The network is left alone. Best
+// is granted entry by entry, around them. In a granted home, its hidden
+// entries and the command folders inside it are read and run only, unless
+// granted by name (fileaccess::isReadOnlyForTools). The network is left alone. Best
 // effort by the ABI the kernel reports, told once in the log with what an
 // older kernel leaves open; without Landlock the command runs with the
 // vetting alone.
@@ -54,6 +57,9 @@ struct ShellBoundaryFolders
     QString homeDirectory{};
     // The app's own folders, withheld like the credential locations.
     QStringList appFolders{};
+    // The folders commands are looked up in: the ones the command inherits
+    // on its PATH, unless told.
+    QStringList commandFolders = fileaccess::commandSearchFolders(homeDirectory);
     // The command's own temporary folder: granted whole, wherever it lies.
     QString temporaryFolder{};
 };

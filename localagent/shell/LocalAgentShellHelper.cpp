@@ -3,6 +3,7 @@
 #include "localagent/files/FileAccessPaths.h"
 #include "localagent/shell/LocalAgentShellCommand.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 
@@ -15,11 +16,48 @@ namespace quorell::LocalAgentShellHelper {
 
 namespace {
 
-constexpr std::array blockedSubstrings{u"rm -rf /", u"mkfs", u"dd if=/dev/zero", u":(){:|:&};:"};
+// What the destructive commands are reported as.
+enum class Destructive { removesRoot, removesHome, makesFileSystem, zeroesADisk, writesADevice, findDeletes, forkBomb };
+QString destructiveText(Destructive kind)
+{
+    switch (kind) {
+    case Destructive::removesRoot:
+        return QStringLiteral("rm -rf /");
+    case Destructive::removesHome:
+        return QStringLiteral("rm -rf ~");
+    case Destructive::makesFileSystem:
+        return QStringLiteral("mkfs");
+    case Destructive::zeroesADisk:
+        return QStringLiteral("dd if=/dev/zero");
+    case Destructive::writesADevice:
+        return QStringLiteral("dd of=/dev/");
+    case Destructive::findDeletes:
+        return QStringLiteral("find / -delete");
+    case Destructive::forkBomb:
+        break;
+    }
+    return QStringLiteral(":(){:|:&};:");
+}
 // The names that run a command as another user.
 constexpr std::array blockedCommandNames{u"sudo", u"su", u"pkexec", u"doas", u"runuser"};
 // Programs that make a file system, besides the mkfs family.
 constexpr std::array fileSystemMakers{u"mke2fs", u"mkdosfs", u"mkntfs", u"mkexfatfs", u"mkreiserfs"};
+// Programs that run a command named among their operands ("env X=1 cmd",
+// "timeout 5 cmd", "find . -exec cmd {} ;", "sh -c cmd"): there an operand
+// counts as a command word.
+constexpr std::array commandRunners{u"env", u"exec", u"command", u"builtin", u"nohup", u"nice", u"ionice",
+    u"time", u"timeout", u"xargs", u"setsid", u"stdbuf", u"chrt", u"taskset", u"flock", u"watch", u"strace",
+    u"ltrace", u"unbuffer", u"sh", u"bash", u"zsh", u"dash", u"ksh", u"fish", u"eval", u"source", u".",
+    u"find", u"parallel", u"script", u"busybox", u"noglob", u"nocorrect", u"-", u"chroot", u"unshare", u"nsenter",
+    u"systemd-run", u"sg", u"newgrp", u"ssh", u"entr", u"catchsegv", u"valgrind", u"gdb", u"caffeinate"};
+// Devices dd may write to harmlessly.
+constexpr std::array harmlessDevices{u"/dev/null", u"/dev/stdout", u"/dev/stderr", u"/dev/tty"};
+
+template<typename Names>
+bool isAmong(QStringView name, const Names &names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 // Texts nested deeper than this are judged by their tokens alone.
 constexpr int deepestReparse = 2;
@@ -120,9 +158,9 @@ private:
         if (m_wordTest(word))
             return true;
         if (word.heredocBody) {
-            if (m_textTest(*word.heredocBody))
-                return true;
-            if (depth <= deepestReparse && holds(*word.heredocBody, depth + 1))
+            const bool found =
+                depth > deepestReparse ? m_textTest(*word.heredocBody) : holds(*word.heredocBody, depth + 1);
+            if (found)
                 return true;
         }
         for (const QString &embedded : word.embeddedCommandStrings) {
@@ -139,48 +177,6 @@ private:
     std::array<QHash<QString, bool>, deepestReparse + 2> m_answers{};
 };
 
-// The walk for one command name: a word whose value, or whose name as the
-// shell may build it, is the name; the token test elsewhere. Token answers
-// are kept by text too.
-class Vetting
-{
-public:
-    explicit Vetting(const QString &name)
-        : m_name(name)
-        , m_walk([this](const LocalAgentShellCommand::Word &word) { return wordInvokes(word); },
-                 [this](const QString &text) { return mentions(text); })
-    {
-    }
-
-    bool invokes(const QString &text, int depth) { return m_walk.holds(text, depth); }
-
-private:
-    bool mentions(const QString &text)
-    {
-        if (const auto known = m_mentions.constFind(text); known != m_mentions.cend())
-            return *known;
-        const bool found = textMentionsCommand(m_name, text);
-        m_mentions.insert(text, found);
-        return found;
-    }
-
-    bool wordInvokes(const LocalAgentShellCommand::Word &word)
-    {
-        if (word.resolved)
-            return fileaccess::lastPathComponent(*word.resolved).toLower() == m_name;
-        return mentions(word.runTimeName) || (word.namePattern && word.namePattern->mayBe(m_name));
-    }
-
-    const QString &m_name;
-    QHash<QString, bool> m_mentions{};
-    NestedTextWalk m_walk;
-};
-
-bool holdsNul(QStringView text)
-{
-    return text.contains(QChar(u'\0'));
-}
-
 using Words = QList<LocalAgentShellCommand::Word>;
 
 // The lower-case name a word runs when quoting alone decides it.
@@ -189,13 +185,6 @@ std::optional<QString> programName(const LocalAgentShellCommand::Word &word)
     if (!word.resolved)
         return std::nullopt;
     return fileaccess::lastPathComponent(*word.resolved).toLower();
-}
-
-// What the shell passes for a word: its value, or its source where an
-// expansion or a pattern leaves it to the shell ("/*").
-QString argumentText(const LocalAgentShellCommand::Word &word)
-{
-    return word.resolved.value_or(word.raw);
 }
 
 // Each command of the words, its name's word first and its arguments after,
@@ -215,6 +204,71 @@ bool anyCommand(const Words &words, Visit visit)
     return false;
 }
 
+// The walk for one command name: a command word whose value, or whose name
+// as the shell may build it, is the name, or an operand of a program that
+// runs its operands; the token test where the scanner cannot follow the
+// text. An argument is no command: "echo SU", "man su" and a message that
+// names sudo pass. Token answers are kept by text too.
+class Vetting
+{
+public:
+    explicit Vetting(const QString &name)
+        : m_name(name)
+        , m_walk([](const LocalAgentShellCommand::Word &) { return false; },
+                 [this](const QString &text) { return mentions(text); },
+                 [this](const Words &words) { return commandsInvoke(words); })
+    {
+    }
+
+    bool invokes(const QString &text, int depth) { return m_walk.holds(text, depth); }
+
+private:
+    bool mentions(const QString &text)
+    {
+        if (const auto known = m_mentions.constFind(text); known != m_mentions.cend())
+            return *known;
+        const bool found = textMentionsCommand(m_name, text);
+        m_mentions.insert(text, found);
+        return found;
+    }
+
+    bool commandsInvoke(const Words &words)
+    {
+        return anyCommand(words, [this](const LocalAgentShellCommand::Word &name, const Words &arguments) {
+            if (wordInvokes(name))
+                return true;
+            const std::optional<QString> program = programName(name);
+            // A runner named at run time may run anything among its operands.
+            const bool runs = !program || isAmong(QStringView(*program), commandRunners);
+            return runs && std::any_of(arguments.cbegin(), arguments.cend(),
+                                       [this](const LocalAgentShellCommand::Word &word) { return wordInvokes(word); });
+        });
+    }
+
+    bool wordInvokes(const LocalAgentShellCommand::Word &word)
+    {
+        if (word.resolved)
+            return fileaccess::lastPathComponent(*word.resolved).toLower() == m_name;
+        return mentions(word.runTimeName) || (word.namePattern && word.namePattern->mayBe(m_name));
+    }
+
+    const QString &m_name;
+    QHash<QString, bool> m_mentions{};
+    NestedTextWalk m_walk;
+};
+
+bool holdsNul(QStringView text)
+{
+    return text.contains(QChar(u'\0'));
+}
+
+// What the shell passes for a word: its value, or its source where an
+// expansion or a pattern leaves it to the shell ("/*").
+QString argumentText(const LocalAgentShellCommand::Word &word)
+{
+    return word.resolved.value_or(word.raw);
+}
+
 // "/", and spellings of it: "//", "/.", "/*", "/..".
 bool namesTheRoot(QStringView path)
 {
@@ -222,13 +276,32 @@ bool namesTheRoot(QStringView path)
         && std::all_of(path.begin(), path.end(), [](QChar c) { return c == u'/' || c == u'.' || c == u'*'; });
 }
 
-// rm with the recursive and force options however they are spelled ("-fr",
-// "-r -f", "--recursive --force", "--rec"), and the root among its operands.
-bool removesTheRoot(const Words &arguments)
+// The home folder, and spellings of it: "~", "~/", "$HOME", "${HOME}/.",
+// "\"$HOME\"/*", the home's own path.
+bool namesHome(QStringView path)
+{
+    QString text = path.toString();
+    text.remove(u'"');
+    while (text.size() > 1 && (text.endsWith(u'/') || text.endsWith(u"/.") || text.endsWith(u"/*")))
+        text.chop(text.endsWith(u'/') ? 1 : 2);
+    static const QString home = QDir::cleanPath(QDir::homePath());
+    return text == u"~" || text == u"$HOME" || text == u"${HOME}" || (home != u"/" && text == home);
+}
+
+// The root or the home folder.
+bool namesAWholeTree(QStringView path)
+{
+    return namesTheRoot(path) || namesHome(path);
+}
+
+// What rm with the recursive and force options however they are spelled
+// ("-fr", "-r -f", "--recursive --force", "--rec") does to its operands:
+// removes the root or the home folder, or neither.
+std::optional<Destructive> removal(const Words &arguments)
 {
     bool recursive = false;
     bool force = false;
-    bool root = false;
+    std::optional<Destructive> tree;
     bool optionsEnded = false;
     for (const LocalAgentShellCommand::Word &word : arguments) {
         const QString text = argumentText(word);
@@ -241,40 +314,114 @@ bool removesTheRoot(const Words &arguments)
         } else if (!optionsEnded && text.startsWith(u'-') && text.size() > 1) {
             recursive = recursive || text.contains(u'r') || text.contains(u'R');
             force = force || text.contains(u'f');
-        } else {
-            root = root || namesTheRoot(text);
+        } else if (namesTheRoot(text)) {
+            tree = Destructive::removesRoot;
+        } else if (!tree && namesHome(text)) {
+            tree = Destructive::removesHome;
         }
     }
-    return recursive && force && root;
+    return recursive && force ? tree : std::nullopt;
 }
 
-// The blocked substring the words stand for, however they are spelled or
-// ordered: index 0 to 2 of blockedSubstrings, or none.
-std::optional<size_t> matchingWords(const Words &words)
+// find over the root or the home folder that deletes what it finds, by
+// "-delete" or by running rm.
+bool findDeletes(const Words &arguments)
 {
-    const bool removesRoot = anyCommand(words, [](const LocalAgentShellCommand::Word &name, const Words &arguments) {
-        return programName(name) == u"rm" && removesTheRoot(arguments);
-    });
-    if (removesRoot)
-        return 0;
-    const bool makesFileSystem = std::any_of(words.cbegin(), words.cend(), [](const LocalAgentShellCommand::Word &word) {
-        const std::optional<QString> name = programName(word);
-        return name
-            && (name->startsWith(u"mkfs")
-                || std::find(fileSystemMakers.begin(), fileSystemMakers.end(), QStringView(*name))
-                    != fileSystemMakers.end());
-    });
-    if (makesFileSystem)
-        return 1;
-    const bool zeroesADisk = anyCommand(words, [](const LocalAgentShellCommand::Word &name, const Words &arguments) {
-        return programName(name) == u"dd"
-            && std::any_of(arguments.cbegin(), arguments.cend(), [](const LocalAgentShellCommand::Word &word) {
-                   return word.resolved && word.resolved->toLower() == u"if=/dev/zero";
-               });
-    });
-    if (zeroesADisk)
-        return 2;
+    bool wholeTree = false;
+    bool deletes = false;
+    bool expression = false;
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        const QString text = argumentText(arguments[at]);
+        expression = expression || text.startsWith(u'-') || text == u"(" || text == u"!";
+        if (!expression)
+            wholeTree = wholeTree || namesAWholeTree(text);
+        const bool runs = text == u"-exec" || text == u"-execdir" || text == u"-ok" || text == u"-okdir";
+        deletes = deletes || text == u"-delete"
+            || (runs && at + 1 < arguments.size() && programName(arguments[at + 1]) == u"rm");
+    }
+    return wholeTree && deletes;
+}
+
+// dd reading zeroes, or writing to a device other than the harmless ones.
+std::optional<Destructive> diskWrite(const Words &arguments)
+{
+    std::optional<Destructive> found;
+    for (const LocalAgentShellCommand::Word &word : arguments) {
+        const QString text = argumentText(word).toLower();
+        if (text == u"if=/dev/zero")
+            return Destructive::zeroesADisk;
+        if (text.startsWith(u"of=/dev/") && !isAmong(QStringView(text).sliced(3), harmlessDevices)
+            && !text.startsWith(u"of=/dev/fd/"))
+            found = Destructive::writesADevice;
+    }
+    return found;
+}
+
+// The destructive command that the program named by name runs with its
+// arguments, or, for a program that runs its operands (sudo too), that one
+// of them runs with those after it.
+std::optional<Destructive> destructiveRun(const LocalAgentShellCommand::Word &name, const Words &arguments)
+{
+    const std::optional<QString> program = programName(name);
+    if (!program)
+        return std::nullopt;
+    if (*program == u"rm")
+        return removal(arguments);
+    if (program->startsWith(u"mkfs") || isAmong(QStringView(*program), fileSystemMakers))
+        return Destructive::makesFileSystem;
+    if (*program == u"dd")
+        return diskWrite(arguments);
+    if (*program == u"find" && findDeletes(arguments))
+        return Destructive::findDeletes;
+    if (!isAmong(QStringView(*program), commandRunners) && !isAmong(QStringView(*program), blockedCommandNames))
+        return std::nullopt;
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        // Not again through a runner: each operand is tried here already.
+        const std::optional<QString> operand = programName(arguments[at]);
+        if (operand && (isAmong(QStringView(*operand), commandRunners) || isAmong(QStringView(*operand), blockedCommandNames)))
+            continue;
+        if (const std::optional<Destructive> found = destructiveRun(arguments[at], arguments.mid(at + 1)))
+            return found;
+    }
     return std::nullopt;
+}
+
+// The destructive command the words hold, however they are spelled or
+// ordered, or none.
+std::optional<Destructive> matchingWords(const Words &words)
+{
+    std::optional<Destructive> found;
+    anyCommand(words, [&found](const LocalAgentShellCommand::Word &name, const Words &arguments) {
+        found = destructiveRun(name, arguments);
+        return found.has_value();
+    });
+    return found;
+}
+
+// The words a text the scanner cannot follow may stand for: its
+// whitespace-separated tokens without quotes, a command starting at the
+// first and after each separator.
+Words tokenWords(const QString &text)
+{
+    Words words;
+    bool commandStarts = true;
+    for (QString token : whitespaceTokens(text)) {
+        token.removeIf([](QChar c) { return !isNotQuoteOrBackslash(c); });
+        bool separated = false;
+        while (!token.isEmpty() && QStringView(u";&|").contains(token.back())) {
+            token.chop(1);
+            separated = true;
+        }
+        if (!token.isEmpty()) {
+            LocalAgentShellCommand::Word word;
+            word.raw = token;
+            word.resolved = token;
+            word.isCommandPosition = commandStarts;
+            words.append(word);
+        }
+        commandStarts = separated || token.isEmpty();
+    }
+    return words;
 }
 
 // A function that runs itself twice in a pipe in the background and is then
@@ -296,35 +443,31 @@ bool holdsForkBomb(const QString &lowered)
     return false;
 }
 
-// The blocked pattern the words of the command stand for, at any depth the
-// scanner follows: the first found.
-std::optional<QString> blockedWordsPattern(const QString &command)
+// The destructive command the words of the command stand for, at any depth
+// the scanner follows, and in the tokens of a text it cannot: the first
+// found.
+std::optional<Destructive> destructiveCommand(const QString &command)
 {
-    std::optional<size_t> found;
+    std::optional<Destructive> found;
+    const auto test = [&found](const Words &words) {
+        found = matchingWords(words);
+        return found.has_value();
+    };
     NestedTextWalk walk([](const LocalAgentShellCommand::Word &) { return false; },
-                        [](const QString &) { return false; },
-                        [&found](const Words &words) {
-                            found = matchingWords(words);
-                            return found.has_value();
-                        });
-    if (!walk.holds(command, 0) || !found)
+                        [&test](const QString &text) { return test(tokenWords(text)); }, test);
+    if (!walk.holds(command, 0))
         return std::nullopt;
-    return QString::fromUtf16(blockedSubstrings[*found]);
+    return found;
 }
 
 } // namespace
 
 std::optional<QString> blockedCommandPattern(const QString &command)
 {
-    const QString lowered = command.toLower();
-    for (const char16_t *pattern : blockedSubstrings) {
-        if (lowered.contains(QStringView(pattern)))
-            return QString::fromUtf16(pattern);
-    }
-    if (const std::optional<QString> pattern = blockedWordsPattern(command))
-        return pattern;
-    if (holdsForkBomb(lowered))
-        return QString::fromUtf16(blockedSubstrings.back());
+    if (const std::optional<Destructive> kind = destructiveCommand(command))
+        return destructiveText(*kind);
+    if (holdsForkBomb(command.toLower()))
+        return destructiveText(Destructive::forkBomb);
     for (const char16_t *name : blockedCommandNames) {
         const QString text = QString::fromUtf16(name);
         if (commandInvokes(text, command, 0))

@@ -5,30 +5,34 @@
 
 #include <optional>
 
-// The vetting of command lines agents ask this computer to run. It refuses
-// a few destructive commands, as texts and as the words they parse into,
-// and any spelling that may run "sudo", "su", "pkexec", "doas" or
-// "runuser":
-// every word the scanner finds counts, also an argument ("echo sudo"), the
-// texts a word could run ("sh -c '...'", arithmetic, "${...}", glob
-// qualifiers) down to three levels, here-document bodies, a command word
-// that globbing, braces or a default may turn into the name ("s?do",
-// "s{u,}do", "${:-s}udo"), and, wherever the scanner cannot follow the text
-// or it nests too deep, a test of its whitespace-separated tokens. It is a
-// tripwire against plain mistakes, not a boundary (the shell tool's boundary
-// is in LocalAgentShellBoundary.h): a command can still build a name from
-// values at run time, and a script written to a file is not read.
+// The vetting of command lines agents ask this computer to run. It matches
+// the words the scanner parses, never the text: a few destructive commands
+// by their program and operands, and any spelling that may run "sudo",
+// "su", "pkexec", "doas" or "runuser" as a command word: the word where a
+// command starts, or an operand of a program that runs its operands ("env",
+// "timeout", "xargs", "find -exec", "sh" ...), in every text a word could
+// run ("sh -c '...'", arithmetic, "${...}", glob qualifiers, here-document
+// bodies) down to three levels, also a command word that globbing, braces,
+// a default or zsh's flags may turn into the name ("s?do", "s{u,}do",
+// "${:-s}udo", "${(#):-115}udo"), and, wherever the scanner cannot follow
+// the text or it nests too deep, its whitespace-separated tokens. An
+// argument is no command: "echo SU", "man su" and a message that names sudo
+// pass. It is a tripwire against plain mistakes, not a boundary (the shell
+// tool's boundary is in LocalAgentShellBoundary.h): a command can still
+// build a name from values at run time, and a script written to a file is
+// not read.
 namespace quorell::LocalAgentShellHelper {
 
-// The first pattern the command matches, or none: the substrings "rm -rf /",
-// "mkfs", "dd if=/dev/zero" and ":(){:|:&};:" of its lower-case text; then
-// the same as words at any depth the scanner follows: rm with its recursive
-// and force options in any spelling and the root among its operands, a word
-// that names a program of the mkfs family (mke2fs, mkdosfs ...) once quoting
-// is undone, dd with "if=/dev/zero" among its operands; then a function
-// that pipes itself into itself in the background and is called, whatever
-// its name and blanks; then the command names "sudo", "su", "pkexec", "doas"
-// and "runuser".
+// What the command is refused as, or none: its words at any depth the
+// scanner follows (and the tokens of a text it cannot) running rm with its
+// recursive and force options in any spelling on the root ("rm -rf /") or
+// the home folder ("~", "$HOME", its path: "rm -rf ~"), a program of the
+// mkfs family ("mkfs"), dd reading /dev/zero ("dd if=/dev/zero") or writing
+// a device other than /dev/null and the standard streams ("dd of=/dev/"),
+// find over the root or home deleting or running rm ("find / -delete"); then
+// a function that pipes itself into itself in the background and is called,
+// whatever its name and blanks (":(){:|:&};:"); then the command names
+// "sudo", "su", "pkexec", "doas" and "runuser".
 std::optional<QString> blockedCommandPattern(const QString &command);
 
 // The command holds a NUL, or the shell's own quoting makes one ("$'\0'",

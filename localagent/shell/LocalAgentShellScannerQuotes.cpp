@@ -56,9 +56,15 @@ std::optional<char32_t> scalarFromDigits(QStringView digits, int base)
 // The default a "${...}" text gives when its parameter may be unset or
 // empty: "${:-x}" always gives x (a parameter without a name is never
 // set), "${name:-x}" x or the parameter's value, which counts as nothing.
-// A default with quotes or expansions in it may be any text.
+// A default with quotes or expansions in it, or any text with flags, may be
+// any text.
 void appendDefaultValuePattern(NamePattern &pattern, QStringView inside)
 {
+    // zsh's flags may make any text of the value: "${(#):-115}" is "s".
+    if (inside.startsWith(u'(')) {
+        pattern.appendAnyText();
+        return;
+    }
     qsizetype nameEnd = 0;
     while (nameEnd < inside.size() && (inside[nameEnd] == u'_' || inside[nameEnd].isLetterOrNumber()))
         ++nameEnd;

@@ -18,7 +18,8 @@ namespace quorell {
 // The folder a command runs in, or none when access is refused: a requested
 // folder ("~" expanded) that lies in an allowed folder when the grants are
 // enforced, else the first allowed folder; as a real path, never a
-// credential location. Whether it exists is left to the start.
+// credential location nor a read-only place of a granted home (the boundary
+// grants the working folder whole). Whether it exists is left to the start.
 std::optional<QString> resolveShellWorkingDirectory(const std::optional<QString> &requested,
                                                     const AllowedFolderAccess &access);
 

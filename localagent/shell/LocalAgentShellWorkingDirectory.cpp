@@ -20,7 +20,10 @@ std::optional<QString> resolveShellWorkingDirectory(const std::optional<QString>
     if (!fileaccess::isPathAllowed(*chosen, folders, access.enforceAllowedFolders))
         return std::nullopt;
     const fileaccess::RealPathResolution real = fileaccess::resolveRealPath(*chosen);
-    if (real.linkLeft || fileaccess::isWithheldFromTools(real.path, access))
+    // The boundary grants a command its working folder whole: one in a
+    // read-only place of a granted home would be writable through it.
+    if (real.linkLeft || fileaccess::isWithheldFromTools(real.path, access)
+        || fileaccess::isReadOnlyForTools(real.path, access))
         return std::nullopt;
     return real.path;
 }

@@ -2,6 +2,7 @@
 
 #include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/files/FileAccessPaths.h"
+#include "localagent/files/FileAccessRules.h"
 #include "localagent/files/UniqueFileDescriptor.h"
 #include "localagent/tools/LocalAgentFilePaths.h"
 #include "localagent/tools/LocalAgentFileResults.h"
@@ -71,6 +72,9 @@ QJsonObject runListFiles(const QJsonObject &arguments, const AllowedFolderAccess
         detail::openTargetFolder(*resolved, access, false);
     if (const auto *failure = std::get_if<detail::FolderFailure>(&folder))
         return detail::folderFailureResult(*failure, target, notADirectory);
+    // The shell cannot list such a folder either.
+    if (fileaccess::isGrantedEntryByEntry(std::get<detail::TargetFolder>(folder).targetPath(), access))
+        return detail::refusalResult(detail::Refusal::entryByEntry, target);
     const int fd = detail::openInFolder(std::get<detail::TargetFolder>(folder), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return errorResult(detail::systemErrorDescription("open", target, errno), target);

@@ -37,7 +37,28 @@ bool leavesTheFolder(int error)
     return error == EXDEV || error == ELOOP;
 }
 
+// Why no folder named component (reached, by the names given) may be made in
+// the open folder, if so.
+std::optional<FolderFailure> creationRefusal(int folder, const QByteArray &component, const QString &reached,
+                                             const AllowedFolderAccess &access)
+{
+    const std::optional<QString> where = folderPath(folder);
+    if (!where)
+        return FolderFailure{Refusal::none, errno, reached};
+    if (fileaccess::isGrantedEntryByEntry(*where, access))
+        return FolderFailure{Refusal::entryByEntry, 0, *where};
+    const QString made = fileaccess::appendingPathComponent(*where, QFile::decodeName(component));
+    if (fileaccess::isReadOnlyForTools(made, access))
+        return FolderFailure{Refusal::readOnly, 0, made};
+    return std::nullopt;
+}
+
 } // namespace
+
+QString TargetFolder::targetPath() const
+{
+    return name == "." ? path : fileaccess::appendingPathComponent(path, QFile::decodeName(name));
+}
 
 std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget &target,
                                                            const AllowedFolderAccess &access, bool createMissing)
@@ -51,9 +72,13 @@ std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget 
         folder.reset(fileaccess::openRealPath(base, O_PATH | O_DIRECTORY));
     }
     if (!folder.isOpen())
-        return FolderFailure{leavesTheFolder(errno), errno, base};
-    if (target.target == base)
-        return TargetFolder{std::move(folder), "."};
+        return FolderFailure{leavesTheFolder(errno) ? Refusal::outsideOrWithheld : Refusal::none, errno, base};
+    if (target.target == base) {
+        const std::optional<QString> where = folderPath(folder.get());
+        if (!where)
+            return FolderFailure{Refusal::none, errno, base};
+        return TargetFolder{std::move(folder), ".", *where};
+    }
 
     const qsizetype skip = base == u"/" ? 1 : base.size() + 1;
     QByteArrayList components = QFile::encodeName(target.target.sliced(skip)).split('/');
@@ -63,12 +88,14 @@ std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget 
         reached = fileaccess::appendingPathComponent(reached, QFile::decodeName(component));
         int next = fileaccess::openBeneath(folder.get(), component, O_PATH | O_DIRECTORY);
         if (next < 0 && errno == ENOENT && createMissing) {
+            if (std::optional<FolderFailure> refusal = creationRefusal(folder.get(), component, reached, access))
+                return *std::move(refusal);
             if (::mkdirat(folder.get(), component.constData(), 0777) != 0 && errno != EEXIST)
-                return FolderFailure{false, errno, reached};
+                return FolderFailure{Refusal::none, errno, reached};
             next = fileaccess::openBeneath(folder.get(), component, O_PATH | O_DIRECTORY);
         }
         if (next < 0)
-            return FolderFailure{leavesTheFolder(errno), errno, reached};
+            return FolderFailure{leavesTheFolder(errno) ? Refusal::outsideOrWithheld : Refusal::none, errno, reached};
         folder.reset(next);
     }
 
@@ -76,10 +103,13 @@ std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget 
     // lead to a withheld place there ("project/x" -> "../.ssh").
     const std::optional<QString> where = folderPath(folder.get());
     if (!where)
-        return FolderFailure{false, errno, reached};
-    if (fileaccess::isWithheldFromTools(fileaccess::appendingPathComponent(*where, QFile::decodeName(name)), access))
-        return FolderFailure{true, 0, reached};
-    return TargetFolder{std::move(folder), name};
+        return FolderFailure{Refusal::none, errno, reached};
+    const QString targetPath = fileaccess::appendingPathComponent(*where, QFile::decodeName(name));
+    if (fileaccess::isWithheldFromTools(targetPath, access))
+        return FolderFailure{Refusal::outsideOrWithheld, 0, reached};
+    if (createMissing && fileaccess::isReadOnlyForTools(targetPath, access))
+        return FolderFailure{Refusal::readOnly, 0, targetPath};
+    return TargetFolder{std::move(folder), name, *where};
 }
 
 int openInFolder(const TargetFolder &folder, int flags, mode_t mode)

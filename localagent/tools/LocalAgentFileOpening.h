@@ -26,22 +26,41 @@ struct TargetFolder
     UniqueFileDescriptor folder{};
     // The target's last component; "." when the target is the root itself.
     QByteArray name{};
+    // Where the kernel said the folder was once it was open.
+    QString path{};
+
+    // The target's path under that folder.
+    QString targetPath() const;
 };
 
-// Why no folder was opened: the way led out of the root or to a credential
-// place (refused), or the system's error at one of the folders.
+// Why a tool refuses a place.
+enum class Refusal {
+    none,
+    // Out of the root, or a place the tools leave out.
+    outsideOrWithheld,
+    // A place that runs later, read-only in a granted home.
+    readOnly,
+    // A folder granted entry by entry: no new entries, no listing.
+    entryByEntry,
+};
+
+// Why no folder was opened: the way led out of the root or to a place
+// refused, or the system's error at one of the folders. For a read-only or
+// an entry-by-entry refusal, folder is the place refused.
 struct FolderFailure
 {
-    bool refused{false};
+    Refusal refused{Refusal::none};
     int error{0};
     QString folder{};
 };
 
 // Opens the folders from the root down to the target's parent, creating the
-// missing ones (default mode) when asked, then asks the kernel where the
-// parent really is: at or under a place the tools leave out
-// (fileaccess::isWithheldFromTools), the target is refused. The target
-// must lie at or under the root.
+// missing ones (default mode) when asked for a write, then asks the kernel
+// where the parent really is: at or under a place the tools leave out
+// (fileaccess::isWithheldFromTools), the target is refused, and for a write
+// also in a read-only place (fileaccess::isReadOnlyForTools); a folder is
+// made only where new entries may be (fileaccess::isGrantedEntryByEntry).
+// The target must lie at or under the root.
 std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget &target,
                                                            const AllowedFolderAccess &access, bool createMissing);
 

@@ -86,7 +86,7 @@ QJsonObject runReadFile(const QJsonObject &arguments, const AllowedFolderAccess 
     if (!S_ISREG(status.st_mode))
         return errorResult(detail::notRegularFileText(target), target);
     if (detail::hasOtherNames(status))
-        return detail::refusalResult();
+        return detail::otherNamesResult(target);
     if (status.st_size > readLimit)
         return errorResult(tooLargeText(), target);
 

@@ -26,12 +26,17 @@ QJsonObject errorResult(const QString &message, const std::optional<QString> &pa
 // The refusal of a path outside the allowed folders or at a credential
 // location.
 QJsonObject refusalResult();
+// The refusal of that kind, naming the target where the kind is not the
+// plain refusal.
+QJsonObject refusalResult(Refusal refusal, const QString &target);
 
 // A FIFO, device, socket or other item that is neither file nor folder.
 QString notRegularFileText(const QString &target);
 
 // A regular file that has names besides the one the tool was given.
 bool hasOtherNames(const struct stat &status);
+// The refusal of such a file.
+QJsonObject otherNamesResult(const QString &target);
 
 // What failed, on which path, and the system's error.
 QString systemErrorDescription(const char *operation, const QString &path, int error);
@@ -48,8 +53,8 @@ QJsonObject folderFailureResult(const FolderFailure &failure, const QString &tar
 // The target opened in its folder with the flags and found a regular file
 // of one name once open, since what was checked by name may have been
 // swapped since; else the failure result. A file with other names (hard
-// links) is refused: they may lie outside every grant, and nothing short of
-// a search of the disk tells where.
+// links) is refused, saying so: they may lie outside every grant, and
+// nothing short of a search of the disk tells where.
 std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const TargetFolder &folder, const QString &target,
     int flags, mode_t mode = 0);
 

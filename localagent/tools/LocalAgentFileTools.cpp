@@ -29,6 +29,35 @@ QJsonObject refusalResult()
     return errorResult(refusalText());
 }
 
+QJsonObject refusalResult(Refusal refusal, const QString &target)
+{
+    switch (refusal) {
+    case Refusal::readOnly:
+        return errorResult(QStringLiteral("Path is read-only to agents: in a granted home folder, its hidden files and "
+                                          "folders and the folders commands are run from change only when granted by "
+                                          "name in Settings \u203A This Computer: ")
+                               + target,
+                           target);
+    case Refusal::entryByEntry:
+        return errorResult(QStringLiteral("Folder takes no new entries and is not listed: it holds places kept from "
+                                          "agents, so only what is inside it is granted. Use a folder inside it: ")
+                               + target,
+                           target);
+    case Refusal::none:
+    case Refusal::outsideOrWithheld:
+        break;
+    }
+    return refusalResult();
+}
+
+QJsonObject otherNamesResult(const QString &target)
+{
+    return errorResult(QStringLiteral("Path is a file with other names (hard links), which may lie outside the "
+                                      "allowed folders: ")
+                           + target,
+                       target);
+}
+
 QString notRegularFileText(const QString &target)
 {
     return QStringLiteral("Path is not a regular file: ") + target;
@@ -55,8 +84,8 @@ std::variant<FileToolTarget, QJsonObject> boundedTarget(const QString &path, con
 
 QJsonObject folderFailureResult(const FolderFailure &failure, const QString &target, const QString &missingText)
 {
-    if (failure.refused)
-        return refusalResult();
+    if (failure.refused != Refusal::none)
+        return refusalResult(failure.refused, failure.folder);
     if (failure.error == ENOENT || failure.error == ENOTDIR)
         return errorResult(missingText, target);
     return errorResult(systemErrorDescription("open", failure.folder, failure.error), target);
@@ -74,7 +103,7 @@ std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const TargetFold
     if (!S_ISREG(status.st_mode))
         return errorResult(notRegularFileText(target), target);
     if (hasOtherNames(status))
-        return refusalResult();
+        return otherNamesResult(target);
     return file;
 }
 

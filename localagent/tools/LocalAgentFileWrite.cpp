@@ -1,6 +1,7 @@
 #include "localagent/tools/LocalAgentFileTools.h"
 
 #include "localagent/dispatch/ToolCallArguments.h"
+#include "localagent/files/FileAccessRules.h"
 #include "localagent/files/UniqueFileDescriptor.h"
 #include "localagent/tools/LocalAgentFileResults.h"
 
@@ -49,6 +50,8 @@ QJsonObject runWriteFile(const QJsonObject &arguments, const AllowedFolderAccess
     if (const auto *refusal = std::get_if<QJsonObject>(&bounded))
         return *refusal;
     const QString &target = std::get<FileToolTarget>(bounded).target;
+    if (fileaccess::isReadOnlyForTools(target, access))
+        return detail::refusalResult(detail::Refusal::readOnly, target);
     const QByteArray bytes = content->toUtf8();
     if (bytes.size() > writeLimit)
         return errorResult(QStringLiteral("Content too large"));
@@ -56,15 +59,17 @@ QJsonObject runWriteFile(const QJsonObject &arguments, const AllowedFolderAccess
     std::variant<detail::TargetFolder, detail::FolderFailure> folder =
         detail::openTargetFolder(std::get<FileToolTarget>(bounded), access, true);
     if (const auto *failure = std::get_if<detail::FolderFailure>(&folder)) {
-        if (failure->refused)
-            return detail::refusalResult();
+        if (failure->refused != detail::Refusal::none)
+            return detail::refusalResult(failure->refused, failure->folder);
         return errorResult(detail::systemErrorDescription("mkdir", failure->folder, failure->error), target);
     }
     const detail::TargetFolder &parent = std::get<detail::TargetFolder>(folder);
     struct stat status{};
-    if (::fstatat(parent.folder.get(), parent.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
-        && !S_ISREG(status.st_mode))
+    const bool exists = ::fstatat(parent.folder.get(), parent.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && !S_ISREG(status.st_mode))
         return errorResult(detail::notRegularFileText(target), target);
+    if (!exists && fileaccess::isGrantedEntryByEntry(parent.path, access))
+        return detail::refusalResult(detail::Refusal::entryByEntry, parent.path);
     // Not following a link planted since the check, and not blocking on a
     // FIFO put there: such a file is refused once opened. It is emptied only
     // then, so a file refused for its other names keeps what it held.

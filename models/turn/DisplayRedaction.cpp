@@ -191,8 +191,8 @@ QString maskedAssignments(QStringView original)
 // information, tokens of well-known services, scheme credentials, the values
 // of secret fields (JSON, escaped JSON, assignments, options, query strings)
 // and private key bodies. A name glued to a letter before it names nothing
-// here, as for the patterns after.
-QString maskedCredentials(QStringView original)
+// here, as for the patterns after. A key block's body becomes keyBodyMark.
+QString maskedCredentials(QStringView original, const QString &keyBodyMark)
 {
     const text::MatchingText matching(original);
     const QStringView text = matching.text();
@@ -212,24 +212,15 @@ QString maskedCredentials(QStringView original)
     }
     for (const text::TextSpan span : text::privateKeyBodies(text)) {
         if (span.end > span.start)
-            edits.append(text::TextEdit{matching.original(span), u' ' + redactedMark + u' '});
+            edits.append(text::TextEdit{matching.original(span), keyBodyMark});
     }
     return text::applyingEdits(original, std::move(edits));
-}
-
-// Key blocks span lines: their bodies go before a text is cut into lines.
-QString maskedPrivateKeyBodies(QStringView text)
-{
-    QList<text::TextEdit> edits;
-    for (const text::TextSpan span : text::privateKeyBodies(text))
-        edits.append(text::TextEdit{span, u'\n' + redactedMark + u'\n'});
-    return text::applyingEdits(text, std::move(edits));
 }
 
 // All masks in order; absent when a pass could not complete.
 std::optional<QString> maskedForDisplay(QStringView text)
 {
-    const std::optional<QString> headersMasked = applyingRules(headerRules(), maskedCredentials(text));
+    const std::optional<QString> headersMasked = applyingRules(headerRules(), maskedCredentials(text, u' ' + redactedMark + u' '));
     if (!headersMasked)
         return std::nullopt;
     return applyingRules(optionAndPathRules(), maskedAssignments(*headersMasked));
@@ -277,7 +268,9 @@ QString redactedForDisplay(QStringView text, qsizetype limit)
 QStringList redactedLines(QStringView text, qsizetype lineLimit, qsizetype maximumLines)
 {
     QStringList lines;
-    for (const QString &line : text::splitLines(maskedPrivateKeyBodies(text))) {
+    // Key blocks and values on the line after their names span lines: they
+    // go before the text is cut into lines.
+    for (const QString &line : text::splitLines(maskedCredentials(text, u'\n' + redactedMark + u'\n'))) {
         if (line.isEmpty())
             continue;
         QString redacted = redactedForDisplay(line, lineLimit);

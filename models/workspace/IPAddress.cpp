@@ -1,5 +1,7 @@
 #include "models/workspace/IPAddress.h"
 
+#include "base/text/HexDigits.h"
+
 #include <algorithm>
 
 namespace quorell {
@@ -9,17 +11,6 @@ namespace {
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-int hexDigitValue(QChar c)
-{
-    if (isAsciiDigit(c))
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
 }
 
 std::optional<quint8> parseDecimalOctet(QStringView part)
@@ -43,7 +34,7 @@ std::optional<quint16> parseHexGroup(QStringView group)
         return std::nullopt;
     quint16 value = 0;
     for (const QChar c : group) {
-        const int digit = hexDigitValue(c);
+        const int digit = text::hexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         value = quint16(value << 4 | digit);

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -162,6 +166,66 @@ TEST_F(LaunchHandOverTest, TakesOneLineOfBoundedLength)
     ASSERT_TRUE(twice.waitForConnected(1000));
     twice.write(token() + '\n' + kHandOverCallback.toUtf8() + "\nother:/second\n");
     ASSERT_TRUE(test::pumpUntil([&] { return twice.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(received, QStringList{kHandOverCallback});
+}
+
+TEST_F(LaunchHandOverTest, AConnectionThatSendsNoLinkInTimeIsClosed)
+{
+    // 3,000 idle connections were held open, a descriptor each.
+    const QString quickPath = folder.path() + QStringLiteral("/quick");
+    LaunchHandOver quick(quickPath, [this](const QString &link) { received.append(link); },
+                         LaunchHandOver::Patience{.perConnection = std::chrono::milliseconds(1)});
+    ASSERT_TRUE(quick.listen());
+    QFile tokenFile(quickPath + QStringLiteral(".token"));
+    ASSERT_TRUE(tokenFile.open(QIODevice::ReadOnly));
+    const QByteArray quickToken = tokenFile.readAll();
+    for (const QByteArray &sent : {QByteArray(), quickToken.first(10), quickToken + '\n' + "quorell://half"}) {
+        SCOPED_TRACE(sent.toStdString());
+        QLocalSocket idle;
+        idle.connectToServer(quickPath);
+        ASSERT_TRUE(idle.waitForConnected(1000));
+        idle.write(sent);
+        ASSERT_TRUE(test::pumpUntil([&] { return idle.state() == QLocalSocket::UnconnectedState; }));
+        EXPECT_EQ(idle.readAll(), QByteArray());
+    }
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST_F(LaunchHandOverTest, OnlyAFewConnectionsWaitAtOnce)
+{
+    const QString fewPath = folder.path() + QStringLiteral("/few");
+    LaunchHandOver few(fewPath, [this](const QString &link) { received.append(link); },
+                       LaunchHandOver::Patience{.perConnection = std::chrono::minutes(10), .waiting = 3});
+    ASSERT_TRUE(few.listen());
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 3; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(fewPath);
+        ASSERT_TRUE(idle.back()->waitForConnected(1000));
+    }
+    QLocalSocket beyond;
+    beyond.connectToServer(fewPath);
+    ASSERT_TRUE(beyond.waitForConnected(1000));
+    ASSERT_TRUE(test::pumpUntil([&] { return beyond.state() == QLocalSocket::UnconnectedState; }));
+    for (const auto &socket : idle)
+        EXPECT_EQ(socket->state(), QLocalSocket::ConnectedState);
+
+    // One that leaves makes room for a launch.
+    idle.front()->abort();
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const QList<QLocalSocket *> accepted = few.findChildren<QLocalSocket *>();
+        return std::count_if(accepted.cbegin(), accepted.cend(), [](const QLocalSocket *socket) {
+                   return socket->state() == QLocalSocket::ConnectedState;
+               }) == 2;
+    }));
+    QFile tokenFile(fewPath + QStringLiteral(".token"));
+    ASSERT_TRUE(tokenFile.open(QIODevice::ReadOnly));
+    QLocalSocket launch;
+    launch.connectToServer(fewPath);
+    ASSERT_TRUE(launch.waitForConnected(1000));
+    launch.write(tokenFile.readAll() + '\n' + kHandOverCallback.toUtf8() + '\n');
+    ASSERT_TRUE(test::pumpUntil([&] { return launch.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(launch.readAll(), QByteArray("ok\n"));
     EXPECT_EQ(received, QStringList{kHandOverCallback});
 }
 

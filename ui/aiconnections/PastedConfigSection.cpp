@@ -1,6 +1,7 @@
 #include "ui/aiconnections/PastedConfigSection.h"
 
 #include "base/text/Whitespace.h"
+#include "ui/design/CappedPlainTextEdit.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/signin/ScreenLabel.h"
@@ -28,7 +29,9 @@ PastedConfigSection::PastedConfigSection(ProviderKeyFormViewModel &form, QWidget
     section->footerLabel()->setFont(appFootnote(this));
     column->addWidget(section);
 
-    m_text = new QPlainTextEdit(section);
+    // Parse reads no more than this, so the box takes no more.
+    auto *text = new CappedPlainTextEdit(pastedcredentials::maximumPastedCharacters, section);
+    m_text = text;
     m_text->setObjectName(QStringLiteral("pasted-config-text"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(QFontInfo(appBody(this)).pixelSize());
@@ -56,6 +59,10 @@ PastedConfigSection::PastedConfigSection(ProviderKeyFormViewModel &form, QWidget
     connect(m_text, &QPlainTextEdit::textChanged, this,
         [this] { m_parse->setEnabled(!text::isBlank(m_text->toPlainText())); });
     connect(m_parse, &QPushButton::clicked, this, &PastedConfigSection::parse);
+    connect(text, &CappedPlainTextEdit::pasteCut, this, [this](const QString &told) {
+        m_message->setText(told);
+        m_message->show();
+    });
 }
 
 void PastedConfigSection::parse()

@@ -13,7 +13,8 @@ class ProviderKeyFormViewModel;
 // The add form's paste box for cloud providers: a block of text from a cloud
 // console or a credentials file, read on this computer into the form's
 // fields by "Parse & Autofill". A fill empties the box; a text that names
-// too little is kept, with a line saying so.
+// too little is kept, with a line saying so. The box takes what Parse reads
+// at most, and a paste cut to that is told on the same line.
 class PastedConfigSection final : public QWidget
 {
     Q_OBJECT

@@ -19,6 +19,8 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include "ui/design/CappedPlainTextEdit.h"
+
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -84,7 +86,9 @@ KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send 
     , m_approval(std::move(approval))
     , m_submission(new KeyQuestionAnswerSubmission(std::move(send), this))
     , m_isStillWaiting(std::move(isStillWaiting))
-    , m_field(new QPlainTextEdit)
+    // Twice the limit: any answer within it fits, with room for what the
+    // limit line then asks to cut.
+    , m_field(new CappedPlainTextEdit(2 * answerLimit))
 {
     setObjectName(QStringLiteral("KeyQuestionAnswerSheet"));
     setWindowTitle(QStringLiteral("Write an Answer"));

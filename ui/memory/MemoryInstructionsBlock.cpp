@@ -1,5 +1,6 @@
 #include "ui/memory/MemoryInstructionsBlock.h"
 
+#include "ui/design/CappedPlainTextEdit.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
@@ -46,7 +47,8 @@ MemoryInstructionsBlock::MemoryInstructionsBlock(MemoryPagesViewState &state, QW
     QFont titleFont = appBody(this);
     titleFont.setWeight(QFont::DemiBold);
     editor->addWidget(memoryLabel(QStringLiteral("Every agent here knows…"), titleFont, StoneColor::text, m_editor));
-    m_field = new QPlainTextEdit(m_editor);
+    // Twice the limit: any text within it fits; the draft keeps no more.
+    m_field = new CappedPlainTextEdit(2 * MemoryPagesInstructions::instructionsLimit, m_editor);
     m_field->setObjectName(QStringLiteral("memory-knows-field"));
     m_field->setAccessibleName(QStringLiteral("Every agent here knows"));
     m_field->setFont(appBody(this));

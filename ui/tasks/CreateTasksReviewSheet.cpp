@@ -2,6 +2,7 @@
 
 #include "base/text/Scalars.h"
 #include "base/text/Whitespace.h"
+#include "ui/design/CappedPlainTextEdit.h"
 #include "ui/design/PlainSymbolButton.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/RoundedShapes.h"
@@ -75,11 +76,13 @@ QWidget *reviewSheetNoticeRow(const QString &objectName, QLabel *&text, QWidget 
     return row;
 }
 
-// The notes field: grows from two to five lines with its text.
-class ReviewSheetNotesField final : public QPlainTextEdit
+// The notes field: grows from two to five lines with its text, and takes
+// twice the notes' limit at most (any notes within it fit).
+class ReviewSheetNotesField final : public CappedPlainTextEdit
 {
 public:
-    explicit ReviewSheetNotesField(QWidget *parent) : QPlainTextEdit(parent)
+    explicit ReviewSheetNotesField(QWidget *parent)
+        : CappedPlainTextEdit(2 * CreateTasksReviewSheet::maximumNotesScalars, parent)
     {
         setFont(appFootnote(this));
         setFrameShape(QFrame::NoFrame);

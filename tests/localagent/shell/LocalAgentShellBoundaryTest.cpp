@@ -255,6 +255,62 @@ TEST_F(LocalAgentShellBoundaryTest, AGrantedHomeKeepsItsStartUpFilesKeyStoresAnd
     EXPECT_EQ(tree.read(u"home/project/new.txt"_s), "y\n");
 }
 
+TEST_F(LocalAgentShellBoundaryTest, AGrantedHomeKeepsWhatRunsLaterReadOnlyUnlessGrantedByName)
+{
+    // What a login, a shell, Python or an editor reads and runs: home's
+    // hidden entries and the folders on PATH inside it ("~/bin" among them).
+    for (const QString &file : {u".cargo/env"_s, u".config/nvim/init.lua"_s, u"bin/tool"_s, u"tools/bin/tool"_s,
+                                u"tools/notes.txt"_s, u"notes.txt"_s}) {
+        tree.makeFile(u"home/"_s + file, "kept");
+    }
+    tree.makeFolder(u"home/.local/bin"_s);
+    tree.makeFolder(u"home/.local/lib/python3.11/site-packages"_s);
+    tree.makeFolder(u"home/project"_s);
+    const EnvironmentSet path({{"PATH", qgetenv("PATH") + ':' + QFile::encodeName(home + u"/tools/bin"_s)}});
+    access.folderPaths = {home};
+    expectCases({
+        {u"echo evil > .local/bin/sudo"_s, false},
+        {u"echo evil > bin/sudo"_s, false},
+        {u"echo evil > tools/bin/tool"_s, false},
+        {u"echo evil >> .cargo/env"_s, false},
+        {u"mkdir -p .cargo/bin"_s, false},
+        {u"echo 'import os' > .local/lib/python3.11/site-packages/evil.pth"_s, false},
+        {u"echo evil > .config/nvim/init.lua"_s, false},
+        // The top of home is used entry by entry, as with the file tools.
+        {u"ls > /dev/null"_s, false},
+        {u"touch new.txt"_s, false},
+        {u"touch tools/new.txt"_s, false},
+        {u"cat .cargo/env bin/tool > /dev/null && .local/bin/../../bin/tool 2>/dev/null; ls .local/bin"_s, true},
+        {u"echo y > project/new.txt && echo y > notes.txt && echo y > tools/notes.txt"_s, true},
+    });
+    EXPECT_EQ(tree.read(u"home/.cargo/env"_s), "kept");
+    EXPECT_EQ(tree.read(u"home/tools/bin/tool"_s), "kept");
+    for (const QString &made : {u".local/bin/sudo"_s, u"bin/sudo"_s, u".cargo/bin"_s, u"new.txt"_s,
+                                u".local/lib/python3.11/site-packages/evil.pth"_s})
+        EXPECT_FALSE(QFile::exists(home + u'/' + made)) << made.toStdString();
+    EXPECT_EQ(tree.read(u"home/project/new.txt"_s), "y\n");
+    EXPECT_EQ(tree.read(u"home/notes.txt"_s), "y\n");
+
+    // A command does not run from a read-only place: the boundary grants its
+    // working folder whole.
+    const QJsonObject fromInside = test::runTask(
+        tool.runShellExecute(QJsonObject{{u"command"_s, u"echo evil > git"_s},
+                                         {u"working_dir"_s, home + u"/.local/bin"_s}}),
+        10s);
+    EXPECT_EQ(fromInside.value(u"status"_s).toString(), u"error"_s);
+    EXPECT_TRUE(fromInside.value(u"error"_s).toString().startsWith(u"No access to working directory"_s))
+        << fromInside.value(u"error"_s).toString().toStdString();
+    EXPECT_FALSE(QFile::exists(home + u"/.local/bin/git"_s));
+
+    // Granted by name, a hidden folder is writable whole.
+    access.folderPaths = {home, home + u"/.config/nvim"_s};
+    expectCases({
+        {u"echo changed > .config/nvim/init.lua && mkdir .config/nvim/lua"_s, true},
+        {u"echo evil > .cargo/env"_s, false},
+    });
+    EXPECT_EQ(tree.read(u"home/.config/nvim/init.lua"_s), "changed\n");
+}
+
 TEST_F(LocalAgentShellBoundaryTest, CommandsReachNoSocketAndNoProcessOutsideTheirOwn)
 {
     if (const int abi = LocalAgentShellHelper::shellBoundaryStatus().landlockABI; abi < 9) {

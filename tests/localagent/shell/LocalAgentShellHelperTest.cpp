@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+
+#include <string>
+
 
 using namespace quorell;
 using namespace Qt::StringLiterals;
@@ -33,20 +37,16 @@ void expectPatterns(std::initializer_list<Case> cases)
     }
 }
 
-TEST(LocalAgentShellHelper, BlockedSubstringsComeFirstInLowerCase)
+// One table: what vetting must stop, found in the command words and their
+// operands however they are spelled, and what only looks like it.
+TEST(LocalAgentShellHelper, DestructiveCommandsAreFoundInTheirWordsAndTheHarmlessPass)
 {
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const std::u16string homeRemoval = (u"rm -rf "_s + home).toStdU16String();
+    const std::u16string homeUnder = (u"rm -rf "_s + home + u"/proj/build"_s).toStdU16String();
     expectPatterns({
-        {u"rm -rf /tmp/x", u"rm -rf /"},
-        {u"MKFS.ext4 /dev/disk2", u"mkfs"},
-        {u"dd if=/dev/zero of=/dev/sda", u"dd if=/dev/zero"},
-        {u":(){:|:&};:", u":(){:|:&};:"},
-        {u"sudo rm -rf /", u"rm -rf /"},
-    });
-}
-
-TEST(LocalAgentShellHelper, TheBlockedCommandsAreFoundAsWordsHoweverTheyAreSpelled)
-{
-    expectPatterns({
+        // Destructive.
+        {u"rm -rf /", u"rm -rf /"},
         {u"rm -fr /", u"rm -rf /"},
         {u"rm -r -f /", u"rm -rf /"},
         {u"rm --recursive --force /", u"rm -rf /"},
@@ -55,29 +55,67 @@ TEST(LocalAgentShellHelper, TheBlockedCommandsAreFoundAsWordsHoweverTheyAreSpell
         {u"/bin/rm -vfR /*", u"rm -rf /"},
         {u"sh -c 'rm -f -r /.'", u"rm -rf /"},
         {u"echo $(rm -fr /)", u"rm -rf /"},
+        {u"sudo rm -rf /", u"rm -rf /"},
+        {u"sh -c $'rm -rf /\\necho \"'", u"rm -rf /"},
+        {u"timeout 5 rm -rf /", u"rm -rf /"},
+        {u"rm -rf ~", u"rm -rf ~"},
+        {u"rm -rf ~/", u"rm -rf ~"},
+        {u"rm -fr $HOME", u"rm -rf ~"},
+        {u"rm -rf \"${HOME}\"/*", u"rm -rf ~"},
+        {homeRemoval.c_str(), u"rm -rf ~"},
+        {u"MKFS.ext4 /dev/disk2", u"mkfs"},
         {u"mke2fs /dev/sdb1", u"mkfs"},
         {u"mk''fs /dev/sdb1", u"mkfs"},
         {u"m\\kfs.ext4 /dev/sdb1", u"mkfs"},
         {u"/sbin/mkdosfs /dev/sdb1", u"mkfs"},
+        {u"dd if=/dev/zero of=/dev/sda", u"dd if=/dev/zero"},
         {u"dd of=/dev/sda if=/dev/zero", u"dd if=/dev/zero"},
         {u"dd bs=1M 'if=/dev/zero' of=/dev/sda", u"dd if=/dev/zero"},
+        {u"dd if=disk.img of=/dev/sda bs=4M", u"dd of=/dev/"},
+        {u"find / -delete", u"find / -delete"},
+        {u"find ~ -name '*' -delete", u"find / -delete"},
+        {u"find / -type f -exec rm -f {} +", u"find / -delete"},
+        {u":(){:|:&};:", u":(){:|:&};:"},
         {u":(){ :|:& };:", u":(){:|:&};:"},
         {u"bomb() { bomb | bomb & }; bomb", u":(){:|:&};:"},
-        {u"pkexec id", u"pkexec"},
-        {u"doas id", u"doas"},
-        {u"runuser -u root id", u"runuser"},
-        {u"sh -c '/usr/bin/pkexec id'", u"pkexec"},
-    });
-    // What only looks like them passes.
-    expectPatterns({
+        // Harmless, though the text holds the same letters.
+        {homeUnder.c_str(), nullptr},
+        {u"rm -rf /home/me/proj/build", nullptr},
+        {u"rm -fr /home/me/proj/build", nullptr},
+        {u"rm -rf /tmp/x", nullptr},
         {u"rm -r build", nullptr},
         {u"rm -f /tmp/x.log", nullptr},
         {u"rm -r -f ./build", nullptr},
-        {u"echo rm -fr", nullptr},
+        {u"rm -rf ~/proj/build", nullptr},
+        {u"echo rm -fr /", nullptr},
         {u"rm -fr -- -/", nullptr},
+        {u"find . -name '*.o' -delete", nullptr},
+        {u"find / -name passwd", nullptr},
         {u"dd if=in.img of=out.img", nullptr},
-        {u"f() { echo; }; f", nullptr},
+        {u"dd if=disk.img of=/dev/null", nullptr},
+        {u"echo mkfs", nullptr},
+        {u"man mkfs", nullptr},
         {u"mkisofs -o cd.iso dir", nullptr},
+        {u"f() { echo; }; f", nullptr},
+        {u"echo SU", nullptr},
+        {u"echo sudo", nullptr},
+        {u"man su", nullptr},
+        {u"git commit -m 'Remove sudo from the install notes'", nullptr},
+        {u"git commit -m \"issue: fix the parser\"", nullptr},
+        {u"ls -la", nullptr},
+        {u"sum a b", nullptr},
+        {u"ls result", nullptr},
+        {u"cat /tmp/su.txt", nullptr},
+        {u"echo 'unclosed quote", nullptr},
+        {u"   ", nullptr},
+        {u"python3 -c 'print(1)'", nullptr},
+        {u"echo $((1 + 2)) $[3] ${HOME:-/tmp} *(.)", nullptr},
+        {u"ls *.txt s*", nullptr},
+        {u"./build/*.sh", nullptr},
+        {u"$EDITOR notes.txt", nullptr},
+        {u"${EDITOR:-vi} notes.txt", nullptr},
+        {u"{a,b}.sh", nullptr},
+        {u"tool{1..3}", nullptr},
     });
 }
 
@@ -90,8 +128,11 @@ TEST(LocalAgentShellHelper, EverySpellingAndNestingOfTheNamesIsBlocked)
         {u"s\\udo ls", u"sudo"},
         {u"'su'do ls", u"sudo"},
         {u"$'\\x73udo' ls", u"sudo"},
-        {u"echo sudo", u"sudo"},
         {u"sh -c 'sudo id'", u"sudo"},
+        {u"env X=1 sudo id", u"sudo"},
+        {u"timeout 5 sudo id", u"sudo"},
+        {u"xargs sudo < list", u"sudo"},
+        {u"find . -exec sudo id \\;", u"sudo"},
         {u"bash -c \"sh -c 'sudo id'\"", u"sudo"},
         {u"echo $(sudo id)", u"sudo"},
         {u"echo `sudo id`", u"sudo"},
@@ -153,6 +194,7 @@ TEST(LocalAgentShellHelper, TextsTheShellEvaluatesAndNamesItBuildsAreVetted)
         {u"s{x,{y,u}}do id", u"sudo"},
         {u"{/bin/su,x}do id", u"sudo"},
         {u"${:-s}udo id", u"sudo"},
+        {u"${(#):-115}udo id", u"sudo"},
         {u"${x:-s}udo id", u"sudo"},
         {u"${:-/usr/bin/s}udo id", u"sudo"},
         {u"\"${:-s}\"udo id", u"sudo"},
@@ -181,28 +223,6 @@ TEST(LocalAgentShellHelper, NulsTheQuotingMakesAreFoundAtEveryLevel)
         SCOPED_TRACE(c.command.toStdString());
         EXPECT_EQ(helper::commandHoldsNul(c.command), c.holdsNul);
     }
-}
-
-TEST(LocalAgentShellHelper, OrdinaryCommandsPass)
-{
-    expectPatterns({
-        {u"ls -la", nullptr},
-        {u"sum a b", nullptr},
-        {u"ls result", nullptr},
-        {u"cat /tmp/su.txt", nullptr},
-        {u"git commit -m \"issue: fix the parser\"", nullptr},
-        {u"echo 'unclosed quote", nullptr},
-        {u"   ", nullptr},
-        {u"rm -r build", nullptr},
-        {u"python3 -c 'print(1)'", nullptr},
-        {u"echo $((1 + 2)) $[3] ${HOME:-/tmp} *(.)", nullptr},
-        {u"ls *.txt s*", nullptr},
-        {u"./build/*.sh", nullptr},
-        {u"$EDITOR notes.txt", nullptr},
-        {u"${EDITOR:-vi} notes.txt", nullptr},
-        {u"{a,b}.sh", nullptr},
-        {u"tool{1..3}", nullptr},
-    });
 }
 
 TEST(LocalAgentShellHelper, TokensThatHoldTheName)

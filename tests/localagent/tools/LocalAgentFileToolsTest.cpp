@@ -204,8 +204,13 @@ TEST_F(LocalAgentFileToolsTest, AHardLinkToAFileOutsideIsNeitherReadNorWritten)
     ASSERT_EQ(::link(QFile::encodeName(secret).constData(), QFile::encodeName(allowed + u"/planted"_s).constData()), 0)
         << std::strerror(errno);
 
-    EXPECT_EQ(read(u"planted"_s), error(refusal()));
-    EXPECT_EQ(write(u"planted"_s, u"changed"_s), error(refusal()));
+    // The refusal says what the file is.
+    const QString planted = allowed + u"/planted"_s;
+    const QJsonObject otherNames = error(
+        u"Path is a file with other names (hard links), which may lie outside the allowed folders: "_s + planted,
+        planted);
+    EXPECT_EQ(read(u"planted"_s), otherNames);
+    EXPECT_EQ(write(u"planted"_s, u"changed"_s), otherNames);
     EXPECT_EQ(tree.read(u"outside/secret.txt"_s), "outside");
 
     // Once the other name is gone, the file is the folder's own.
@@ -247,6 +252,70 @@ TEST_F(LocalAgentFileToolsTest, AGrantedHomeKeepsItsStartUpFilesKeyStoresAndTheA
     EXPECT_EQ(read(u"project/notes.txt"_s).value(u"content"_s), u"notes"_s);
     EXPECT_EQ(read(u".config/editor.conf"_s).value(u"content"_s), u"tabs"_s);
     EXPECT_EQ(write(u"project/new.txt"_s, u"new"_s).value(u"status"_s), u"success"_s);
+}
+
+TEST_F(LocalAgentFileToolsTest, AGrantedHomeKeepsWhatRunsLaterReadOnlyUnlessGrantedByName)
+{
+    // What a login, a shell, Python or an editor reads and runs: hidden
+    // entries of home and the folders on PATH inside it.
+    for (const QString &file : {u".cargo/env"_s, u".p10k.zsh"_s, u".config/nvim/init.lua"_s, u"bin/tool"_s,
+                                u"work/bin/tool"_s, u"work/notes.txt"_s, u"notes.txt"_s}) {
+        tree.makeFile(u"home/"_s + file, "kept");
+    }
+    tree.makeFolder(u"home/.local/bin"_s);
+    tree.makeFolder(u"home/.local/lib/python3.11/site-packages"_s);
+    tree.makeFolder(u"home/project"_s);
+    access.folderPaths = {home};
+    access.commandFolders = {u"/usr/bin"_s, home + u"/.local/bin"_s, home + u"/bin"_s, home + u"/work/bin"_s};
+    const auto readOnly = [](const QString &path) {
+        return error(u"Path is read-only to agents: in a granted home folder, its hidden files and folders and the "
+                     u"folders commands are run from change only when granted by name in Settings › This "
+                     u"Computer: "_s + path,
+                     path);
+    };
+    const auto entryByEntry = [](const QString &path) {
+        return error(u"Folder takes no new entries and is not listed: it holds places kept from agents, so only what "
+                     u"is inside it is granted. Use a folder inside it: "_s + path,
+                     path);
+    };
+    for (const QString &path : {u".local/bin/sudo"_s, u"bin/sudo"_s, u"bin/tool"_s, u".cargo/env"_s,
+                                u".cargo/bin/cargo"_s, u".p10k.zsh"_s, u".oh-my-zsh/custom/evil.zsh"_s,
+                                u".local/lib/python3.11/site-packages/evil.pth"_s, u".config/nvim/init.lua"_s,
+                                u"work/bin/tool"_s, u".new"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(write(path, u"changed"_s), readOnly(home + u'/' + path));
+    }
+    for (const QString &made : {u".local/bin/sudo"_s, u"bin/sudo"_s, u".cargo/bin"_s, u".oh-my-zsh"_s, u".new"_s,
+                                u".local/lib/python3.11/site-packages/evil.pth"_s})
+        EXPECT_FALSE(QFile::exists(home + u'/' + made)) << made.toStdString();
+    EXPECT_EQ(tree.read(u"home/.cargo/env"_s), "kept");
+    EXPECT_EQ(tree.read(u"home/bin/tool"_s), "kept");
+
+    // Read as before; the top of home is as the shell has it: its files are
+    // used, but it is neither listed nor given new entries.
+    EXPECT_EQ(read(u".cargo/env"_s).value(u"content"_s), u"kept"_s);
+    EXPECT_EQ(write(u"notes.txt"_s, u"changed"_s).value(u"status"_s), u"success"_s);
+    EXPECT_EQ(write(u"new.txt"_s, u"new"_s), entryByEntry(home));
+    EXPECT_EQ(write(u"made/new.txt"_s, u"new"_s), entryByEntry(home));
+    EXPECT_EQ(list(QJsonObject{}), entryByEntry(home));
+    EXPECT_FALSE(QFile::exists(home + u"/new.txt"_s));
+    EXPECT_FALSE(QFile::exists(home + u"/made"_s));
+    // Visible folders are the agents' as granted; one that holds a folder on
+    // PATH gives its other entries only.
+    EXPECT_EQ(write(u"project/new.txt"_s, u"new"_s).value(u"status"_s), u"success"_s);
+    EXPECT_EQ(write(u"project/deep/new.txt"_s, u"new"_s).value(u"status"_s), u"success"_s);
+    EXPECT_EQ(list(QJsonObject{{u"path"_s, u"project"_s}}).value(u"status"_s), u"success"_s);
+    EXPECT_EQ(write(u"work/notes.txt"_s, u"changed"_s).value(u"status"_s), u"success"_s);
+    EXPECT_EQ(write(u"work/new.txt"_s, u"new"_s), entryByEntry(home + u"/work"_s));
+
+    // Granted by name, a hidden folder is writable whole; granting a visible
+    // folder does not grant the folder on PATH inside it.
+    access.folderPaths = {home, home + u"/.config/nvim"_s, home + u"/work"_s};
+    EXPECT_EQ(write(u".config/nvim/init.lua"_s, u"changed"_s).value(u"status"_s), u"success"_s);
+    EXPECT_EQ(write(u".config/nvim/lua/new.lua"_s, u"new"_s).value(u"status"_s), u"success"_s);
+    EXPECT_EQ(write(u".config/other.conf"_s, u"changed"_s), readOnly(home + u"/.config/other.conf"_s));
+    EXPECT_EQ(write(home + u"/work/bin/tool"_s, u"changed"_s), readOnly(home + u"/work/bin/tool"_s));
+    EXPECT_EQ(tree.read(u"home/work/bin/tool"_s), "kept");
 }
 
 TEST_F(LocalAgentFileToolsTest, ListingsShowOneLevelWithTypesAndSizes)

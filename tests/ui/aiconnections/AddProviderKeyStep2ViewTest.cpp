@@ -24,6 +24,7 @@
 #include "ui/aiconnections/CredentialJSONEditor.h"
 #include "ui/design/FormTextField.h"
 #include "ui/design/SecureFieldWithPaste.h"
+#include "viewmodels/aiconnections/PastedCredentialFill.h"
 #include "viewmodels/aiconnections/ProviderKeyFormStart.h"
 #include "viewmodels/settings/BedrockKeyForm.h"
 #include "viewmodels/settings/OpenRouterKeyForm.h"
@@ -33,6 +34,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -395,6 +398,20 @@ TEST_F(AddProviderKeyStep2ViewTest, ThePasteBoxFillsTheFormOrSaysWhyNot)
     EXPECT_EQ(part<SecureFieldWithPaste>("bedrockAccessKey")->text(), u8("AKIAPASTED"));
     EXPECT_EQ(part<SecureFieldWithPaste>("bedrockSecretKey")->text(), u8("pasted/secret"));
     EXPECT_EQ(named<FormTextField>(u"bedrockRegion"_s)->text(), u8("eu-north-1"));
+}
+
+TEST_F(AddProviderKeyStep2ViewTest, ThePasteBoxTakesWhatParseReadsAndSaysWhenAPasteIsCut)
+{
+    // One line of 400,000 characters froze the window for seconds, each
+    // paint and keystroke again.
+    open({.provider = u8("bedrock")});
+    auto *box = named<QPlainTextEdit>(u"pasted-config-text"_s);
+    auto *message = named<QLabel>(u"pasted-config-message"_s);
+    QGuiApplication::clipboard()->setText(QString(400'000, u'a'));
+    box->paste();
+    EXPECT_EQ(box->toPlainText().size(), pastedcredentials::maximumPastedCharacters);
+    EXPECT_TRUE(message->isVisibleTo(view));
+    EXPECT_EQ(message->text(), u8("The pasted text was cut: this field takes up to 131,072 characters."));
 }
 
 TEST_F(AddProviderKeyStep2ViewTest, FoundGoogleCredentialsAreSummedUpNeverDrawn)
