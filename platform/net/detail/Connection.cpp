@@ -1,8 +1,8 @@
 #include "platform/net/detail/Connection.h"
 
+#include "platform/net/detail/ProxyRule.h"
+
 #include <QtCore/QUrl>
-#include <QtNetwork/QNetworkProxy>
-#include <QtNetwork/QNetworkProxyFactory>
 #include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpSocket>
 
@@ -23,18 +23,6 @@ constexpr qint64 kBodyReadSize = 1024 * 1024;
 int defaultPort(const QUrl &url)
 {
     return url.scheme() == QLatin1String("https") ? 443 : 80;
-}
-
-// A socket tunnels through an HTTP proxy (CONNECT) or a SOCKS5 one; a
-// caching proxy, which takes requests rather than connections, is passed by.
-QNetworkProxy proxyFor(const QUrl &url)
-{
-    for (const QNetworkProxy &proxy : QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))) {
-        const QNetworkProxy::ProxyType type = proxy.type();
-        if (type == QNetworkProxy::NoProxy || type == QNetworkProxy::HttpProxy || type == QNetworkProxy::Socks5Proxy)
-            return proxy;
-    }
-    return QNetworkProxy(QNetworkProxy::NoProxy);
 }
 
 Code codeForSocketError(SocketError error)
@@ -80,7 +68,9 @@ Connection::Connection(const QUrl &url)
 {
     const bool secure = url.scheme() == QLatin1String("https");
     m_socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
-    m_socket->setProxy(proxyFor(url));
+    const ProxyRoute route = proxyRouteFor(url);
+    m_unusableProxy = route.unusable;
+    m_socket->setProxy(route.proxy);
     fitReads();
     connect(m_socket, &QAbstractSocket::readyRead, this, &Connection::readSocket);
     connect(m_socket, &QAbstractSocket::bytesWritten, this, &Connection::changed);
@@ -95,6 +85,11 @@ void Connection::send(const QByteArray &request, bool bodyless)
 {
     m_response = ResponseReader(bodyless);
     fitReads();
+    if (m_unusableProxy) {
+        // Never straight past the proxy the person set: the request fails.
+        QMetaObject::invokeMethod(this, &Connection::end, Qt::QueuedConnection);
+        return;
+    }
     if (m_socket->state() == QAbstractSocket::UnconnectedState && !m_ended) {
         if (auto *secure = qobject_cast<QSslSocket *>(m_socket))
             secure->connectToHostEncrypted(m_host, m_port);
@@ -119,6 +114,8 @@ void Connection::setReading(bool reading)
 
 std::optional<TransportError::Code> Connection::failure() const
 {
+    if (m_unusableProxy)
+        return Code::proxyUnusable;
     if (m_response.failure())
         return m_response.failure();
     if (!m_ended || m_response.isComplete())
@@ -159,7 +156,9 @@ void Connection::onError(QAbstractSocket::SocketError error)
 {
     if (!m_socketError)
         m_socketError = error;
-    if (m_socket->state() != QAbstractSocket::ConnectedState)
+    // A TLS close_notify ends the connection too, though the socket stays
+    // connected until the server closes its end, which some never do.
+    if (m_socket->state() != QAbstractSocket::ConnectedState || error == SocketError::RemoteHostClosedError)
         end();
 }
 

@@ -18,8 +18,8 @@ namespace quorell::net::detail {
 QString originOf(const QUrl &url);
 
 // One TCP connection to an origin, TLS for https (with Qt's default
-// verification, against the host's name), through the system's proxy where
-// it has one a socket can use. Carries one request at a time and reads its
+// verification, against the host's name), through the proxy proxyRouteFor
+// chooses; one set that it cannot use fails the request. Carries one request at a time and reads its
 // response through a ResponseReader. Tells of every step (connected, bytes
 // written, bytes read, the end) through changed().
 class Connection : public QObject
@@ -45,6 +45,8 @@ public:
     // Why the exchange over this connection failed, once it ended: the
     // response's own fault when one had begun, else the socket's.
     std::optional<TransportError::Code> failure() const;
+    // What the failure's code leaves out, said for a person, or empty.
+    QString failureDetail() const { return m_unusableProxy.value_or(QString()); }
     // Its response is complete and the connection may carry another.
     bool isReusable() const;
     // Drops the connection at once and tells no more.
@@ -69,6 +71,7 @@ private:
     qint64 m_readSize = 0;
     bool m_ended = false;
     std::optional<QAbstractSocket::SocketError> m_socketError;
+    std::optional<QString> m_unusableProxy; // the setting, said for a person
 };
 
 // Closes the connection at once and deletes it from the event loop, so that

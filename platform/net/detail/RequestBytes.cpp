@@ -33,7 +33,11 @@ bool isOwnField(QByteArrayView name)
 
 QByteArray hostOf(const QUrl &url)
 {
-    const QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    // An IPv6 zone names an interface of this computer, nothing the server
+    // knows (RFC 6874).
+    if (host.contains(':') && host.contains('%'))
+        host.truncate(host.indexOf('%'));
     QByteArray field = host.contains(':') ? '[' + host + ']' : host;
     const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
     if (url.port() != -1 && url.port() != defaultPort)
@@ -69,10 +73,12 @@ std::optional<QByteArray> requestBytes(const QByteArray &method, const QUrl &url
             [&](const HTTPHeaders::Field &earlier) { return sameName(earlier.first, name); });
         if (repeat || isOwnField(name))
             continue;
+        // Cookie pairs are a list of their own (RFC 6265).
+        const QByteArray separator = sameName(name, "cookie") ? "; " : ", ";
         QByteArray joined = fields[i].second;
         for (qsizetype later = i + 1; later < fields.size(); ++later) {
             if (sameName(fields[later].first, name))
-                joined += ", " + fields[later].second;
+                joined += separator + fields[later].second;
         }
         bytes += name + ": " + joined + "\r\n";
     }

@@ -197,10 +197,14 @@ public:
                 serve(socket);
         });
     }
-    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    bool listen(const QHostAddress &address = QHostAddress::LocalHost) { return m_server.listen(address, 0); }
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(m_server.serverPort())); }
+    quint16 port() const { return m_server.serverPort(); }
     int requests() const { return m_requests; }
     int connections() const { return m_connections; }
+    void setFirstReply(QByteArray reply) { m_replies.first() = std::move(reply); }
+    // The request heads, in order of arrival.
+    const QList<QByteArray> &heads() const { return m_heads; }
 
 private:
     void serve(QTcpSocket *socket)
@@ -211,6 +215,7 @@ private:
             pending += socket->readAll();
             qsizetype end = 0;
             while ((end = pending.indexOf("\r\n\r\n")) >= 0 && socket->state() == QAbstractSocket::ConnectedState) {
+                m_heads.append(pending.left(end + 4));
                 pending.remove(0, end + 4);
                 const QByteArray reply = m_replies.value(std::min<qsizetype>(m_requests++, m_replies.size() - 1));
                 if (reply.isEmpty())
@@ -223,12 +228,14 @@ private:
 
     QTcpServer m_server;
     QList<QByteArray> m_replies;
+    QList<QByteArray> m_heads;
     int m_requests = 0;
     int m_connections = 0;
 };
 
-// An HTTP proxy that tunnels (CONNECT) to any port of 127.0.0.1, and
-// records what each tunnel was asked for.
+// An HTTP proxy that tunnels (CONNECT) to any host's port, always on
+// 127.0.0.1 (so a name of a test's own reaches a loopback server through it),
+// and records what each tunnel was asked for.
 class TunnellingProxy : public QObject
 {
 public:
@@ -265,8 +272,8 @@ private:
             const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
             m_tunnels.append(requestLine.value(0) + ' ' + requestLine.value(1));
             const QByteArray early = head.mid(end + 4);
-            const quint16 port = requestLine.value(1).split(':').value(1).toUShort();
-            if (requestLine.value(0) != "CONNECT" || !requestLine.value(1).startsWith("127.0.0.1:")) {
+            const quint16 port = requestLine.value(1).mid(requestLine.value(1).lastIndexOf(':') + 1).toUShort();
+            if (requestLine.value(0) != "CONNECT" || port == 0) {
                 client->disconnectFromHost();
                 return;
             }
@@ -482,6 +489,124 @@ TEST_F(HTTPTransportTest, FollowsRedirectsOnlyWithinTheOrigin)
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
+// A head the reader refused is no head: its Location is not followed and
+// its cookies are not kept.
+TEST_F(HTTPTransportTest, ARefusedHeadYieldsOnlyItsError)
+{
+    const QByteArray start = "HTTP/1.1 302 Found\r\nLocation: /y\r\nSet-Cookie: session=planted\r\n";
+    const char withNul[] = "X-Note: a\0b\r\nContent-Length: 0\r\n\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+    } cases[] = {
+        {"Content-Length and Transfer-Encoding", start + "Content-Length: 0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
+        {"two Content-Lengths", start + "Content-Length: 0\r\nContent-Length: 5\r\n\r\n"},
+        {"a NUL in a later field", start + QByteArray(withNul, sizeof withNul - 1)},
+        {"a line that is no field", start + "not a field\r\nContent-Length: 0\r\n\r\n"},
+        {"a head past 64 KiB", start + "X-Big: " + QByteArray(70 * 1024, 'h') + "\r\nContent-Length: 0\r\n\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer({c.reply, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
+        ASSERT_TRUE(peer.listen());
+        HTTPRequest sent;
+        sent.url = peer.url();
+        EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::badServerResponse);
+        EXPECT_EQ(peer.requests(), 1); // the Location was not followed
+        EXPECT_EQ(runTask(transport.send(sent)).body, "ok");
+        ASSERT_EQ(peer.heads().size(), 2);
+        EXPECT_FALSE(peer.heads().last().contains("planted"));
+    }
+}
+
+// Only POST becomes GET on a 301 or 302, leaving its content behind; a 303
+// asks for a GET of anything but a HEAD; 307 and 308 keep method and body.
+TEST_F(HTTPTransportTest, ARedirectKeepsTheMethodUnlessItTurnsAPostOrA303)
+{
+    const QByteArray body = R"({"title":"Plan"})";
+    const struct
+    {
+        QByteArray method;
+        int status;
+        QByteArray followedWith;
+    } cases[] = {
+        {"POST", 301, "GET"},
+        {"POST", 302, "GET"},
+        {"PUT", 301, "PUT"},
+        {"PATCH", 302, "PATCH"},
+        {"DELETE", 301, "DELETE"},
+        {"PUT", 303, "GET"},
+        {"DELETE", 303, "GET"},
+        {"HEAD", 303, "HEAD"},
+        {"POST", 307, "POST"},
+        {"PUT", 308, "PUT"},
+    };
+    for (const QByteArray method : {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE"})
+        backend.on(method, "/api/v1/new").always(Reply::text("new"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.method.constData() + std::to_string(c.status));
+        backend.on(c.method, "/api/v1/old").once(Reply::empty(c.status).withHeader("Location", "/api/v1/new"));
+        HTTPRequest sent = request(c.method, "/api/v1/old");
+        if (c.method != "HEAD") {
+            sent.headers.set("Content-Type", "application/json");
+            sent.body = body;
+        }
+        EXPECT_EQ(runTask(transport.send(sent)).status, 200);
+        const fake::Request followed = backend.requests().last();
+        EXPECT_EQ(followed.method, c.followedWith);
+        EXPECT_EQ(followed.target, "/api/v1/new");
+        const bool keepsBody = c.followedWith == c.method && c.method != "HEAD";
+        EXPECT_EQ(followed.body, keepsBody ? body : QByteArray());
+        EXPECT_EQ(followed.header("Content-Type"), keepsBody ? QByteArray("application/json") : QByteArray());
+    }
+}
+
+// A Location as servers send it: raw UTF-8 or Latin-1 bytes are escaped, not
+// replaced, and a login in it never shows in the response's address.
+TEST_F(HTTPTransportTest, ALocationIsTakenAsItsBytesSay)
+{
+    const struct
+    {
+        QByteArray location; // after the origin, when it begins with "@"
+        QByteArray target;
+    } cases[] = {
+        {"/caf\xC3\xA9", "/caf%C3%A9"},
+        {"/caf\xE9?q=\xE9", "/caf%E9?q=%E9"},
+        {"@/plain", "/plain"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.constData());
+        ScriptedPeer peer({{}, "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nhere"});
+        ASSERT_TRUE(peer.listen());
+        const QByteArray location = c.location.startsWith('@')
+            ? "http://user:secret@127.0.0.1:" + QByteArray::number(peer.port()) + c.location.mid(1)
+            : c.location;
+        peer.setFirstReply("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+        HTTPRequest sent;
+        sent.url = peer.url();
+        const HTTPResponse response = runTask(transport.send(sent));
+        EXPECT_EQ(response.body, "here");
+        ASSERT_EQ(peer.heads().size(), 2);
+        EXPECT_TRUE(peer.heads().last().startsWith("GET " + c.target + " HTTP/1.1\r\n")) << peer.heads().last().constData();
+        EXPECT_FALSE(response.url.toEncoded().contains("secret"));
+    }
+}
+
+// Two Cookie fields of a caller are one cookie list.
+TEST_F(HTTPTransportTest, ACallersCookieFieldsJoinAsOneList)
+{
+    backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
+    HTTPRequest sent = request("GET", "/api/v1/x");
+    sent.headers.add("Cookie", "a=1");
+    sent.headers.add("Cookie", "b=2");
+    sent.headers.add("X-List", "one");
+    sent.headers.add("X-List", "two");
+    runTask(transport.send(sent));
+    EXPECT_EQ(backend.requests().last().header("Cookie"), "a=1; b=2");
+    EXPECT_EQ(backend.requests().last().header("X-List"), "one, two");
+}
+
 TEST_F(HTTPTransportTest, AStreamHandsOutEventsAsTheyArrive)
 {
     // The second event is far off: the first must come through on its own.
@@ -693,19 +818,39 @@ TEST_F(HTTPTransportTest, ARequestThatCannotBeWrittenAsGivenIsNeverSent)
     EXPECT_TRUE(backend.requests().isEmpty());
 }
 
-// The system's proxy, as the environment names it, carries plain http
-// through a tunnel.
-TEST_F(HTTPTransportTest, GoesThroughTheSystemsProxy)
+// The proxy the environment names carries requests to other hosts; a
+// loopback one never goes through a proxy, which would reach its own
+// loopback (and read a helper's secret on the way).
+TEST_F(HTTPTransportTest, GoesThroughTheEnvironmentsProxyButNeverForLoopback)
 {
     TunnellingProxy proxy;
     ASSERT_TRUE(proxy.listen());
     test::ScopedEnvironment environment;
+    for (const char *name : {"no_proxy", "NO_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        environment.unset(name);
     environment.set("http_proxy", proxy.url());
-    environment.unset("no_proxy");
-    environment.unset("NO_PROXY");
     backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
-    EXPECT_EQ(runTask(transport.send(request("GET", "/api/v1/x"))).body, "fine");
-    EXPECT_EQ(proxy.tunnels(), QList<QByteArray>{"CONNECT 127.0.0.1:" + QByteArray::number(backend.port())});
+    const QByteArray port = QByteArray::number(backend.port());
+
+    HTTPRequest remote;
+    remote.url = QUrl(QString::fromLatin1("http://backend.test:" + port + "/api/v1/x"));
+    EXPECT_EQ(runTask(transport.send(remote)).body, "fine");
+    EXPECT_EQ(proxy.tunnels(), QList<QByteArray>{"CONNECT backend.test:" + port});
+
+    ScriptedPeer overIPv6({"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nfine"});
+    const bool hasIPv6 = overIPv6.listen(QHostAddress::LocalHostIPv6);
+    QList<QUrl> loopback{backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/x"))),
+        QUrl(QString::fromLatin1("http://localhost:" + port + "/api/v1/x"))};
+    if (hasIPv6)
+        loopback.append(QUrl(QStringLiteral("http://[::1]:%1/x").arg(overIPv6.port())));
+    for (const QUrl &url : loopback) {
+        SCOPED_TRACE(url.toString().toStdString());
+        HTTPRequest local;
+        local.url = url;
+        local.headers.set("Authorization", "Bearer helper-secret");
+        EXPECT_EQ(runTask(transport.send(local)).body, "fine");
+    }
+    EXPECT_EQ(proxy.tunnels().size(), 1);
 }
 
 // Exact bytes from a raw peer that closes the connection after them.
@@ -728,6 +873,8 @@ TEST_F(HTTPTransportTest, ABodyIsWholeOnlyWhenItsFramingSaysSo)
         {"a Content-Length body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello", std::nullopt,
             Code::networkConnectionLost},
         {"a body framed by the connection's end", "HTTP/1.1 200 OK\r\n\r\nhello", "hello"},
+        {"chunks in an HTTP/1.0 answer", "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+            std::nullopt, Code::badServerResponse},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,12 @@
 
 #include "tests/support/Async.h"
 
+#include <chrono>
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QSslCertificate>
 #include <QtNetwork/QSslConfiguration>
@@ -69,6 +75,54 @@ private:
     QSslServer m_server;
 };
 
+// `openssl s_server -www` with the test's certificate: answers a GET with a
+// page framed by the connection's end, and ends it with a TLS close_notify
+// while the TCP connection stays open, as many TLS servers do.
+class OpenSslWwwServer
+{
+public:
+    // False when it could not start.
+    bool start()
+    {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty() || !m_folder.isValid())
+            return false;
+        for (const auto &[name, bytes] : {std::pair{"cert.pem", kCertificate}, std::pair{"key.pem", kKey}}) {
+            QFile file(m_folder.filePath(QString::fromLatin1(name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                return false;
+        }
+        m_process.setWorkingDirectory(m_folder.path());
+        m_process.start(openssl, {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
+                                     QStringLiteral("-www"), QStringLiteral("-cert"), QStringLiteral("cert.pem"),
+                                     QStringLiteral("-key"), QStringLiteral("key.pem")});
+        QByteArray output;
+        while (m_process.waitForReadyRead(10'000)) {
+            output += m_process.readAllStandardOutput();
+            // "ACCEPT 127.0.0.1:<port>"
+            const qsizetype accept = output.indexOf("ACCEPT ");
+            const qsizetype end = accept < 0 ? -1 : output.indexOf('\n', accept);
+            if (end >= 0) {
+                const QByteArray address = output.mid(accept + 7, end - accept - 7).trimmed();
+                m_port = address.mid(address.lastIndexOf(':') + 1).toUShort();
+                return m_port != 0;
+            }
+        }
+        return false;
+    }
+    ~OpenSslWwwServer()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
 // The certificate trusted for the test's length, as if the system trusted it.
 class TrustedCertificate
 {
@@ -118,6 +172,24 @@ TEST(HTTPTransportTls, VerifiesTheServerAsQtDoesByDefault)
         // The certificate names 127.0.0.1, not localhost.
         EXPECT_EQ(transportErrorOf(transport.send(byName)), Code::secureConnectionFailed);
     }
+}
+
+// A TLS close_notify ends the connection: a page framed by the connection's
+// end is whole when it comes, not a timeout once the server gives up.
+TEST(HTTPTransportTls, ACloseNotifyEndsTheResponse)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    OpenSslWwwServer server;
+    ASSERT_TRUE(server.start()) << "openssl s_server did not start (scripts/deps.sh installs openssl)";
+    const TrustedCertificate trusted;
+    HTTPTransport transport;
+    HTTPRequest sent;
+    sent.url = QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(server.port()));
+    sent.transferTimeout = std::chrono::seconds(10);
+    const HTTPResponse response = runTask(transport.send(sent), std::chrono::seconds(30));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_TRUE(response.body.contains("</HTML>")) << response.body.right(200).constData();
 }
 
 } // namespace
