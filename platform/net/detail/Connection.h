@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/TransportError.h"
+#include "platform/net/detail/ProxyRule.h"
 #include "platform/net/detail/ResponseReader.h"
 
 #include <QtCore/QObject>
@@ -46,7 +47,11 @@ public:
     // response's own fault when one had begun, else the socket's.
     std::optional<TransportError::Code> failure() const;
     // What the failure's code leaves out, said for a person, or empty.
-    QString failureDetail() const { return m_unusableProxy.value_or(QString()); }
+    QString failureDetail() const;
+    // Its requests go whole to an HTTP proxy, in absolute form.
+    std::optional<ProxyForwarding> forwarding() const;
+    // Why a proxy that asks for a login has none it takes.
+    QString proxyLoginDetail() const;
     // Its response is complete and the connection may carry another.
     bool isReusable() const;
     // Drops the connection at once and tells no more.
@@ -61,6 +66,19 @@ private:
     void fitReads();
     void onError(QAbstractSocket::SocketError error);
     void end();
+    // host:port, as CONNECT names it.
+    QByteArray hostField() const;
+    // The proxy's answer to CONNECT: the tunnel opens, or the request fails.
+    void readTunnelAnswer();
+    void failThroughProxy(TransportError::Code code, QString detail);
+
+    struct HttpProxy
+    {
+        QString host;
+        quint16 port;
+        QByteArray authorization; // "Basic ...", or empty
+    };
+    enum class Tunnel { none, toAsk, asked, open };
 
     QString m_origin;
     QString m_host;
@@ -72,6 +90,13 @@ private:
     bool m_ended = false;
     std::optional<QAbstractSocket::SocketError> m_socketError;
     std::optional<QString> m_unusableProxy; // the setting, said for a person
+    std::optional<HttpProxy> m_httpProxy;
+    Tunnel m_tunnel = Tunnel::none;
+    ResponseReader m_tunnelAnswer{true};
+    QByteArray m_waitingRequest; // for the tunnel to open
+    bool m_connected = false; // to the server, or to the proxy
+    std::optional<TransportError::Code> m_proxyFailure;
+    QString m_proxyDetail;
 };
 
 // Closes the connection at once and deletes it from the event loop, so that

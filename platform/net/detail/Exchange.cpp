@@ -111,13 +111,14 @@ void Exchange::issue(bool newConnection)
         if (!pairs.isEmpty())
             headers.add("Cookie", pairs.join("; "));
     }
-    const std::optional<QByteArray> bytes = requestBytes(m_request.method, m_request.url, headers, m_request.body);
-    if (!bytes)
-        return end(Code::badURL);
     m_connection = newConnection ? nullptr : m_pool->take(m_request.url);
     m_overKeptConnection = m_connection != nullptr;
     if (!m_connection)
         m_connection.reset(new Connection(m_request.url));
+    const std::optional<QByteArray> bytes
+        = requestBytes(m_request.method, m_request.url, headers, m_request.body, m_connection->forwarding());
+    if (!bytes)
+        return end(Code::badURL);
     connect(m_connection.get(), &Connection::changed, this, &Exchange::onChanged);
     m_transferTimer.start();
     m_connection->send(*bytes, m_request.method == "HEAD");
@@ -132,6 +133,11 @@ void Exchange::onChanged()
     Connection &connection = *m_connection;
     const ResponseReader &response = connection.response();
     if (m_status == 0 && response.hasHead()) {
+        // A proxy that takes plain http whole asks for its login this way.
+        if (response.status() == 407 && connection.forwarding()) {
+            m_failureDetail = connection.proxyLoginDetail();
+            return end(Code::proxyAuthenticationRequired);
+        }
         if (m_request.keepsCookies) {
             for (const auto &[name, value] : response.headerFields()) {
                 if (isFieldName(name, "set-cookie"))

@@ -19,6 +19,13 @@ struct ProxyRoute
     std::optional<QString> unusable;
 };
 
+// A plain http request sent whole to an HTTP proxy: in absolute form, with
+// the proxy's login.
+struct ProxyForwarding
+{
+    QByteArray authorization; // "Basic ...", or empty
+};
+
 // Loopback and link-local addresses (127.0.0.0/8, ::1, localhost,
 // 169.254.0.0/16, fe80::/10) are always reached straight: a proxy would
 // reach its own. Otherwise the environment's proxy variables, read as curl

@@ -24,7 +24,7 @@ bool isFieldValue(QByteArrayView text)
 // The framing and the connection are the transport's to say.
 bool isOwnField(QByteArrayView name)
 {
-    for (const QByteArrayView own : {"host", "content-length", "transfer-encoding", "connection"}) {
+    for (const QByteArrayView own : {"host", "content-length", "transfer-encoding", "connection", "proxy-authorization"}) {
         if (name.compare(own, Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -58,11 +58,15 @@ QByteArray targetOf(const QUrl &url)
 } // namespace
 
 std::optional<QByteArray> requestBytes(const QByteArray &method, const QUrl &url, const HTTPHeaders &headers,
-    const QByteArray &body)
+    const QByteArray &body, const std::optional<ProxyForwarding> &forwarding)
 {
     if (!isToken(method))
         return std::nullopt;
-    QByteArray bytes = method + ' ' + targetOf(url) + " HTTP/1.1\r\nHost: " + hostOf(url) + "\r\n";
+    const QByteArray host = hostOf(url);
+    const QByteArray target = forwarding ? "http://" + host + targetOf(url) : targetOf(url);
+    QByteArray bytes = method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    if (forwarding && !forwarding->authorization.isEmpty())
+        bytes += "Proxy-Authorization: " + forwarding->authorization + "\r\n";
     const QList<HTTPHeaders::Field> &fields = headers.fields();
     const auto sameName = [](const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     for (qsizetype i = 0; i < fields.size(); ++i) {

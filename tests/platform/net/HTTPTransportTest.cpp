@@ -233,9 +233,10 @@ private:
     int m_connections = 0;
 };
 
-// An HTTP proxy that tunnels (CONNECT) to any host's port, always on
-// 127.0.0.1 (so a name of a test's own reaches a loopback server through it),
-// and records what each tunnel was asked for.
+// An HTTP proxy that reaches any host's port on 127.0.0.1 (so a name of a
+// test's own reaches a loopback server through it): it tunnels a CONNECT,
+// and forwards a plain request in absolute form as its origin form (bodyless
+// requests only). Records each request line it was sent and its heads.
 class TunnellingProxy : public QObject
 {
 public:
@@ -248,7 +249,12 @@ public:
     }
     bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
     QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
+    quint16 port() const { return m_server.serverPort(); }
+    // "CONNECT host:port", "GET http://host:port/path", in order.
     const QList<QByteArray> &tunnels() const { return m_tunnels; }
+    const QList<QByteArray> &heads() const { return m_heads; }
+    // Answers every request with these bytes (none: closes unanswered).
+    void answerWith(QByteArray answer) { m_answer = std::move(answer); }
 
 private:
     void serve(QTcpSocket *client)
@@ -257,33 +263,58 @@ private:
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
         connect(target, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
         connect(target, &QTcpSocket::readyRead, client, [client, target] { client->write(target->readAll()); });
-        connect(target, &QTcpSocket::connected, client, [client] {
-            client->write("HTTP/1.1 200 Connection established\r\n\r\n");
-        });
-        connect(client, &QTcpSocket::readyRead, client, [this, client, target, head = QByteArray()]() mutable {
-            if (target->state() != QAbstractSocket::UnconnectedState) {
-                target->write(client->readAll());
-                return;
-            }
-            head += client->readAll();
-            const qsizetype end = head.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-            m_tunnels.append(requestLine.value(0) + ' ' + requestLine.value(1));
-            const QByteArray early = head.mid(end + 4);
-            const quint16 port = requestLine.value(1).mid(requestLine.value(1).lastIndexOf(':') + 1).toUShort();
-            if (requestLine.value(0) != "CONNECT" || port == 0) {
-                client->disconnectFromHost();
-                return;
-            }
-            target->connectToHost(QHostAddress::LocalHost, port);
-            target->write(early);
-        });
+        connect(client, &QTcpSocket::readyRead, client,
+            [this, client, target, pending = QByteArray(), tunnelled = false]() mutable {
+                if (tunnelled) {
+                    target->write(client->readAll());
+                    return;
+                }
+                pending += client->readAll();
+                qsizetype end = 0;
+                while (!tunnelled && (end = pending.indexOf("\r\n\r\n")) >= 0) {
+                    QByteArray head = pending.left(end + 4);
+                    pending.remove(0, end + 4);
+                    m_heads.append(head);
+                    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+                    m_tunnels.append(requestLine.value(0) + ' ' + requestLine.value(1));
+                    if (m_answer) {
+                        client->write(*m_answer);
+                        client->disconnectFromHost();
+                        return;
+                    }
+                    QUrl forwarded;
+                    QByteArray authority = requestLine.value(1);
+                    if (requestLine.value(0) != "CONNECT") {
+                        forwarded = QUrl::fromEncoded(requestLine.value(1));
+                        authority = forwarded.authority().toLatin1();
+                    }
+                    const quint16 port = authority.mid(authority.lastIndexOf(':') + 1).toUShort();
+                    if (port == 0) {
+                        client->disconnectFromHost();
+                        return;
+                    }
+                    if (target->state() == QAbstractSocket::UnconnectedState)
+                        target->connectToHost(QHostAddress::LocalHost, port);
+                    if (requestLine.value(0) == "CONNECT") {
+                        tunnelled = true;
+                        client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+                        target->write(pending);
+                        return;
+                    }
+                    const QByteArray originForm = forwarded.path(QUrl::FullyEncoded).toLatin1()
+                        + (forwarded.hasQuery() ? '?' + forwarded.query(QUrl::FullyEncoded).toLatin1() : QByteArray());
+                    QList<QByteArray> lines = head.split('\n');
+                    lines.removeIf([](const QByteArray &line) { return line.toLower().startsWith("proxy-"); });
+                    lines.first() = requestLine.value(0) + ' ' + originForm + ' ' + requestLine.value(2) + '\r';
+                    target->write(lines.join('\n'));
+                }
+            });
     }
 
     QTcpServer m_server;
     QList<QByteArray> m_tunnels;
+    QList<QByteArray> m_heads;
+    std::optional<QByteArray> m_answer;
 };
 
 class HTTPTransportTest : public ::testing::Test
@@ -835,7 +866,11 @@ TEST_F(HTTPTransportTest, GoesThroughTheEnvironmentsProxyButNeverForLoopback)
     HTTPRequest remote;
     remote.url = QUrl(QString::fromLatin1("http://backend.test:" + port + "/api/v1/x"));
     EXPECT_EQ(runTask(transport.send(remote)).body, "fine");
-    EXPECT_EQ(proxy.tunnels(), QList<QByteArray>{"CONNECT backend.test:" + port});
+    // Plain http goes to an HTTP proxy whole, as browsers and curl send it:
+    // many proxies tunnel to port 443 alone.
+    EXPECT_EQ(proxy.tunnels(), QList<QByteArray>{"GET http://backend.test:" + port + "/api/v1/x"});
+    EXPECT_EQ(runTask(transport.send(remote)).body, "fine");
+    EXPECT_EQ(proxy.tunnels().size(), 2);
 
     ScriptedPeer overIPv6({"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nfine"});
     const bool hasIPv6 = overIPv6.listen(QHostAddress::LocalHostIPv6);
@@ -850,7 +885,104 @@ TEST_F(HTTPTransportTest, GoesThroughTheEnvironmentsProxyButNeverForLoopback)
         local.headers.set("Authorization", "Bearer helper-secret");
         EXPECT_EQ(runTask(transport.send(local)).body, "fine");
     }
-    EXPECT_EQ(proxy.tunnels().size(), 1);
+    EXPECT_EQ(proxy.tunnels().size(), 2);
+}
+
+// A proxy set as a bare host:port is an HTTP proxy, and its login goes to it
+// alone; one of a kind the transport cannot use fails the request, named.
+TEST_F(HTTPTransportTest, AProxySettingIsUsedAsSetOrFailsByName)
+{
+    TunnellingProxy proxy;
+    ASSERT_TRUE(proxy.listen());
+    test::ScopedEnvironment environment;
+    for (const char *name : {"no_proxy", "NO_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        environment.unset(name);
+    backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
+    HTTPRequest remote;
+    remote.url = QUrl(QStringLiteral("http://backend.test:%1/api/v1/x").arg(backend.port()));
+
+    environment.set("http_proxy", "me:p%40ss@127.0.0.1:" + QByteArray::number(proxy.port()));
+    EXPECT_EQ(runTask(transport.send(remote)).body, "fine");
+    ASSERT_EQ(proxy.heads().size(), 1);
+    EXPECT_TRUE(proxy.heads().first().contains("\r\nProxy-Authorization: Basic " + QByteArray("me:p@ss").toBase64() + "\r\n"));
+    EXPECT_TRUE(backend.requests().last().header("Proxy-Authorization").isEmpty());
+
+    for (const QByteArray setting : {"socks4://127.0.0.1:1080", "https://127.0.0.1:3129", "socks4a://me:secret@127.0.0.1"}) {
+        SCOPED_TRACE(setting.constData());
+        environment.set("http_proxy", setting);
+        HTTPTransport fresh;
+        try {
+            runTask(fresh.send(remote));
+            ADD_FAILURE() << "sent past the proxy set";
+        } catch (const TransportError &error) {
+            EXPECT_EQ(error.code(), Code::proxyUnusable);
+            EXPECT_TRUE(error.message().contains(QStringLiteral("http_proxy"))) << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains(QStringLiteral("secret")));
+        }
+    }
+    EXPECT_EQ(backend.requests().size(), 1);
+}
+
+// What a proxy said, or that it could not be reached: never that the person
+// must sign in, nor that the server could not be reached.
+TEST_F(HTTPTransportTest, AProxysRefusalSaysWhatHappened)
+{
+    const QByteArray asksForLogin = "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
+                                    "realm=\"proxy\"\r\nContent-Length: 0\r\n\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray answer;
+        QByteArray login;
+        Code error;
+        // A plain request's answer from the proxy is its response, as a
+        // browser shows it, but for a 407.
+        bool overPlainHttpToo = true;
+    } cases[] = {
+        {"asks for a login", asksForLogin, {}, Code::proxyAuthenticationRequired},
+        {"refuses the login", asksForLogin, "me:wrong@", Code::proxyAuthenticationRequired},
+        {"refuses the connection", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", {}, Code::proxyRefusedConnection,
+            false},
+        {"cannot reach the server", "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n", {}, Code::proxyRefusedConnection,
+            false},
+        {"closes without an answer", "", {}, Code::proxyRefusedConnection, false},
+    };
+    test::ScopedEnvironment environment;
+    for (const char *name : {"no_proxy", "NO_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        environment.unset(name);
+    for (const auto &c : cases) {
+        for (const QString &scheme : {QStringLiteral("https"), QStringLiteral("http")}) {
+            if (scheme == QLatin1String("http") && !c.overPlainHttpToo)
+                continue;
+            SCOPED_TRACE(c.name + (" over " + scheme.toStdString()));
+            TunnellingProxy proxy;
+            ASSERT_TRUE(proxy.listen());
+            proxy.answerWith(c.answer);
+            const QByteArray setting = "http://" + c.login + "127.0.0.1:" + QByteArray::number(proxy.port());
+            environment.set("http_proxy", setting);
+            environment.set("https_proxy", setting);
+            HTTPRequest remote;
+            remote.url = QUrl(QStringLiteral("%1://backend.test:%2/api/v1/x").arg(scheme).arg(backend.port()));
+            HTTPTransport fresh;
+            EXPECT_EQ(transportErrorOf(fresh.send(remote)), c.error);
+        }
+    }
+
+    quint16 closedPort = 0;
+    {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        closedPort = server.serverPort();
+    }
+    environment.set("http_proxy", "127.0.0.1:" + QByteArray::number(closedPort));
+    environment.set("https_proxy", "127.0.0.1:" + QByteArray::number(closedPort));
+    for (const QString &scheme : {QStringLiteral("https"), QStringLiteral("http")}) {
+        HTTPRequest remote;
+        remote.url = QUrl(QStringLiteral("%1://backend.test:%2/api/v1/x").arg(scheme).arg(backend.port()));
+        HTTPTransport fresh;
+        EXPECT_EQ(transportErrorOf(fresh.send(remote)), Code::cannotConnectToProxy) << scheme.toStdString();
+    }
+    EXPECT_TRUE(backend.requests().isEmpty());
 }
 
 // Exact bytes from a raw peer that closes the connection after them.
