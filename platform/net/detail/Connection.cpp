@@ -1,5 +1,6 @@
 #include "platform/net/detail/Connection.h"
 
+#include "platform/logging/LoggingCategory.h"
 #include "platform/net/detail/ProxyRule.h"
 
 #include <QtCore/QUrl>
@@ -7,6 +8,8 @@
 #include <QtNetwork/QTcpSocket>
 
 namespace quorell::net::detail {
+
+QUORELL_LOGGING_CATEGORY(lcTransport, "net")
 
 namespace {
 
@@ -98,6 +101,12 @@ Connection::Connection(const QUrl &url)
         m_connected = true;
         Q_EMIT changed();
     });
+    if (auto *secureSocket = qobject_cast<QSslSocket *>(m_socket)) {
+        connect(secureSocket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+            if (!m_tlsFault && !errors.isEmpty())
+                m_tlsFault = errors.first().errorString();
+        });
+    }
     connect(m_socket, &QAbstractSocket::disconnected, this, &Connection::end);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &Connection::onError);
 }
@@ -185,6 +194,8 @@ QString Connection::failureDetail() const
         return m_proxyDetail;
     if (m_httpProxy && m_ended && !m_connected)
         return m_httpProxy->host + QLatin1Char(':') + QString::number(m_httpProxy->port);
+    if (failure() == Code::secureConnectionFailed)
+        return m_tlsFault.value_or(QString());
     return {};
 }
 
@@ -260,6 +271,14 @@ void Connection::onError(QAbstractSocket::SocketError error)
 {
     if (!m_socketError)
         m_socketError = error;
+    if (codeForSocketError(error) == Code::secureConnectionFailed && !m_tlsFailureLogged) {
+        // The first fault tells a wrong clock from a wrong certificate or a
+        // server that speaks no TLS.
+        if (!m_tlsFault)
+            m_tlsFault = m_socket->errorString();
+        m_tlsFailureLogged = true;
+        qCWarning(lcTransport).noquote() << "No secure connection to" << m_origin << "-" << *m_tlsFault;
+    }
     // A TLS close_notify ends the connection too, though the socket stays
     // connected until the server closes its end, which some never do.
     if (m_socket->state() != QAbstractSocket::ConnectedState || error == SocketError::RemoteHostClosedError)

@@ -95,6 +95,8 @@ private:
     ResponseReader m_tunnelAnswer{true};
     QByteArray m_waitingRequest; // for the tunnel to open
     bool m_connected = false; // to the server, or to the proxy
+    std::optional<QString> m_tlsFault; // the handshake's first
+    bool m_tlsFailureLogged = false;
     std::optional<TransportError::Code> m_proxyFailure;
     QString m_proxyDetail;
 };

@@ -3,9 +3,12 @@
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/TransportError.h"
 
+#include "tests/platform/ScopedEnvironment.h"
+#include "tests/platform/TunnellingProxy.h"
 #include "tests/support/Async.h"
 
 #include <chrono>
+#include <optional>
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -17,6 +20,8 @@
 #include <QtNetwork/QSslKey>
 #include <QtNetwork/QSslServer>
 #include <QtNetwork/QSslSocket>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -75,27 +80,23 @@ private:
     QSslServer m_server;
 };
 
-// `openssl s_server -www` with the test's certificate: answers a GET with a
-// page framed by the connection's end, and ends it with a TLS close_notify
-// while the TCP connection stays open, as many TLS servers do.
+// `openssl s_server -www` with the test's certificate, or one it makes for a
+// host name: answers a GET with a page framed by the connection's end, and
+// ends it with a TLS close_notify while the TCP connection stays open, as
+// many TLS servers do.
 class OpenSslWwwServer
 {
 public:
     // False when it could not start.
-    bool start()
+    bool start(const QString &hostName = {})
     {
-        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-        if (openssl.isEmpty() || !m_folder.isValid())
+        m_openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (m_openssl.isEmpty() || !m_folder.isValid() || !writeCertificate(hostName))
             return false;
-        for (const auto &[name, bytes] : {std::pair{"cert.pem", kCertificate}, std::pair{"key.pem", kKey}}) {
-            QFile file(m_folder.filePath(QString::fromLatin1(name)));
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-                return false;
-        }
         m_process.setWorkingDirectory(m_folder.path());
-        m_process.start(openssl, {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
-                                     QStringLiteral("-www"), QStringLiteral("-cert"), QStringLiteral("cert.pem"),
-                                     QStringLiteral("-key"), QStringLiteral("key.pem")});
+        m_process.start(m_openssl, {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
+                                       QStringLiteral("-www"), QStringLiteral("-cert"), QStringLiteral("cert.pem"),
+                                       QStringLiteral("-key"), QStringLiteral("key.pem")});
         QByteArray output;
         while (m_process.waitForReadyRead(10'000)) {
             output += m_process.readAllStandardOutput();
@@ -116,10 +117,42 @@ public:
         m_process.waitForFinished();
     }
     quint16 port() const { return m_port; }
+    const QByteArray &certificate() const { return m_certificate; }
 
 private:
+    bool writeCertificate(const QString &hostName)
+    {
+        if (!hostName.isEmpty()) {
+            QProcess request;
+            request.setWorkingDirectory(m_folder.path());
+            request.start(m_openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                                         QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                                         QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"),
+                                         QStringLiteral("-keyout"), QStringLiteral("key.pem"), QStringLiteral("-out"),
+                                         QStringLiteral("cert.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                                         QStringLiteral("-subj"), QStringLiteral("/CN=") + hostName,
+                                         QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:") + hostName});
+            if (!request.waitForFinished(30'000) || request.exitCode() != 0)
+                return false;
+            QFile file(m_folder.filePath(QStringLiteral("cert.pem")));
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            m_certificate = file.readAll();
+            return true;
+        }
+        m_certificate = kCertificate;
+        for (const auto &[name, bytes] : {std::pair{"cert.pem", kCertificate}, std::pair{"key.pem", kKey}}) {
+            QFile file(m_folder.filePath(QString::fromLatin1(name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                return false;
+        }
+        return true;
+    }
+
+    QString m_openssl;
     QTemporaryDir m_folder;
     QProcess m_process;
+    QByteArray m_certificate;
     quint16 m_port = 0;
 };
 
@@ -127,11 +160,11 @@ private:
 class TrustedCertificate
 {
 public:
-    TrustedCertificate()
+    explicit TrustedCertificate(const QByteArray &certificate = kCertificate)
         : m_saved(QSslConfiguration::defaultConfiguration())
     {
         QSslConfiguration trusting = m_saved;
-        trusting.addCaCertificate(QSslCertificate(kCertificate));
+        trusting.addCaCertificate(QSslCertificate(certificate));
         QSslConfiguration::setDefaultConfiguration(trusting);
     }
     ~TrustedCertificate() { QSslConfiguration::setDefaultConfiguration(m_saved); }
@@ -174,6 +207,65 @@ TEST(HTTPTransportTls, VerifiesTheServerAsQtDoesByDefault)
     }
 }
 
+std::optional<TransportError> failureOf(QCoro::Task<HTTPResponse> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const TransportError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// A handshake's failure keeps its first fault, so that each reads apart.
+TEST(HTTPTransportTls, AFailedHandshakeSaysWhy)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    TlsPeer peer;
+    ASSERT_TRUE(peer.listen());
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&plain, &QTcpServer::newConnection, &plain, [&plain] {
+        while (QTcpSocket *socket = plain.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+            });
+        }
+    });
+    const struct
+    {
+        const char *name;
+        QString url;
+        bool trusted;
+        QString fault;
+    } cases[] = {
+        {"untrusted", QStringLiteral("https://127.0.0.1:%1/x").arg(peer.port()), false, QStringLiteral("self-signed")},
+        {"another name", QStringLiteral("https://localhost:%1/x").arg(peer.port()), true, QStringLiteral("host name")},
+        {"no TLS at all", QStringLiteral("https://127.0.0.1:%1/x").arg(plain.serverPort()), false, QString()},
+    };
+    QStringList details;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<TrustedCertificate> trusted;
+        if (c.trusted)
+            trusted.emplace();
+        HTTPTransport transport;
+        HTTPRequest sent;
+        sent.url = QUrl(c.url);
+        const std::optional<TransportError> error = failureOf(transport.send(sent));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), Code::secureConnectionFailed);
+        EXPECT_FALSE(error->detail().isEmpty());
+        EXPECT_TRUE(error->detail().contains(c.fault, Qt::CaseInsensitive)) << error->detail().toStdString();
+        EXPECT_TRUE(error->message().contains(error->detail()));
+        details.append(error->detail());
+    }
+    details.removeDuplicates();
+    EXPECT_EQ(details.size(), 3) << details.join(QStringLiteral(" | ")).toStdString();
+}
+
 // A TLS close_notify ends the connection: a page framed by the connection's
 // end is whole when it comes, not a timeout once the server gives up.
 TEST(HTTPTransportTls, ACloseNotifyEndsTheResponse)
@@ -190,6 +282,36 @@ TEST(HTTPTransportTls, ACloseNotifyEndsTheResponse)
     const HTTPResponse response = runTask(transport.send(sent), std::chrono::seconds(30));
     EXPECT_EQ(response.status, 200);
     EXPECT_TRUE(response.body.contains("</HTML>")) << response.body.right(200).constData();
+}
+
+// https through an HTTP proxy goes through a tunnel the transport asks for
+// itself, and the server is verified against its own name, not the proxy's.
+TEST(HTTPTransportTls, TunnelsThroughAnHttpProxyAndVerifiesTheServer)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    OpenSslWwwServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("backend.test"))) << "openssl did not start";
+    test::TunnellingProxy proxy;
+    ASSERT_TRUE(proxy.listen());
+    test::ScopedEnvironment environment;
+    for (const char *name : {"no_proxy", "NO_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "http_proxy"})
+        environment.unset(name);
+    environment.set("https_proxy", proxy.url());
+    HTTPRequest sent;
+    sent.url = QUrl(QStringLiteral("https://backend.test:%1/").arg(server.port()));
+
+    {
+        HTTPTransport transport;
+        EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::secureConnectionFailed); // trusted by nobody
+    }
+    const TrustedCertificate trusted(server.certificate());
+    HTTPTransport transport;
+    const HTTPResponse response = runTask(transport.send(sent));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_TRUE(response.body.contains("</HTML>"));
+    EXPECT_EQ(proxy.tunnels().size(), 2);
+    EXPECT_EQ(proxy.tunnels().last(), "CONNECT backend.test:" + QByteArray::number(server.port()));
 }
 
 } // namespace
