@@ -113,7 +113,7 @@ Connection::Connection(const QUrl &url)
 
 Connection::~Connection() = default;
 
-void Connection::send(const QByteArray &request, bool bodyless)
+void Connection::send(const QByteArray &head, const QByteArray &body, bool bodyless)
 {
     m_response = ResponseReader(bodyless);
     fitReads();
@@ -139,14 +139,23 @@ void Connection::send(const QByteArray &request, bool bodyless)
         m_socket->write(ask + "\r\n");
     }
     if (m_tunnel == Tunnel::asked) {
-        m_waitingRequest = request;
+        m_waitingHead = head;
+        m_waitingBody = body;
         return;
     }
-    m_socket->write(request);
+    write(head, body);
     // Over a kept connection the request leaves now, not on the next pass of
     // the event loop.
     if (m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->flush();
+}
+
+void Connection::write(const QByteArray &head, const QByteArray &body)
+{
+    m_socket->write(head);
+    // Written whole from the caller's bytes: Qt keeps a reference to them.
+    if (!body.isEmpty())
+        m_socket->write(body);
 }
 
 void Connection::setReading(bool reading)
@@ -229,7 +238,7 @@ void Connection::readTunnelAnswer()
     secure.setPeerVerifyName(m_host);
     secure.startClientEncryption();
     // Held by the socket until the handshake is done.
-    m_socket->write(std::exchange(m_waitingRequest, {}));
+    write(std::exchange(m_waitingHead, {}), std::exchange(m_waitingBody, {}));
     Q_EMIT changed();
 }
 

@@ -32,9 +32,10 @@ public:
 
     const QString &origin() const { return m_origin; }
 
-    // Writes a request (connecting first, for the first) and reads its
-    // response anew; bodyless for a HEAD.
-    void send(const QByteArray &request, bool bodyless);
+    // Writes a request's head and body (connecting first, for the first) and
+    // reads its response anew; bodyless for a HEAD. The body is shared with
+    // the socket's buffer, not copied.
+    void send(const QByteArray &head, const QByteArray &body, bool bodyless);
     const ResponseReader &response() const { return m_response; }
     QByteArray takeBody() { return m_response.takeBody(); }
     // Stops reading the socket while the body's reader is behind; resumes
@@ -61,6 +62,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void write(const QByteArray &head, const QByteArray &body);
     void readSocket();
     // Reads a head in small steps and its body in large ones.
     void fitReads();
@@ -93,7 +95,8 @@ private:
     std::optional<HttpProxy> m_httpProxy;
     Tunnel m_tunnel = Tunnel::none;
     ResponseReader m_tunnelAnswer{true};
-    QByteArray m_waitingRequest; // for the tunnel to open
+    QByteArray m_waitingHead; // for the tunnel to open
+    QByteArray m_waitingBody;
     bool m_connected = false; // to the server, or to the proxy
     std::optional<QString> m_tlsFault; // the handshake's first
     bool m_tlsFailureLogged = false;

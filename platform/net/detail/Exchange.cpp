@@ -115,13 +115,13 @@ void Exchange::issue(bool newConnection)
     m_overKeptConnection = m_connection != nullptr;
     if (!m_connection)
         m_connection.reset(new Connection(m_request.url));
-    const std::optional<QByteArray> bytes
+    const std::optional<QByteArray> head
         = requestBytes(m_request.method, m_request.url, headers, m_request.body, m_connection->forwarding());
-    if (!bytes)
+    if (!head)
         return end(Code::badURL);
     connect(m_connection.get(), &Connection::changed, this, &Exchange::onChanged);
     m_transferTimer.start();
-    m_connection->send(*bytes, m_request.method == "HEAD");
+    m_connection->send(*head, m_request.body, m_request.method == "HEAD");
 }
 
 void Exchange::onChanged()

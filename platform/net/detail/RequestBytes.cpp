@@ -89,7 +89,6 @@ std::optional<QByteArray> requestBytes(const QByteArray &method, const QUrl &url
     if (!body.isEmpty() || (method != "GET" && method != "HEAD"))
         bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     bytes += "\r\n";
-    bytes += body;
     return bytes;
 }
 
