@@ -556,6 +556,22 @@ TEST_F(HTTPTransportTest, ACallersCookieFieldsJoinAsOneList)
     EXPECT_EQ(backend.requests().last().header("X-List"), "one, two");
 }
 
+// An IPv6 zone names an interface of this computer: the Host field leaves
+// it out.
+TEST_F(HTTPTransportTest, AnIPv6ZoneStaysOutOfHost)
+{
+    ScriptedPeer peer({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
+    if (!peer.listen(QHostAddress::LocalHostIPv6))
+        GTEST_SKIP() << "no IPv6 loopback";
+    HTTPRequest sent;
+    sent.url = QUrl(QStringLiteral("http://[::1%25lo]:%1/x").arg(peer.port()));
+    ASSERT_TRUE(sent.url.isValid()) << sent.url.errorString().toStdString();
+    EXPECT_EQ(runTask(transport.send(sent)).body, "ok");
+    ASSERT_EQ(peer.heads().size(), 1);
+    EXPECT_TRUE(peer.heads().first().contains("\r\nHost: [::1]:" + QByteArray::number(peer.port()) + "\r\n"))
+        << peer.heads().first().constData();
+}
+
 TEST_F(HTTPTransportTest, AStreamHandsOutEventsAsTheyArrive)
 {
     // The second event is far off: the first must come through on its own.
