@@ -169,7 +169,7 @@ void Connection::setReading(bool reading)
 
 std::optional<ProxyForwarding> Connection::forwarding() const
 {
-    if (!m_httpProxy || m_tunnel != Tunnel::none)
+    if (!m_httpProxy || qobject_cast<const QSslSocket *>(m_socket))
         return std::nullopt;
     return ProxyForwarding{m_httpProxy->authorization};
 }

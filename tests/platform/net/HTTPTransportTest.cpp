@@ -791,8 +791,7 @@ TEST_F(HTTPTransportTest, GoesThroughTheEnvironmentsProxyButNeverForLoopback)
     TunnellingProxy proxy;
     ASSERT_TRUE(proxy.listen());
     test::ScopedEnvironment environment;
-    for (const char *name : {"no_proxy", "NO_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        environment.unset(name);
+    test::unsetProxyVariables(environment);
     environment.set("http_proxy", proxy.url());
     backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
     const QByteArray port = QByteArray::number(backend.port());
@@ -829,8 +828,7 @@ TEST_F(HTTPTransportTest, AProxySettingIsUsedAsSetOrFailsByName)
     TunnellingProxy proxy;
     ASSERT_TRUE(proxy.listen());
     test::ScopedEnvironment environment;
-    for (const char *name : {"no_proxy", "NO_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        environment.unset(name);
+    test::unsetProxyVariables(environment);
     backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
     HTTPRequest remote;
     remote.url = QUrl(QStringLiteral("http://backend.test:%1/api/v1/x").arg(backend.port()));
@@ -882,8 +880,7 @@ TEST_F(HTTPTransportTest, AProxysRefusalSaysWhatHappened)
         {"closes without an answer", "", {}, Code::proxyRefusedConnection, false},
     };
     test::ScopedEnvironment environment;
-    for (const char *name : {"no_proxy", "NO_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        environment.unset(name);
+    test::unsetProxyVariables(environment);
     for (const auto &c : cases) {
         for (const QString &scheme : {QStringLiteral("https"), QStringLiteral("http")}) {
             if (scheme == QLatin1String("http") && !c.overPlainHttpToo)

@@ -175,14 +175,20 @@ private:
     QSslConfiguration m_saved;
 };
 
-std::optional<Code> transportErrorOf(QCoro::Task<HTTPResponse> task)
+std::optional<TransportError> failureOf(QCoro::Task<HTTPResponse> task)
 {
     try {
         runTask(std::move(task));
     } catch (const TransportError &error) {
-        return error.code();
+        return error;
     }
     return std::nullopt;
+}
+
+std::optional<Code> transportErrorOf(QCoro::Task<HTTPResponse> task)
+{
+    const std::optional<TransportError> error = failureOf(std::move(task));
+    return error ? std::optional(error->code()) : std::nullopt;
 }
 
 TEST(HTTPTransportTls, VerifiesTheServerAsQtDoesByDefault)
@@ -205,16 +211,6 @@ TEST(HTTPTransportTls, VerifiesTheServerAsQtDoesByDefault)
         // The certificate names 127.0.0.1, not localhost.
         EXPECT_EQ(transportErrorOf(transport.send(byName)), Code::secureConnectionFailed);
     }
-}
-
-std::optional<TransportError> failureOf(QCoro::Task<HTTPResponse> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const TransportError &error) {
-        return error;
-    }
-    return std::nullopt;
 }
 
 // A handshake's failure keeps its first fault, so that each reads apart.
@@ -295,8 +291,7 @@ TEST(HTTPTransportTls, TunnelsThroughAnHttpProxyAndVerifiesTheServer)
     test::TunnellingProxy proxy;
     ASSERT_TRUE(proxy.listen());
     test::ScopedEnvironment environment;
-    for (const char *name : {"no_proxy", "NO_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "http_proxy"})
-        environment.unset(name);
+    test::unsetProxyVariables(environment);
     environment.set("https_proxy", proxy.url());
     HTTPRequest sent;
     sent.url = QUrl(QStringLiteral("https://backend.test:%1/").arg(server.port()));

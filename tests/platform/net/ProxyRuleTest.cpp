@@ -2,6 +2,7 @@
 #include "platform/net/detail/ProxyRule.h"
 
 #include "tests/platform/ScopedEnvironment.h"
+#include "tests/platform/TunnellingProxy.h"
 
 #include <QtCore/QUrl>
 
@@ -9,9 +10,6 @@
 
 namespace quorell::net::detail {
 namespace {
-
-constexpr const char *kProxyVariables[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-    "no_proxy", "NO_PROXY"};
 
 struct Setting
 {
@@ -22,8 +20,7 @@ struct Setting
 ProxyRoute routeWith(const QList<Setting> &settings, const char *url)
 {
     test::ScopedEnvironment environment;
-    for (const char *name : kProxyVariables)
-        environment.unset(name);
+    test::unsetProxyVariables(environment);
     for (const Setting &setting : settings)
         environment.set(setting.name, setting.value);
     return proxyRouteFor(QUrl(QString::fromLatin1(url)));
