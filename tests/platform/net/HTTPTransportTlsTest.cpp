@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -80,22 +81,30 @@ private:
     QSslServer m_server;
 };
 
-// `openssl s_server -www` with the test's certificate, or one it makes for a
-// host name: answers a GET with a page framed by the connection's end, and
-// ends it with a TLS close_notify while the TCP connection stays open, as
+// `openssl s_server` with the test's certificate, or one it makes for a
+// host name. With -www it answers a GET with a page framed by the
+// connection's end; with -HTTP, GET /<name> with the bytes of the file of
+// that name (a whole response, put in its folder). Either way it ends the
+// response with a TLS close_notify while the TCP connection stays open, as
 // many TLS servers do.
 class OpenSslWwwServer
 {
 public:
     // False when it could not start.
-    bool start(const QString &hostName = {})
+    bool start(const QString &hostName = {}, const QString &mode = QStringLiteral("-www"),
+        const QList<std::pair<QString, QByteArray>> &files = {})
     {
         m_openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
         if (m_openssl.isEmpty() || !m_folder.isValid() || !writeCertificate(hostName))
             return false;
+        for (const auto &[name, bytes] : files) {
+            QFile file(m_folder.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                return false;
+        }
         m_process.setWorkingDirectory(m_folder.path());
         m_process.start(m_openssl, {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
-                                       QStringLiteral("-www"), QStringLiteral("-cert"), QStringLiteral("cert.pem"),
+                                       mode, QStringLiteral("-cert"), QStringLiteral("cert.pem"),
                                        QStringLiteral("-key"), QStringLiteral("key.pem")});
         QByteArray output;
         while (m_process.waitForReadyRead(10'000)) {
@@ -278,6 +287,22 @@ TEST(HTTPTransportTls, ACloseNotifyEndsTheResponse)
     const HTTPResponse response = runTask(transport.send(sent), std::chrono::seconds(30));
     EXPECT_EQ(response.status, 200);
     EXPECT_TRUE(response.body.contains("</HTML>")) << response.body.right(200).constData();
+
+    // A body it cuts short is a lost connection at once, and a whole one
+    // leaves no connection in the pool for the next request to wait on.
+    OpenSslWwwServer files;
+    ASSERT_TRUE(files.start({}, QStringLiteral("-HTTP"),
+        {{QStringLiteral("cut"), "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
+            {QStringLiteral("whole"), "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}}));
+    HTTPRequest cut = sent;
+    cut.url = QUrl(QStringLiteral("https://127.0.0.1:%1/cut").arg(files.port()));
+    EXPECT_EQ(transportErrorOf(transport.send(cut)), Code::networkConnectionLost);
+    HTTPRequest whole = cut;
+    whole.url.setPath(QStringLiteral("/whole"));
+    whole.transferTimeout = std::chrono::seconds(30);
+    whole.deadline = std::chrono::seconds(30);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(runTask(transport.send(whole), std::chrono::seconds(60)).body, "ok") << i;
 }
 
 // https through an HTTP proxy goes through a tunnel the transport asks for
