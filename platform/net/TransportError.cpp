@@ -2,9 +2,12 @@
 
 namespace quorell::net {
 
-QString TransportError::message() const
+namespace {
+
+QString sentenceOf(TransportError::Code code)
 {
-    switch (code()) {
+    using Code = TransportError::Code;
+    switch (code) {
     case Code::timedOut:
         return QStringLiteral("The request timed out.");
     case Code::cannotConnectToHost:
@@ -27,10 +30,28 @@ QString TransportError::message() const
         return QStringLiteral("You need to sign in to do this.");
     case Code::dataLengthExceedsMaximum:
         return QStringLiteral("The server’s response was larger than the app accepts.");
+    case Code::cannotConnectToProxy:
+        return QStringLiteral("Could not connect to the proxy.");
+    case Code::proxyAuthenticationRequired:
+        return QStringLiteral("The proxy asks for a login, and has none it accepts.");
+    case Code::proxyRefusedConnection:
+        return QStringLiteral("The proxy refused the connection to the server.");
+    case Code::proxyUnusable:
+        return QStringLiteral("The proxy that is set can’t be used.");
     case Code::unknown:
         break;
     }
     return QStringLiteral("A network error occurred.");
+}
+
+} // namespace
+
+QString TransportError::message() const
+{
+    const QString sentence = sentenceOf(code());
+    if (m_detail.isEmpty())
+        return sentence;
+    return sentence.chopped(1) + QStringLiteral(" (") + m_detail + QStringLiteral(").");
 }
 
 qint64 TransportError::errorCode() const
@@ -58,6 +79,14 @@ qint64 TransportError::errorCode() const
         return -1013;
     case Code::dataLengthExceedsMaximum:
         return -1103;
+    case Code::cannotConnectToProxy:
+        return 310;
+    case Code::proxyAuthenticationRequired:
+        return 311;
+    case Code::proxyRefusedConnection:
+        return 313;
+    case Code::proxyUnusable:
+        return 312;
     case Code::unknown:
         break;
     }
@@ -73,6 +102,7 @@ ErrorCategory TransportError::category() const
     case Code::networkConnectionLost:
     case Code::cannotConnectToHost:
     case Code::cannotFindHost:
+    case Code::cannotConnectToProxy:
         return ErrorCategory::network;
     default:
         return ErrorCategory::unknown;

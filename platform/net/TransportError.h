@@ -16,6 +16,10 @@ enum class TransportErrorCode {
     notConnectedToInternet,
     userAuthenticationRequired,
     dataLengthExceedsMaximum, // the body passed the request's limit
+    cannotConnectToProxy,
+    proxyAuthenticationRequired, // asked for a login, or refused the one set
+    proxyRefusedConnection, // refused to reach the server
+    proxyUnusable, // the proxy set is of a kind the transport cannot use
     unknown,
 };
 
@@ -26,8 +30,16 @@ class TransportError final : public AreaError<TransportErrorCode>
 public:
     using Code = TransportErrorCode;
     using AreaError::AreaError;
+    // detail: what the code's sentence leaves out, said for a person (the
+    // proxy setting, the first fault of a TLS handshake); never a secret.
+    TransportError(Code code, QString detail)
+        : AreaError(code)
+        , m_detail(std::move(detail))
+    {
+    }
 
     Code code() const { return errorCase(); }
+    const QString &detail() const { return m_detail; }
     QString typeName() const override { return QStringLiteral("URLError"); }
     QString message() const override;
     // The platform's URL error code (-1001 for timedOut, ...), so that reports
@@ -35,6 +47,9 @@ public:
     qint64 errorCode() const override;
     // timeout, network for the failures of the connection itself, else unknown.
     ErrorCategory category() const override;
+
+private:
+    QString m_detail;
 };
 
 } // namespace quorell::net

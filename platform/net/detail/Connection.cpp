@@ -1,12 +1,15 @@
 #include "platform/net/detail/Connection.h"
 
+#include "platform/logging/LoggingCategory.h"
+#include "platform/net/detail/ProxyRule.h"
+
 #include <QtCore/QUrl>
-#include <QtNetwork/QNetworkProxy>
-#include <QtNetwork/QNetworkProxyFactory>
 #include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpSocket>
 
 namespace quorell::net::detail {
+
+QUORELL_LOGGING_CATEGORY(lcTransport, "net")
 
 namespace {
 
@@ -25,27 +28,18 @@ int defaultPort(const QUrl &url)
     return url.scheme() == QLatin1String("https") ? 443 : 80;
 }
 
-// A socket tunnels through an HTTP proxy (CONNECT) or a SOCKS5 one; a
-// caching proxy, which takes requests rather than connections, is passed by.
-QNetworkProxy proxyFor(const QUrl &url)
-{
-    for (const QNetworkProxy &proxy : QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))) {
-        const QNetworkProxy::ProxyType type = proxy.type();
-        if (type == QNetworkProxy::NoProxy || type == QNetworkProxy::HttpProxy || type == QNetworkProxy::Socks5Proxy)
-            return proxy;
-    }
-    return QNetworkProxy(QNetworkProxy::NoProxy);
-}
-
 Code codeForSocketError(SocketError error)
 {
     switch (error) {
     case SocketError::ConnectionRefusedError:
+        return Code::cannotConnectToHost;
+    // A SOCKS5 proxy's: Qt speaks to it.
     case SocketError::ProxyConnectionRefusedError:
     case SocketError::ProxyNotFoundError:
     case SocketError::ProxyConnectionTimeoutError:
+        return Code::cannotConnectToProxy;
     case SocketError::ProxyProtocolError:
-        return Code::cannotConnectToHost;
+        return Code::proxyRefusedConnection;
     case SocketError::RemoteHostClosedError:
     case SocketError::NetworkError:
     case SocketError::ProxyConnectionClosedError:
@@ -59,10 +53,18 @@ Code codeForSocketError(SocketError error)
     case SocketError::SslInvalidUserDataError:
         return Code::secureConnectionFailed;
     case SocketError::ProxyAuthenticationRequiredError:
-        return Code::userAuthenticationRequired;
+        return Code::proxyAuthenticationRequired;
     default:
         return Code::unknown;
     }
+}
+
+// "Basic" credentials of a proxy's login, or empty without one.
+QByteArray proxyAuthorizationOf(const QNetworkProxy &proxy)
+{
+    if (proxy.user().isEmpty())
+        return {};
+    return "Basic " + (proxy.user() + QLatin1Char(':') + proxy.password()).toUtf8().toBase64();
 }
 
 } // namespace
@@ -80,32 +82,80 @@ Connection::Connection(const QUrl &url)
 {
     const bool secure = url.scheme() == QLatin1String("https");
     m_socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
-    m_socket->setProxy(proxyFor(url));
+    const ProxyRoute route = proxyRouteFor(url);
+    m_unusableProxy = route.unusable;
+    if (route.proxy.type() == QNetworkProxy::HttpProxy) {
+        // Spoken to here, not by Qt: its answers tell what went wrong. Plain
+        // http goes to it whole (many proxies tunnel to port 443 alone), TLS
+        // through a tunnel of its own.
+        m_httpProxy = HttpProxy{route.proxy.hostName(), route.proxy.port(), proxyAuthorizationOf(route.proxy)};
+        m_tunnel = secure ? Tunnel::toAsk : Tunnel::none;
+        m_socket->setProxy(QNetworkProxy::NoProxy);
+    } else {
+        m_socket->setProxy(route.proxy);
+    }
     fitReads();
     connect(m_socket, &QAbstractSocket::readyRead, this, &Connection::readSocket);
     connect(m_socket, &QAbstractSocket::bytesWritten, this, &Connection::changed);
-    connect(m_socket, &QAbstractSocket::connected, this, &Connection::changed);
+    connect(m_socket, &QAbstractSocket::connected, this, [this] {
+        m_connected = true;
+        Q_EMIT changed();
+    });
+    if (auto *secureSocket = qobject_cast<QSslSocket *>(m_socket)) {
+        connect(secureSocket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+            if (!m_tlsFault && !errors.isEmpty())
+                m_tlsFault = errors.first().errorString();
+        });
+    }
     connect(m_socket, &QAbstractSocket::disconnected, this, &Connection::end);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &Connection::onError);
 }
 
 Connection::~Connection() = default;
 
-void Connection::send(const QByteArray &request, bool bodyless)
+void Connection::send(const QByteArray &head, const QByteArray &body, bool bodyless)
 {
     m_response = ResponseReader(bodyless);
     fitReads();
+    if (m_unusableProxy) {
+        // Never straight past the proxy the person set: the request fails.
+        QMetaObject::invokeMethod(this, &Connection::end, Qt::QueuedConnection);
+        return;
+    }
     if (m_socket->state() == QAbstractSocket::UnconnectedState && !m_ended) {
-        if (auto *secure = qobject_cast<QSslSocket *>(m_socket))
+        if (m_httpProxy)
+            m_socket->connectToHost(m_httpProxy->host, m_httpProxy->port);
+        else if (auto *secure = qobject_cast<QSslSocket *>(m_socket))
             secure->connectToHostEncrypted(m_host, m_port);
         else
             m_socket->connectToHost(m_host, m_port);
     }
-    m_socket->write(request);
+    if (m_tunnel == Tunnel::toAsk) {
+        m_tunnel = Tunnel::asked;
+        const QByteArray authority = hostField();
+        QByteArray ask = "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n";
+        if (!m_httpProxy->authorization.isEmpty())
+            ask += "Proxy-Authorization: " + m_httpProxy->authorization + "\r\n";
+        m_socket->write(ask + "\r\n");
+    }
+    if (m_tunnel == Tunnel::asked) {
+        m_waitingHead = head;
+        m_waitingBody = body;
+        return;
+    }
+    write(head, body);
     // Over a kept connection the request leaves now, not on the next pass of
     // the event loop.
     if (m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->flush();
+}
+
+void Connection::write(const QByteArray &head, const QByteArray &body)
+{
+    m_socket->write(head);
+    // Written whole from the caller's bytes: Qt keeps a reference to them.
+    if (!body.isEmpty())
+        m_socket->write(body);
 }
 
 void Connection::setReading(bool reading)
@@ -117,8 +167,21 @@ void Connection::setReading(bool reading)
         QMetaObject::invokeMethod(this, &Connection::readSocket, Qt::QueuedConnection);
 }
 
+std::optional<ProxyForwarding> Connection::forwarding() const
+{
+    if (!m_httpProxy || qobject_cast<const QSslSocket *>(m_socket))
+        return std::nullopt;
+    return ProxyForwarding{m_httpProxy->authorization};
+}
+
 std::optional<TransportError::Code> Connection::failure() const
 {
+    if (m_unusableProxy)
+        return Code::proxyUnusable;
+    if (m_proxyFailure)
+        return m_proxyFailure;
+    if (m_httpProxy && m_ended && !m_connected)
+        return Code::cannotConnectToProxy;
     if (m_response.failure())
         return m_response.failure();
     if (!m_ended || m_response.isComplete())
@@ -132,10 +195,68 @@ bool Connection::isReusable() const
         && m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0;
 }
 
+QString Connection::failureDetail() const
+{
+    if (m_unusableProxy)
+        return *m_unusableProxy;
+    if (m_proxyFailure)
+        return m_proxyDetail;
+    if (m_httpProxy && m_ended && !m_connected)
+        return m_httpProxy->host + QLatin1Char(':') + QString::number(m_httpProxy->port);
+    if (failure() == Code::secureConnectionFailed)
+        return m_tlsFault.value_or(QString());
+    return {};
+}
+
+QString Connection::proxyLoginDetail() const
+{
+    return m_httpProxy && !m_httpProxy->authorization.isEmpty() ? QStringLiteral("it refused the login set for it")
+                                                                  : QStringLiteral("none is set for it");
+}
+
+QByteArray Connection::hostField() const
+{
+    return (m_host.contains(QLatin1Char(':')) ? QLatin1Char('[') + m_host + QLatin1Char(']') : m_host).toLatin1()
+        + ':' + QByteArray::number(m_port);
+}
+
+void Connection::readTunnelAnswer()
+{
+    while (m_socket->bytesAvailable() > 0 && !m_tunnelAnswer.hasHead() && !m_tunnelAnswer.failure())
+        m_tunnelAnswer.feed(m_socket->read(kHeadReadSize));
+    if (m_tunnelAnswer.failure())
+        return failThroughProxy(Code::proxyRefusedConnection, QStringLiteral("its answer could not be read"));
+    if (!m_tunnelAnswer.hasHead())
+        return;
+    const int status = m_tunnelAnswer.status();
+    if (status == 407)
+        return failThroughProxy(Code::proxyAuthenticationRequired, proxyLoginDetail());
+    if (status < 200 || status > 299 || m_tunnelAnswer.hasExtraBytes())
+        return failThroughProxy(Code::proxyRefusedConnection, QStringLiteral("it answered %1").arg(status));
+    m_tunnel = Tunnel::open;
+    auto &secure = static_cast<QSslSocket &>(*m_socket);
+    secure.setPeerVerifyName(m_host);
+    secure.startClientEncryption();
+    // Held by the socket until the handshake is done.
+    write(std::exchange(m_waitingHead, {}), std::exchange(m_waitingBody, {}));
+    Q_EMIT changed();
+}
+
+void Connection::failThroughProxy(TransportError::Code code, QString detail)
+{
+    m_proxyFailure = code;
+    m_proxyDetail = std::move(detail);
+    m_tunnel = Tunnel::none;
+    m_socket->abort();
+    end();
+}
+
 void Connection::readSocket()
 {
     if (m_ended || !m_reading)
         return;
+    if (m_tunnel == Tunnel::asked)
+        return readTunnelAnswer();
     bool read = false;
     while (m_reading && m_socket->bytesAvailable() > 0 && !m_response.failure()) {
         m_response.feed(m_socket->read(m_readSize));
@@ -159,7 +280,17 @@ void Connection::onError(QAbstractSocket::SocketError error)
 {
     if (!m_socketError)
         m_socketError = error;
-    if (m_socket->state() != QAbstractSocket::ConnectedState)
+    if (codeForSocketError(error) == Code::secureConnectionFailed && !m_tlsFailureLogged) {
+        // The first fault tells a wrong clock from a wrong certificate or a
+        // server that speaks no TLS.
+        if (!m_tlsFault)
+            m_tlsFault = m_socket->errorString();
+        m_tlsFailureLogged = true;
+        qCWarning(lcTransport).noquote() << "No secure connection to" << m_origin << "-" << *m_tlsFault;
+    }
+    // A TLS close_notify ends the connection too, though the socket stays
+    // connected until the server closes its end, which some never do.
+    if (m_socket->state() != QAbstractSocket::ConnectedState || error == SocketError::RemoteHostClosedError)
         end();
 }
 
@@ -167,6 +298,14 @@ void Connection::end()
 {
     if (m_ended)
         return;
+    if (m_tunnel == Tunnel::asked && !m_proxyFailure) {
+        // The proxy's last words come before its close.
+        readTunnelAnswer();
+        if (m_ended)
+            return;
+        if (m_connected)
+            return failThroughProxy(Code::proxyRefusedConnection, QStringLiteral("it closed the connection"));
+    }
     // Whatever the socket still holds belongs to the response, read or not.
     while (m_socket->bytesAvailable() > 0 && !m_response.failure())
         m_response.feed(m_socket->read(m_readSize));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/TransportError.h"
+#include "platform/net/detail/ProxyRule.h"
 #include "platform/net/detail/ResponseReader.h"
 
 #include <QtCore/QObject>
@@ -18,8 +19,8 @@ namespace quorell::net::detail {
 QString originOf(const QUrl &url);
 
 // One TCP connection to an origin, TLS for https (with Qt's default
-// verification, against the host's name), through the system's proxy where
-// it has one a socket can use. Carries one request at a time and reads its
+// verification, against the host's name), through the proxy proxyRouteFor
+// chooses; one set that it cannot use fails the request. Carries one request at a time and reads its
 // response through a ResponseReader. Tells of every step (connected, bytes
 // written, bytes read, the end) through changed().
 class Connection : public QObject
@@ -31,9 +32,10 @@ public:
 
     const QString &origin() const { return m_origin; }
 
-    // Writes a request (connecting first, for the first) and reads its
-    // response anew; bodyless for a HEAD.
-    void send(const QByteArray &request, bool bodyless);
+    // Writes a request's head and body (connecting first, for the first) and
+    // reads its response anew; bodyless for a HEAD. The body is shared with
+    // the socket's buffer, not copied.
+    void send(const QByteArray &head, const QByteArray &body, bool bodyless);
     const ResponseReader &response() const { return m_response; }
     QByteArray takeBody() { return m_response.takeBody(); }
     // Stops reading the socket while the body's reader is behind; resumes
@@ -45,6 +47,12 @@ public:
     // Why the exchange over this connection failed, once it ended: the
     // response's own fault when one had begun, else the socket's.
     std::optional<TransportError::Code> failure() const;
+    // What the failure's code leaves out, said for a person, or empty.
+    QString failureDetail() const;
+    // Its requests go whole to an HTTP proxy, in absolute form.
+    std::optional<ProxyForwarding> forwarding() const;
+    // Why a proxy that asks for a login has none it takes.
+    QString proxyLoginDetail() const;
     // Its response is complete and the connection may carry another.
     bool isReusable() const;
     // Drops the connection at once and tells no more.
@@ -54,11 +62,25 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void write(const QByteArray &head, const QByteArray &body);
     void readSocket();
     // Reads a head in small steps and its body in large ones.
     void fitReads();
     void onError(QAbstractSocket::SocketError error);
     void end();
+    // host:port, as CONNECT names it.
+    QByteArray hostField() const;
+    // The proxy's answer to CONNECT: the tunnel opens, or the request fails.
+    void readTunnelAnswer();
+    void failThroughProxy(TransportError::Code code, QString detail);
+
+    struct HttpProxy
+    {
+        QString host;
+        quint16 port;
+        QByteArray authorization; // "Basic ...", or empty
+    };
+    enum class Tunnel { none, toAsk, asked, open };
 
     QString m_origin;
     QString m_host;
@@ -69,6 +91,17 @@ private:
     qint64 m_readSize = 0;
     bool m_ended = false;
     std::optional<QAbstractSocket::SocketError> m_socketError;
+    std::optional<QString> m_unusableProxy; // the setting, said for a person
+    std::optional<HttpProxy> m_httpProxy;
+    Tunnel m_tunnel = Tunnel::none;
+    ResponseReader m_tunnelAnswer{true};
+    QByteArray m_waitingHead; // for the tunnel to open
+    QByteArray m_waitingBody;
+    bool m_connected = false; // to the server, or to the proxy
+    std::optional<QString> m_tlsFault; // the handshake's first
+    bool m_tlsFailureLogged = false;
+    std::optional<TransportError::Code> m_proxyFailure;
+    QString m_proxyDetail;
 };
 
 // Closes the connection at once and deletes it from the event loop, so that

@@ -4,6 +4,7 @@
 #include "platform/net/detail/RequestBytes.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 #include <QtNetwork/QNetworkCookie>
 
 #include <algorithm>
@@ -37,19 +38,39 @@ std::optional<QByteArray> firstValue(const QList<Exchange::HeaderField> &fields,
 }
 
 // Repeats joined onto the first of their name, as HTTP allows; cookies, whose
-// dates hold commas, one a line.
+// dates hold commas, one a line. Each name is looked up once: a head of
+// thousands of fields costs no more than reading it.
 QList<Exchange::HeaderField> joinedFields(const QList<Exchange::HeaderField> &fields)
 {
     QList<Exchange::HeaderField> joined;
+    QHash<QByteArray, qsizetype> firstOfName;
     for (const Exchange::HeaderField &field : fields) {
-        const auto same = std::find_if(joined.begin(), joined.end(),
-            [&field](const Exchange::HeaderField &earlier) { return isFieldName(earlier.first, field.first); });
-        if (same == joined.end())
+        const QByteArray name = field.first.toLower();
+        const auto first = firstOfName.constFind(name);
+        if (first == firstOfName.cend()) {
+            firstOfName.insert(name, joined.size());
             joined.append(field);
-        else
-            same->second += (isFieldName(field.first, "set-cookie") ? "\n" : ", ") + field.second;
+        } else {
+            joined[*first].second += (name == "set-cookie" ? "\n" : ", ") + field.second;
+        }
     }
     return joined;
+}
+
+// A Location's bytes as a URL reference: a byte past ASCII or a control is
+// escaped as itself (servers send raw UTF-8, and Latin-1), not replaced.
+QUrl locationUrl(const QByteArray &location)
+{
+    QByteArray escaped;
+    escaped.reserve(location.size());
+    for (const char c : location) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x21 || byte > 0x7e)
+            escaped += '%' + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        else
+            escaped += c;
+    }
+    return QUrl::fromEncoded(escaped);
 }
 
 std::chrono::milliseconds::rep timerInterval(std::chrono::milliseconds duration)
@@ -90,16 +111,17 @@ void Exchange::issue(bool newConnection)
         if (!pairs.isEmpty())
             headers.add("Cookie", pairs.join("; "));
     }
-    const std::optional<QByteArray> bytes = requestBytes(m_request.method, m_request.url, headers, m_request.body);
-    if (!bytes)
-        return end(Code::badURL);
     m_connection = newConnection ? nullptr : m_pool->take(m_request.url);
     m_overKeptConnection = m_connection != nullptr;
     if (!m_connection)
         m_connection.reset(new Connection(m_request.url));
+    const std::optional<QByteArray> head
+        = requestBytes(m_request.method, m_request.url, headers, m_request.body, m_connection->forwarding());
+    if (!head)
+        return end(Code::badURL);
     connect(m_connection.get(), &Connection::changed, this, &Exchange::onChanged);
     m_transferTimer.start();
-    m_connection->send(*bytes, m_request.method == "HEAD");
+    m_connection->send(*head, m_request.body, m_request.method == "HEAD");
 }
 
 void Exchange::onChanged()
@@ -111,6 +133,11 @@ void Exchange::onChanged()
     Connection &connection = *m_connection;
     const ResponseReader &response = connection.response();
     if (m_status == 0 && response.hasHead()) {
+        // A proxy that takes plain http whole asks for its login this way.
+        if (response.status() == 407 && connection.forwarding()) {
+            m_failureDetail = connection.proxyLoginDetail();
+            return end(Code::proxyAuthenticationRequired);
+        }
         if (m_request.keepsCookies) {
             for (const auto &[name, value] : response.headerFields()) {
                 if (isFieldName(name, "set-cookie"))
@@ -137,6 +164,7 @@ void Exchange::onChanged()
         m_transferTimer.stop();
         m_deadline.stop();
     } else if (const std::optional<Code> failure = connection.failure(); failure || connection.hasEnded()) {
+        m_failureDetail = connection.failureDetail();
         // A kept connection the server closed while idle looks the same as
         // one it closed after reading the request: only a GET or a HEAD goes
         // out again, once, on a connection of its own.
@@ -154,18 +182,26 @@ void Exchange::onChanged()
 
 void Exchange::redirect(const QByteArray &location)
 {
-    const QUrl target = m_request.url.resolved(QUrl::fromEncoded(location));
+    QUrl target = m_request.url.resolved(locationUrl(location));
+    // A login in a Location is never sent on, nor shown in the response.
+    target.setUserInfo({});
     if (!target.isValid() || originOf(target) != originOf(m_request.url) || ++m_redirects > kMaxRedirects)
         return end(Code::badServerResponse);
     const int status = m_connection->response().status();
     if (m_connection->isReusable())
         m_pool->keep(std::move(m_connection));
     drop();
-    // 307 and 308 keep the method and the body; the others ask for the
-    // target with a GET, as browsers do.
-    if (status != 307 && status != 308 && m_request.method != "HEAD") {
+    // As RFC 9110 and browsers have it: a 303 asks for the target with a GET
+    // (a HEAD stays one), a 301 or 302 turns a POST alone into a GET, and
+    // every other method, and 307 and 308 always, keep method and body. A
+    // request turned into a GET leaves its content behind.
+    const bool becomesGet = (status == 303 && m_request.method != "HEAD")
+        || ((status == 301 || status == 302) && m_request.method == "POST");
+    if (becomesGet) {
         m_request.method = "GET";
         m_request.body.clear();
+        for (const char *name : {"Content-Type", "Content-Encoding", "Content-Language", "Content-Location"})
+            m_request.headers.remove(name);
     }
     m_request.url = target;
     m_resent = false;
@@ -208,7 +244,7 @@ void Exchange::throwIfFailed() const
     if (m_cancelled)
         throw Cancelled();
     if (m_failure)
-        throw TransportError(*m_failure);
+        throw TransportError(*m_failure, m_failureDetail);
 }
 
 void Exchange::cancel()

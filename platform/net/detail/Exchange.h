@@ -112,6 +112,7 @@ private:
     bool m_cancelled = false;
     bool m_aborted = false;
     std::optional<TransportError::Code> m_failure;
+    QString m_failureDetail;
     QTimer m_transferTimer;
     QTimer m_deadline;
     std::coroutine_handle<> m_waiter;

@@ -24,7 +24,7 @@ bool isFieldValue(QByteArrayView text)
 // The framing and the connection are the transport's to say.
 bool isOwnField(QByteArrayView name)
 {
-    for (const QByteArrayView own : {"host", "content-length", "transfer-encoding", "connection"}) {
+    for (const QByteArrayView own : {"host", "content-length", "transfer-encoding", "connection", "proxy-authorization"}) {
         if (name.compare(own, Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -33,7 +33,11 @@ bool isOwnField(QByteArrayView name)
 
 QByteArray hostOf(const QUrl &url)
 {
-    const QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    // An IPv6 zone names an interface of this computer, nothing the server
+    // knows (RFC 6874).
+    if (host.contains(':') && host.contains('%'))
+        host.truncate(host.indexOf('%'));
     QByteArray field = host.contains(':') ? '[' + host + ']' : host;
     const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
     if (url.port() != -1 && url.port() != defaultPort)
@@ -54,11 +58,15 @@ QByteArray targetOf(const QUrl &url)
 } // namespace
 
 std::optional<QByteArray> requestBytes(const QByteArray &method, const QUrl &url, const HTTPHeaders &headers,
-    const QByteArray &body)
+    const QByteArray &body, const std::optional<ProxyForwarding> &forwarding)
 {
     if (!isToken(method))
         return std::nullopt;
-    QByteArray bytes = method + ' ' + targetOf(url) + " HTTP/1.1\r\nHost: " + hostOf(url) + "\r\n";
+    const QByteArray host = hostOf(url);
+    const QByteArray target = forwarding ? "http://" + host + targetOf(url) : targetOf(url);
+    QByteArray bytes = method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    if (forwarding && !forwarding->authorization.isEmpty())
+        bytes += "Proxy-Authorization: " + forwarding->authorization + "\r\n";
     const QList<HTTPHeaders::Field> &fields = headers.fields();
     const auto sameName = [](const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -69,17 +77,18 @@ std::optional<QByteArray> requestBytes(const QByteArray &method, const QUrl &url
             [&](const HTTPHeaders::Field &earlier) { return sameName(earlier.first, name); });
         if (repeat || isOwnField(name))
             continue;
+        // Cookie pairs are a list of their own (RFC 6265).
+        const QByteArray separator = sameName(name, "cookie") ? "; " : ", ";
         QByteArray joined = fields[i].second;
         for (qsizetype later = i + 1; later < fields.size(); ++later) {
             if (sameName(fields[later].first, name))
-                joined += ", " + fields[later].second;
+                joined += separator + fields[later].second;
         }
         bytes += name + ": " + joined + "\r\n";
     }
     if (!body.isEmpty() || (method != "GET" && method != "HEAD"))
         bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     bytes += "\r\n";
-    bytes += body;
     return bytes;
 }
 

@@ -183,7 +183,8 @@ bool ResponseReader::takeStatusLine(QByteArrayView line)
         return false;
     }
     m_status = status;
-    m_keepAlive = line.startsWith("HTTP/1.1");
+    m_http10 = line.startsWith("HTTP/1.0");
+    m_keepAlive = !m_http10;
     return true;
 }
 
@@ -211,7 +212,9 @@ void ResponseReader::beginBody()
             }
         }
     }
-    if (chunked && contentLength)
+    // An HTTP/1.0 peer knows no transfer coding: whoever added one is not
+    // to be trusted with the framing.
+    if ((chunked && contentLength) || (chunked && m_http10))
         return fail(Code::badServerResponse);
     if (m_status < 200) {
         // Nothing ever asks to switch protocols: a 101 is as wrong as any head.

@@ -40,7 +40,8 @@ public:
     // other response still short of its end.
     void endOfInput();
 
-    bool hasHead() const { return m_state > State::head; }
+    // A head it refused is none.
+    bool hasHead() const { return m_state > State::head && m_state != State::failed; }
     int status() const { return m_status; }
     // In order, as sent; names as sent, values without surrounding blanks.
     const QList<HeaderField> &headerFields() const { return m_fields; }
@@ -86,6 +87,7 @@ private:
     bool m_started = false;
     bool m_extraBytes = false;
     bool m_keepAlive = true;
+    bool m_http10 = false;
     int m_status = 0;
     QList<HeaderField> m_fields;
     QByteArray m_line;

@@ -7,6 +7,7 @@
 #include "tools/fakebackend/Gate.h"
 
 #include "tests/platform/ScopedEnvironment.h"
+#include "tests/platform/TunnellingProxy.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
 
@@ -31,6 +32,7 @@ using namespace std::chrono_literals;
 using fake::Reply;
 using test::pumpUntil;
 using test::runTask;
+using test::TunnellingProxy;
 
 using Code = TransportError::Code;
 
@@ -197,10 +199,14 @@ public:
                 serve(socket);
         });
     }
-    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    bool listen(const QHostAddress &address = QHostAddress::LocalHost) { return m_server.listen(address, 0); }
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(m_server.serverPort())); }
+    quint16 port() const { return m_server.serverPort(); }
     int requests() const { return m_requests; }
     int connections() const { return m_connections; }
+    void setFirstReply(QByteArray reply) { m_replies.first() = std::move(reply); }
+    // The request heads, in order of arrival.
+    const QList<QByteArray> &heads() const { return m_heads; }
 
 private:
     void serve(QTcpSocket *socket)
@@ -211,6 +217,7 @@ private:
             pending += socket->readAll();
             qsizetype end = 0;
             while ((end = pending.indexOf("\r\n\r\n")) >= 0 && socket->state() == QAbstractSocket::ConnectedState) {
+                m_heads.append(pending.left(end + 4));
                 pending.remove(0, end + 4);
                 const QByteArray reply = m_replies.value(std::min<qsizetype>(m_requests++, m_replies.size() - 1));
                 if (reply.isEmpty())
@@ -223,60 +230,9 @@ private:
 
     QTcpServer m_server;
     QList<QByteArray> m_replies;
+    QList<QByteArray> m_heads;
     int m_requests = 0;
     int m_connections = 0;
-};
-
-// An HTTP proxy that tunnels (CONNECT) to any port of 127.0.0.1, and
-// records what each tunnel was asked for.
-class TunnellingProxy : public QObject
-{
-public:
-    TunnellingProxy()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *client = m_server.nextPendingConnection())
-                serve(client);
-        });
-    }
-    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
-    const QList<QByteArray> &tunnels() const { return m_tunnels; }
-
-private:
-    void serve(QTcpSocket *client)
-    {
-        auto *target = new QTcpSocket(client);
-        connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-        connect(target, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
-        connect(target, &QTcpSocket::readyRead, client, [client, target] { client->write(target->readAll()); });
-        connect(target, &QTcpSocket::connected, client, [client] {
-            client->write("HTTP/1.1 200 Connection established\r\n\r\n");
-        });
-        connect(client, &QTcpSocket::readyRead, client, [this, client, target, head = QByteArray()]() mutable {
-            if (target->state() != QAbstractSocket::UnconnectedState) {
-                target->write(client->readAll());
-                return;
-            }
-            head += client->readAll();
-            const qsizetype end = head.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-            m_tunnels.append(requestLine.value(0) + ' ' + requestLine.value(1));
-            const QByteArray early = head.mid(end + 4);
-            const quint16 port = requestLine.value(1).split(':').value(1).toUShort();
-            if (requestLine.value(0) != "CONNECT" || !requestLine.value(1).startsWith("127.0.0.1:")) {
-                client->disconnectFromHost();
-                return;
-            }
-            target->connectToHost(QHostAddress::LocalHost, port);
-            target->write(early);
-        });
-    }
-
-    QTcpServer m_server;
-    QList<QByteArray> m_tunnels;
 };
 
 class HTTPTransportTest : public ::testing::Test
@@ -480,6 +436,140 @@ TEST_F(HTTPTransportTest, FollowsRedirectsOnlyWithinTheOrigin)
     EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::badServerResponse);
     test::pumpEvents();
     EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+// A head the reader refused is no head: its Location is not followed and
+// its cookies are not kept.
+TEST_F(HTTPTransportTest, ARefusedHeadYieldsOnlyItsError)
+{
+    const QByteArray start = "HTTP/1.1 302 Found\r\nLocation: /y\r\nSet-Cookie: session=planted\r\n";
+    const char withNul[] = "X-Note: a\0b\r\nContent-Length: 0\r\n\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+    } cases[] = {
+        {"Content-Length and Transfer-Encoding", start + "Content-Length: 0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
+        {"two Content-Lengths", start + "Content-Length: 0\r\nContent-Length: 5\r\n\r\n"},
+        {"a NUL in a later field", start + QByteArray(withNul, sizeof withNul - 1)},
+        {"a line that is no field", start + "not a field\r\nContent-Length: 0\r\n\r\n"},
+        {"a head past 64 KiB", start + "X-Big: " + QByteArray(70 * 1024, 'h') + "\r\nContent-Length: 0\r\n\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer({c.reply, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
+        ASSERT_TRUE(peer.listen());
+        HTTPRequest sent;
+        sent.url = peer.url();
+        EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::badServerResponse);
+        EXPECT_EQ(peer.requests(), 1); // the Location was not followed
+        EXPECT_EQ(runTask(transport.send(sent)).body, "ok");
+        ASSERT_EQ(peer.heads().size(), 2);
+        EXPECT_FALSE(peer.heads().last().contains("planted"));
+    }
+}
+
+// Only POST becomes GET on a 301 or 302, leaving its content behind; a 303
+// asks for a GET of anything but a HEAD; 307 and 308 keep method and body.
+TEST_F(HTTPTransportTest, ARedirectKeepsTheMethodUnlessItTurnsAPostOrA303)
+{
+    const QByteArray body = R"({"title":"Plan"})";
+    const struct
+    {
+        QByteArray method;
+        int status;
+        QByteArray followedWith;
+    } cases[] = {
+        {"POST", 301, "GET"},
+        {"POST", 302, "GET"},
+        {"PUT", 301, "PUT"},
+        {"PATCH", 302, "PATCH"},
+        {"DELETE", 301, "DELETE"},
+        {"PUT", 303, "GET"},
+        {"DELETE", 303, "GET"},
+        {"HEAD", 303, "HEAD"},
+        {"POST", 307, "POST"},
+        {"PUT", 308, "PUT"},
+    };
+    for (const QByteArray method : {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE"})
+        backend.on(method, "/api/v1/new").always(Reply::text("new"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.method.constData() + std::to_string(c.status));
+        backend.on(c.method, "/api/v1/old").once(Reply::empty(c.status).withHeader("Location", "/api/v1/new"));
+        HTTPRequest sent = request(c.method, "/api/v1/old");
+        if (c.method != "HEAD") {
+            sent.headers.set("Content-Type", "application/json");
+            sent.body = body;
+        }
+        EXPECT_EQ(runTask(transport.send(sent)).status, 200);
+        const fake::Request followed = backend.requests().last();
+        EXPECT_EQ(followed.method, c.followedWith);
+        EXPECT_EQ(followed.target, "/api/v1/new");
+        const bool keepsBody = c.followedWith == c.method && c.method != "HEAD";
+        EXPECT_EQ(followed.body, keepsBody ? body : QByteArray());
+        EXPECT_EQ(followed.header("Content-Type"), keepsBody ? QByteArray("application/json") : QByteArray());
+    }
+}
+
+// A Location as servers send it: raw UTF-8 or Latin-1 bytes are escaped, not
+// replaced, and a login in it never shows in the response's address.
+TEST_F(HTTPTransportTest, ALocationIsTakenAsItsBytesSay)
+{
+    const struct
+    {
+        QByteArray location; // after the origin, when it begins with "@"
+        QByteArray target;
+    } cases[] = {
+        {"/caf\xC3\xA9", "/caf%C3%A9"},
+        {"/caf\xE9?q=\xE9", "/caf%E9?q=%E9"},
+        {"@/plain", "/plain"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.constData());
+        ScriptedPeer peer({{}, "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nhere"});
+        ASSERT_TRUE(peer.listen());
+        const QByteArray location = c.location.startsWith('@')
+            ? "http://user:secret@127.0.0.1:" + QByteArray::number(peer.port()) + c.location.mid(1)
+            : c.location;
+        peer.setFirstReply("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+        HTTPRequest sent;
+        sent.url = peer.url();
+        const HTTPResponse response = runTask(transport.send(sent));
+        EXPECT_EQ(response.body, "here");
+        ASSERT_EQ(peer.heads().size(), 2);
+        EXPECT_TRUE(peer.heads().last().startsWith("GET " + c.target + " HTTP/1.1\r\n")) << peer.heads().last().constData();
+        EXPECT_FALSE(response.url.toEncoded().contains("secret"));
+    }
+}
+
+// Two Cookie fields of a caller are one cookie list.
+TEST_F(HTTPTransportTest, ACallersCookieFieldsJoinAsOneList)
+{
+    backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
+    HTTPRequest sent = request("GET", "/api/v1/x");
+    sent.headers.add("Cookie", "a=1");
+    sent.headers.add("Cookie", "b=2");
+    sent.headers.add("X-List", "one");
+    sent.headers.add("X-List", "two");
+    runTask(transport.send(sent));
+    EXPECT_EQ(backend.requests().last().header("Cookie"), "a=1; b=2");
+    EXPECT_EQ(backend.requests().last().header("X-List"), "one, two");
+}
+
+// An IPv6 zone names an interface of this computer: the Host field leaves
+// it out.
+TEST_F(HTTPTransportTest, AnIPv6ZoneStaysOutOfHost)
+{
+    ScriptedPeer peer({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
+    if (!peer.listen(QHostAddress::LocalHostIPv6))
+        GTEST_SKIP() << "no IPv6 loopback";
+    HTTPRequest sent;
+    sent.url = QUrl(QStringLiteral("http://[::1%25lo]:%1/x").arg(peer.port()));
+    ASSERT_TRUE(sent.url.isValid()) << sent.url.errorString().toStdString();
+    EXPECT_EQ(runTask(transport.send(sent)).body, "ok");
+    ASSERT_EQ(peer.heads().size(), 1);
+    EXPECT_TRUE(peer.heads().first().contains("\r\nHost: [::1]:" + QByteArray::number(peer.port()) + "\r\n"))
+        << peer.heads().first().constData();
 }
 
 TEST_F(HTTPTransportTest, AStreamHandsOutEventsAsTheyArrive)
@@ -693,19 +783,137 @@ TEST_F(HTTPTransportTest, ARequestThatCannotBeWrittenAsGivenIsNeverSent)
     EXPECT_TRUE(backend.requests().isEmpty());
 }
 
-// The system's proxy, as the environment names it, carries plain http
-// through a tunnel.
-TEST_F(HTTPTransportTest, GoesThroughTheSystemsProxy)
+// The proxy the environment names carries requests to other hosts; a
+// loopback one never goes through a proxy, which would reach its own
+// loopback (and read a helper's secret on the way).
+TEST_F(HTTPTransportTest, GoesThroughTheEnvironmentsProxyButNeverForLoopback)
 {
     TunnellingProxy proxy;
     ASSERT_TRUE(proxy.listen());
     test::ScopedEnvironment environment;
+    test::unsetProxyVariables(environment);
     environment.set("http_proxy", proxy.url());
-    environment.unset("no_proxy");
-    environment.unset("NO_PROXY");
     backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
-    EXPECT_EQ(runTask(transport.send(request("GET", "/api/v1/x"))).body, "fine");
-    EXPECT_EQ(proxy.tunnels(), QList<QByteArray>{"CONNECT 127.0.0.1:" + QByteArray::number(backend.port())});
+    const QByteArray port = QByteArray::number(backend.port());
+
+    HTTPRequest remote;
+    remote.url = QUrl(QString::fromLatin1("http://backend.test:" + port + "/api/v1/x"));
+    EXPECT_EQ(runTask(transport.send(remote)).body, "fine");
+    // Plain http goes to an HTTP proxy whole, as browsers and curl send it:
+    // many proxies tunnel to port 443 alone.
+    EXPECT_EQ(proxy.tunnels(), QList<QByteArray>{"GET http://backend.test:" + port + "/api/v1/x"});
+    EXPECT_EQ(runTask(transport.send(remote)).body, "fine");
+    EXPECT_EQ(proxy.tunnels().size(), 2);
+
+    ScriptedPeer overIPv6({"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nfine"});
+    const bool hasIPv6 = overIPv6.listen(QHostAddress::LocalHostIPv6);
+    QList<QUrl> loopback{backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/x"))),
+        QUrl(QString::fromLatin1("http://localhost:" + port + "/api/v1/x"))};
+    if (hasIPv6)
+        loopback.append(QUrl(QStringLiteral("http://[::1]:%1/x").arg(overIPv6.port())));
+    for (const QUrl &url : loopback) {
+        SCOPED_TRACE(url.toString().toStdString());
+        HTTPRequest local;
+        local.url = url;
+        local.headers.set("Authorization", "Bearer helper-secret");
+        EXPECT_EQ(runTask(transport.send(local)).body, "fine");
+    }
+    EXPECT_EQ(proxy.tunnels().size(), 2);
+}
+
+// A proxy set as a bare host:port is an HTTP proxy, and its login goes to it
+// alone; one of a kind the transport cannot use fails the request, named.
+TEST_F(HTTPTransportTest, AProxySettingIsUsedAsSetOrFailsByName)
+{
+    TunnellingProxy proxy;
+    ASSERT_TRUE(proxy.listen());
+    test::ScopedEnvironment environment;
+    test::unsetProxyVariables(environment);
+    backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
+    HTTPRequest remote;
+    remote.url = QUrl(QStringLiteral("http://backend.test:%1/api/v1/x").arg(backend.port()));
+
+    environment.set("http_proxy", "me:p%40ss@127.0.0.1:" + QByteArray::number(proxy.port()));
+    EXPECT_EQ(runTask(transport.send(remote)).body, "fine");
+    ASSERT_EQ(proxy.heads().size(), 1);
+    EXPECT_TRUE(proxy.heads().first().contains("\r\nProxy-Authorization: Basic " + QByteArray("me:p@ss").toBase64() + "\r\n"));
+    EXPECT_TRUE(backend.requests().last().header("Proxy-Authorization").isEmpty());
+
+    for (const QByteArray setting : {"socks4://127.0.0.1:1080", "https://127.0.0.1:3129", "socks4a://me:secret@127.0.0.1"}) {
+        SCOPED_TRACE(setting.constData());
+        environment.set("http_proxy", setting);
+        HTTPTransport fresh;
+        try {
+            runTask(fresh.send(remote));
+            ADD_FAILURE() << "sent past the proxy set";
+        } catch (const TransportError &error) {
+            EXPECT_EQ(error.code(), Code::proxyUnusable);
+            EXPECT_TRUE(error.message().contains(QStringLiteral("http_proxy"))) << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains(QStringLiteral("secret")));
+        }
+    }
+    EXPECT_EQ(backend.requests().size(), 1);
+}
+
+// What a proxy said, or that it could not be reached: never that the person
+// must sign in, nor that the server could not be reached.
+TEST_F(HTTPTransportTest, AProxysRefusalSaysWhatHappened)
+{
+    const QByteArray asksForLogin = "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
+                                    "realm=\"proxy\"\r\nContent-Length: 0\r\n\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray answer;
+        QByteArray login;
+        Code error;
+        // A plain request's answer from the proxy is its response, as a
+        // browser shows it, but for a 407.
+        bool overPlainHttpToo = true;
+    } cases[] = {
+        {"asks for a login", asksForLogin, {}, Code::proxyAuthenticationRequired},
+        {"refuses the login", asksForLogin, "me:wrong@", Code::proxyAuthenticationRequired},
+        {"refuses the connection", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", {}, Code::proxyRefusedConnection,
+            false},
+        {"cannot reach the server", "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n", {}, Code::proxyRefusedConnection,
+            false},
+        {"closes without an answer", "", {}, Code::proxyRefusedConnection, false},
+    };
+    test::ScopedEnvironment environment;
+    test::unsetProxyVariables(environment);
+    for (const auto &c : cases) {
+        for (const QString &scheme : {QStringLiteral("https"), QStringLiteral("http")}) {
+            if (scheme == QLatin1String("http") && !c.overPlainHttpToo)
+                continue;
+            SCOPED_TRACE(c.name + (" over " + scheme.toStdString()));
+            TunnellingProxy proxy;
+            ASSERT_TRUE(proxy.listen());
+            proxy.answerWith(c.answer);
+            const QByteArray setting = "http://" + c.login + "127.0.0.1:" + QByteArray::number(proxy.port());
+            environment.set("http_proxy", setting);
+            environment.set("https_proxy", setting);
+            HTTPRequest remote;
+            remote.url = QUrl(QStringLiteral("%1://backend.test:%2/api/v1/x").arg(scheme).arg(backend.port()));
+            HTTPTransport fresh;
+            EXPECT_EQ(transportErrorOf(fresh.send(remote)), c.error);
+        }
+    }
+
+    quint16 closedPort = 0;
+    {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        closedPort = server.serverPort();
+    }
+    environment.set("http_proxy", "127.0.0.1:" + QByteArray::number(closedPort));
+    environment.set("https_proxy", "127.0.0.1:" + QByteArray::number(closedPort));
+    for (const QString &scheme : {QStringLiteral("https"), QStringLiteral("http")}) {
+        HTTPRequest remote;
+        remote.url = QUrl(QStringLiteral("%1://backend.test:%2/api/v1/x").arg(scheme).arg(backend.port()));
+        HTTPTransport fresh;
+        EXPECT_EQ(transportErrorOf(fresh.send(remote)), Code::cannotConnectToProxy) << scheme.toStdString();
+    }
+    EXPECT_TRUE(backend.requests().isEmpty());
 }
 
 // Exact bytes from a raw peer that closes the connection after them.
@@ -728,6 +936,8 @@ TEST_F(HTTPTransportTest, ABodyIsWholeOnlyWhenItsFramingSaysSo)
         {"a Content-Length body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello", std::nullopt,
             Code::networkConnectionLost},
         {"a body framed by the connection's end", "HTTP/1.1 200 OK\r\n\r\nhello", "hello"},
+        {"chunks in an HTTP/1.0 answer", "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+            std::nullopt, Code::badServerResponse},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

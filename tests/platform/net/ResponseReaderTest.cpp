@@ -17,6 +17,7 @@ struct Outcome
     int status = 0;
     QByteArray body;
     bool complete = false;
+    bool hasHead = false;
     std::optional<Code> failure;
     bool keepsAlive = false;
     bool extraBytes = false;
@@ -35,6 +36,7 @@ Outcome read(const QByteArray &bytes, bool bodyless, bool connectionEnds, qsizet
     outcome.body += reader.takeBody();
     outcome.status = reader.status();
     outcome.complete = reader.isComplete();
+    outcome.hasHead = reader.hasHead();
     outcome.failure = reader.failure();
     outcome.keepsAlive = reader.keepsAlive();
     outcome.extraBytes = reader.hasExtraBytes();
@@ -105,6 +107,8 @@ TEST(ResponseReader, FramesBodiesAndRefusesWhatItCannotFrame)
             Code::badServerResponse},
         {"a transfer coding never asked for", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", false,
             200, "", Code::badServerResponse},
+        {"chunks in HTTP/1.0", "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n", false, 200,
+            "", Code::badServerResponse},
         {"HTTP/2", "HTTP/2 200 OK\r\nContent-Length: 0\r\n\r\n", false, 0, "", Code::badServerResponse},
         {"a two-digit status", "HTTP/1.1 20 OK\r\nContent-Length: 0\r\n\r\n", false, 0, "", Code::badServerResponse},
         {"a status glued to its reason", "HTTP/1.1 200OK\r\nContent-Length: 0\r\n\r\n", false, 0, "",
@@ -133,6 +137,11 @@ TEST(ResponseReader, FramesBodiesAndRefusesWhatItCannotFrame)
                 EXPECT_EQ(outcome.status, c.status);
             if (!c.failure)
                 EXPECT_EQ(outcome.keepsAlive, c.keepsAlive);
+            // A failed reader has no head to act on and keeps nothing alive.
+            if (c.failure) {
+                EXPECT_FALSE(outcome.hasHead);
+                EXPECT_FALSE(outcome.keepsAlive);
+            }
         }
     }
 }
