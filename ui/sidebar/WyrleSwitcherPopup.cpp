@@ -11,6 +11,7 @@ WyrleSwitcherPopup::WyrleSwitcherPopup(WyrleSwitcherListFields fields, QWidget *
     , m_list(new WyrleSwitcherList(std::move(fields), this))
 {
     setObjectName(QStringLiteral("wyrle-switcher-popover"));
+    setAccessibleName(QStringLiteral("Wyrles"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);

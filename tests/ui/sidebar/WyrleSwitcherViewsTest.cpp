@@ -200,6 +200,7 @@ TEST_F(WyrleSwitcherViewsTest, ThePopupListsTheWyrlesUnderTheHeader)
         EXPECT_TRUE(popup.isVisible());
         EXPECT_TRUE(test::unnamedScrollStopsIn(popup).isEmpty()) << "Tab goes to the rows, not to the list";
         EXPECT_TRUE(popup.windowFlags().testFlag(Qt::Popup));
+        EXPECT_EQ(test::accessibleNameOf(popup), QStringLiteral("Wyrles")) << "a screen reader names what opened";
         EXPECT_EQ(popup.list()->width(), 244) << "16 narrower than the header";
         EXPECT_EQ(rowIds(*popup.list()),
             (QStringList{QStringLiteral("home"), QStringLiteral("w1"), QStringLiteral("w2"), QStringLiteral("w3")}));
