@@ -1,5 +1,7 @@
 #include "ui/tasks/TaskDetailSheet.h"
 
+#include "ui/focus/ReadingOrder.h"
+
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
@@ -18,6 +20,11 @@ TaskDetailSheet::TaskDetailSheet(TaskDetailView::Fields fields, TasksViewModel &
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_detail = new TaskDetailView(std::move(fields), viewModel, std::move(services), this);
     layout->addWidget(m_detail);
+}
+
+bool TaskDetailSheet::focusNextPrevChild(bool next)
+{
+    return moveFocusInReadingOrder(*this, next) || QDialog::focusNextPrevChild(next);
 }
 
 } // namespace quorell

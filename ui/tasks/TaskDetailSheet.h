@@ -19,6 +19,10 @@ public:
 
     TaskDetailView &detail() const { return *m_detail; }
 
+protected:
+    // Tab goes as a person reads, the footer's Done last.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     TaskDetailView *m_detail;
 };

@@ -11,7 +11,9 @@
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/TabWalk.h"
 #include "tests/viewmodels/tasks/TaskEditsFixture.h"
+#include "ui/focus/ReadingOrder.h"
 #include "ui/tasks/StonePopUpButton.h"
 #include "ui/tasks/TaskDueSheet.h"
 #include "ui/tasks/TaskRenameDialog.h"
@@ -448,6 +450,13 @@ TEST_F(TaskDetailViewTest, TheSheetHostsTheDetailAndDoneClosesIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     EXPECT_EQ(sheet->detail().fields().host, TaskDetailView::Host::sheet);
     grabAndSave(*sheet, u8("task-detail-sheet"));
+    // Tab goes as the sheet reads, down to the footer's Done.
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const QList<QWidget *> stops = tabStopsInReadingOrder(*sheet);
+    ASSERT_GT(stops.size(), 2);
+    EXPECT_EQ(stops.last()->objectName(), u8("task-detail-done"));
+    EXPECT_EQ(test::tabWalkFrom(*stops.first()), stops.mid(1));
     sheet->findChild<QPushButton *>(u8("task-detail-done"))->click();
     EXPECT_FALSE(sheet->isVisible());
 }
