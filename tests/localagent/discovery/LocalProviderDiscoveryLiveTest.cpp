@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
@@ -43,7 +45,8 @@ TEST(LocalProviderDiscoveryLive, FindsTheDemoModelServerOnThePortsTheBuildNames)
     const test::FakeInfoDictionary info({{InfoKey::localProviderPorts,
         u"18789=%1,8642=%1,1234=%2,11434=%1"_s.arg(unused, QString::number(demo.port()))}});
     net::HTTPTransport http;
-    HTTPLocalProviderProbeTransport transport(http);
+    // Time enough for a loaded machine: what is looked at is what answered.
+    HTTPLocalProviderProbeTransport transport(http, std::chrono::seconds(10));
     test::FakeClock clock;
     LocalProviderDetectionCache cache(liveLocalProviderProbe(transport, files, info), clock);
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 
@@ -95,7 +97,9 @@ TEST_F(LocalProviderDiscoveryServiceTest, FindsTheServersThatAnswerOnLoopbackWit
     home.write(u".hermes/.env"_s, "API_SERVER_PORT=" + QByteArray::number(hermesServer.port()) + "\nAPI_SERVER_KEY=sk-hermes\n");
 
     net::HTTPTransport http;
-    HTTPLocalProviderProbeTransport transport(http);
+    // Time enough for a loaded machine: what is looked at is what answered,
+    // not how fast (a keyed probe that timed out would drop the key).
+    HTTPLocalProviderProbeTransport transport(http, std::chrono::seconds(10));
     const QList<Endpoint> table{
         {unusedPort, u"hermes"_s, u"Hermes (local relay)"_s, u"/v1/models"_s, hermes({home.path() + u"/.hermes"_s})},
         {lmStudio.port(), u"openai_compatible"_s, u"LM Studio"_s, u"/v1/models"_s, nullptr},
