@@ -57,6 +57,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
@@ -156,14 +157,22 @@ bool isMarkdownView(const QObject *object)
 }
 
 // The characters a markdown view shows: its prose, code and cells are text
-// views whose documents count their characters without a walk.
-qint64 charactersShown(const QWidget &view)
+// views whose documents count their characters without a walk. Only widgets
+// are walked, and never into a text view, whose own parts are most of the
+// view's objects: the walk runs on the main thread every sample.
+qint64 charactersShown(const QObject &view)
 {
     qint64 characters = 0;
-    for (const QTextEdit *text : view.findChildren<QTextEdit *>())
-        characters += text->document()->characterCount() - 1;
-    for (const QPlainTextEdit *text : view.findChildren<QPlainTextEdit *>())
-        characters += text->document()->characterCount() - 1;
+    for (const QObject *child : view.children()) {
+        if (!child->isWidgetType())
+            continue;
+        if (const auto *text = qobject_cast<const QTextEdit *>(child))
+            characters += text->document()->characterCount() - 1;
+        else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(child))
+            characters += plain->document()->characterCount() - 1;
+        else
+            characters += charactersShown(*child);
+    }
     return characters;
 }
 
@@ -480,9 +489,41 @@ private:
             if (QWidget *stop = shownNamed(*m_window, QLatin1String("composer-stop")))
                 m_stop = stop;
         }
-        if (const qint64 characters = m_streaming ? charactersShown(*m_streaming) : 0; characters > 0)
+        if (const qint64 characters = m_streaming ? streamedCharacters(*m_streaming) : 0; characters > 0)
             m_samples.push_back({now, cpuBefore - m_probeCpu, characters});
         m_probeCpu += nanoseconds(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+    }
+
+    // The characters of the streaming view. Its pages before the last two
+    // are counted once: the view keeps the views of the blocks before the
+    // last that can still change, and a page made again is another object.
+    qint64 streamedCharacters(const QWidget &view)
+    {
+        const QWidget *pages = view.findChild<QWidget *>(QStringLiteral("markdown-pages"), Qt::FindDirectChildrenOnly);
+        if (!pages)
+            return charactersShown(view);
+        QList<const QObject *> shown;
+        for (const QObject *child : pages->children()) {
+            if (child->isWidgetType())
+                shown.append(child);
+        }
+        qint64 characters = 0;
+        for (qsizetype index = 0; index < shown.size(); ++index) {
+            const QObject *page = shown[index];
+            if (index + 2 >= shown.size()) {
+                characters += charactersShown(*page);
+                continue;
+            }
+            const auto counted = m_pageCharacters.constFind(page);
+            if (counted != m_pageCharacters.cend() && counted->first == page) {
+                characters += counted->second;
+                continue;
+            }
+            const qint64 pageCharacters = charactersShown(*page);
+            m_pageCharacters.insert(page, {QPointer<const QObject>(page), pageCharacters});
+            characters += pageCharacters;
+        }
+        return characters;
     }
 
     // The samples from the first to show at least `from` of all characters
@@ -541,6 +582,7 @@ private:
     qint64 m_streamStall = 0;
     qint64 m_afterStall = 0;
     qint64 m_probeCpu = 0;
+    QHash<const QObject *, std::pair<QPointer<const QObject>, qint64>> m_pageCharacters;
     // Set once the composer's Stop showed.
     std::optional<QPointer<QWidget>> m_stop;
     std::vector<AnswerSample> m_samples;
