@@ -378,8 +378,8 @@ private:
     // the backend's pace: a paint may show several pieces and an app that
     // falls behind takes pieces later than they were sent, while what is
     // shown is what the app did. The characters are sampled every 50 ms; the
-    // probe's own CPU for a sample (a walk of the view's text views, which
-    // grows with the answer) is taken out of the main thread's.
+    // probe's own CPU for a sample (a walk of the view's widgets) is taken
+    // out of the main thread's.
     struct AnswerSample
     {
         qint64 at = 0;
@@ -421,7 +421,8 @@ private:
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
             QCoreApplication::sendEvent(editor, &release);
         }
-        // The typed text reaches the composer's model before Send is enabled.
+        // Send shows once the composer's model took the typed text, a pass of
+        // the event loop or more later.
         QTimer::singleShot(200, this, [this] { send(); });
     }
 
