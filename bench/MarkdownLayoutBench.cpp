@@ -1,4 +1,4 @@
-#include "bench/MarkdownBenchAnswer.h"
+#include "tools/fakebackend/demo/LongAnswer.h"
 #include "ui/markdown/MarkdownView.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
@@ -11,14 +11,14 @@
 #include <benchmark/benchmark.h>
 
 // One streamed chunk of a long agent answer: the markdown view, already
-// showing nearly all of the 200 KB answer of MarkdownBenchAnswer.h, is given
+// showing nearly all of the 200 KB answer of demo/LongAnswer.h, is given
 // the text one chunk longer, parses it and lays out what changed, at a usual
 // message width. The floor is the least any streaming text view does for the
 // same chunk: its characters appended as plain text to one document that
 // already holds the rest, and that document laid out again.
 namespace {
 
-using quorell::bench::markdownBenchAnswer;
+using quorell::fake::demo::longMarkdownAnswer;
 
 constexpr int markdownLayoutWidth = 560;
 constexpr qsizetype markdownLayoutChunk = 64;
@@ -32,7 +32,7 @@ qsizetype markdownLayoutStart(const QString &answer)
 
 void MarkdownLayout_floor(benchmark::State &state)
 {
-    const QString answer = markdownBenchAnswer();
+    const QString answer = longMarkdownAnswer();
     const qsizetype start = markdownLayoutStart(answer);
     QTextDocument document;
     document.setTextWidth(markdownLayoutWidth);
@@ -56,7 +56,7 @@ void MarkdownLayout_floor(benchmark::State &state)
 
 void MarkdownLayout_streaming(benchmark::State &state)
 {
-    const QString answer = markdownBenchAnswer();
+    const QString answer = longMarkdownAnswer();
     const qsizetype start = markdownLayoutStart(answer);
     QWidget host;
     auto *layout = new QVBoxLayout(&host);

@@ -1,4 +1,4 @@
-#include "bench/MarkdownBenchAnswer.h"
+#include "tools/fakebackend/demo/LongAnswer.h"
 #include "ui/markdown/MarkdownBlockParser.h"
 
 #include <benchmark/benchmark.h>
@@ -7,7 +7,7 @@
 #include <md4c.h>
 #endif
 
-// The block parser over the long agent answer of MarkdownBenchAnswer.h, as
+// The block parser over the long agent answer of demo/LongAnswer.h, as
 // the markdown view parses it at every update of a streaming answer. The
 // floor is md4c parsing the same text as UTF-8 with its GitHub dialect and callbacks that do
 // nothing: a mature C parser that also parses inline spans, so the ratio is a
@@ -15,11 +15,11 @@
 namespace {
 
 using namespace quorell;
-using quorell::bench::markdownBenchAnswer;
+using quorell::fake::demo::longMarkdownAnswer;
 
 void MarkdownParse_blocks(benchmark::State &state)
 {
-    const QString answer = markdownBenchAnswer();
+    const QString answer = longMarkdownAnswer();
     for (auto _ : state)
         benchmark::DoNotOptimize(MarkdownBlockParser::parse(answer));
     state.SetBytesProcessed(state.iterations() * answer.toUtf8().size());
@@ -37,7 +37,7 @@ int markdownBenchText(MD_TEXTTYPE, const MD_CHAR *, MD_SIZE, void *) { return 0;
 
 void MarkdownParse_floor(benchmark::State &state)
 {
-    const QByteArray answer = markdownBenchAnswer().toUtf8();
+    const QByteArray answer = longMarkdownAnswer().toUtf8();
     const MD_PARSER parser{.abi_version = 0,
                            .flags = MD_DIALECT_GITHUB,
                            .enter_block = markdownBenchBlock,

@@ -1,4 +1,4 @@
-#include "bench/MarkdownBenchAnswer.h"
+#include "tools/fakebackend/demo/LongAnswer.h"
 #include "bench/Targets.h"
 #include "ui/markdown/MarkdownView.h"
 
@@ -18,7 +18,7 @@
 
 // One streamed chunk of a long agent answer as the window sees it: the
 // markdown view, in a scroll area of a window shown offscreen that follows
-// the end of the text, already holds the answer of MarkdownBenchAnswer.h up
+// the end of the text, already holds the answer of demo/LongAnswer.h up
 // to the length of the argument; it is given the text one chunk longer, and
 // the event loop then lays out, paints and deletes what the view left
 // behind. A chunk must cost about the same early and late in the answer.
@@ -29,7 +29,7 @@
 // event loop on the way, which a person meets as a freeze.
 namespace {
 
-using quorell::bench::markdownBenchAnswer;
+using quorell::fake::demo::longMarkdownAnswer;
 
 constexpr int markdownStreamWidth = 560;
 constexpr qsizetype markdownStreamChunk = 64;
@@ -91,7 +91,7 @@ template<typename Show>
 void markdownStreamRun(benchmark::State &state, MarkdownStreamWindow &window, const Show &show)
 {
     const qsizetype start = state.range(0);
-    const QString answer = markdownBenchAnswer(start + markdownStreamChunk * markdownStreamChunks);
+    const QString answer = longMarkdownAnswer(start + markdownStreamChunk * markdownStreamChunks);
     qsizetype shown = 0;
     for (auto _ : state) {
         if (shown == 0 || shown >= start + markdownStreamChunk * markdownStreamChunks) {
@@ -135,7 +135,7 @@ bool markdownStreamStillStreamed(const quorell::MarkdownView &view)
 
 void MarkdownStream_ends(benchmark::State &state)
 {
-    const QString answer = markdownBenchAnswer(state.range(0));
+    const QString answer = longMarkdownAnswer(state.range(0));
     double longestPassMs = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,4 +1,4 @@
-#include "bench/MarkdownBenchAnswer.h"
+#include "tools/fakebackend/demo/LongAnswer.h"
 #include "bench/QuietStreaming.h"
 #include "bench/Targets.h"
 #include "models/timeline/ChatTimelineTurnInput.h"
@@ -44,7 +44,7 @@ constexpr qsizetype streamingPieces = 128;
 // long markdown answer.
 QString streamingAnswer(qsizetype atLeast)
 {
-    return QStringLiteral("I went through the build step by step. ") + bench::markdownBenchAnswer(atLeast);
+    return QStringLiteral("I went through the build step by step. ") + fake::demo::longMarkdownAnswer(atLeast);
 }
 
 // One streaming turn in a thread of the sidebar, the rest of the app quiet.

@@ -56,6 +56,14 @@ void wholeApp(benchmark::State &state, bench::WholeAppScenario scenario, const s
         state.counters["event_logs_read"] =
             figures.largestEventReplyBytes > 0 ? figures.eventBytes / figures.largestEventReplyBytes : 0;
     }
+    if (scenario.answerBytes > 0) {
+        state.counters["answer_early_cpu_us"] = figures.answerEarlyCpuUs;
+        state.counters["answer_late_cpu_us"] = figures.answerLateCpuUs;
+        state.counters["answer_stream_stall_ms"] = figures.answerStreamStallMs;
+        state.counters["answer_completion_stall_ms"] = figures.answerCompletionStallMs;
+        state.counters["answer_widgets"] = figures.answerWindowWidgets;
+        state.counters["answer_rss_MiB"] = figures.answerResidentMiB;
+    }
     if (!figures.settled)
         state.SetLabel("never settled");
 }
@@ -70,7 +78,8 @@ void registerWholeApp(const std::string &name, bench::WholeAppScenario scenario)
 
 // The demo is the floor the others are measured against in the same run.
 // The roads: 200 threads of 30 messages opened one after another and closed
-// again, and a thread of 10,000 messages opened beside one of 100.
+// again, a thread of 10,000 messages opened beside one of 100, and a 200 KiB
+// answer streamed into a thread beside a 25 KiB one.
 const bool wholeAppRegistered = [] {
     registerWholeApp("floor", {});
     for (const int threads : {100, 5000, 10000})
@@ -79,6 +88,8 @@ const bool wholeAppRegistered = [] {
     for (const int messages : {100, 10000})
         registerWholeApp("thread-" + std::to_string(messages),
             {.generatedThreads = 1, .messagesEach = messages, .threadsOpened = 1});
+    for (const int kib : {25, 200})
+        registerWholeApp("answer-" + std::to_string(kib) + "k", {.answerBytes = kib * 1024});
     return true;
 }();
 
@@ -107,6 +118,14 @@ const bench::Targets wholeAppTargets{
     bench::counterAtMostTimes(runName("thread-10000"), "rss_opened_MiB", 1.3, runName("thread-100")),
     bench::counterAtMostTimesOf(runName("thread-10000"), "rss_closed_MiB", 1.1, runName("thread-10000"),
         "rss_rested_MiB"),
+    // A long answer's pieces cost as much at its end as at its start, its
+    // end blocks the event loop for no longer than a frame or three, and what
+    // it leaves does not grow with it.
+    bench::counterAtMostTimesOf(runName("answer-200k"), "answer_late_cpu_us", 1.5, runName("answer-200k"),
+        "answer_early_cpu_us"),
+    bench::counterUnder(runName("answer-200k"), "answer_completion_stall_ms", 50),
+    bench::counterAtMostTimes(runName("answer-200k"), "answer_widgets", 1.5, runName("answer-25k")),
+    bench::counterAtMostTimes(runName("answer-200k"), "answer_rss_MiB", 1.5, runName("answer-25k")),
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/info/BuildInfoDictionary.h"
 #include "platform/net/HTTPTransport.h"
 #include "platform/secrets/KeychainSecretStore.h"
+#include "tools/fakebackend/demo/LongAnswer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -90,6 +91,8 @@ Backend startBackend(QProcess &process, const WholeAppScenario &scenario, const 
         arguments << QStringLiteral("--threads") << QString::number(scenario.generatedThreads);
     if (scenario.messagesEach > 0)
         arguments << QStringLiteral("--messages") << QString::number(scenario.messagesEach);
+    if (scenario.answerBytes > 0)
+        arguments << QStringLiteral("--answer-bytes") << QString::number(scenario.answerBytes);
     process.start(QStringLiteral(QUORELL_BENCH_FAKE_BACKEND), arguments);
     if (!process.waitForStarted())
         fail(QStringLiteral("The fake backend did not start: ") + process.errorString());
@@ -156,6 +159,8 @@ QProcessEnvironment appEnvironment(const Backend &backend, const QString &folder
     environment.insert(QStringLiteral("QUORELL_PROBE_SHOT"), shotPath);
     if (scenario.threadsOpened > 0)
         environment.insert(QStringLiteral("QUORELL_PROBE_OPEN"), QString::number(scenario.threadsOpened));
+    if (scenario.answerBytes > 0)
+        environment.insert(QStringLiteral("QUORELL_PROBE_ANSWER"), QStringLiteral("1"));
     return environment;
 }
 
@@ -215,6 +220,15 @@ EventReplies eventReplies(const QString &backendLog)
         replies.largest = std::max(replies.largest, bytes);
     }
     return replies;
+}
+
+// The main thread's CPU for each piece of the answer over one of the probe's
+// windows ("<ns> <CPU ns> <characters> <all characters>"), in microseconds:
+// the characters that came, as a share of all, in pieces.
+double cpuPerPieceUs(const QStringList &line, qsizetype pieces)
+{
+    const double share = line.value(2).toDouble() / std::max(1.0, line.value(3).toDouble());
+    return line.value(1).toDouble() / 1000 / std::max(1.0, share * double(pieces));
 }
 
 std::chrono::seconds idleWindow()
@@ -285,6 +299,8 @@ WholeAppFigures measure(const WholeAppScenario &scenario, const QString &windowS
         reported("opened", std::chrono::minutes(2 + 2 * scenario.threadsOpened));
         eventsOpening = eventReplies(backendLog);
     }
+    if (scenario.answerBytes > 0)
+        reported("answer-settled", 15min);
     // The probe gives up waiting for quiet after a minute, and rests.
     reported("done", 4min);
 
@@ -310,6 +326,18 @@ WholeAppFigures measure(const WholeAppScenario &scenario, const QString &windowS
         figures.eventRequests = eventsOpening.requests - eventsBefore.requests;
         figures.eventBytes = eventsOpening.bytes - eventsBefore.bytes;
         figures.largestEventReplyBytes = eventsOpening.largest;
+    }
+    if (scenario.answerBytes > 0) {
+        const qsizetype pieces = fake::demo::longMarkdownAnswerPieces(scenario.answerBytes).size();
+        figures.answerEarlyCpuUs = cpuPerPieceUs(report.value(QStringLiteral("answer-early")), pieces);
+        figures.answerLateCpuUs = cpuPerPieceUs(report.value(QStringLiteral("answer-late")), pieces);
+        const QStringList stalls = report.value(QStringLiteral("answer-stalls"));
+        figures.answerStreamStallMs = stalls.value(1).toDouble() / 1e6;
+        figures.answerCompletionStallMs = stalls.value(2).toDouble() / 1e6;
+        const QStringList answerSettled = report.value(QStringLiteral("answer-settled"));
+        figures.answerWindowWidgets = answerSettled.value(1).toInt();
+        figures.answerResidentMiB = answerSettled.value(2).toDouble() / 1024;
+        return figures;
     }
 
     const qint64 pid = app.processId();

@@ -16,6 +16,10 @@ struct WholeAppScenario
     // overview again and another rest; the last of them is opened once more
     // for the idle minute. None: the idle minute follows the settled start.
     int threadsOpened = 0;
+    // Above 0: once settled, the first thread is opened, a message typed and
+    // sent there, and the agent answers it with a long markdown answer of
+    // about that many bytes in 64-character pieces; no idle minute follows.
+    int answerBytes = 0;
 };
 
 // What one start of the whole app showed and cost.
@@ -53,6 +57,18 @@ struct WholeAppFigures
     int eventRequests = 0;
     double eventBytes = 0;
     double largestEventReplyBytes = 0;
+
+    // With an answer: the main thread's CPU for each of its pieces while its
+    // first and its last tenth streamed in, in microseconds; the longest the
+    // event loop was blocked while it streamed and in the 2 s after it
+    // completed, in milliseconds; and, once the app fell quiet after that,
+    // the main window's widgets and the resident memory.
+    double answerEarlyCpuUs = 0;
+    double answerLateCpuUs = 0;
+    double answerStreamStallMs = 0;
+    double answerCompletionStallMs = 0;
+    int answerWindowWidgets = 0;
+    double answerResidentMiB = 0;
 };
 
 // Starts the fake backend (--demo, with the scenario's threads in its first

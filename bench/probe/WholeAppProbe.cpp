@@ -33,22 +33,50 @@
 //
 // and then opens the last of the rows once more, so that the idle minute
 // after "done" is one of a thread on screen, its composer's caret blinking.
+//
+// With QUORELL_PROBE_ANSWER=1 it walks another road there: it opens the
+// sidebar's first thread, types a message into its composer key by key and
+// presses Send, and watches the answer stream in until the composer's Stop
+// goes again:
+//
+//     answer-early <ns> <main-thread CPU ns> <characters shown> <all shown>
+//     answer-late <ns> <main-thread CPU ns> <characters shown> <all shown>
+//                                  the main thread's CPU while the first and
+//                                  the last tenth of the answer came, and the
+//                                  characters that came meanwhile, of all
+//                                  those the stream showed before its end
+//                                  (what shows once the turn ended is the
+//                                  saved message's text: the cost of that
+//                                  change is the stall's)
+//     answer-stalls <ns> <longest while streaming ns> <longest after ns>
+//                                  the longest the event loop was kept from
+//                                  a 5 ms timer, from Send to the end and in
+//                                  the 2 s after it
+//     answer-settled <ns> <window widgets> <resident KiB> <heap in use KiB>
+//             <heap free KiB>      once the app fell quiet after those 2 s
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
 #include <QtCore/QTimer>
 #include <QtGui/QAccessible>
 #include <QtGui/QAccessibleInterface>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <malloc.h>
 
@@ -118,6 +146,36 @@ QWidget *shownWidget(const QWidget &window, const std::function<bool(QWidget *)>
     return nullptr;
 }
 
+QWidget *shownNamed(const QWidget &window, QLatin1String name)
+{
+    return shownWidget(window, [name](QWidget *widget) { return widget->objectName() == name; });
+}
+
+bool isMarkdownView(const QObject *object)
+{
+    return qstrcmp(object->metaObject()->className(), "quorell::MarkdownView") == 0;
+}
+
+// The characters a markdown view shows: its prose, code and cells are text
+// views whose documents count their characters without a walk. Only widgets
+// are walked, and never into a text view, whose own parts are most of the
+// view's objects: the walk runs on the main thread every sample.
+qint64 charactersShown(const QObject &view)
+{
+    qint64 characters = 0;
+    for (const QObject *child : view.children()) {
+        if (!child->isWidgetType())
+            continue;
+        if (const auto *text = qobject_cast<const QTextEdit *>(child))
+            characters += text->document()->characterCount() - 1;
+        else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(child))
+            characters += plain->document()->characterCount() - 1;
+        else
+            characters += charactersShown(*child);
+    }
+    return characters;
+}
+
 QSize sizeFrom(const QByteArray &text)
 {
     const QList<QByteArray> sides = text.split('x');
@@ -127,13 +185,14 @@ QSize sizeFrom(const QByteArray &text)
 class Probe final : public QObject
 {
 public:
-    Probe(const QString &reportPath, QSize windowSize, QString shotPath, int toOpen, int restSeconds)
+    Probe(const QString &reportPath, QSize windowSize, QString shotPath, int toOpen, int restSeconds, bool answers)
         : QObject(QCoreApplication::instance())
         , m_report(reportPath)
         , m_windowSize(windowSize)
         , m_shotPath(std::move(shotPath))
         , m_toOpen(toOpen)
         , m_restMs(restSeconds * 1000)
+        , m_answers(answers)
     {
         m_report.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
         QCoreApplication::instance()->installEventFilter(this);
@@ -236,6 +295,8 @@ private:
             m_window->grab().save(m_shotPath);
         if (m_toOpen > 0 && m_window)
             rest([this] { walk(); });
+        else if (m_answers && m_window)
+            askForAnswer();
         else
             finish();
     }
@@ -312,6 +373,196 @@ private:
         });
     }
 
+    // The long answer's road. A piece of the answer is counted by what it
+    // adds to the characters the streaming view shows, not by paints or by
+    // the backend's pace: a paint may show several pieces and an app that
+    // falls behind takes pieces later than they were sent, while what is
+    // shown is what the app did. The characters are sampled every 50 ms; the
+    // probe's own CPU for a sample (a walk of the view's widgets) is taken
+    // out of the main thread's.
+    struct AnswerSample
+    {
+        qint64 at = 0;
+        qint64 cpu = 0;
+        qint64 characters = 0;
+    };
+
+    void failRoad(const QByteArray &why)
+    {
+        if (m_beat)
+            m_beat->stop();
+        report("failed " + QByteArray::number(monotonicNow()) + ' ' + why);
+        finish();
+    }
+
+    void askForAnswer()
+    {
+        QAccessibleInterface *rows = threadRows();
+        if (!rows || rows->childCount() == 0 || !press(rows->child(0))) {
+            failRoad("no thread row");
+            return;
+        }
+        whenQuiet(5, 250, [this](bool) { typeAndSend(); });
+    }
+
+    void typeAndSend()
+    {
+        QWidget *composer = m_window ? shownNamed(*m_window, QLatin1String("MessageComposer")) : nullptr;
+        QTextEdit *editor = composer ? composer->findChild<QTextEdit *>() : nullptr;
+        if (!editor || !editor->isVisible()) {
+            failRoad("no composer");
+            return;
+        }
+        editor->setFocus(Qt::OtherFocusReason);
+        for (const QChar character : QStringLiteral("Write up the build report, step by step.")) {
+            const int key = character == u' ' ? int(Qt::Key_Space) : 0;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(editor, &release);
+        }
+        // Send shows once the composer's model took the typed text, a pass of
+        // the event loop or more later.
+        QTimer::singleShot(200, this, [this] { send(); });
+    }
+
+    void send()
+    {
+        if (!m_window) {
+            failRoad("the window went");
+            return;
+        }
+        QWidget *sendButton = shownNamed(*m_window, QLatin1String("composer-send"));
+        for (QWidget *view : m_window->findChildren<QWidget *>()) {
+            if (isMarkdownView(view))
+                m_viewsBefore.append(view);
+        }
+        if (!sendButton || !press(QAccessible::queryAccessibleInterface(sendButton))) {
+            failRoad("no send button");
+            return;
+        }
+        m_sentAt = monotonicNow();
+        m_lastBeat = m_sentAt;
+        m_beat = new QTimer(this);
+        m_beat->setTimerType(Qt::PreciseTimer);
+        m_beat->setInterval(kBeatMs);
+        connect(m_beat, &QTimer::timeout, this, [this] { beat(); });
+        m_beat->start();
+    }
+
+    // The event loop's lateness, and the stream's samples and end. The end
+    // is the composer's Stop going, looked at every beat: the beat that sees
+    // it gone was held by what ended the turn, so its lateness is the end's.
+    void beat()
+    {
+        const qint64 now = monotonicNow();
+        const qint64 late = std::max<qint64>(0, now - m_lastBeat - kBeatMs * 1'000'000);
+        m_lastBeat = now;
+        if (m_endedAt == 0 && m_stop.has_value() && (!*m_stop || !(*m_stop)->isVisible()) && !m_samples.empty())
+            m_endedAt = now;
+        if (m_endedAt == 0) {
+            m_streamStall = std::max(m_streamStall, late);
+            if (++m_beats % 10 == 0)
+                sampleAnswer(now);
+            if (now - m_sentAt > 600'000'000'000)
+                failRoad("the answer never ended");
+        } else {
+            m_afterStall = std::max(m_afterStall, late);
+            if (now - m_endedAt >= 2'000'000'000)
+                answerEnded();
+        }
+    }
+
+    void sampleAnswer(qint64 now)
+    {
+        if (!m_window) {
+            failRoad("the window went");
+            return;
+        }
+        const qint64 cpuBefore = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+        if (!m_streaming) {
+            for (QWidget *view : m_window->findChildren<QWidget *>()) {
+                if (isMarkdownView(view) && view->isVisible() && !m_viewsBefore.contains(view))
+                    m_streaming = view;
+            }
+        }
+        if (!m_stop.has_value()) {
+            if (QWidget *stop = shownNamed(*m_window, QLatin1String("composer-stop")))
+                m_stop = stop;
+        }
+        if (const qint64 characters = m_streaming ? streamedCharacters(*m_streaming) : 0; characters > 0)
+            m_samples.push_back({now, cpuBefore - m_probeCpu, characters});
+        m_probeCpu += nanoseconds(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+    }
+
+    // The characters of the streaming view. Its pages before the last two
+    // are counted once: the view keeps the views of the blocks before the
+    // last that can still change, and a page made again is another object.
+    qint64 streamedCharacters(const QWidget &view)
+    {
+        const QWidget *pages = view.findChild<QWidget *>(QStringLiteral("markdown-pages"), Qt::FindDirectChildrenOnly);
+        if (!pages)
+            return charactersShown(view);
+        QList<const QObject *> shown;
+        for (const QObject *child : pages->children()) {
+            if (child->isWidgetType())
+                shown.append(child);
+        }
+        qint64 characters = 0;
+        for (qsizetype index = 0; index < shown.size(); ++index) {
+            const QObject *page = shown[index];
+            if (index + 2 >= shown.size()) {
+                characters += charactersShown(*page);
+                continue;
+            }
+            const auto counted = m_pageCharacters.constFind(page);
+            if (counted != m_pageCharacters.cend() && counted->first == page) {
+                characters += counted->second;
+                continue;
+            }
+            const qint64 pageCharacters = charactersShown(*page);
+            m_pageCharacters.insert(page, {QPointer<const QObject>(page), pageCharacters});
+            characters += pageCharacters;
+        }
+        return characters;
+    }
+
+    // The samples from the first to show at least `from` of all characters
+    // to the first to show at least `to`.
+    void reportWindow(const QByteArray &what, double from, double to)
+    {
+        const qint64 all = m_samples.back().characters;
+        const auto reaching = [&](double share) {
+            return *std::find_if(m_samples.cbegin(), m_samples.cend(),
+                [&](const AnswerSample &sample) { return sample.characters >= share * double(all); });
+        };
+        const AnswerSample first = reaching(from);
+        const AnswerSample last = reaching(to);
+        report(what + ' ' + QByteArray::number(last.at) + ' ' + QByteArray::number(last.cpu - first.cpu) + ' '
+            + QByteArray::number(last.characters - first.characters) + ' ' + QByteArray::number(all));
+    }
+
+    void answerEnded()
+    {
+        m_beat->stop();
+        m_beat->deleteLater();
+        if (m_samples.size() < 2) {
+            failRoad("no streamed answer seen");
+            return;
+        }
+        reportWindow("answer-early", 0, 0.1);
+        reportWindow("answer-late", 0.9, 1);
+        report("answer-stalls " + QByteArray::number(monotonicNow()) + ' ' + QByteArray::number(m_streamStall) + ' '
+            + QByteArray::number(m_afterStall));
+        whenQuiet(5, 250, [this](bool) {
+            report("answer-settled " + QByteArray::number(monotonicNow()) + ' '
+                + QByteArray::number(m_window ? widgetsIn(*m_window) : 0) + ' ' + memoryKiB());
+            finish();
+        });
+    }
+
+    static constexpr int kBeatMs = 5;
+
     QFile m_report;
     QSize m_windowSize;
     QString m_shotPath;
@@ -321,6 +572,21 @@ private:
     QPointer<QWidget> m_window;
     int m_toOpen = 0;
     int m_restMs = 0;
+    bool m_answers = false;
+    QList<QPointer<QWidget>> m_viewsBefore;
+    QPointer<QWidget> m_streaming;
+    QTimer *m_beat = nullptr;
+    qint64 m_sentAt = 0;
+    qint64 m_lastBeat = 0;
+    qint64 m_endedAt = 0;
+    qint64 m_beats = 0;
+    qint64 m_streamStall = 0;
+    qint64 m_afterStall = 0;
+    qint64 m_probeCpu = 0;
+    QHash<const QObject *, std::pair<QPointer<const QObject>, qint64>> m_pageCharacters;
+    // Set once the composer's Stop showed.
+    std::optional<QPointer<QWidget>> m_stop;
+    std::vector<AnswerSample> m_samples;
 };
 
 void startProbe()
@@ -329,14 +595,15 @@ void startProbe()
     const QSize windowSize = sizeFrom(qgetenv("QUORELL_PROBE_WINDOW"));
     const QString shotPath = qEnvironmentVariable("QUORELL_PROBE_SHOT");
     const int toOpen = qEnvironmentVariableIntValue("QUORELL_PROBE_OPEN");
+    const bool answers = qEnvironmentVariableIntValue("QUORELL_PROBE_ANSWER") == 1;
     bool restGiven = false;
     const int restSeconds = qEnvironmentVariableIntValue("QUORELL_PROBE_REST_SECONDS", &restGiven);
     // Programs the app starts are not measured.
     for (const char *name : {"LD_PRELOAD", "QUORELL_PROBE_REPORT", "QUORELL_PROBE_WINDOW", "QUORELL_PROBE_SHOT",
-             "QUORELL_PROBE_OPEN", "QUORELL_PROBE_REST_SECONDS"})
+             "QUORELL_PROBE_OPEN", "QUORELL_PROBE_REST_SECONDS", "QUORELL_PROBE_ANSWER"})
         qunsetenv(name);
     if (!reportPath.isEmpty())
-        new Probe(reportPath, windowSize, shotPath, toOpen, restGiven ? restSeconds : 30);
+        new Probe(reportPath, windowSize, shotPath, toOpen, restGiven ? restSeconds : 30, answers);
 }
 
 } // namespace

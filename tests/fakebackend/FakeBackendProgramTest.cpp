@@ -29,8 +29,8 @@ TEST(FakeBackendProgram, SaysWhereItListensAndTheDemoSignInThenStopsOnATerm)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-// A thread or message count that is not a count ends the program before it
-// listens.
+// A thread or message count or an answer's size that is not a count ends the
+// program before it listens.
 TEST(FakeBackendProgram, RefusesAThreadOrMessageCountThatIsNotOne)
 {
     const struct
@@ -45,6 +45,8 @@ TEST(FakeBackendProgram, RefusesAThreadOrMessageCountThatIsNotOne)
         {"--threads", QStringLiteral("99999999999"), "thread count"},
         {"--messages", QStringLiteral("-1"), "message count"},
         {"--messages", QStringLiteral("100001"), "message count"},
+        {"--answer-bytes", QStringLiteral("-1"), "answer's bytes"},
+        {"--answer-bytes", QStringLiteral("67108865"), "answer's bytes"},
     };
     for (const auto &each : cases) {
         const std::string name = std::string(each.option) + ' ' + each.count.toStdString();

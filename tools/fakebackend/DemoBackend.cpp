@@ -68,7 +68,7 @@
 namespace quorell::fake {
 
 void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
-    const std::shared_ptr<const demo::PieceGate> &pieces, demo::GeneratedThreads generated)
+    const std::shared_ptr<const demo::PieceGate> &pieces, demo::GeneratedThreads generated, qsizetype longAnswerBytes)
 {
     const auto store = std::make_shared<demo::DemoStore>(demo::DemoStore::seeded());
     demo::seedGeneratedThreads(*store, generated);
@@ -102,7 +102,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
     demo::serveChatUploadRoutes(backend, store);
-    const demo::StartAgentTurn startAgentTurn = demo::serveTurnRoutes(backend, store, agentPause, pieces);
+    const demo::StartAgentTurn startAgentTurn = demo::serveTurnRoutes(backend, store, agentPause, pieces, longAnswerBytes);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveSlackRoutes(backend, store);
     demo::serveSlackTaskMessageRoutes(backend, store);

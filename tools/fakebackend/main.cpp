@@ -20,6 +20,7 @@ namespace {
 // more would only fill the memory.
 constexpr int kMostGeneratedThreads = 1'000'000;
 constexpr int kMostGeneratedMessages = 100'000;
+constexpr int kMostAnswerBytes = 64 * 1024 * 1024;
 } // namespace
 
 int main(int argc, char **argv)
@@ -39,10 +40,15 @@ int main(int argc, char **argv)
     const QCommandLineOption messages(QStringLiteral("messages"),
         QStringLiteral("Gives each generated thread this many messages, the person's and the agent's in turn."),
         QStringLiteral("count"), QStringLiteral("0"));
+    const QCommandLineOption answerBytes(QStringLiteral("answer-bytes"),
+        QStringLiteral("Answers the first message sent in a thread with a long markdown answer of about this many "
+                       "bytes, streamed in 64-character pieces."),
+        QStringLiteral("bytes"), QStringLiteral("0"));
     parser.addOption(demo);
     parser.addOption(port);
     parser.addOption(threads);
     parser.addOption(messages);
+    parser.addOption(answerBytes);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -70,9 +76,17 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    bool answerBytesOk = false;
+    const int answerByteCount = parser.value(answerBytes).toInt(&answerBytesOk);
+    if (!answerBytesOk || answerByteCount < 0 || answerByteCount > kMostAnswerBytes) {
+        err << "The answer's bytes must be a number from 0 to " << kMostAnswerBytes << ".\n";
+        return 2;
+    }
+
     QuitOnSignals quitOnSignals;
     FakeBackend backend;
-    serveDemo(backend, std::chrono::milliseconds(150), nullptr, {.count = threadCount, .messagesEach = messageCount});
+    serveDemo(backend, std::chrono::milliseconds(150), nullptr, {.count = threadCount, .messagesEach = messageCount},
+        answerByteCount);
     // One line per request: method, path, status and the body's bytes, never
     // a header.
     QObject::connect(&backend, &FakeBackend::replied,

@@ -5,6 +5,7 @@
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DemoScript.h"
+#include "tools/fakebackend/demo/LongAnswer.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
 #include "tests/support/Async.h"
@@ -186,6 +187,45 @@ TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
     EXPECT_EQ(agentEventLines(agentStreamEvents(replay.parts.first().data)),
               QStringList({QStringLiteral("catchup completed 9"), QStringLiteral("fact 7 text"),
                            QStringLiteral("fact 8 text"), QStringLiteral("fact 9 terminal"), QStringLiteral("replayed")}));
+}
+
+// The next message after answerNextAtLength is answered by the long answer
+// in 64-character pieces at their own pace, whatever it asks, and saved
+// whole; the message after it plays the script again.
+TEST(DemoAgent, TheNextMessageIsAnsweredByTheLongAnswerInPiecesAtTheirPace)
+{
+    const AgentOnClock fixture;
+    DemoAgent &agent = *fixture.agent;
+    const DemoAgent::Clock::time_point start = fixture.start;
+    const QStringList pieces = longMarkdownAnswerPieces(4096);
+    ASSERT_GT(pieces.size(), 64);
+    EXPECT_EQ(pieces.join(QString()), longMarkdownAnswer(4096));
+    EXPECT_TRUE(std::all_of(pieces.cbegin(), pieces.cend() - 1, [](const QString &piece) { return piece.size() == 64; }));
+
+    agent.answerNextAtLength(4096);
+    // Would wait for an approval were it not the long answer.
+    const QString turnId = agent.startTurn(agentThread, QStringLiteral("Approve this"), std::nullopt, start);
+    EXPECT_EQ(agent.finishAt(turnId), start + (pieces.size() + 1) * DemoAgent::longAnswerPause);
+    EXPECT_EQ(agent.waitingFor(turnId, start + 1s), Hold::none);
+
+    const Reply stream = agent.events(turnId, 0, start);
+    ASSERT_EQ(stream.parts.size(), pieces.size() + 3);
+    EXPECT_EQ(agentPartLines(stream.parts[0]), QStringLiteral("catchup running 0, replayed"));
+    for (qsizetype i = 1; i <= pieces.size(); ++i)
+        EXPECT_EQ(stream.parts[i].delay, DemoAgent::longAnswerPause);
+    // Each part sends what fell due since the part before.
+    for (qsizetype i = 1; i < 40; ++i)
+        stream.parts[i].produce();
+    const QList<AgentStreamEvent> middle = agentStreamEvents(*stream.parts[40].produce());
+    ASSERT_EQ(middle.size(), 1);
+    EXPECT_EQ(middle[0].data[QStringLiteral("seq")].toInteger(), 40);
+    EXPECT_EQ(middle[0].data[QStringLiteral("payload")][QStringLiteral("delta")].toString(), pieces[39]);
+
+    agent.complete(turnId);
+    EXPECT_EQ(fixture.store->messages(agentThread).last()[QStringLiteral("content")].toString(),
+        longMarkdownAnswer(4096));
+    const QString next = agent.startTurn(agentThread, QStringLiteral("Hello"), std::nullopt, start);
+    EXPECT_EQ(agent.finishAt(next), start + 900ms);
 }
 
 // A turn started while the gate holds sends the pieces of its reply only as

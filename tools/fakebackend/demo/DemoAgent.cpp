@@ -1,6 +1,7 @@
 #include "tools/fakebackend/demo/DemoAgent.h"
 
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/LongAnswer.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
 #include <QtCore/QUuid>
@@ -85,7 +86,18 @@ QString DemoAgent::startTurn(const QString &threadId, const QString &message,
         .startedAt = now,
         .startedWall = QDateTime::currentDateTimeUtc(),
         .pacedBy = m_pieces ? m_pieces->currentHold() : std::nullopt,
+        .pause = m_pause,
     };
+    if (m_nextAnswerBytes > 0 && !message.isEmpty()) {
+        auto reply = std::make_shared<QList<ScriptFact>>();
+        for (const QString &piece : longMarkdownAnswerPieces(m_nextAnswerBytes))
+            reply->append({QStringLiteral("text"), QJsonObject{{QStringLiteral("delta"), piece}}});
+        turn.hold = Hold::none;
+        turn.opensPullRequest = false;
+        turn.pause = longAnswerPause;
+        turn.longReply = std::move(reply);
+        m_nextAnswerBytes = 0;
+    }
     if (!message.isEmpty()) {
         const QString userId = m_store->userId();
         QJsonObject metadata{{QStringLiteral("invoker_user_id"), userId}};
@@ -289,7 +301,7 @@ QJsonArray DemoAgent::waitingTurns(Clock::time_point now) const
 
 QList<ScriptFact> DemoAgent::script(const Turn &turn) const
 {
-    QList<ScriptFact> facts = script::beforeHold(turn.hold);
+    QList<ScriptFact> facts = turn.longReply ? *turn.longReply : script::beforeHold(turn.hold);
     if (turn.release)
         facts += script::afterHold(turn.hold, *turn.release);
     if (turn.cancelledAt) {
@@ -305,22 +317,25 @@ QJsonArray DemoAgent::facts(const Turn &turn) const
 {
     const QList<ScriptFact> steps = script(turn);
     QJsonArray result;
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        const qint64 seq = i + 1;
-        result.append(QJsonObject{
-            {QStringLiteral("turn_id"), turn.turnId},
-            {QStringLiteral("seq"), seq},
-            {QStringLiteral("at"), wallText(turn, dueAt(turn, seq))},
-            {QStringLiteral("kind"), steps[i].kind},
-            {QStringLiteral("payload"), steps[i].payload},
-        });
-    }
+    for (qint64 seq = 1; seq <= steps.size(); ++seq)
+        result.append(fact(turn, steps, seq));
     return result;
+}
+
+QJsonObject DemoAgent::fact(const Turn &turn, const QList<ScriptFact> &steps, qint64 seq) const
+{
+    return QJsonObject{
+        {QStringLiteral("turn_id"), turn.turnId},
+        {QStringLiteral("seq"), seq},
+        {QStringLiteral("at"), wallText(turn, dueAt(turn, seq))},
+        {QStringLiteral("kind"), steps[seq - 1].kind},
+        {QStringLiteral("payload"), steps[seq - 1].payload},
+    };
 }
 
 DemoAgent::Clock::time_point DemoAgent::holdAt(const Turn &turn) const
 {
-    return turn.startedAt + script::beforeHold(turn.hold).size() * m_pause;
+    return turn.startedAt + script::beforeHold(turn.hold).size() * turn.pause;
 }
 
 qsizetype DemoAgent::piecesAllowed(const Turn &turn) const
@@ -334,7 +349,7 @@ DemoAgent::Clock::time_point DemoAgent::dueAt(const Turn &turn, qint64 seq) cons
 {
     if (turn.cancelledAt && seq > turn.factsBeforeCancel)
         return *turn.cancelledAt;
-    Clock::time_point at = turn.startedAt + seq * m_pause;
+    Clock::time_point at = turn.startedAt + seq * turn.pause;
     // What comes after the wait comes as much later as the turn waited.
     if (turn.release && seq > script::beforeHold(turn.hold).size())
         at += turn.releasedAt - holdAt(turn);

@@ -107,6 +107,13 @@ public:
     // The turns waiting at `now`, as "/turns/waiting" lists them.
     QJsonArray waitingTurns(Clock::time_point now) const;
 
+    // The next turn started with a message answers with the long markdown
+    // answer of about `bytes` (longMarkdownAnswerPieces), a piece every
+    // longAnswerPause, whatever the message asks; the turns after it play
+    // the script again. For measuring the app on a long streamed answer.
+    void answerNextAtLength(qsizetype bytes) { m_nextAnswerBytes = bytes; }
+    static constexpr std::chrono::milliseconds longAnswerPause{10};
+
     // The reply of a turn that does not wait, and the pieces it comes in.
     static QString replyText();
     static QStringList replyPieces();
@@ -137,6 +144,10 @@ private:
         bool waitRecorded = false;
         // The gate's hold the turn started in, if any.
         std::optional<int> pacedBy{};
+        // Between its facts.
+        std::chrono::milliseconds pause{};
+        // Set: the turn streams this long reply in place of the script's.
+        std::shared_ptr<const QList<ScriptFact>> longReply{};
     };
     // What one stream has sent so far.
     struct StreamState;
@@ -148,6 +159,8 @@ private:
     // turn's end is known.
     QList<ScriptFact> script(const Turn &turn) const;
     QJsonArray facts(const Turn &turn) const;
+    // Fact `seq` of those steps, as the stream sends it.
+    QJsonObject fact(const Turn &turn, const QList<ScriptFact> &steps, qint64 seq) const;
     Clock::time_point dueAt(const Turn &turn, qint64 seq) const;
     Clock::time_point holdAt(const Turn &turn) const;
     // How many pieces of its reply the turn may send by now: all but what
@@ -185,6 +198,7 @@ private:
     std::shared_ptr<const PieceGate> m_pieces;
     // In the order they started.
     QList<Turn> m_turns;
+    qsizetype m_nextAnswerBytes = 0;
 };
 
 } // namespace quorell::fake::demo

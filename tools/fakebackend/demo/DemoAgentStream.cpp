@@ -99,11 +99,13 @@ std::optional<QByteArray> DemoAgent::streamTick(const QString &turnId, Clock::ti
     const Turn *turn = find(turnId);
     if (!turn || endsTurn(stream.status))
         return std::nullopt;
-    const QJsonArray all = facts(*turn);
+    // Only the facts it sends: a long reply's whole list each tick would cost
+    // more than the pace between its pieces.
+    const QList<ScriptFact> steps = script(*turn);
     const qsizetype published = publishedAt(*turn, at);
     QByteArray events;
     for (qsizetype seq = stream.sent + 1; seq <= published; ++seq)
-        events += sseEvent("fact", all[seq - 1].toObject());
+        events += sseEvent("fact", fact(*turn, steps, seq));
     stream.sent = std::max<qint64>(stream.sent, published);
     const QString status = statusAt(*turn, at);
     if (status != stream.status) {

@@ -249,9 +249,10 @@ Reply withAgentTurn(const DemoAgent &agent, const Request &request,
 } // namespace
 
 StartAgentTurn serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
-    std::chrono::milliseconds agentPause, const std::shared_ptr<const PieceGate> &pieces)
+    std::chrono::milliseconds agentPause, const std::shared_ptr<const PieceGate> &pieces, qsizetype longAnswerBytes)
 {
     const auto agent = std::make_shared<DemoAgent>(store, agentPause, &DemoAgent::Clock::now, pieces);
+    agent->answerNextAtLength(longAnswerBytes);
     backend.on("POST", "/api/v1/chat/turns").always(signedIn(store, [&backend, store, agent](const Request &request) {
         return startAgentTurn(backend, *store, agent, request);
     }));

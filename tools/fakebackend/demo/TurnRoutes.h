@@ -25,9 +25,11 @@ using StartAgentTurn = std::function<QString(const QString &threadId, const std:
 // the scripted agent's turns (DemoAgent, its facts `agentPause` apart, the
 // pieces of its replies let out by `pieces` when a test holds it): starting
 // one, its event stream and its state, answering its approval or question,
-// resuming and stopping it. Gives the start of a turn that other areas ask
-// of the agent.
+// resuming and stopping it; with longAnswerBytes, the next message's turn
+// streams a long answer of that size (DemoAgent::answerNextAtLength). Gives
+// the start of a turn that other areas ask of the agent.
 StartAgentTurn serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
-    std::chrono::milliseconds agentPause, const std::shared_ptr<const PieceGate> &pieces = nullptr);
+    std::chrono::milliseconds agentPause, const std::shared_ptr<const PieceGate> &pieces = nullptr,
+    qsizetype longAnswerBytes = 0);
 
 } // namespace quorell::fake::demo

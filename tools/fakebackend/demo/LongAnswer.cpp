@@ -1,13 +1,13 @@
-#include "bench/MarkdownBenchAnswer.h"
+#include "tools/fakebackend/demo/LongAnswer.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-namespace quorell::bench {
+namespace quorell::fake::demo {
 
 namespace {
 
-QString markdownBenchSectionText(int index)
+QString sectionText(int index)
 {
     const QString n = QString::number(index);
     return QStringList{
@@ -55,17 +55,27 @@ QString markdownBenchSectionText(int index)
 
 } // namespace
 
-QString markdownBenchAnswer()
+QString longMarkdownAnswer()
 {
-    return markdownBenchAnswer(200 * 1024);
+    return longMarkdownAnswer(200 * 1024);
 }
 
-QString markdownBenchAnswer(qsizetype atLeast)
+QString longMarkdownAnswer(qsizetype atLeast)
 {
     QString answer = QStringLiteral("# Build report\n\nHere is what I did, step by step.\n\n");
     for (int index = 1; answer.size() < atLeast; ++index)
-        answer += markdownBenchSectionText(index);
+        answer += sectionText(index);
     return answer;
 }
 
-} // namespace quorell::bench
+QStringList longMarkdownAnswerPieces(qsizetype bytes)
+{
+    constexpr qsizetype pieceLength = 64;
+    const QString answer = longMarkdownAnswer(bytes);
+    QStringList pieces;
+    for (qsizetype at = 0; at < answer.size(); at += pieceLength)
+        pieces.append(answer.mid(at, pieceLength));
+    return pieces;
+}
+
+} // namespace quorell::fake::demo
