@@ -39,7 +39,7 @@ namespace {
 constexpr qsizetype markdownViewPageSize = 16;
 constexpr int markdownViewSpacing = 6;
 // How long one pass may spend making a finished stream's prose selectable.
-constexpr qint64 markdownViewFinishBudgetMs = 8;
+constexpr qint64 markdownViewFinishBudgetMs = 4;
 
 // Never setParent(nullptr): taking a widget out of the window walks the
 // window's whole focus chain.
@@ -191,6 +191,7 @@ void MarkdownView::finishStreamedProse()
         QElapsedTimer spent;
         spent.start();
         qsizetype first = m_shown.size();
+        qsizetype last = -1;
         qsizetype index = m_shown.size();
         while (index > 0 && (first == m_shown.size() || spent.elapsed() < markdownViewFinishBudgetMs)) {
             Shown &entry = m_shown[--index];
@@ -206,9 +207,12 @@ void MarkdownView::finishStreamedProse()
             focus.handTo(finished, nullptr);
             markdownViewDiscard(streamed);
             first = index;
+            last = std::max(last, index);
         }
-        if (first < m_shown.size())
-            relayoutFrom(first);
+        // Only the pages made anew are laid out again; the column hears of
+        // a page whose size changed.
+        for (qsizetype page = first / markdownViewPageSize; last >= 0 && page <= last / markdownViewPageSize; ++page)
+            m_pages.at(page)->relayout();
         if (std::any_of(m_shown.cbegin(), m_shown.cend(), [](const Shown &entry) { return entry.streaming; }))
             finishStreamedProse();
     });
