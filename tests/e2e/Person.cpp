@@ -115,15 +115,15 @@ bool somethingMoves()
     return false;
 }
 
-} // namespace
-
 // A person reads the screen once what moves on it came to rest.
-void Person::waitForMotionToEnd()
+void waitForMotionToEnd()
 {
     const QDeadlineTimer most(2s);
     while (somethingMoves() && !most.hasExpired())
         runMainLoopFor(10ms);
 }
+
+} // namespace
 
 Person::Person(QWidget &window, QString shotsFolder, LookChecks &checks)
     : m_window(&window)

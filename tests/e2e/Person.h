@@ -203,9 +203,6 @@ public:
 
     // What a failed check says of a widget: its class, name and text.
     static QString describe(const QWidget *widget);
-    // Lets motion that ends (a card arriving, a row fading in) come to rest,
-    // as a person waits for it before reading the screen; at most 2 s.
-    static void waitForMotionToEnd();
 
 private:
     testing::AssertionResult reachable(QWidget *target, QPoint &at) const;

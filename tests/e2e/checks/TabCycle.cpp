@@ -396,11 +396,6 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
             const QString identity = identityOf(*now);
             if (!walks.rings.contains(identity)) {
                 walks.rings.insert(identity);
-                // What the press set moving (a row fading in under a pointer
-                // the page scrolled to) is judged once it came to rest.
-                Person::waitForMotionToEnd();
-                if (QApplication::focusWidget() != now)
-                    continue;
                 if (const qreal ring = ringContrast(screen, *front, *now); ring < 3.0)
                     found.append({ScreenCheck::tabCycle,
                         Person::describe(now)
