@@ -190,9 +190,10 @@ void MarkdownView::finishStreamedProse()
             return;
         QElapsedTimer spent;
         spent.start();
-        bool madeOne = false;
+        qsizetype first = m_shown.size();
+        qsizetype last = -1;
         qsizetype index = m_shown.size();
-        while (index > 0 && (!madeOne || spent.elapsed() < markdownViewFinishBudgetMs)) {
+        while (index > 0 && (first == m_shown.size() || spent.elapsed() < markdownViewFinishBudgetMs)) {
             Shown &entry = m_shown[--index];
             if (!entry.streaming)
                 continue;
@@ -205,11 +206,13 @@ void MarkdownView::finishStreamedProse()
             placeViewsFrom(index);
             focus.handTo(finished, nullptr);
             markdownViewDiscard(streamed);
-            // Laid out at once, so that the pass's time counts the text's
-            // layout too; the column hears of a page whose size changed.
-            m_pages.at(index / markdownViewPageSize)->relayout();
-            madeOne = true;
+            first = index;
+            last = std::max(last, index);
         }
+        // Only the pages made anew are laid out again; the column hears of
+        // a page whose size changed.
+        for (qsizetype page = first / markdownViewPageSize; last >= 0 && page <= last / markdownViewPageSize; ++page)
+            m_pages.at(page)->relayout();
         if (std::any_of(m_shown.cbegin(), m_shown.cend(), [](const Shown &entry) { return entry.streaming; }))
             finishStreamedProse();
     });
