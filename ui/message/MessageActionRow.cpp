@@ -6,6 +6,7 @@
 #include "ui/design/Typography.h"
 #include "ui/message/MessageAction.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QPropertyAnimation>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -46,6 +47,7 @@ MessageActionRow::MessageActionRow(QWidget *parent)
     m_reply->setObjectName(QStringLiteral("message-action-row-reply"));
     // The whole 28 by 28 frame is the hit area.
     m_reply->setFixedSize(minimumRowHeight, minimumRowHeight);
+    m_reply->installEventFilter(this);
     connect(m_reply, &QAbstractButton::clicked, this, [this] {
         if (m_hovered && m_onReply)
             m_onReply();
@@ -93,6 +95,17 @@ void MessageActionRow::setHovered(bool hovered)
     m_fade->setStartValue(m_opacity->opacity());
     m_fade->setEndValue(hovered ? 1.0 : 0.0);
     m_fade->start();
+}
+
+// A Reply that takes the keyboard mid-fade shows at once: a focus ring drawn
+// at a fraction of its ink is no ring to a person tabbing.
+bool MessageActionRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_reply && event->type() == QEvent::FocusIn && m_hovered) {
+        m_fade->stop();
+        m_opacity->setOpacity(1);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The parts are shown while hovered or fading, and hidden (out of the

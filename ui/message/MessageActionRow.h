@@ -34,6 +34,9 @@ public:
     void setHovered(bool hovered);
     bool isHovered() const { return m_hovered; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void settle();
 

@@ -7,6 +7,7 @@
 #include "ui/message/MessageAction.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,29 @@ TEST(MessageActionRow, HoveredItShowsTheTimeAndTheReplySymbol)
             inked = image.pixelColor(x, y) != background;
     }
     EXPECT_TRUE(inked);
+}
+
+// A person tabbing onto Reply while the row still fades in must see what
+// holds the keyboard at once, not a ring drawn at a fraction of its ink.
+TEST(MessageActionRow, ReplyTakingTheFocusShowsTheRowAtOnce)
+{
+    QWidget window;
+    auto *row = new MessageActionRow(&window);
+    row->setInputs(kMessageActionRowTime, [] {});
+    row->resize(row->sizeHint());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(row->graphicsEffect());
+    ASSERT_NE(opacity, nullptr);
+
+    row->setHovered(true);
+    EXPECT_LT(opacity->opacity(), 1.0);
+    row->findChild<QWidget *>(QStringLiteral("message-action-row-reply"))->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(opacity->opacity(), 1.0);
+
+    // Fading out again once the pointer leaves still works after the focus.
+    row->setHovered(false);
+    QTRY_COMPARE(opacity->opacity(), 0.0);
 }
 
 } // namespace
