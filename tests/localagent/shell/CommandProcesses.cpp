@@ -4,10 +4,12 @@
 #include "localagent/shell/LocalAgentShellProcess.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -57,21 +59,36 @@ ListeningCommand::ListeningCommand(quint16 port)
                        "> ready &\n"
                        "until [ -e released ]; do sleep 0.05; done")
             .arg(port);
-    m_run = std::thread([command, folder, temporary] {
+    // The command says it listens through a FIFO, so the wait below follows
+    // its words; opened without waiting for the writer to come.
+    const QByteArray readyPath = QFile::encodeName(folder + QStringLiteral("/ready"));
+    int ended[2];
+    if (::mkfifo(readyPath.constData(), 0600) != 0 || ::pipe2(ended, O_CLOEXEC) != 0)
+        return;
+    const int ready = ::open(readyPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    m_run = std::thread([command, folder, temporary, endedWriter = ended[1]] {
         LocalAgentShellHelper::runShellCommand(
             command, LocalAgentShellHelper::ShellPlaces{.workingDirectory = folder, .temporaryParent = temporary},
             LocalAgentShellHelper::shellEnvironment({}), 60s);
+        ::close(endedWriter);
     });
-    // Until it says so, or its run ended without.
-    QFile ready(folder + QStringLiteral("/ready"));
-    QElapsedTimer waited;
-    waited.start();
-    while (!m_listening && waited.elapsed() < 20000) {
-        m_listening = ready.open(QIODevice::ReadOnly) && ready.readAll() == "listening\n";
-        ready.close();
-        if (!m_listening)
-            std::this_thread::sleep_for(20ms);
+    // Until it says so, closes its end without, or its run ends without.
+    QByteArray said;
+    pollfd watched[2] = {{ready, POLLIN, 0}, {ended[0], POLLIN, 0}};
+    while (ready >= 0 && !said.contains('\n') && ::poll(watched, 2, -1) > 0) {
+        char chunk[64];
+        const ssize_t got = (watched[0].revents & (POLLIN | POLLHUP)) ? ::read(ready, chunk, sizeof chunk) : 0;
+        if (got > 0)
+            said.append(chunk, got);
+        else if (got == 0 && watched[0].revents & POLLHUP)
+            break;
+        if (got <= 0 && watched[1].revents)
+            break;
     }
+    m_listening = said == "listening\n";
+    if (ready >= 0)
+        ::close(ready);
+    ::close(ended[0]);
 }
 
 ListeningCommand::~ListeningCommand()
