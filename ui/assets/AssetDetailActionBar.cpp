@@ -112,7 +112,14 @@ QAbstractButton *AssetDetailActionBar::makeButton(const AssetAction &action, Act
     button->setMinimumWidth(label->sizeHint().width() + 2 * StoneButton::sidePadding);
     // The form keeps each button at its ideal size; the brief page lets them share the row.
     button->setSizePolicy(m_form == Form::sectioned ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(button, &QAbstractButton::clicked, this, [this, action] { m_pane.perform(action); });
+    connect(button, &QAbstractButton::clicked, this, [this, action] {
+        // A button kept enabled while it works, or kept while it leaves,
+        // takes no second press.
+        const bool listed = std::any_of(m_buttons.cbegin(), m_buttons.cend(),
+            [&action](const ActionControl &control) { return control.action == action; });
+        if (listed && m_pane.phase(action) == ActionPhase::idle)
+            m_pane.perform(action);
+    });
     return button;
 }
 
@@ -127,16 +134,27 @@ void AssetDetailActionBar::rebuildButtons(const QList<AssetAction> &actions)
         if (found != m_buttons.end()) {
             kept.append(*found);
             m_buttons.erase(found);
+        } else if (m_lingering && m_lingering->action == action) {
+            m_lingering->button->removeEventFilter(this);
+            kept.append(*std::exchange(m_lingering, std::nullopt));
         } else {
             ActionPhaseLabel *label = nullptr;
             QAbstractButton *button = makeButton(action, label);
             kept.append({action, button, label});
         }
     }
+    QList<QAbstractButton *> leaving;
+    std::optional<int> focusedPlace;
     for (const ActionControl &gone : std::as_const(m_buttons)) {
+        const int place = m_layout->indexOf(gone.button);
         m_layout->removeWidget(gone.button);
-        gone.button->hide();
-        gone.button->deleteLater();
+        if (!m_lingering && gone.button->underMouse()) {
+            keepLingering(gone, place);
+            continue;
+        }
+        if (gone.button->hasFocus())
+            focusedPlace = place;
+        leaving.append(gone.button);
     }
     m_buttons = std::move(kept);
     for (int index = 0; index < int(m_buttons.size()); ++index) {
@@ -145,6 +163,68 @@ void AssetDetailActionBar::rebuildButtons(const QList<AssetAction> &actions)
         m_layout->insertWidget(index, button, 0, m_isStacked ? Qt::AlignLeft : Qt::AlignVCenter);
         button->show();
     }
+    if (m_lingering) {
+        QAbstractButton *button = m_lingering->button;
+        const int place = std::clamp(m_lingeringPlace, 0, int(m_buttons.size()));
+        m_layout->removeWidget(button);
+        m_layout->insertWidget(place, button, 0, m_isStacked ? Qt::AlignLeft : Qt::AlignVCenter);
+    }
+    // Handed on before the leaving ones hide, which would send it onwards.
+    if (focusedPlace)
+        handFocusOn(*focusedPlace);
+    for (QAbstractButton *gone : std::as_const(leaving)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+}
+
+// The control now at a leaving button's place takes its keyboard, so that
+// the focus stays where the person was instead of running on, the page
+// scrolling after it.
+void AssetDetailActionBar::handFocusOn(int place)
+{
+    for (int index = std::max(place, 0); index < m_layout->count(); ++index) {
+        QWidget *next = m_layout->itemAt(index)->widget();
+        if (next && !next->isHidden() && next->isEnabled() && next->focusPolicy() != Qt::NoFocus) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void AssetDetailActionBar::keepLingering(const ActionControl &gone, int place)
+{
+    m_lingering = gone;
+    m_lingeringPlace = place;
+    // Greyed unless it holds the keyboard, which it keeps until it goes.
+    gone.button->setEnabled(gone.button->hasFocus());
+    gone.label->setPhase(ActionPhase::idle);
+    gone.button->installEventFilter(this);
+}
+
+void AssetDetailActionBar::dropLingering()
+{
+    if (!m_lingering)
+        return;
+    QAbstractButton *button = std::exchange(m_lingering, std::nullopt)->button;
+    button->removeEventFilter(this);
+    const int place = m_layout->indexOf(button);
+    m_layout->removeWidget(button);
+    if (button->hasFocus())
+        handFocusOn(place);
+    button->hide();
+    button->deleteLater();
+    setVisible(!shownControls().isEmpty());
+    arrange();
+    placeControls();
+    updateGeometry();
+}
+
+bool AssetDetailActionBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_lingering && watched == m_lingering->button && event->type() == QEvent::Leave)
+        dropLingering();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AssetDetailActionBar::refresh()
@@ -156,8 +236,12 @@ void AssetDetailActionBar::refresh()
     if (!sameButtons)
         rebuildButtons(actions);
     for (const ActionControl &control : std::as_const(m_buttons)) {
-        control.label->setPhase(m_pane.phase(control.action));
-        control.button->setEnabled(!m_pane.isButtonDisabled(control.action));
+        const ActionPhase phase = m_pane.phase(control.action);
+        control.label->setPhase(phase);
+        // The pressed button keeps the keyboard while it works: greyed, it
+        // would send the focus, and the page with it, to the next control.
+        const bool keepsFocus = phase != ActionPhase::idle && control.button->hasFocus();
+        control.button->setEnabled(keepsFocus || !m_pane.isButtonDisabled(control.action));
     }
 
     const AssetDetailInputs &inputs = m_pane.inputs();
@@ -171,6 +255,7 @@ void AssetDetailActionBar::refresh()
 
     setVisible(!shownControls().isEmpty());
     arrange();
+    placeControls();
     // Other controls take another height for the same width.
     if (!sameButtons || shownControls() != shownBefore)
         updateGeometry();
@@ -194,6 +279,8 @@ QList<QWidget *> AssetDetailActionBar::shownControls() const
     QList<QWidget *> shown;
     for (const ActionControl &control : m_buttons)
         shown.append(control.button);
+    if (m_lingering)
+        shown.append(m_lingering->button);
     if (m_pane.showsSendTo())
         shown.append(m_sendTo);
     if (m_pane.showsMore())
@@ -264,9 +351,19 @@ QSize AssetDetailActionBar::minimumSizeHint() const
 void AssetDetailActionBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_controls->setGeometry(rect());
     if (event->size().width() != event->oldSize().width())
         arrange();
+    placeControls();
+}
+
+// Until the form gives the bar the height a new arrangement takes, the
+// controls stand where they will stay, the last ones cut off by the bar's
+// edge for a moment, rather than squeezed into the old height, where each
+// would pass under the pointer on its way.
+void AssetDetailActionBar::placeControls()
+{
+    const int needed = hasHeightForWidth() ? heightForWidth(width()) : 0;
+    m_controls->setGeometry(0, 0, width(), std::max(height(), needed));
 }
 
 } // namespace quorell

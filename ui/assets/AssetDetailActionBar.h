@@ -5,6 +5,8 @@
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 class QAbstractButton;
 class QBoxLayout;
 class QMenu;
@@ -43,6 +45,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct ActionControl
@@ -54,10 +57,16 @@ private:
 
     void refresh();
     void rebuildButtons(const QList<AssetAction> &actions);
+    // A button that leaves while the pointer is on it stays, disabled, until
+    // the pointer leaves it, so a second click meant for it lands on nothing.
+    void keepLingering(const ActionControl &gone, int place);
+    void dropLingering();
+    void handFocusOn(int place);
     QAbstractButton *makeButton(const AssetAction &action, ActionPhaseLabel *&label);
     void fillMore(QMenu &menu);
     // Side by side while the controls fit the width, else stacked.
     void arrange();
+    void placeControls();
     QList<QWidget *> shownControls() const;
     int sideBySideWidth() const;
     bool stacksAt(int width) const;
@@ -69,6 +78,8 @@ private:
     QWidget *m_controls;
     QBoxLayout *m_layout;
     QList<ActionControl> m_buttons;
+    std::optional<ActionControl> m_lingering;
+    int m_lingeringPlace = 0;
     AssetSendToMenu *m_sendTo;
     QToolButton *m_more;
     ActionPhaseLabel *m_moreLabel;

@@ -266,7 +266,11 @@ TEST_F(AssetDetailViewTest, TheActionBarsButtonsMenusAndPhases)
     auto *label = button->findChild<ActionPhaseLabel *>();
     ASSERT_TRUE(label);
     EXPECT_EQ(label->phase(), ActionPhase::succeeded);
-    EXPECT_FALSE(button->isEnabled());
+    // It keeps the keyboard meanwhile, and takes no second press.
+    EXPECT_TRUE(button->hasFocus());
+    clickThroughWindow(*button);
+    pumpEvents();
+    EXPECT_EQ(opened.actions.size(), 3);
     grabAndSave(*view->findChild<AssetDetailActionBar *>(), u"asset-detail-action-bar-succeeded"_qs);
     clock.advance(2s);
     pumpEvents();
@@ -360,11 +364,82 @@ TEST_F(AssetDetailViewTest, APressedButtonStaysInPlaceWhileTheBarTakesTheNextSte
     EXPECT_EQ(propose->geometry(), pressedAt);
     grabAndSave(*view, u"asset-detail-bar-after-propose"_qs);
 
-    // Its outcome over, it goes and the review takes the first place.
+    // Its outcome over while the pointer is still on it, it stays there,
+    // holding the keyboard, and a second click meant for it presses nothing.
     clock.advance(2s);
+    pumpEvents();
+    ASSERT_TRUE(propose && propose->isVisible());
+    EXPECT_TRUE(propose->hasFocus());
+    EXPECT_EQ(propose->geometry(), pressedAt);
+    clickThroughWindow(*propose);
+    pumpEvents();
+    EXPECT_EQ(opened.actions.size(), 1);
+
+    // Once the pointer leaves, it goes, the review takes the first place and
+    // the keyboard with it.
+    QTest::mouseMove(view->windowHandle(), QPoint(view->width() - 2, view->height() - 2));
     pumpEvents();
     EXPECT_FALSE(propose && propose->isVisible());
     EXPECT_EQ(actionButton(AssetAction::of(K::approve))->geometry().top(), pressedAt.top());
+    EXPECT_TRUE(actionButton(AssetAction::of(K::approve))->hasFocus());
+}
+
+TEST_F(AssetDetailViewTest, APressedButtonStaysUnderThePointerWhileTheBarStacks)
+{
+    showView(inputs(), {560, 720});
+    auto *bar = view->findChild<AssetDetailActionBar *>();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->isStacked()) << "the bar takes " << bar->width() << " of " << bar->sizeHint().width();
+    const QPointer<QAbstractButton> propose = actionButton(AssetAction::of(K::propose));
+    ASSERT_TRUE(propose);
+    clickThroughWindow(*propose);
+    ASSERT_TRUE(pumpUntil([&] { return opened.actions.size() == 1; }));
+
+    AssetDetailInputs proposed = inputs();
+    proposed.primaryActions = {AssetAction::of(K::approve), AssetAction::of(K::sendBack),
+        AssetAction::sendTo(AssetSendDestination::link)};
+    const QPoint pointer = propose->mapTo(view.get(), propose->rect().center());
+    view->setInputs(std::move(proposed));
+    // At no turn of the loop, while the form gives the bar its new height,
+    // does another control pass under the pointer.
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+        const QWidget *under = view->childAt(pointer);
+        while (under && !qobject_cast<const QAbstractButton *>(under))
+            under = under->parentWidget();
+        ASSERT_EQ(under, propose.data()) << "turn " << turn << ": " << (under ? qPrintable(under->objectName()) : "none");
+        // Greyed while it works, it would send the keyboard, and the page
+        // after it, to the next control.
+        ASSERT_TRUE(propose->hasFocus()) << "turn " << turn << ": the focus on " << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    EXPECT_TRUE(bar->isStacked());
+}
+
+TEST_F(AssetDetailViewTest, AButtonLeavingUnderThePointerBeforeTheNextStepsArriveKeepsItsPlace)
+{
+    showView(inputs(), {260, 720});
+    const QPointer<QAbstractButton> propose = actionButton(AssetAction::of(K::propose));
+    ASSERT_TRUE(propose);
+    const QRect pressedAt = propose->geometry();
+    clickThroughWindow(*propose);
+    ASSERT_TRUE(pumpUntil([&] { return opened.actions.size() == 1; }));
+    // A slow link: the outcome ends before the proposed asset is read back.
+    clock.advance(2s);
+    pumpEvents();
+    ASSERT_TRUE(propose && propose->isVisible());
+
+    AssetDetailInputs proposed = inputs();
+    proposed.primaryActions = {AssetAction::of(K::approve), AssetAction::of(K::sendBack),
+        AssetAction::sendTo(AssetSendDestination::link)};
+    view->setInputs(std::move(proposed));
+    pumpEvents();
+    ASSERT_TRUE(propose && propose->isVisible());
+    // The form lays the taller bar out over a few turns of the loop.
+    EXPECT_TRUE(pumpUntil([&] { return propose->geometry() == pressedAt; }))
+        << "the button left its place: " << propose->y() << ' ' << propose->height();
+    const QAbstractButton *sendBack = actionButton(AssetAction::of(K::sendBack));
+    ASSERT_TRUE(sendBack);
+    EXPECT_FALSE(sendBack->geometry().intersects(pressedAt));
 }
 
 TEST_F(AssetDetailViewTest, TheRevokeQuestionRevokesOnlyWhenConfirmed)
