@@ -1061,7 +1061,7 @@ void RootScreens::makeMenusAndWindows()
     QObject::connect(quit, &QAction::triggered, &session.quitCoordinator, [this] { session.quitCoordinator.requestQuit(); });
     if (currentAppEnvironment(*platform.info) == AppEnvironment::development) {
         QMenu *debug = mainWindow.menuBar()->addMenu(QStringLiteral("Debug"));
-        debug->addAction(makeCopyQADiagnosticsAction(chats.qaDiagnostics, debug));
+        debug->addAction(makeCopyQADiagnosticsAction(chats.qaDiagnostics, mainWindow, debug));
     }
 
     new InAppNotificationOverlay(chats.inAppNotifications, InAppNotificationOverlay::standardTransition, &mainWindow);

@@ -100,14 +100,26 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     ASSERT_TRUE(done);
     EXPECT_FALSE(done->isEnabled());
     EXPECT_FALSE(person.seesText(QStringLiteral("Back")));
+    // The greyed Done says what it waits for.
+    EXPECT_TRUE(person.seesText(QStringLiteral("Copy the key to finish.")));
     person.look(QStringLiteral("key-created"));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Copy Key")));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("wmcp_demo_")));
     ASSERT_TRUE(person.waitUntil([&] { return done->isEnabled(); }, QStringLiteral("Done enabled")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Copy the key to finish.")));
     person.look(QStringLiteral("key-copied"));
     ASSERT_TRUE(person.click(done));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Road key")));
     person.look(QStringLiteral("keys-with-new-key"));
+
+    // Back on Apps the count follows the list: the seeded key and the new one.
+    ASSERT_TRUE(person.click(QStringLiteral("Done")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Create a Key…")); },
+        QStringLiteral("the keys sheet closed")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("2 keys")));
+    person.look(QStringLiteral("apps-two-keys"));
+    ASSERT_TRUE(person.click(manage));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Create a Key…")));
 
     // Its access narrowed on its page.
     QAbstractButton *row = nullptr;

@@ -9,6 +9,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -55,6 +56,12 @@ KeyCreatedForm::KeyCreatedForm(MintWorkspaceMCPTokenResponse response, std::func
 
     QHBoxLayout *bar = addSheetButtonBar(*column, *this);
     bar->addStretch(1);
+    // Done stays greyed until the key is copied: said beside it.
+    m_copyFirst = new QLabel(tr("Copy the key to finish."));
+    m_copyFirst->setObjectName(QStringLiteral("keyCreatedCopyFirst"));
+    m_copyFirst->setTextFormat(Qt::PlainText);
+    m_copyFirst->setFont(appFootnote(this));
+    bar->addWidget(m_copyFirst);
     m_done = new QPushButton(tr("Done"));
     m_done->setObjectName(QStringLiteral("keyCreatedDone"));
     m_done->setAutoDefault(false);
@@ -73,6 +80,7 @@ void KeyCreatedForm::showEvent(QShowEvent *event)
 void KeyCreatedForm::sync()
 {
     m_done->setEnabled(m_created->canFinish());
+    m_copyFirst->setVisible(!m_created->hasCopiedKey());
     m_done->setText(m_created->isFinishing() ? tr("Finishing…") : tr("Done"));
     if (SettingsSheet *sheet = SettingsSheet::containing(this))
         sheet->holdDismissal(this, !m_created->hasCopiedKey());

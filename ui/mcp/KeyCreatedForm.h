@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QWidget>
 
+class QLabel;
 class QPushButton;
 
 namespace quorell {
@@ -12,7 +13,8 @@ class Clock;
 class CopyRow;
 
 // The new key, shown once, and the server address to use it with. Until
-// the key has been copied the page is the only way out of its sheet.
+// the key has been copied the page is the only way out of its sheet, and
+// says so beside its greyed Done.
 class KeyCreatedForm final : public QWidget
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ private:
     KeyCreatedModel *m_created;
     CopyRow *m_keyRow;
     CopyRow *m_addressRow;
+    QLabel *m_copyFirst;
     QPushButton *m_done;
 };
 

@@ -8,6 +8,7 @@
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSheet.h"
 #include "ui/text/PlainMessageBoxText.h"
+#include "viewmodels/connections/ConnectionUsageTexts.h"
 #include "viewmodels/mcp/MCPServerListModel.h"
 #include "viewmodels/mcp/MCPServerTexts.h"
 #include "viewmodels/mcpservers/MCPServerManagementViewModel.h"
@@ -231,7 +232,7 @@ void MCPServerDetailView::confirmRemoval()
     const QString title = tr("Remove ") + m_server.name + QStringLiteral("?");
     box->setWindowTitle(title);
     box->setText(title);
-    setPlainInformativeText(*box, mcpServerRemovalMessage(currentServer().usedIn.value_or(QStringList()), m_wyrles));
+    setPlainInformativeText(*box, serverUsageImpact(currentServer().usedIn.value_or(QStringList()), m_wyrles));
     QPushButton *confirm = box->addButton(tr("Remove Server"), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("mcpServerRemoveConfirm"));
     box->setDefaultButton(box->addButton(QMessageBox::Cancel));

@@ -160,7 +160,7 @@ void AccountSettingsPane::redraw()
     for (SettingsValueRow *figure : {m_spent, m_messages, m_wyrles})
         figure->setVisible(stats.has_value());
     if (stats) {
-        m_spent->setValue(accountSpentText(stats->totalCost, locale()));
+        m_spent->setValue(accountSpentText(stats->totalCost));
         m_messages->setValue(QString::number(stats->messagesCount));
         m_wyrles->setValue(QString::number(model.wyrleCount()));
     }

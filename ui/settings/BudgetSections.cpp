@@ -127,7 +127,7 @@ QWidget *BudgetSections::providerSection(const QString &provider)
         none->setText(tr("Usage data unavailable"));
         rows->addWidget(none);
     } else {
-        const BudgetUsageRow used = budgetUsageRow(*remaining, locale());
+        const BudgetUsageRow used = budgetUsageRow(*remaining);
         rows->addWidget(settingsTextRow(used.label, used.value, content));
         if (budgetTracksTokens(provider)) {
             for (const auto &[label, value] : budgetTrackedTokenRows(*remaining, locale()))
@@ -139,7 +139,7 @@ QWidget *BudgetSections::providerSection(const QString &provider)
     }
 
     if (budget) {
-        rows->addWidget(settingsTextRow(tr("Limit"), budgetLimitText(*budget, locale()), content));
+        rows->addWidget(settingsTextRow(tr("Limit"), budgetLimitText(*budget), content));
         rows->addWidget(settingsTextRow(tr("Stop new requests"), budget->hardCap ? tr("On") : tr("Off"), content));
         if (remaining)
             rows->addWidget(budgetProgress(budgetBar(*remaining), title, content));

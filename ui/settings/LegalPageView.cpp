@@ -5,6 +5,7 @@
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsValueRow.h"
 
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -91,7 +92,9 @@ LegalPageView::LegalPageView(LegalPage page, bool embedded, Services services, Q
 void LegalPageView::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
-    m_services.trackScreenView(screenName(m_page), QStringLiteral("LegalPageView"));
+    // A window restored shows the page again by itself: nobody opened it.
+    if (!event->spontaneous())
+        m_services.trackScreenView(screenName(m_page), QStringLiteral("LegalPageView"));
 }
 
 MakeLegalPage legalPageMaker(LegalPageView::Services services)

@@ -1,11 +1,6 @@
 #include "viewmodels/mcp/MCPServerTexts.h"
 
 #include "models/workspace/MCPServer.h"
-#include "models/workspace/Wyrle.h"
-
-#include <QtCore/QLocale>
-
-#include <algorithm>
 
 namespace quorell {
 
@@ -52,21 +47,6 @@ QString mcpServerToolCountText(const MCPServer &server)
 {
     const qsizetype count = server.cachedTools ? server.cachedTools->size() : 0;
     return count == 1 ? QStringLiteral("1 tool") : QString::number(count) + QStringLiteral(" tools");
-}
-
-QString mcpServerRemovalMessage(const QStringList &usedIn, const QList<Wyrle> &wyrles)
-{
-    if (usedIn.isEmpty())
-        return QStringLiteral("No wyrle uses this server.");
-    QStringList names;
-    for (const QString &id : usedIn) {
-        const auto found = std::find_if(wyrles.begin(), wyrles.end(), [&id](const Wyrle &w) { return w.id == id; });
-        if (found == wyrles.end())
-            return QStringLiteral("Agents in every wyrle that uses it lose its tools.");
-        names.append(found->name);
-    }
-    std::sort(names.begin(), names.end());
-    return QStringLiteral("Agents in ") + QLocale().createSeparatedList(names) + QStringLiteral(" lose its tools.");
 }
 
 } // namespace quorell

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QtCore/QList>
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 namespace quorell {
 
 struct MCPServer;
-struct Wyrle;
 
 // The ink of a server's status, which the views turn into a palette colour.
 enum class MCPServerStatusTone { tertiary, error, secondary };
@@ -18,7 +15,5 @@ QString mcpServerStatusLabel(const MCPServer &server);
 MCPServerStatusTone mcpServerStatusTone(const MCPServer &server);
 // "1 tool", else the count and " tools"; a server never checked has 0.
 QString mcpServerToolCountText(const MCPServer &server);
-// What the removal confirmation says of the wyrles that use the server.
-QString mcpServerRemovalMessage(const QStringList &usedIn, const QList<Wyrle> &wyrles);
 
 } // namespace quorell

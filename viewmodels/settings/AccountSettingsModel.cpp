@@ -205,9 +205,9 @@ QString accountProfileValue(const std::optional<QString> &value)
     return value ? *value : QStringLiteral("Not set");
 }
 
-QString accountSpentText(double totalCost, const QLocale &locale)
+QString accountSpentText(double totalCost)
 {
-    return usdAmountText(totalCost, 2, locale);
+    return usdFixedText(totalCost, 2);
 }
 
 } // namespace quorell

@@ -116,7 +116,7 @@ private:
 
 // A profile value as its row shows it: "Not set" only when it is missing.
 QString accountProfileValue(const std::optional<QString> &value);
-// The cost with two decimals as the locale writes it: 1234.567 -> "$1234.57" in the C locale.
-QString accountSpentText(double totalCost, const QLocale &locale);
+// The cost with two decimals, never grouped, in any locale: 1234.567 -> "$1234.57".
+QString accountSpentText(double totalCost);
 
 } // namespace quorell

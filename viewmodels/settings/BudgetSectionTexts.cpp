@@ -38,13 +38,13 @@ QString budgetSectionTitle(const QString &provider)
     return providerDisplayName(provider);
 }
 
-BudgetUsageRow budgetUsageRow(const RemainingResponse &remaining, const QLocale &locale)
+BudgetUsageRow budgetUsageRow(const RemainingResponse &remaining)
 {
     const bool allCostsKnown =
         remaining.unknownCostEntries < 1 && remaining.subscriptionBundledEntries < 1 && remaining.localEntries < 1;
     if (allCostsKnown)
-        return {budgetText("Used"), usdAmountText(remaining.usageToDateUsd, 2, locale)};
-    return {budgetText("Known spend"), usdAmountText(remaining.usageToDateUsd, 2, locale) + budgetText(" known")};
+        return {budgetText("Used"), usdFixedText(remaining.usageToDateUsd, 2)};
+    return {budgetText("Known spend"), usdFixedText(remaining.usageToDateUsd, 2) + budgetText(" known")};
 }
 
 bool budgetTracksTokens(const QString &provider)
@@ -94,9 +94,9 @@ QStringList budgetUsageNotes(const RemainingResponse &remaining, const std::opti
     return notes;
 }
 
-QString budgetLimitText(const BudgetResponse &budget, const QLocale &locale)
+QString budgetLimitText(const BudgetResponse &budget)
 {
-    return usdAmountText(budget.amountUsd, 0, locale);
+    return usdFixedText(budget.amountUsd, 0);
 }
 
 BudgetBar budgetBar(const RemainingResponse &remaining)

@@ -28,7 +28,7 @@ struct BudgetUsageRow
     QString value;
     friend bool operator==(const BudgetUsageRow &, const BudgetUsageRow &) = default;
 };
-BudgetUsageRow budgetUsageRow(const RemainingResponse &remaining, const QLocale &locale);
+BudgetUsageRow budgetUsageRow(const RemainingResponse &remaining);
 
 // The runtimes that report their own token counts get three more rows and a
 // note: "Tracked tokens", "Recorded runs", "Largest run".
@@ -42,7 +42,7 @@ QString budgetTrackedTokensNote();
 QStringList budgetUsageNotes(const RemainingResponse &remaining, const std::optional<BudgetResponse> &budget);
 
 // The limit in whole dollars.
-QString budgetLimitText(const BudgetResponse &budget, const QLocale &locale);
+QString budgetLimitText(const BudgetResponse &budget);
 
 // How full the bar is (0 to 1) and whether it is past three quarters.
 struct BudgetBar

@@ -87,7 +87,7 @@ UsageEntryLines usageEntryLines(const UsageEntryResponse &entry, const QLocale &
         lines.runner = usageText("Run by ") + usageProviderName(entry.executor);
     lines.provenance = usageProvenanceText(entry);
     lines.date = usageEntryDateText(entry.createdAt, locale, zone);
-    lines.cost = usageEntryCostText(entry, locale);
+    lines.cost = usageEntryCostText(entry);
     lines.tokens = locale.toString(entry.totalTokens) + usageText(" tokens");
     return lines;
 }
@@ -115,10 +115,10 @@ QString usageProvenanceText(const UsageEntryResponse &entry)
     return usage + dot + completeness + dot + cost;
 }
 
-QString usageEntryCostText(const UsageEntryResponse &entry, const QLocale &locale)
+QString usageEntryCostText(const UsageEntryResponse &entry)
 {
     if (entry.costUsd)
-        return usdAmountText(*entry.costUsd, 4, locale);
+        return usdFixedText(*entry.costUsd, 4);
     if (entry.costSource == QLatin1String("subscription_bundled"))
         return usageText("Included with subscription");
     if (entry.costSource == QLatin1String("local"))

@@ -44,7 +44,7 @@ UsageEntryLines usageEntryLines(const UsageEntryResponse &entry, const QLocale &
 // "provider billed · complete · provider-billed cost".
 QString usageProvenanceText(const UsageEntryResponse &entry);
 // The cost with four decimals ("$0.5000"), or what stands in for an unknown cost.
-QString usageEntryCostText(const UsageEntryResponse &entry, const QLocale &locale);
+QString usageEntryCostText(const UsageEntryResponse &entry);
 // The record's date and time in the locale's short forms, or the text as
 // received when it is no ISO 8601 date.
 QString usageEntryDateText(const QString &createdAt, const QLocale &locale, const QTimeZone &zone);

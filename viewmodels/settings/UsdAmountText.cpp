@@ -12,4 +12,9 @@ QString usdAmountText(double amount, int decimals, const QLocale &locale)
     return writer.toCurrencyString(amount, symbol, decimals);
 }
 
+QString usdFixedText(double amount, int decimals)
+{
+    return QStringLiteral("$") + QString::number(amount, 'f', decimals);
+}
+
 } // namespace quorell

@@ -7,6 +7,8 @@
 #include "tests/support/RecordingClipboard.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ namespace {
 
 using CopyQADiagnosticsActionTest = test::AppStateFixture;
 
-TEST_F(CopyQADiagnosticsActionTest, ChoosingTheItemCopiesTheReport)
+TEST_F(CopyQADiagnosticsActionTest, ChoosingTheItemCopiesTheReportAndSaysSo)
 {
     AppState &state = makeState();
     state.setVisibleThreadId(QStringLiteral("t1"));
@@ -27,16 +29,22 @@ TEST_F(CopyQADiagnosticsActionTest, ChoosingTheItemCopiesTheReport)
     const QADiagnosticsCopy copy({.appState = state, .info = info, .clock = clock, .clipboard = clipboard,
         .observationLog = [](const QString &) { return std::shared_ptr<const QAObservationLog>(); }});
     QObject owner;
+    QWidget window;
 
-    QAction *action = makeCopyQADiagnosticsAction(copy, &owner);
+    QAction *action = makeCopyQADiagnosticsAction(copy, window, &owner);
     EXPECT_EQ(action->text(), QStringLiteral("Copy QA Diagnostics"));
     EXPECT_EQ(action->parent(), &owner);
     EXPECT_TRUE(clipboard.writes().isEmpty());
+    EXPECT_FALSE(window.findChild<QMessageBox *>());
 
     action->trigger();
     EXPECT_EQ(clipboard.text(), copy.reportText());
     EXPECT_TRUE(clipboard.text().startsWith(QStringLiteral("Quorell QA diagnostics\n")));
     EXPECT_TRUE(clipboard.text().contains(QStringLiteral("\nThread: t1\n")));
+    const auto *told = window.findChild<QMessageBox *>();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->windowTitle(), QStringLiteral("QA Diagnostics Copied"));
+    EXPECT_EQ(told->text(), QStringLiteral("The QA diagnostics report is on the clipboard, ready to paste."));
 }
 
 } // namespace

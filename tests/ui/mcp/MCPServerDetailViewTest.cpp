@@ -50,7 +50,9 @@ protected:
         pumpEvents();
     }
 
-    MCPServerDetailView &open(QJsonObject server)
+    MCPServerDetailView &open(QJsonObject server,
+        QList<Wyrle> wyrles = {{.id = QStringLiteral("w1"), .name = QStringLiteral("Studio")},
+            {.id = QStringLiteral("w2"), .name = QStringLiteral("Atelier")}})
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         backend.on("GET", "/api/v1/mcp-servers").always(fake::Reply::json(QJsonArray{server}));
@@ -59,8 +61,6 @@ protected:
         EXPECT_TRUE(pumpUntil([this] { return !model->servers().servers().isEmpty(); }));
         window.resize(720, 700);
         window.show();
-        const QList<Wyrle> wyrles{{.id = QStringLiteral("w1"), .name = QStringLiteral("Studio")},
-            {.id = QStringLiteral("w2"), .name = QStringLiteral("Atelier")}};
         sheet = openSettingsSheet(window, [] { return new QWidget; });
         pumpUntil([this] { return sheet->depth() == 1; });
         page = new MCPServerDetailView(model->servers().servers().first(), wyrles, model);
@@ -130,6 +130,23 @@ TEST_F(MCPServerDetailViewTest, FourToolsNeedNoButtonAndAServerNoWyrleUsesSaysSo
     view.removeConfirmation()->findChild<QPushButton *>(QStringLiteral("mcpServerRemoveConfirm"))->click();
     ASSERT_TRUE(pumpUntil([this] { return sheet->depth() == 1; }));
     EXPECT_TRUE(model->servers().servers().isEmpty());
+}
+
+// The names in the order of their composed scalars, whatever form they
+// came in: a decomposed "Étude" is no "E" word, and "Zeta" comes before both.
+TEST_F(MCPServerDetailViewTest, TheRemovalNamesTheWyrlesInTheOrderOfTheirComposedTexts)
+{
+    const QString decomposedEtude = QStringLiteral("E\u0301tude");
+    MCPServerDetailView &view = open(mcpDetailServer("connected", 1, {QStringLiteral("w1"), QStringLiteral("w2"),
+                                         QStringLiteral("w3")}),
+        {{.id = QStringLiteral("w1"), .name = decomposedEtude}, {.id = QStringLiteral("w2"), .name = QStringLiteral("Zeta")},
+            {.id = QStringLiteral("w3"), .name = QStringLiteral("\u00C9cole")}});
+    QTest::mouseClick(view.removeButton(), Qt::LeftButton, {}, view.removeButton()->rect().center());
+    ASSERT_TRUE(view.removeConfirmation());
+    EXPECT_EQ(view.removeConfirmation()->informativeText(),
+        QStringLiteral("Agents in Zeta, \u00C9cole, and ") + decomposedEtude + QStringLiteral(" lose its tools."));
+    view.removeConfirmation()->button(QMessageBox::Cancel)->click();
+    pumpEvents();
 }
 
 TEST_F(MCPServerDetailViewTest, AServerWithoutToolsHasNoToolsSection)

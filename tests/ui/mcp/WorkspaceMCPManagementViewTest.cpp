@@ -292,6 +292,12 @@ TEST_F(WorkspaceMCPManagementViewTest, AMintSendsOnlyWhatWasChosenAndTheKeyIsCop
     pumpEvents();
     EXPECT_FALSE(created.doneButton()->isEnabled());
     EXPECT_TRUE(sheet->isDismissalHeld());
+    // The greyed Done says what it waits for, beside it.
+    const auto copyFirst = [&created] {
+        const auto *hint = created.findChild<QLabel *>(u8("keyCreatedCopyFirst"));
+        return hint && hint->isVisibleTo(&created) ? hint->text() : QString();
+    };
+    EXPECT_EQ(copyFirst(), u8("Copy the key to finish."));
     EXPECT_EQ(created.keyRow()->valueLabel()->textInteractionFlags(), Qt::NoTextInteraction);
     created.addressRow()->copyButton()->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u8("https://mcp.example/mcp"));
@@ -301,6 +307,7 @@ TEST_F(WorkspaceMCPManagementViewTest, AMintSendsOnlyWhatWasChosenAndTheKeyIsCop
     EXPECT_TRUE(created.keyRow()->showsCopied());
     EXPECT_TRUE(created.doneButton()->isEnabled());
     EXPECT_FALSE(sheet->isDismissalHeld());
+    EXPECT_EQ(copyFirst(), QString());
     saveGrab(*sheet, u8("workspace-mcp-key-created"));
     pass(std::chrono::seconds(2));
     EXPECT_FALSE(created.keyRow()->showsCopied());

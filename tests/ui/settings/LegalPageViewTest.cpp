@@ -47,6 +47,29 @@ TEST(LegalPageView, EachPageLinksToItsOwnPathAndRecordsEveryShowing)
     }
 }
 
+// A window restored shows its pages again, spontaneously: nobody opened
+// the page, so no view is recorded.
+TEST(LegalPageView, AWindowRestoredRecordsNoView)
+{
+    test::AppTheme theme;
+    QWidget window;
+    QStringList views;
+    auto *view = new LegalPageView(LegalPage::terms, true,
+        {.trackScreenView = [&](const QString &name, const std::optional<QString> &) { views.append(name); },
+            .openPage = [](const QUrl &) {}});
+    view->setParent(&window);
+    window.resize(480, 320);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(views, QStringList{QStringLiteral("TermsOfServiceView")});
+    window.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    window.setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(views, QStringList{QStringLiteral("TermsOfServiceView")});
+}
+
 TEST(LegalPageView, APageOnItsOwnClosesItsWindow)
 {
     test::AppTheme theme;

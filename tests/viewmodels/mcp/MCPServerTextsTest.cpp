@@ -1,7 +1,6 @@
 #include "viewmodels/mcp/MCPServerTexts.h"
 
 #include "models/workspace/MCPServer.h"
-#include "models/workspace/Wyrle.h"
 
 #include <gtest/gtest.h>
 
@@ -43,22 +42,6 @@ TEST(MCPServerTexts, ToolCountCountsANeverCheckedServerAsNone)
     EXPECT_EQ(mcpServerToolCountText(server), QStringLiteral("1 tool"));
     server.cachedTools->append({.name = QStringLiteral("b")});
     EXPECT_EQ(mcpServerToolCountText(server), QStringLiteral("2 tools"));
-}
-
-TEST(MCPServerTexts, RemovalMessageNamesTheWyrlesInOrderOrAllWhenOneIsUnknown)
-{
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QList<Wyrle> wyrles{{.id = QStringLiteral("w1"), .name = QStringLiteral("Studio")},
-        {.id = QStringLiteral("w2"), .name = QStringLiteral("Personal")},
-        {.id = QStringLiteral("w3"), .name = QStringLiteral("Atelier")}};
-    EXPECT_EQ(mcpServerRemovalMessage({}, wyrles), QStringLiteral("No wyrle uses this server."));
-    EXPECT_EQ(mcpServerRemovalMessage({QStringLiteral("w1")}, wyrles), QStringLiteral("Agents in Studio lose its tools."));
-    EXPECT_EQ(mcpServerRemovalMessage({QStringLiteral("w1"), QStringLiteral("w2")}, wyrles),
-        QStringLiteral("Agents in Personal and Studio lose its tools."));
-    EXPECT_EQ(mcpServerRemovalMessage({QStringLiteral("w1"), QStringLiteral("w3"), QStringLiteral("w2")}, wyrles),
-        QStringLiteral("Agents in Atelier, Personal, and Studio lose its tools."));
-    EXPECT_EQ(mcpServerRemovalMessage({QStringLiteral("w1"), QStringLiteral("gone")}, wyrles),
-        QStringLiteral("Agents in every wyrle that uses it lose its tools."));
 }
 
 } // namespace

@@ -71,8 +71,14 @@ TEST(AccountSettingsTexts, MissingValuesReadNotSetAndTheCostHasTwoDecimals)
         double cost;
         const char *text;
     } costs[] = {{3.5, "$3.50"}, {0, "$0.00"}, {1234.567, "$1234.57"}, {1234567.0, "$1234567.00"}};
-    for (const auto &c : costs)
-        EXPECT_EQ(accountSpentText(c.cost, QLocale::c()), QString::fromLatin1(c.text)) << c.cost;
+    // A dollar sign and two decimals, never grouped, whatever the locale.
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+             QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const auto &c : costs)
+            EXPECT_EQ(accountSpentText(c.cost), QString::fromLatin1(c.text)) << c.cost << locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(AccountSettingsModelTest, ALoadAppliesTheFiguresAndTheWyrleCountTogether)

@@ -54,15 +54,34 @@ TEST(BudgetSectionTexts, HeadingsTreatTheCodexIdFirst)
 TEST(BudgetSectionTexts, TheUsageRowSaysKnownSpendOnceACostIsMissing)
 {
     RemainingResponse plain = sectionUsage(3.456);
-    EXPECT_EQ(budgetUsageRow(plain, QLocale::c()), (BudgetUsageRow{u8("Used"), u8("$3.46")}));
+    EXPECT_EQ(budgetUsageRow(plain), (BudgetUsageRow{u8("Used"), u8("$3.46")}));
     plain.partialEntries = 4;
-    EXPECT_EQ(budgetUsageRow(plain, QLocale::c()).label, u8("Used")) << "partial records alone change nothing";
+    EXPECT_EQ(budgetUsageRow(plain).label, u8("Used")) << "partial records alone change nothing";
     for (qint64 RemainingResponse::*count : {&RemainingResponse::unknownCostEntries,
              &RemainingResponse::subscriptionBundledEntries, &RemainingResponse::localEntries}) {
         RemainingResponse incomplete = sectionUsage(3.456);
         incomplete.*count = 1;
-        EXPECT_EQ(budgetUsageRow(incomplete, QLocale::c()), (BudgetUsageRow{u8("Known spend"), u8("$3.46 known")}));
+        EXPECT_EQ(budgetUsageRow(incomplete), (BudgetUsageRow{u8("Known spend"), u8("$3.46 known")}));
     }
+}
+
+// What the server counted so far, to the cent: less than half a cent is
+// $0.00; a dollar sign, never grouped, in any locale, as the limit is.
+TEST(BudgetSectionTexts, TheSpendAndTheLimitAreDollarsToTheCentInAnyLocale)
+{
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+             QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        EXPECT_EQ(budgetUsageRow(sectionUsage(0.0045)).value, u8("$0.00"));
+        EXPECT_EQ(budgetUsageRow(sectionUsage(0.0123)).value, u8("$0.01"));
+        EXPECT_EQ(budgetUsageRow(sectionUsage(1234.567)).value, u8("$1234.57"));
+        RemainingResponse incomplete = sectionUsage(1234.567);
+        incomplete.localEntries = 1;
+        EXPECT_EQ(budgetUsageRow(incomplete).value, u8("$1234.57 known"));
+        EXPECT_EQ(budgetLimitText(sectionBudget(1500, false)), u8("$1500"));
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(BudgetSectionTexts, TrackedTokensAreForTheRuntimesThatCountThemWithTheLocalesGrouping)
@@ -145,8 +164,8 @@ TEST(BudgetSectionTexts, TheBarFillsToTheLimitAndTurnsAtThreeQuarters)
         EXPECT_DOUBLE_EQ(bar.value, c.bar.value) << c.used;
         EXPECT_EQ(bar.nearLimit, c.bar.nearLimit) << c.used;
     }
-    EXPECT_EQ(budgetLimitText(sectionBudget(49.6, false), QLocale::c()), u8("$50"));
-    EXPECT_EQ(budgetLimitText(sectionBudget(20, false), QLocale::c()), u8("$20"));
+    EXPECT_EQ(budgetLimitText(sectionBudget(49.6, false)), u8("$50"));
+    EXPECT_EQ(budgetLimitText(sectionBudget(20, false)), u8("$20"));
 }
 
 TEST(BudgetSectionTexts, TheFooterFollowsTheEditorThenTheSavedLimit)

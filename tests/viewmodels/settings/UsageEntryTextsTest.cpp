@@ -121,10 +121,14 @@ TEST(UsageEntryTexts, ProvenanceAndCostFallBackForAnyOtherValue)
     for (const auto &c : cases) {
         entry.costSource = u8(c.source);
         EXPECT_TRUE(usageProvenanceText(entry).endsWith(u8(c.label))) << c.source;
-        EXPECT_EQ(usageEntryCostText(entry, QLocale::c()), u8(c.cost)) << c.source;
+        EXPECT_EQ(usageEntryCostText(entry), u8(c.cost)) << c.source;
     }
     entry.costUsd = 0;
-    EXPECT_EQ(usageEntryCostText(entry, QLocale::c()), u8("$0.0000")) << "a known cost of nothing is still a cost";
+    EXPECT_EQ(usageEntryCostText(entry), u8("$0.0000")) << "a known cost of nothing is still a cost";
+    entry.costUsd = 1234.5;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(usageEntryCostText(entry), u8("$1234.5000")) << "four decimals after a dollar sign, never localised";
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(UsageEntryTexts, DatesReadWithOrWithoutFractionsAndAnythingElseShowsAsReceived)
