@@ -103,12 +103,6 @@ TEST_P(WyrleRoad, ThePeoplePageListsTheMembersAndAnInvitationOnceSent)
     // The heading stands before the members have loaded.
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Owner")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Pending invites")));
-    // Before an address is typed Send invite is still a button, not grey text.
-    QWidget *sendLabel = person.waitToSee(QStringLiteral("Send invite"));
-    ASSERT_TRUE(sendLabel);
-    QWidget *sendButton = Person::around(sendLabel, QStringLiteral("people-send-invite"));
-    ASSERT_TRUE(sendButton);
-    EXPECT_TRUE(person.seesFrameOf(*sendButton));
     person.look(QStringLiteral("people"));
 
     ASSERT_TRUE(person.click(QStringLiteral("name@example.com")));
@@ -123,27 +117,15 @@ TEST_P(WyrleRoad, ThePeoplePageListsTheMembersAndAnInvitationOnceSent)
     EXPECT_TRUE(person.waitToSee(QStringLiteral("name@example.com"))) << "the field is empty again";
     person.look(QStringLiteral("invited"));
 
-    // Revoke asks first, as a key's revoke does: Cancel keeps the invitation.
-    const auto revokesSent = [&] {
-        qsizetype revokes = 0;
-        for (const auto &request : app.backend().requests())
-            revokes += request.method == "DELETE" && request.target.contains("/invites/");
-        return revokes;
-    };
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Revoke"))));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Revoke this invite?")));
-    person.look(QStringLiteral("revoke-question"));
-    ASSERT_TRUE(person.click(QStringLiteral("Cancel")));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Revoke this invite?")); },
-        QStringLiteral("the question gone")));
-    EXPECT_TRUE(person.seesText(QStringLiteral("friend@example.com")));
-    EXPECT_EQ(revokesSent(), 0);
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Revoke"))));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Revoke this invite?")));
-    ASSERT_TRUE(person.click(QStringLiteral("Revoke Invite")));
+    // A double press on Revoke takes the invitation back, once: no failure
+    // follows the revoke that worked.
+    ASSERT_TRUE(person.doubleClick(person.waitToSee(QStringLiteral("Revoke"))));
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("friend@example.com")); },
         QStringLiteral("the invitation gone")));
-    EXPECT_EQ(revokesSent(), 1);
+    qsizetype revokes = 0;
+    for (const auto &request : app.backend().requests())
+        revokes += request.method == "DELETE" && request.target.contains("/invites/");
+    EXPECT_EQ(revokes, 1);
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("HTTP ")));
     person.look(QStringLiteral("revoked"));
 }

@@ -3,12 +3,11 @@
 #include "ui/design/IconBadge.h"
 #include "ui/design/Panel.h"
 #include "ui/design/PlainTextButton.h"
-#include "ui/design/PrimaryButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StoneFill.h"
 #include "ui/design/Typography.h"
 #include "ui/signin/ScreenLabel.h"
-#include "ui/text/PlainMessageBoxText.h"
+#include "ui/workspace/InviteSendButton.h"
 #include "ui/workspace/RoundedLineEdit.h"
 #include "ui/workspace/SegmentedPicker.h"
 
@@ -16,8 +15,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMessageBox>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 
 namespace quorell {
@@ -25,8 +22,6 @@ namespace quorell {
 namespace {
 
 constexpr int kPeoplePanelRadius = 16;
-constexpr qreal kSendButtonRadius = 12;
-constexpr int kSendButtonPadding = 12;
 
 QLabel *peopleLabel(const QString &text, const QFont &font, StoneColor ink, QWidget *parent)
 {
@@ -127,26 +122,7 @@ WyrlePeopleView::WyrlePeopleView(WyrlePeopleModel::Dependencies dependencies, co
         formArea);
     form->addWidget(m_role);
     connect(m_role, &SegmentedPicker::picked, m_model, &WyrlePeopleModel::setInviteRole);
-    // The design system's button, so that it reads as one before an address
-    // is typed too: its label a row, the spinner before "Sending…".
-    m_send = new PrimaryButton(QString(), kSendButtonRadius, formArea);
-    m_send->setObjectName(QStringLiteral("people-send-invite"));
-    m_send->setAutoDefault(false);
-    m_send->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *sendLabel = new QHBoxLayout(m_send);
-    sendLabel->setContentsMargins(StoneButton::sidePadding, kSendButtonPadding, StoneButton::sidePadding,
-        kSendButtonPadding);
-    sendLabel->setSpacing(8);
-    sendLabel->addStretch(1);
-    m_sendSpinner = new SmallSpinner(m_send);
-    m_sendSpinner->hide();
-    sendLabel->addWidget(m_sendSpinner, 0, Qt::AlignVCenter);
-    m_sendText = new QLabel(m_send);
-    m_sendText->setFont(appBodyMedium(this));
-    m_sendText->setTextFormat(Qt::PlainText);
-    m_sendText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    sendLabel->addWidget(m_sendText, 0, Qt::AlignVCenter);
-    sendLabel->addStretch(1);
+    m_send = new InviteSendButton(formArea);
     form->addWidget(m_send);
     connect(m_send, &QAbstractButton::clicked, m_model, &WyrlePeopleModel::sendInvite);
     page->addWidget(m_sections);
@@ -241,7 +217,7 @@ void WyrlePeopleView::showInvites()
         layout->addLayout(lines, 1);
         auto *revoke = new PlainTextButton(QStringLiteral("Revoke"), {.ink = StoneColor::error}, row);
         revoke->setFont(appCaption(this));
-        connect(revoke, &QAbstractButton::clicked, this, [this, invite] { confirmRevoke(invite); });
+        connect(revoke, &QAbstractButton::clicked, m_model, [this, invite] { m_model->revoke(invite); });
         layout->addWidget(revoke, 0, Qt::AlignVCenter);
         m_inviteRows->addWidget(row);
         if (invite.id != pending.constLast().id)
@@ -259,34 +235,11 @@ void WyrlePeopleView::showState()
     if (m_email->text() != model.inviteEmail())
         m_email->setText(model.inviteEmail());
     m_role->setValue(model.inviteRole());
-    const QString sendText = model.isSendingInvite() ? QStringLiteral("Sending…") : QStringLiteral("Send invite");
-    m_sendText->setText(sendText);
-    m_send->setAccessibleName(sendText);
-    m_sendSpinner->setVisible(model.isSendingInvite());
+    m_send->setFilled(!model.inviteEmail().isEmpty());
+    m_send->setSending(model.isSendingInvite());
     m_send->setEnabled(model.canSendInvite());
     m_error->setText(model.errorMessage().value_or(QString()));
     m_error->setVisible(model.errorMessage().has_value());
-}
-
-void WyrlePeopleView::confirmRevoke(const WyrleInvite &invite)
-{
-    if (m_revokeConfirmation)
-        return;
-    // Asked first, as a key's revoke and a wyrle's deletion are: the link the
-    // person was sent stops working.
-    m_revokeConfirmation = new QMessageBox(QMessageBox::Warning, QStringLiteral("Revoke this invite?"), QString(),
-        QMessageBox::NoButton, this);
-    m_revokeConfirmation->setObjectName(QStringLiteral("people-revoke-confirmation"));
-    m_revokeConfirmation->setAttribute(Qt::WA_DeleteOnClose);
-    setPlainMessageBoxText(*m_revokeConfirmation, QStringLiteral("Revoke this invite?"),
-        invite.inviteeEmail.value_or(QStringLiteral("Invited member"))
-            + QStringLiteral(" can no longer join with this invitation."));
-    QPushButton *revoke = m_revokeConfirmation->addButton(QStringLiteral("Revoke Invite"), QMessageBox::DestructiveRole);
-    revoke->setObjectName(QStringLiteral("people-revoke-confirm"));
-    m_revokeConfirmation->addButton(QMessageBox::Cancel);
-    m_revokeConfirmation->setDefaultButton(QMessageBox::Cancel);
-    connect(revoke, &QPushButton::clicked, m_model, [model = m_model, invite] { model->revoke(invite); });
-    m_revokeConfirmation->open();
 }
 
 } // namespace quorell

@@ -2,22 +2,20 @@
 
 #include "viewmodels/workspace/WyrlePeopleModel.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QLabel;
 class QLineEdit;
-class QMessageBox;
-class QPushButton;
 class QVBoxLayout;
 
 namespace quorell {
 
+class InviteSendButton;
 class SegmentedPicker;
 class SmallSpinner;
 
 // A wyrle's "People" place: its members with their roles, the invitations
-// still pending with a Revoke on each (asked first), and the form that invites an address
+// still pending with a Revoke on each, and the form that invites an address
 // as member or admin. It loads while shown, and again whenever the app comes
 // to the front; a failure shows in the line at the bottom.
 class WyrlePeopleView final : public QWidget
@@ -37,7 +35,6 @@ private:
     void showMembers();
     void showInvites();
     void showState();
-    void confirmRevoke(const WyrleInvite &invite);
 
     WyrlePeopleModel *m_model;
     SmallSpinner *m_progress;
@@ -47,10 +44,7 @@ private:
     QVBoxLayout *m_inviteRows;
     QLineEdit *m_email;
     SegmentedPicker *m_role;
-    QPushButton *m_send;
-    SmallSpinner *m_sendSpinner;
-    QLabel *m_sendText;
-    QPointer<QMessageBox> m_revokeConfirmation;
+    InviteSendButton *m_send;
     QLabel *m_error;
 };
 
