@@ -305,5 +305,52 @@ TEST_F(DemoBackendTest, KeepsTheProfileAndTheRegisteredKeyFingerprint)
     EXPECT_EQ(call("DELETE", QStringLiteral("/api/v1/auth/me")).status, 204);
 }
 
+// A sign-up is an account of its own: its address, an onboarding to go
+// through and a workspace with nothing of the demo's in it, while the demo
+// user keeps the demo's; a wyrle it makes is its own.
+TEST_F(DemoBackendTest, ASignedUpAccountIsItsOwnUserWithAnEmptyWorkspace)
+{
+    const QByteArray demoToken = idToken;
+    const HTTPResponse signedUp = call("POST", QStringLiteral("/v1/accounts:signUp?key=demo"),
+        R"({"email":"newbie@example.com","password":"Newbie-pass1","returnSecureToken":true})");
+    ASSERT_EQ(signedUp.status, 200);
+    idToken = QJsonDocument::fromJson(signedUp.body)[QStringLiteral("idToken")].toString().toUtf8();
+    const QString uid = QJsonDocument::fromJson(signedUp.body)[QStringLiteral("localId")].toString();
+
+    const QJsonObject me = callJson(QStringLiteral("/api/v1/auth/me")).object();
+    EXPECT_EQ(me[QStringLiteral("id")].toString(), uid);
+    EXPECT_EQ(me[QStringLiteral("email")].toString(), QStringLiteral("newbie@example.com"));
+    EXPECT_EQ(me[QStringLiteral("settings")][QStringLiteral("has_completed_onboarding")], QJsonValue(false));
+    const QJsonObject workspace = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
+    EXPECT_EQ(workspace[QStringLiteral("user")].toObject(), me);
+    for (const char *empty : {"wyrles", "recent_threads", "active_turns", "scheduled_tasks"})
+        EXPECT_EQ(workspace[QLatin1StringView(empty)].toArray(), QJsonArray()) << empty;
+    for (const char *empty : {"threads_by_wyrle_id", "roles_by_wyrle_id", "messages_by_thread_id"})
+        EXPECT_EQ(workspace[QLatin1StringView(empty)].toObject(), QJsonObject()) << empty;
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles")).array(), QJsonArray());
+
+    const HTTPResponse onboarded = call("PUT", QStringLiteral("/api/v1/auth/me"),
+        R"({"settings":{"has_completed_onboarding":true}})");
+    ASSERT_EQ(onboarded.status, 200);
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/auth/me"))[QStringLiteral("settings")]
+                  [QStringLiteral("has_completed_onboarding")], QJsonValue(true));
+    const HTTPResponse made = call("POST", QStringLiteral("/api/v1/wyrles"), R"({"name":"Mine","wyrle_type":"shared"})");
+    ASSERT_EQ(made.status, 201);
+    const QJsonArray own = callJson(QStringLiteral("/api/v1/wyrles")).array();
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(own[0][QStringLiteral("owner_id")].toString(), uid);
+
+    idToken = demoToken;
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/auth/me")).object(), fixture(QStringLiteral("demo/user.json")).object());
+    const auto ids = [](const QJsonArray &wyrles) {
+        QStringList listed;
+        for (const QJsonValue &wyrle : wyrles)
+            listed.append(wyrle[QStringLiteral("id")].toString());
+        return listed;
+    };
+    EXPECT_EQ(ids(callJson(QStringLiteral("/api/v1/wyrles")).array()),
+        ids(fixture(QStringLiteral("demo/wyrles.json")).array()));
+}
+
 } // namespace
 } // namespace quorell::fake

@@ -58,7 +58,7 @@ QList<QByteArray> workspaceBootstrap(const DemoStore &store, const QString &uid)
         {QStringLiteral("bootstrap_version"), 2},
         {QStringLiteral("user"), store.userOf(uid)},
         {QStringLiteral("provider_accounts"), store.providerAccountsWithUse()},
-        {QStringLiteral("wyrles"), store.wyrles()},
+        {QStringLiteral("wyrles"), store.wyrlesOf(uid)},
         {QStringLiteral("roles_by_wyrle_id"), roles},
         {QStringLiteral("members_by_wyrle_id"), members},
         {QStringLiteral("messages_by_thread_id"), store.newestMessagesByThread(kBootstrapMessagesPerThread)},
@@ -71,6 +71,34 @@ QList<QByteArray> workspaceBootstrap(const DemoStore &store, const QString &uid)
         {QStringLiteral("threads_by_wyrle_id"), store.threadsByWyrleText()},
         {QStringLiteral("recent_threads"), store.recentThreadsText()},
     };
+    for (const QJsonObject &part : {bootstrap, demoChangeFeed}) {
+        for (auto it = part.begin(); it != part.end(); ++it)
+            texts.append({it.key(), jsontext::of(it.value())});
+    }
+    return jsontext::objectPieces(std::move(texts));
+}
+
+// The workspace of a signed-up account, which has made nothing yet: every
+// key of the reply, with no wyrle, thread or agent of the demo's. The AI
+// connections are the demo's one list, as their routes answer it.
+QList<QByteArray> emptyWorkspaceBootstrap(const DemoStore &store, const QString &uid)
+{
+    const QJsonObject bootstrap{
+        {QStringLiteral("bootstrap_version"), 2},
+        {QStringLiteral("user"), store.userOf(uid)},
+        {QStringLiteral("provider_accounts"), store.providerAccountsWithUse()},
+        {QStringLiteral("wyrles"), store.wyrlesOf(uid)},
+        {QStringLiteral("roles_by_wyrle_id"), QJsonObject()},
+        {QStringLiteral("members_by_wyrle_id"), QJsonObject()},
+        {QStringLiteral("messages_by_thread_id"), QJsonObject()},
+        {QStringLiteral("threads_by_wyrle_id"), QJsonObject()},
+        {QStringLiteral("recent_threads"), QJsonArray()},
+        {QStringLiteral("active_turns"), QJsonArray()},
+        {QStringLiteral("scheduled_tasks"), QJsonArray()},
+        {QStringLiteral("hub_summary_by_wyrle_id"), QJsonObject()},
+        {QStringLiteral("minimum_build"), 0},
+    };
+    QList<std::pair<QString, QByteArray>> texts;
     for (const QJsonObject &part : {bootstrap, demoChangeFeed}) {
         for (auto it = part.begin(); it != part.end(); ++it)
             texts.append({it.key(), jsontext::of(it.value())});
@@ -123,7 +151,9 @@ void serveAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &
         return registerFingerprint(*store, request);
     }));
     backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn(store, [store](const Request &request) {
-        return Reply::textInPieces(workspaceBootstrap(*store, signedInUid(*store, request)),
+        const QString uid = signedInUid(*store, request);
+        return Reply::textInPieces(store->hasOwnWorkspace(uid) ? emptyWorkspaceBootstrap(*store, uid)
+                                                               : workspaceBootstrap(*store, uid),
             QByteArrayLiteral("application/json"));
     }));
     backend.on("GET", "/api/v1/changes").always(signedIn(store, [](const Request &) {
