@@ -306,8 +306,9 @@ TEST_F(DemoBackendTest, KeepsTheProfileAndTheRegisteredKeyFingerprint)
 }
 
 // A sign-up is an account of its own: its address, an onboarding to go
-// through and a workspace with nothing of the demo's in it, while the demo
-// user keeps the demo's; a wyrle it makes is its own.
+// through and a workspace with nothing of the demo's in it, only a Personal
+// wyrle of its own, while the demo user keeps the demo's; a wyrle it makes
+// is its own.
 TEST_F(DemoBackendTest, ASignedUpAccountIsItsOwnUserWithAnEmptyWorkspace)
 {
     const QByteArray demoToken = idToken;
@@ -323,11 +324,18 @@ TEST_F(DemoBackendTest, ASignedUpAccountIsItsOwnUserWithAnEmptyWorkspace)
     EXPECT_EQ(me[QStringLiteral("settings")][QStringLiteral("has_completed_onboarding")], QJsonValue(false));
     const QJsonObject workspace = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
     EXPECT_EQ(workspace[QStringLiteral("user")].toObject(), me);
-    for (const char *empty : {"wyrles", "recent_threads", "active_turns", "scheduled_tasks"})
+    const QJsonArray personal = workspace[QStringLiteral("wyrles")].toArray();
+    ASSERT_EQ(personal.size(), 1);
+    EXPECT_EQ(personal[0][QStringLiteral("wyrle_type")].toString(), QStringLiteral("personal"));
+    EXPECT_EQ(personal[0][QStringLiteral("member_ids")].toArray(), QJsonArray{uid});
+    const QString personalId = personal[0][QStringLiteral("id")].toString();
+    EXPECT_EQ(workspace[QStringLiteral("threads_by_wyrle_id")].toObject(),
+        (QJsonObject{{personalId, QJsonArray()}}));
+    EXPECT_EQ(workspace[QStringLiteral("roles_by_wyrle_id")].toObject(), (QJsonObject{{personalId, QJsonArray()}}));
+    for (const char *empty : {"recent_threads", "active_turns", "scheduled_tasks"})
         EXPECT_EQ(workspace[QLatin1StringView(empty)].toArray(), QJsonArray()) << empty;
-    for (const char *empty : {"threads_by_wyrle_id", "roles_by_wyrle_id", "messages_by_thread_id"})
-        EXPECT_EQ(workspace[QLatin1StringView(empty)].toObject(), QJsonObject()) << empty;
-    EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles")).array(), QJsonArray());
+    EXPECT_EQ(workspace[QStringLiteral("messages_by_thread_id")].toObject(), QJsonObject());
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles")).array(), personal);
 
     const HTTPResponse onboarded = call("PUT", QStringLiteral("/api/v1/auth/me"),
         R"({"settings":{"has_completed_onboarding":true}})");
@@ -337,8 +345,8 @@ TEST_F(DemoBackendTest, ASignedUpAccountIsItsOwnUserWithAnEmptyWorkspace)
     const HTTPResponse made = call("POST", QStringLiteral("/api/v1/wyrles"), R"({"name":"Mine","wyrle_type":"shared"})");
     ASSERT_EQ(made.status, 201);
     const QJsonArray own = callJson(QStringLiteral("/api/v1/wyrles")).array();
-    ASSERT_EQ(own.size(), 1);
-    EXPECT_EQ(own[0][QStringLiteral("owner_id")].toString(), uid);
+    ASSERT_EQ(own.size(), 2);
+    EXPECT_EQ(own[1][QStringLiteral("owner_id")].toString(), uid);
 
     idToken = demoToken;
     EXPECT_EQ(callJson(QStringLiteral("/api/v1/auth/me")).object(), fixture(QStringLiteral("demo/user.json")).object());

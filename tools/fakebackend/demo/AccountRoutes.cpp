@@ -78,20 +78,29 @@ QList<QByteArray> workspaceBootstrap(const DemoStore &store, const QString &uid)
     return jsontext::objectPieces(std::move(texts));
 }
 
-// The workspace of a signed-up account, which has made nothing yet: every
-// key of the reply, with no wyrle, thread or agent of the demo's. The AI
+// The workspace of a signed-up account: every key of the reply, over its
+// own wyrles alone, with no thread or agent of the demo's. The AI
 // connections are the demo's one list, as their routes answer it.
-QList<QByteArray> emptyWorkspaceBootstrap(const DemoStore &store, const QString &uid)
+QList<QByteArray> ownWorkspaceBootstrap(const DemoStore &store, const QString &uid)
 {
+    QJsonObject threads;
+    QJsonObject roles;
+    QJsonObject members;
+    for (const QJsonValue &wyrle : store.wyrlesOf(uid)) {
+        const QString wyrleId = wyrle[QStringLiteral("id")].toString();
+        threads.insert(wyrleId, store.threads(wyrleId));
+        roles.insert(wyrleId, ofWyrle(store.roles(), wyrleId));
+        members.insert(wyrleId, ofWyrle(store.members(), wyrleId));
+    }
     const QJsonObject bootstrap{
         {QStringLiteral("bootstrap_version"), 2},
         {QStringLiteral("user"), store.userOf(uid)},
         {QStringLiteral("provider_accounts"), store.providerAccountsWithUse()},
         {QStringLiteral("wyrles"), store.wyrlesOf(uid)},
-        {QStringLiteral("roles_by_wyrle_id"), QJsonObject()},
-        {QStringLiteral("members_by_wyrle_id"), QJsonObject()},
+        {QStringLiteral("roles_by_wyrle_id"), roles},
+        {QStringLiteral("members_by_wyrle_id"), members},
         {QStringLiteral("messages_by_thread_id"), QJsonObject()},
-        {QStringLiteral("threads_by_wyrle_id"), QJsonObject()},
+        {QStringLiteral("threads_by_wyrle_id"), threads},
         {QStringLiteral("recent_threads"), QJsonArray()},
         {QStringLiteral("active_turns"), QJsonArray()},
         {QStringLiteral("scheduled_tasks"), QJsonArray()},
@@ -152,7 +161,8 @@ void serveAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &
     }));
     backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn(store, [store](const Request &request) {
         const QString uid = signedInUid(*store, request);
-        return Reply::textInPieces(store->hasOwnWorkspace(uid) ? emptyWorkspaceBootstrap(*store, uid)
+        store->makePersonalWyrleOnce(uid);
+        return Reply::textInPieces(store->hasOwnWorkspace(uid) ? ownWorkspaceBootstrap(*store, uid)
                                                                : workspaceBootstrap(*store, uid),
             QByteArrayLiteral("application/json"));
     }));

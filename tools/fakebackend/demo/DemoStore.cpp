@@ -152,6 +152,18 @@ QJsonArray DemoStore::wyrlesOf(const QString &uid) const
     return seen;
 }
 
+void DemoStore::makePersonalWyrleOnce(const QString &uid)
+{
+    if (!hasOwnWorkspace(uid) || !wyrlesOf(uid).isEmpty())
+        return;
+    const QString now = nowStamp();
+    addWyrle(QJsonObject{{kId, QUuid::createUuid().toString(QUuid::WithoutBraces)},
+        {QStringLiteral("name"), QStringLiteral("Personal")}, {QStringLiteral("wyrle_type"), QStringLiteral("personal")},
+        {QStringLiteral("owner_id"), uid}, {QStringLiteral("member_ids"), QJsonArray{uid}},
+        {QStringLiteral("thread_count"), 0}, {QStringLiteral("is_default"), true}, {QStringLiteral("created_at"), now},
+        {QStringLiteral("updated_at"), now}});
+}
+
 std::optional<QJsonObject> DemoStore::signedUpProfile(const QString &uid) const
 {
     const std::optional<IdentityStore::User> user = m_identity.user(uid);

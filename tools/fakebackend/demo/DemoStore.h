@@ -43,6 +43,9 @@ public:
     // The wyrles the user of that uid sees: a signed-up account the ones it
     // is a member of, any other account the demo's.
     QJsonArray wyrlesOf(const QString &uid) const;
+    // A signed-up account starts with a Personal wyrle of its own, made when
+    // it first asks for its workspace, as the backend makes one.
+    void makePersonalWyrleOnce(const QString &uid);
     const QJsonArray &wyrles() const { return m_wyrles; }
     bool hasWyrle(const QString &wyrleId) const { return m_threadsByWyrle.contains(wyrleId); }
     // Of one wyrle, oldest first.

@@ -114,7 +114,9 @@ Reply revokeInvite(DemoStore &store, const Request &request)
 void serveWyrleRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
     backend.on("GET", "/api/v1/wyrles").always(signedIn(store, [store](const Request &request) {
-        return Reply::json(store->wyrlesOf(signedInUid(*store, request)));
+        const QString uid = signedInUid(*store, request);
+        store->makePersonalWyrleOnce(uid);
+        return Reply::json(store->wyrlesOf(uid));
     }));
     backend.on("POST", "/api/v1/wyrles").always(signedIn(store, [store](const Request &request) {
         return createWyrle(*store, request);
