@@ -305,5 +305,60 @@ TEST_F(DemoBackendTest, KeepsTheProfileAndTheRegisteredKeyFingerprint)
     EXPECT_EQ(call("DELETE", QStringLiteral("/api/v1/auth/me")).status, 204);
 }
 
+// A sign-up is an account of its own: its address, an onboarding to go
+// through and a workspace with nothing of the demo's in it, only a Personal
+// wyrle of its own, while the demo user keeps the demo's; a wyrle it makes
+// is its own.
+TEST_F(DemoBackendTest, ASignedUpAccountIsItsOwnUserWithAnEmptyWorkspace)
+{
+    const QByteArray demoToken = idToken;
+    const HTTPResponse signedUp = call("POST", QStringLiteral("/v1/accounts:signUp?key=demo"),
+        R"({"email":"newbie@example.com","password":"Newbie-pass1","returnSecureToken":true})");
+    ASSERT_EQ(signedUp.status, 200);
+    idToken = QJsonDocument::fromJson(signedUp.body)[QStringLiteral("idToken")].toString().toUtf8();
+    const QString uid = QJsonDocument::fromJson(signedUp.body)[QStringLiteral("localId")].toString();
+
+    const QJsonObject me = callJson(QStringLiteral("/api/v1/auth/me")).object();
+    EXPECT_EQ(me[QStringLiteral("id")].toString(), uid);
+    EXPECT_EQ(me[QStringLiteral("email")].toString(), QStringLiteral("newbie@example.com"));
+    EXPECT_EQ(me[QStringLiteral("settings")][QStringLiteral("has_completed_onboarding")], QJsonValue(false));
+    const QJsonObject workspace = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
+    EXPECT_EQ(workspace[QStringLiteral("user")].toObject(), me);
+    const QJsonArray personal = workspace[QStringLiteral("wyrles")].toArray();
+    ASSERT_EQ(personal.size(), 1);
+    EXPECT_EQ(personal[0][QStringLiteral("wyrle_type")].toString(), QStringLiteral("personal"));
+    EXPECT_EQ(personal[0][QStringLiteral("member_ids")].toArray(), QJsonArray{uid});
+    const QString personalId = personal[0][QStringLiteral("id")].toString();
+    EXPECT_EQ(workspace[QStringLiteral("threads_by_wyrle_id")].toObject(),
+        (QJsonObject{{personalId, QJsonArray()}}));
+    EXPECT_EQ(workspace[QStringLiteral("roles_by_wyrle_id")].toObject(), (QJsonObject{{personalId, QJsonArray()}}));
+    for (const char *empty : {"recent_threads", "active_turns", "scheduled_tasks"})
+        EXPECT_EQ(workspace[QLatin1StringView(empty)].toArray(), QJsonArray()) << empty;
+    EXPECT_EQ(workspace[QStringLiteral("messages_by_thread_id")].toObject(), QJsonObject());
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles")).array(), personal);
+
+    const HTTPResponse onboarded = call("PUT", QStringLiteral("/api/v1/auth/me"),
+        R"({"settings":{"has_completed_onboarding":true}})");
+    ASSERT_EQ(onboarded.status, 200);
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/auth/me"))[QStringLiteral("settings")]
+                  [QStringLiteral("has_completed_onboarding")], QJsonValue(true));
+    const HTTPResponse made = call("POST", QStringLiteral("/api/v1/wyrles"), R"({"name":"Mine","wyrle_type":"shared"})");
+    ASSERT_EQ(made.status, 201);
+    const QJsonArray own = callJson(QStringLiteral("/api/v1/wyrles")).array();
+    ASSERT_EQ(own.size(), 2);
+    EXPECT_EQ(own[1][QStringLiteral("owner_id")].toString(), uid);
+
+    idToken = demoToken;
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/auth/me")).object(), fixture(QStringLiteral("demo/user.json")).object());
+    const auto ids = [](const QJsonArray &wyrles) {
+        QStringList listed;
+        for (const QJsonValue &wyrle : wyrles)
+            listed.append(wyrle[QStringLiteral("id")].toString());
+        return listed;
+    };
+    EXPECT_EQ(ids(callJson(QStringLiteral("/api/v1/wyrles")).array()),
+        ids(fixture(QStringLiteral("demo/wyrles.json")).array()));
+}
+
 } // namespace
 } // namespace quorell::fake

@@ -186,6 +186,8 @@ EncryptionStepView::EncryptionStepView(Binding<bool> accepted, std::function<voi
     page->setAutoFillBackground(false);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("encryptionScroll"));
+    // A stop of Tab that keys scroll, so it says what it holds.
+    scroll->setAccessibleName(title->text());
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -84,6 +84,8 @@ ForgotPasswordView::ForgotPasswordView(AuthFlowManaging &auth, AuthFlowAnalytics
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
+    // A stop of Tab that keys scroll, so it says what it holds.
+    scroll->setAccessibleName(forgotPasswordText("Reset Password"));
     // The sheet's background shows through; the scroll area would fill it.
     content->setAutoFillBackground(false);
 

@@ -58,7 +58,7 @@ QList<QByteArray> workspaceBootstrap(const DemoStore &store, const QString &uid)
         {QStringLiteral("bootstrap_version"), 2},
         {QStringLiteral("user"), store.userOf(uid)},
         {QStringLiteral("provider_accounts"), store.providerAccountsWithUse()},
-        {QStringLiteral("wyrles"), store.wyrles()},
+        {QStringLiteral("wyrles"), store.wyrlesOf(uid)},
         {QStringLiteral("roles_by_wyrle_id"), roles},
         {QStringLiteral("members_by_wyrle_id"), members},
         {QStringLiteral("messages_by_thread_id"), store.newestMessagesByThread(kBootstrapMessagesPerThread)},
@@ -71,6 +71,43 @@ QList<QByteArray> workspaceBootstrap(const DemoStore &store, const QString &uid)
         {QStringLiteral("threads_by_wyrle_id"), store.threadsByWyrleText()},
         {QStringLiteral("recent_threads"), store.recentThreadsText()},
     };
+    for (const QJsonObject &part : {bootstrap, demoChangeFeed}) {
+        for (auto it = part.begin(); it != part.end(); ++it)
+            texts.append({it.key(), jsontext::of(it.value())});
+    }
+    return jsontext::objectPieces(std::move(texts));
+}
+
+// The workspace of a signed-up account: every key of the reply, over its
+// own wyrles alone, with no thread or agent of the demo's. The AI
+// connections are the demo's one list, as their routes answer it.
+QList<QByteArray> ownWorkspaceBootstrap(const DemoStore &store, const QString &uid)
+{
+    QJsonObject threads;
+    QJsonObject roles;
+    QJsonObject members;
+    for (const QJsonValue &wyrle : store.wyrlesOf(uid)) {
+        const QString wyrleId = wyrle[QStringLiteral("id")].toString();
+        threads.insert(wyrleId, store.threads(wyrleId));
+        roles.insert(wyrleId, ofWyrle(store.roles(), wyrleId));
+        members.insert(wyrleId, ofWyrle(store.members(), wyrleId));
+    }
+    const QJsonObject bootstrap{
+        {QStringLiteral("bootstrap_version"), 2},
+        {QStringLiteral("user"), store.userOf(uid)},
+        {QStringLiteral("provider_accounts"), store.providerAccountsWithUse()},
+        {QStringLiteral("wyrles"), store.wyrlesOf(uid)},
+        {QStringLiteral("roles_by_wyrle_id"), roles},
+        {QStringLiteral("members_by_wyrle_id"), members},
+        {QStringLiteral("messages_by_thread_id"), QJsonObject()},
+        {QStringLiteral("threads_by_wyrle_id"), threads},
+        {QStringLiteral("recent_threads"), QJsonArray()},
+        {QStringLiteral("active_turns"), QJsonArray()},
+        {QStringLiteral("scheduled_tasks"), QJsonArray()},
+        {QStringLiteral("hub_summary_by_wyrle_id"), QJsonObject()},
+        {QStringLiteral("minimum_build"), 0},
+    };
+    QList<std::pair<QString, QByteArray>> texts;
     for (const QJsonObject &part : {bootstrap, demoChangeFeed}) {
         for (auto it = part.begin(); it != part.end(); ++it)
             texts.append({it.key(), jsontext::of(it.value())});
@@ -123,7 +160,10 @@ void serveAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &
         return registerFingerprint(*store, request);
     }));
     backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn(store, [store](const Request &request) {
-        return Reply::textInPieces(workspaceBootstrap(*store, signedInUid(*store, request)),
+        const QString uid = signedInUid(*store, request);
+        store->makePersonalWyrleOnce(uid);
+        return Reply::textInPieces(store->hasOwnWorkspace(uid) ? ownWorkspaceBootstrap(*store, uid)
+                                                               : workspaceBootstrap(*store, uid),
             QByteArrayLiteral("application/json"));
     }));
     backend.on("GET", "/api/v1/changes").always(signedIn(store, [](const Request &) {

@@ -127,7 +127,54 @@ QString DemoStore::userId() const
 
 QJsonObject DemoStore::userOf(const QString &uid) const
 {
-    return m_otherUsers.value(uid, m_user);
+    if (const auto other = m_otherUsers.constFind(uid); other != m_otherUsers.cend())
+        return *other;
+    return signedUpProfile(uid).value_or(m_user);
+}
+
+bool DemoStore::hasOwnWorkspace(const QString &uid) const
+{
+    const std::optional<IdentityStore::User> user = m_identity.user(uid);
+    return user && user->signedUpAt;
+}
+
+QJsonArray DemoStore::wyrlesOf(const QString &uid) const
+{
+    const bool own = hasOwnWorkspace(uid);
+    QJsonArray seen;
+    for (const QJsonValue &wyrle : m_wyrles) {
+        const QJsonArray members = wyrle[QStringLiteral("member_ids")].toArray();
+        const bool ofSignedUp = std::any_of(members.cbegin(), members.cend(),
+            [this](const QJsonValue &member) { return hasOwnWorkspace(member.toString()); });
+        if (own ? members.contains(uid) : !ofSignedUp)
+            seen.append(wyrle);
+    }
+    return seen;
+}
+
+void DemoStore::makePersonalWyrleOnce(const QString &uid)
+{
+    if (!hasOwnWorkspace(uid) || !wyrlesOf(uid).isEmpty())
+        return;
+    const QString now = nowStamp();
+    addWyrle(QJsonObject{{kId, QUuid::createUuid().toString(QUuid::WithoutBraces)},
+        {QStringLiteral("name"), QStringLiteral("Personal")}, {QStringLiteral("wyrle_type"), QStringLiteral("personal")},
+        {QStringLiteral("owner_id"), uid}, {QStringLiteral("member_ids"), QJsonArray{uid}},
+        {QStringLiteral("thread_count"), 0}, {QStringLiteral("is_default"), true}, {QStringLiteral("created_at"), now},
+        {QStringLiteral("updated_at"), now}});
+}
+
+std::optional<QJsonObject> DemoStore::signedUpProfile(const QString &uid) const
+{
+    const std::optional<IdentityStore::User> user = m_identity.user(uid);
+    if (!user || !user->signedUpAt)
+        return std::nullopt;
+    QJsonObject profile{{kId, uid}, {QStringLiteral("email"), user->email},
+        {QStringLiteral("settings"), QJsonObject{{QStringLiteral("has_completed_onboarding"), false}}},
+        {QStringLiteral("created_at"), user->signedUpAt->toString(Qt::ISODateWithMs)}};
+    if (!user->displayName.isEmpty())
+        profile.insert(QStringLiteral("name"), user->displayName);
+    return profile;
 }
 
 std::optional<QString> DemoStore::keyFingerprint(const QString &uid) const
@@ -386,7 +433,11 @@ void DemoStore::appendThreadEvent(QJsonObject event)
 
 void DemoStore::updateUser(const QString &uid, const QJsonObject &changes)
 {
-    const auto other = m_otherUsers.find(uid);
+    auto other = m_otherUsers.find(uid);
+    if (other == m_otherUsers.end()) {
+        if (const std::optional<QJsonObject> profile = signedUpProfile(uid))
+            other = m_otherUsers.insert(uid, *profile);
+    }
     copyMembers(other == m_otherUsers.end() ? m_user : *other, changes,
         {QLatin1StringView("name"), QLatin1StringView("profile"), QLatin1StringView("settings")});
 }

@@ -34,8 +34,18 @@ public:
     const QJsonObject &user() const { return m_user; }
     QString userId() const;
     // The profile "/auth/me" answers the identity user of that uid with: its
-    // own for a seeded account but the demo's, else the demo's.
+    // own for a seeded account but the demo's and for a signed-up one, else
+    // the demo's.
     QJsonObject userOf(const QString &uid) const;
+    // An account made by a sign-up is a workspace of its own, empty at first:
+    // none of the demo's wyrles, threads or agents are its.
+    bool hasOwnWorkspace(const QString &uid) const;
+    // The wyrles the user of that uid sees: a signed-up account the ones it
+    // is a member of, any other account the demo's.
+    QJsonArray wyrlesOf(const QString &uid) const;
+    // A signed-up account starts with a Personal wyrle of its own, made when
+    // it first asks for its workspace, as the backend makes one.
+    void makePersonalWyrleOnce(const QString &uid);
     const QJsonArray &wyrles() const { return m_wyrles; }
     bool hasWyrle(const QString &wyrleId) const { return m_threadsByWyrle.contains(wyrleId); }
     // Of one wyrle, oldest first.
@@ -161,6 +171,10 @@ private:
         void append(const QJsonObject &thread);
         void replace(qsizetype index, const QJsonObject &thread);
     };
+
+    // A signed-up account's profile before it first changes: its address,
+    // the name it signed up with and an onboarding still to go through.
+    std::optional<QJsonObject> signedUpProfile(const QString &uid) const;
 
     // Joined again only after the threads change: a large workspace's take
     // longer to join than the rest of the bootstrap to write.

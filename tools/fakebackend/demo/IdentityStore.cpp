@@ -51,7 +51,11 @@ std::optional<IdentityStore::User> IdentityStore::addUser(const QString &email, 
     if (userWithEmail(email))
         return std::nullopt;
     const QString uid = QStringLiteral("fake-uid-%1").arg(m_nextUid++);
-    const User user{.uid = uid, .email = email, .displayName = displayName, .passwordDigest = passwordDigest(uid, password)};
+    const User user{.uid = uid,
+        .email = email,
+        .displayName = displayName,
+        .passwordDigest = passwordDigest(uid, password),
+        .signedUpAt = QDateTime::currentDateTimeUtc()};
     m_users.insert(uid, user);
     return user;
 }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -24,6 +25,9 @@ public:
         QString email; // empty for a provider's user that gave none
         QString displayName;
         QByteArray passwordDigest; // empty: no password sign-in
+        // When the account was created by a sign-up; none for a seeded
+        // account or a provider's user.
+        std::optional<QDateTime> signedUpAt{};
     };
     struct Tokens
     {
@@ -36,7 +40,8 @@ public:
     // The users of fixtures/demo/identity.json.
     static IdentityStore seeded();
 
-    // A new e-mail user; nothing when the address is taken (case aside).
+    // A new e-mail user, signed up now; nothing when the address is taken
+    // (case aside).
     std::optional<User> addUser(const QString &email, const QString &password, const QString &displayName = {});
     std::optional<User> user(const QString &uid) const;
     std::optional<User> userWithEmail(const QString &email) const;

@@ -30,9 +30,12 @@ Reply createWyrle(DemoStore &store, const Request &request)
         || (type != QLatin1String("personal") && type != QLatin1String("shared")))
         return detail(QStringLiteral("Invalid wyrle request"), 422);
     const QString now = nowStamp();
+    // A signed-up account's wyrle is its own; every other account works in the demo user's.
+    const QString uid = signedInUid(store, request);
+    const QString owner = store.hasOwnWorkspace(uid) ? uid : store.userId();
     QJsonObject created{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-        {QStringLiteral("wyrle_type"), type}, {QStringLiteral("owner_id"), store.userId()},
-        {QStringLiteral("member_ids"), QJsonArray{store.userId()}}, {QStringLiteral("thread_count"), 0},
+        {QStringLiteral("wyrle_type"), type}, {QStringLiteral("owner_id"), owner},
+        {QStringLiteral("member_ids"), QJsonArray{owner}}, {QStringLiteral("thread_count"), 0},
         {QStringLiteral("is_default"), false}, {QStringLiteral("created_at"), now},
         {QStringLiteral("updated_at"), now}};
     copyMembers(created, body, kWyrleMembers);
@@ -110,8 +113,10 @@ Reply revokeInvite(DemoStore &store, const Request &request)
 
 void serveWyrleRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("GET", "/api/v1/wyrles").always(signedIn(store, [store](const Request &) {
-        return Reply::json(store->wyrles());
+    backend.on("GET", "/api/v1/wyrles").always(signedIn(store, [store](const Request &request) {
+        const QString uid = signedInUid(*store, request);
+        store->makePersonalWyrleOnce(uid);
+        return Reply::json(store->wyrlesOf(uid));
     }));
     backend.on("POST", "/api/v1/wyrles").always(signedIn(store, [store](const Request &request) {
         return createWyrle(*store, request);
