@@ -98,12 +98,14 @@ TEST_P(CreateAccountRoad, ANewAccountIsItsOwnAndStartsWithTheOnboarding)
     ASSERT_TRUE(person.click(QStringLiteral("Set Up Later")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Set Up Later")); },
         QStringLiteral("the onboarding to end")));
-    // The account's own Personal wyrle, with nothing in it yet: its name in
-    // the narrow layout's title, the overview's first questions on the desktop.
-    EXPECT_TRUE(person.waitUntil([&] {
-        return person.seesText(QStringLiteral("Personal"))
-            || person.seesText(QStringLiteral("What can Ombry help with?"));
-    }, QStringLiteral("the account's own workspace"), 10s));
+    // The account's own Personal wyrle, with nothing in it yet: the
+    // overview's first questions, once its empty thread list has loaded.
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            return person.seesText(QStringLiteral("What can Ombry help with?"))
+                && !person.seesText(QStringLiteral("Earlier"));
+        },
+        QStringLiteral("the empty wyrle's first questions, its threads loaded"), 10s));
     person.look(QStringLiteral("own-workspace"));
     EXPECT_FALSE(person.seesText(QStringLiteral("Weekly planning")));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Demo User")));
