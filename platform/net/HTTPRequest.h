@@ -34,6 +34,9 @@ struct HTTPRequest
     // Cookies the origin set before go with the request, and those the reply
     // sets are kept (in this transport's memory only). Off, neither happens.
     bool keepsCookies = true;
+    // Redirects within the origin are followed. Off, a redirect is the
+    // response, for a caller that judges each hop itself.
+    bool followsRedirects = true;
     // The most body bytes the response may hand out, counted as they are
     // handed out (decoded). The body is read and decoded no further than one
     // byte past it, and fails with TransportError::dataLengthExceedsMaximum

@@ -50,6 +50,11 @@ HTTPTransport::HTTPTransport()
 {
 }
 
+HTTPTransport::HTTPTransport(AddressFilter allowsAddress)
+    : m_connections(std::make_unique<detail::ConnectionPool>(std::move(allowsAddress)))
+{
+}
+
 HTTPTransport::~HTTPTransport() = default;
 
 QCoro::Task<HTTPResponse> HTTPTransport::send(HTTPRequest request, CancellationToken token)

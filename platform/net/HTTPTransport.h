@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "platform/net/AddressFilter.h"
 #include "platform/net/HTTPRequest.h"
 #include "platform/net/HTTPResponse.h"
 
@@ -21,7 +22,8 @@ class Exchange;
 // is refused as its bytes pass it, and a body is whole only when its framing
 // (Content-Length, chunks, or the connection's end where neither is given)
 // says so. Redirects are followed only within the request's origin, so
-// headers such as Authorization never travel elsewhere. Without an
+// headers such as Authorization never travel elsewhere, or not at all when
+// the request says so. Without an
 // Accept-Encoding of the caller's, gzip and deflate bodies are asked for and
 // decoded here. Nothing here logs.
 //
@@ -46,6 +48,11 @@ class HTTPTransport
 {
 public:
     HTTPTransport();
+    // Connects only to addresses that pass the filter, each host resolved
+    // and pinned as AddressFilter says; a host with an address it refuses
+    // fails with cannotConnectToHost, one without any with cannotFindHost,
+    // before anything is sent.
+    explicit HTTPTransport(AddressFilter allowsAddress);
     ~HTTPTransport();
     HTTPTransport(const HTTPTransport &) = delete;
     HTTPTransport &operator=(const HTTPTransport &) = delete;

@@ -2,20 +2,17 @@
 
 #include "base/async/TaskHandle.h"
 #include "base/time/Clock.h"
-#include "services/linkpreview/HostLookup.h"
-
-#include <QtCore/QPointer>
-#include <QtCore/QTimer>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
-#include <QCoro/QCoroSignal>
+#include "platform/net/HTTPStream.h"
+#include "platform/net/TransportError.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace quorell {
 
 namespace {
+
+using namespace std::chrono_literals;
 
 bool safeFetchIsWebScheme(const QUrl &url)
 {
@@ -24,43 +21,18 @@ bool safeFetchIsWebScheme(const QUrl &url)
         && url.userInfo().isEmpty();
 }
 
-// Deleted from the event loop: the hop may end inside the object's own
-// signal, which resumed it.
-struct SafeFetchLaterDeleter
+net::HTTPRequest safeFetchRequest(const QUrl &url, qint64 maxBytes, std::chrono::milliseconds timeout)
 {
-    void operator()(QObject *object) const
-    {
-        object->disconnect();
-        if (auto *reply = qobject_cast<QNetworkReply *>(object))
-            reply->abort();
-        object->deleteLater();
-    }
-};
-template <typename T>
-using SafeFetchOwned = std::unique_ptr<T, SafeFetchLaterDeleter>;
-
-QNetworkRequest safeFetchRequest(const QUrl &url, const QHostAddress &address, std::chrono::milliseconds timeout)
-{
-    QUrl pinned = url;
-    pinned.setHost(address.toString());
-    QNetworkRequest request(pinned);
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (url.port() != -1)
-        host += ':' + QByteArray::number(url.port());
-    request.setRawHeader("Host", host);
-    request.setPeerVerifyName(url.host());
-    request.setRawHeader("User-Agent", "Mozilla/5.0 (compatible; QuorellLinkPreview/1.0)");
-    request.setRawHeader("Accept", "text/html,application/xhtml+xml,image/*;q=0.9,*/*;q=0.5");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // HTTP/2 would name the address, not the host, as the request's authority.
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    net::HTTPRequest request;
+    request.url = url;
+    request.headers.set("User-Agent", "Mozilla/5.0 (compatible; QuorellLinkPreview/1.0)");
+    request.headers.set("Accept", "text/html,application/xhtml+xml,image/*;q=0.9,*/*;q=0.5");
+    request.keepsCookies = false;
+    request.followsRedirects = false;
+    request.maxBodyBytes = maxBytes;
     // A backstop in real time; the policy's limit on the clock ends it first.
-    request.setTransferTimeout(static_cast<int>(std::max<qint64>(timeout.count(), 1000)));
+    request.transferTimeout = std::max<std::chrono::milliseconds>(timeout, 1s);
+    request.deadline = request.transferTimeout;
     return request;
 }
 
@@ -78,10 +50,8 @@ struct SafeWebFetcher::Hop
 };
 
 SafeWebFetcher::SafeWebFetcher(Clock &clock, WebFetchPolicy policy)
-    : m_clock(clock), m_policy(std::move(policy)), m_manager(std::make_unique<QNetworkAccessManager>())
+    : m_clock(clock), m_policy(std::move(policy)), m_transport(m_policy.allowsAddress)
 {
-    m_manager->setCookieJar(nullptr);
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 SafeWebFetcher::~SafeWebFetcher() = default;
@@ -125,53 +95,13 @@ QCoro::Task<SafeWebFetcher::Hop> SafeWebFetcher::fetchHop(QUrl url, qint64 maxBy
 {
     if (!safeFetchIsWebScheme(url))
         co_return Hop{};
-
-    const SafeFetchOwned<HostLookup> lookup(new HostLookup);
-    HostLookup *lookupRaw = lookup.get();
-    const CancellationRegistration lookupCancel = token.onCancel([lookupRaw] { lookupRaw->abort(); });
-    lookup->start(url.host());
-    if (!lookup->isFinished())
-        co_await qCoro(lookupRaw, &HostLookup::finished);
-    token.throwIfCancelled();
-    const QList<QHostAddress> addresses = lookup->addresses();
-    if (addresses.isEmpty()
-        || !std::all_of(addresses.cbegin(), addresses.cend(), [this](const QHostAddress &a) { return m_policy.allowsAddress(a); }))
-        co_return Hop{};
-
-    const SafeFetchOwned<QNetworkReply> reply(m_manager->get(safeFetchRequest(url, addresses.first(), m_policy.timeout)));
-    QNetworkReply *raw = reply.get();
-    QByteArray body;
-    bool overflowed = false;
-    const qint64 readLimit = limit == BodyLimit::refuse ? maxBytes + 1 : maxBytes;
-    const auto abortLater = [raw] { QTimer::singleShot(0, raw, &QNetworkReply::abort); };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, maxBytes, limit, &overflowed, abortLater] {
-        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (limit == BodyLimit::refuse && length.isValid() && length.toLongLong() > maxBytes && !overflowed) {
-            overflowed = true;
-            abortLater();
-        }
-    });
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, readLimit, &body, &overflowed, abortLater] {
-        if (overflowed) {
-            raw->skip(raw->bytesAvailable());
-            return;
-        }
-        body += raw->read(readLimit - body.size());
-        if (body.size() >= readLimit) {
-            overflowed = true;
-            abortLater();
-        }
-    });
-    const CancellationRegistration replyCancel = token.onCancel(abortLater);
-    if (!raw->isFinished())
-        co_await qCoro(raw, &QNetworkReply::finished);
-    token.throwIfCancelled();
-    if (!overflowed)
-        body += raw->readAll().left(readLimit - body.size());
-
-    const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // The transport resolves the host, checks every address and connects to
+    // the one checked.
+    net::HTTPRequest request = safeFetchRequest(url, maxBytes, m_policy.timeout);
+    const std::unique_ptr<net::HTTPStream> stream = co_await m_transport.open(std::move(request), token);
+    const int status = stream->status();
     if (safeFetchIsRedirect(status)) {
-        const QByteArray location = raw->rawHeader("Location");
+        const QByteArray location = stream->headers().value("Location").value_or(QByteArray());
         const QUrl next = url.resolved(QUrl::fromEncoded(location.trimmed(), QUrl::StrictMode));
         if (location.isEmpty() || !next.isValid())
             co_return Hop{};
@@ -181,15 +111,27 @@ QCoro::Task<SafeWebFetcher::Hop> SafeWebFetcher::fetchHop(QUrl url, qint64 maxBy
     }
     if (status < 200 || status > 299)
         co_return Hop{};
-    if (limit == BodyLimit::refuse && (overflowed || body.size() > maxBytes))
+    // A picture that says it is too large is not read at all.
+    const bool announcedTooLarge
+        = stream->headers().value("Content-Length").value_or(QByteArray()).toLongLong() > maxBytes;
+    if (limit == BodyLimit::refuse && announcedTooLarge)
         co_return Hop{};
-    // A cut body ends in our abort; anything else must have arrived whole.
-    if (raw->error() != QNetworkReply::NoError && !(overflowed && limit == BodyLimit::cut))
+    QByteArray body;
+    bool whole = true;
+    try {
+        while (const std::optional<QByteArray> chunk = co_await stream->next())
+            body += *chunk;
+    } catch (const net::TransportError &error) {
+        // The transport hands out the bytes up to the limit before it fails:
+        // a page's head is enough.
+        whole = limit == BodyLimit::cut && error.code() == net::TransportError::Code::dataLengthExceedsMaximum;
+    }
+    if (!whole)
         co_return Hop{};
     FetchedWebResource resource;
     resource.url = url;
-    resource.contentType = raw->rawHeader("Content-Type");
-    resource.body = body.left(maxBytes);
+    resource.contentType = stream->headers().value("Content-Type").value_or(QByteArray());
+    resource.body = std::move(body);
     Hop fetched;
     fetched.resource = std::move(resource);
     co_return fetched;

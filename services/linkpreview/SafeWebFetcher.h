@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "platform/net/HTTPTransport.h"
 #include "services/linkpreview/WebAddressPolicy.h"
 
 #include <QtCore/QByteArray>
@@ -8,10 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
-#include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
 
 namespace quorell {
 
@@ -33,11 +31,12 @@ struct FetchedWebResource
     QByteArray body;
 };
 
-// Fetches pages and pictures that outside text points at, for previews.
-// Each hop must be http or https, its host must resolve to addresses the
-// policy allows, and the connection goes to the address that was checked
-// (the host travels in the Host header and the certificate check), so a name
-// that resolves differently a moment later cannot reach this machine or its
+// Fetches pages and pictures that outside text points at, for previews,
+// over a transport of its own whose connect step checks the addresses: each
+// hop must be http or https, its host must resolve to addresses the policy
+// allows, and the connection goes to the address that was checked (the host
+// travels in the Host header and the certificate check), so a name that
+// resolves differently a moment later cannot reach this machine or its
 // network. No cookies, no cache, no credentials; redirects are followed by
 // hand, each one checked again. Main thread only.
 class SafeWebFetcher
@@ -64,7 +63,7 @@ private:
 
     Clock &m_clock;
     WebFetchPolicy m_policy;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    net::HTTPTransport m_transport;
 };
 
 } // namespace quorell

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
+#include "platform/net/AddressFilter.h"
 
 class QHostAddress;
 
 namespace quorell {
 
 // Which addresses a fetch for outside content may connect to.
-using WebAddressFilter = std::function<bool(const QHostAddress &)>;
+using WebAddressFilter = net::AddressFilter;
 
 // Public unicast addresses only: never loopback, private, link-local,
 // carrier-grade NAT, unique-local, multicast, unspecified or reserved ranges

@@ -1,11 +1,14 @@
 #include "platform/net/detail/Connection.h"
 
 #include "platform/logging/LoggingCategory.h"
+#include "platform/net/detail/HostLookup.h"
 #include "platform/net/detail/ProxyRule.h"
 
 #include <QtCore/QUrl>
 #include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpSocket>
+
+#include <algorithm>
 
 namespace quorell::net::detail {
 
@@ -75,10 +78,11 @@ QString originOf(const QUrl &url)
         + QString::number(url.port(defaultPort(url)));
 }
 
-Connection::Connection(const QUrl &url)
+Connection::Connection(const QUrl &url, AddressFilter allowsAddress)
     : m_origin(originOf(url))
     , m_host(url.host())
     , m_port(static_cast<quint16>(url.port(defaultPort(url))))
+    , m_allowsAddress(std::move(allowsAddress))
 {
     const bool secure = url.scheme() == QLatin1String("https");
     m_socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
@@ -87,9 +91,10 @@ Connection::Connection(const QUrl &url)
     if (route.proxy.type() == QNetworkProxy::HttpProxy) {
         // Spoken to here, not by Qt: its answers tell what went wrong. Plain
         // http goes to it whole (many proxies tunnel to port 443 alone), TLS
-        // through a tunnel of its own.
+        // through a tunnel of its own, and so does a pinned address: the
+        // proxy would resolve the name again.
         m_httpProxy = HttpProxy{route.proxy.hostName(), route.proxy.port(), proxyAuthorizationOf(route.proxy)};
-        m_tunnel = secure ? Tunnel::toAsk : Tunnel::none;
+        m_tunnel = secure || m_allowsAddress ? Tunnel::toAsk : Tunnel::none;
         m_socket->setProxy(QNetworkProxy::NoProxy);
     } else {
         m_socket->setProxy(route.proxy);
@@ -122,13 +127,45 @@ void Connection::send(const QByteArray &head, const QByteArray &body, bool bodyl
         QMetaObject::invokeMethod(this, &Connection::end, Qt::QueuedConnection);
         return;
     }
+    if (m_allowsAddress && !m_address) {
+        m_waitingHead = head;
+        m_waitingBody = body;
+        return resolve();
+    }
+    transmit(head, body);
+}
+
+void Connection::resolve()
+{
+    m_lookup = new HostLookup(this);
+    connect(m_lookup, &HostLookup::finished, this, &Connection::onResolved);
+    m_lookup->start(m_host);
+}
+
+void Connection::onResolved()
+{
+    const QList<QHostAddress> &addresses = m_lookup->addresses();
+    if (addresses.isEmpty())
+        return failEarly(Code::cannotFindHost, {});
+    // Every address must pass: which one a later lookup would give first is
+    // the name's owner's choice.
+    const auto refused = std::find_if_not(addresses.cbegin(), addresses.cend(), m_allowsAddress);
+    if (refused != addresses.cend())
+        return failEarly(Code::cannotConnectToHost, QStringLiteral("it may not connect to %1").arg(refused->toString()));
+    m_address = addresses.first();
+    transmit(std::exchange(m_waitingHead, {}), std::exchange(m_waitingBody, {}));
+}
+
+void Connection::transmit(const QByteArray &head, const QByteArray &body)
+{
     if (m_socket->state() == QAbstractSocket::UnconnectedState && !m_ended) {
+        const QString target = m_address ? m_address->toString() : m_host;
         if (m_httpProxy)
             m_socket->connectToHost(m_httpProxy->host, m_httpProxy->port);
         else if (auto *secure = qobject_cast<QSslSocket *>(m_socket))
-            secure->connectToHostEncrypted(m_host, m_port);
+            secure->connectToHostEncrypted(target, m_port, m_host);
         else
-            m_socket->connectToHost(m_host, m_port);
+            m_socket->connectToHost(target, m_port);
     }
     if (m_tunnel == Tunnel::toAsk) {
         m_tunnel = Tunnel::asked;
@@ -169,7 +206,7 @@ void Connection::setReading(bool reading)
 
 std::optional<ProxyForwarding> Connection::forwarding() const
 {
-    if (!m_httpProxy || qobject_cast<const QSslSocket *>(m_socket))
+    if (!m_httpProxy || m_tunnel != Tunnel::none)
         return std::nullopt;
     return ProxyForwarding{m_httpProxy->authorization};
 }
@@ -178,8 +215,8 @@ std::optional<TransportError::Code> Connection::failure() const
 {
     if (m_unusableProxy)
         return Code::proxyUnusable;
-    if (m_proxyFailure)
-        return m_proxyFailure;
+    if (m_earlyFailure)
+        return m_earlyFailure;
     if (m_httpProxy && m_ended && !m_connected)
         return Code::cannotConnectToProxy;
     if (m_response.failure())
@@ -199,8 +236,8 @@ QString Connection::failureDetail() const
 {
     if (m_unusableProxy)
         return *m_unusableProxy;
-    if (m_proxyFailure)
-        return m_proxyDetail;
+    if (m_earlyFailure)
+        return m_earlyDetail;
     if (m_httpProxy && m_ended && !m_connected)
         return m_httpProxy->host + QLatin1Char(':') + QString::number(m_httpProxy->port);
     if (failure() == Code::secureConnectionFailed)
@@ -216,8 +253,9 @@ QString Connection::proxyLoginDetail() const
 
 QByteArray Connection::hostField() const
 {
-    return (m_host.contains(QLatin1Char(':')) ? QLatin1Char('[') + m_host + QLatin1Char(']') : m_host).toLatin1()
-        + ':' + QByteArray::number(m_port);
+    const QString host = m_address ? m_address->toString() : m_host;
+    return (host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host).toLatin1() + ':'
+        + QByteArray::number(m_port);
 }
 
 void Connection::readTunnelAnswer()
@@ -225,27 +263,28 @@ void Connection::readTunnelAnswer()
     while (m_socket->bytesAvailable() > 0 && !m_tunnelAnswer.hasHead() && !m_tunnelAnswer.failure())
         m_tunnelAnswer.feed(m_socket->read(kHeadReadSize));
     if (m_tunnelAnswer.failure())
-        return failThroughProxy(Code::proxyRefusedConnection, QStringLiteral("its answer could not be read"));
+        return failEarly(Code::proxyRefusedConnection, QStringLiteral("its answer could not be read"));
     if (!m_tunnelAnswer.hasHead())
         return;
     const int status = m_tunnelAnswer.status();
     if (status == 407)
-        return failThroughProxy(Code::proxyAuthenticationRequired, proxyLoginDetail());
+        return failEarly(Code::proxyAuthenticationRequired, proxyLoginDetail());
     if (status < 200 || status > 299 || m_tunnelAnswer.hasExtraBytes())
-        return failThroughProxy(Code::proxyRefusedConnection, QStringLiteral("it answered %1").arg(status));
+        return failEarly(Code::proxyRefusedConnection, QStringLiteral("it answered %1").arg(status));
     m_tunnel = Tunnel::open;
-    auto &secure = static_cast<QSslSocket &>(*m_socket);
-    secure.setPeerVerifyName(m_host);
-    secure.startClientEncryption();
-    // Held by the socket until the handshake is done.
+    if (auto *secure = qobject_cast<QSslSocket *>(m_socket)) {
+        secure->setPeerVerifyName(m_host);
+        secure->startClientEncryption();
+    }
+    // Held by the socket until the handshake, if any, is done.
     write(std::exchange(m_waitingHead, {}), std::exchange(m_waitingBody, {}));
     Q_EMIT changed();
 }
 
-void Connection::failThroughProxy(TransportError::Code code, QString detail)
+void Connection::failEarly(TransportError::Code code, QString detail)
 {
-    m_proxyFailure = code;
-    m_proxyDetail = std::move(detail);
+    m_earlyFailure = code;
+    m_earlyDetail = std::move(detail);
     m_tunnel = Tunnel::none;
     m_socket->abort();
     end();
@@ -298,13 +337,13 @@ void Connection::end()
 {
     if (m_ended)
         return;
-    if (m_tunnel == Tunnel::asked && !m_proxyFailure) {
+    if (m_tunnel == Tunnel::asked && !m_earlyFailure) {
         // The proxy's last words come before its close.
         readTunnelAnswer();
         if (m_ended)
             return;
         if (m_connected)
-            return failThroughProxy(Code::proxyRefusedConnection, QStringLiteral("it closed the connection"));
+            return failEarly(Code::proxyRefusedConnection, QStringLiteral("it closed the connection"));
     }
     // Whatever the socket still holds belongs to the response, read or not.
     while (m_socket->bytesAvailable() > 0 && !m_response.failure())
@@ -318,6 +357,8 @@ void Connection::end()
 void Connection::close()
 {
     disconnect();
+    if (m_lookup)
+        m_lookup->disconnect(this);
     m_socket->disconnect(this);
     m_socket->abort();
 }

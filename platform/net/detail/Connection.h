@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/AddressFilter.h"
 #include "platform/net/TransportError.h"
 #include "platform/net/detail/ProxyRule.h"
 #include "platform/net/detail/ResponseReader.h"
@@ -7,11 +8,16 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtNetwork/QAbstractSocket>
+#include <QtNetwork/QHostAddress>
 
 #include <memory>
 #include <optional>
 
 class QUrl;
+
+namespace quorell::net::detail {
+class HostLookup;
+}
 
 namespace quorell::net::detail {
 
@@ -20,14 +26,17 @@ QString originOf(const QUrl &url);
 
 // One TCP connection to an origin, TLS for https (with Qt's default
 // verification, against the host's name), through the proxy proxyRouteFor
-// chooses; one set that it cannot use fails the request. Carries one request at a time and reads its
-// response through a ResponseReader. Tells of every step (connected, bytes
-// written, bytes read, the end) through changed().
+// chooses; one set that it cannot use fails the request. With an address
+// filter it resolves the host first and connects to the address it checked
+// (through an HTTP proxy, a tunnel to that address, for plain http too).
+// Carries one request at a time and reads its response through a
+// ResponseReader. Tells of every step (connected, bytes written, bytes read,
+// the end) through changed().
 class Connection : public QObject
 {
     Q_OBJECT
 public:
-    explicit Connection(const QUrl &url);
+    explicit Connection(const QUrl &url, AddressFilter allowsAddress = {});
     ~Connection() override;
 
     const QString &origin() const { return m_origin; }
@@ -62,17 +71,23 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Connects when not connected yet, then writes, through the tunnel once
+    // it opens.
+    void transmit(const QByteArray &head, const QByteArray &body);
     void write(const QByteArray &head, const QByteArray &body);
+    void resolve();
+    void onResolved();
     void readSocket();
     // Reads a head in small steps and its body in large ones.
     void fitReads();
     void onError(QAbstractSocket::SocketError error);
     void end();
-    // host:port, as CONNECT names it.
+    // host:port, as CONNECT names it: the checked address, with a filter.
     QByteArray hostField() const;
     // The proxy's answer to CONNECT: the tunnel opens, or the request fails.
     void readTunnelAnswer();
-    void failThroughProxy(TransportError::Code code, QString detail);
+    // Before any response: the proxy's refusal, the host's addresses.
+    void failEarly(TransportError::Code code, QString detail);
 
     struct HttpProxy
     {
@@ -85,6 +100,9 @@ private:
     QString m_origin;
     QString m_host;
     quint16 m_port;
+    AddressFilter m_allowsAddress;
+    HostLookup *m_lookup = nullptr; // a child
+    std::optional<QHostAddress> m_address; // the one checked
     QAbstractSocket *m_socket; // a child
     ResponseReader m_response;
     bool m_reading = true;
@@ -95,13 +113,13 @@ private:
     std::optional<HttpProxy> m_httpProxy;
     Tunnel m_tunnel = Tunnel::none;
     ResponseReader m_tunnelAnswer{true};
-    QByteArray m_waitingHead; // for the tunnel to open
+    QByteArray m_waitingHead; // for the address, or for the tunnel to open
     QByteArray m_waitingBody;
     bool m_connected = false; // to the server, or to the proxy
     std::optional<QString> m_tlsFault; // the handshake's first
     bool m_tlsFailureLogged = false;
-    std::optional<TransportError::Code> m_proxyFailure;
-    QString m_proxyDetail;
+    std::optional<TransportError::Code> m_earlyFailure;
+    QString m_earlyDetail;
 };
 
 // Closes the connection at once and deletes it from the event loop, so that

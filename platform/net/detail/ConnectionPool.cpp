@@ -13,7 +13,10 @@ constexpr std::size_t kMaxIdleConnections = 16;
 
 } // namespace
 
-ConnectionPool::ConnectionPool() = default;
+ConnectionPool::ConnectionPool(AddressFilter allowsAddress)
+    : m_allowsAddress(std::move(allowsAddress))
+{
+}
 
 ConnectionPool::~ConnectionPool() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/AddressFilter.h"
 #include "platform/net/detail/Connection.h"
 
 #include <QtCore/QObject>
@@ -14,11 +15,13 @@ namespace quorell::net::detail {
 // A transport's connections kept open between requests, by origin, and its
 // cookies (in memory only). A kept connection that the server closes or
 // sends anything on is let go at once. Exchanges end when the pool goes.
+// Its connections all take its address filter, so a kept one was checked as
+// a new one would be.
 class ConnectionPool : public QObject
 {
     Q_OBJECT
 public:
-    ConnectionPool();
+    explicit ConnectionPool(AddressFilter allowsAddress = {});
     ~ConnectionPool() override;
 
     // A kept connection to url's origin, or null.
@@ -27,10 +30,12 @@ public:
     void keep(ConnectionPtr connection);
 
     QNetworkCookieJar &cookies() { return m_cookies; }
+    const AddressFilter &addressFilter() const { return m_allowsAddress; }
 
 private:
     void letGo(const Connection *connection);
 
+    AddressFilter m_allowsAddress;
     std::vector<ConnectionPtr> m_idle; // the oldest first
     QNetworkCookieJar m_cookies;
 };

@@ -114,7 +114,7 @@ void Exchange::issue(bool newConnection)
     m_connection = newConnection ? nullptr : m_pool->take(m_request.url);
     m_overKeptConnection = m_connection != nullptr;
     if (!m_connection)
-        m_connection.reset(new Connection(m_request.url));
+        m_connection.reset(new Connection(m_request.url, m_pool->addressFilter()));
     const std::optional<QByteArray> head
         = requestBytes(m_request.method, m_request.url, headers, m_request.body, m_connection->forwarding());
     if (!head)
@@ -145,7 +145,7 @@ void Exchange::onChanged()
             }
         }
         const std::optional<QByteArray> location = firstValue(response.headerFields(), "location");
-        if (isRedirectStatus(response.status()) && location && !location->isEmpty())
+        if (m_request.followsRedirects && isRedirectStatus(response.status()) && location && !location->isEmpty())
             return redirect(*location);
         m_status = response.status();
         m_fields = joinedFields(response.headerFields());

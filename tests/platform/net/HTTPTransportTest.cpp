@@ -438,6 +438,53 @@ TEST_F(HTTPTransportTest, FollowsRedirectsOnlyWithinTheOrigin)
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
+// A request that follows no redirect gets the redirect itself, for a
+// caller that judges each hop.
+TEST_F(HTTPTransportTest, ARequestThatFollowsNoRedirectGetsTheRedirect)
+{
+    backend.on("GET", "/api/v1/old").always(Reply::empty(302).withHeader("Location", "/api/v1/new"));
+    HTTPRequest sent = request("GET", "/api/v1/old");
+    sent.followsRedirects = false;
+    const HTTPResponse response = runTask(transport.send(sent));
+    EXPECT_EQ(response.status, 302);
+    EXPECT_EQ(response.headers.value("Location"), "/api/v1/new");
+    EXPECT_EQ(response.url.path(), QStringLiteral("/api/v1/old"));
+    EXPECT_EQ(backend.requests().size(), 1);
+}
+
+// A transport with an address filter resolves a host itself, checks every
+// address before anything connects, and connects to the one it checked,
+// which a kept connection keeps; the name still travels in Host.
+TEST_F(HTTPTransportTest, AnAddressFilterIsCheckedBeforeConnectingAndPinsTheAddress)
+{
+    backend.on("GET", "/page").always(Reply::text("page"));
+    const QByteArray hostField = "localhost:" + QByteArray::number(backend.baseUrl().port());
+    QList<QHostAddress> checked;
+    HTTPTransport pinned([&checked](const QHostAddress &address) {
+        checked.append(address);
+        return address.isLoopback();
+    });
+    HTTPRequest byName = request("GET", "/page");
+    byName.url.setHost(QStringLiteral("localhost"));
+    EXPECT_EQ(runTask(pinned.send(byName)).body, "page");
+    EXPECT_TRUE(checked.contains(QHostAddress(QHostAddress::LocalHost)));
+    EXPECT_EQ(backend.requests().last().header("Host"), hostField);
+    const qsizetype lookups = checked.size();
+    EXPECT_EQ(runTask(pinned.send(byName)).body, "page");
+    EXPECT_EQ(checked.size(), lookups);
+
+    // A refused address, a literal or a name's: nothing is sent.
+    const qsizetype sent = backend.requests().size();
+    HTTPTransport refusing([](const QHostAddress &address) { return address != QHostAddress(QHostAddress::LocalHost); });
+    for (const QString &host : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+        HTTPRequest refused = byName;
+        refused.url.setHost(host);
+        EXPECT_EQ(transportErrorOf(refusing.send(refused)), Code::cannotConnectToHost) << host.toStdString();
+    }
+    test::pumpEvents();
+    EXPECT_EQ(backend.requests().size(), sent);
+}
+
 // A head the reader refused is no head: its Location is not followed and
 // its cookies are not kept.
 TEST_F(HTTPTransportTest, ARefusedHeadYieldsOnlyItsError)

@@ -305,6 +305,26 @@ TEST(HTTPTransportTls, ACloseNotifyEndsTheResponse)
         EXPECT_EQ(runTask(transport.send(whole), std::chrono::seconds(60)).body, "ok") << i;
 }
 
+// A pinned connection goes to the address it checked and still verifies the
+// server against the name asked for.
+TEST(HTTPTransportTls, APinnedAddressIsVerifiedAgainstTheHostsName)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    OpenSslWwwServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("localhost"))) << "openssl did not start";
+    const TrustedCertificate trusted(server.certificate());
+    HTTPTransport pinned([](const QHostAddress &address) { return address.isLoopback(); });
+    HTTPRequest sent;
+    sent.url = QUrl(QStringLiteral("https://localhost:%1/").arg(server.port()));
+    const HTTPResponse response = runTask(pinned.send(sent), std::chrono::seconds(30));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_TRUE(response.body.contains("</HTML>"));
+    // The certificate names localhost, not the address.
+    sent.url.setHost(QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(transportErrorOf(pinned.send(sent)), Code::secureConnectionFailed);
+}
+
 // https through an HTTP proxy goes through a tunnel the transport asks for
 // itself, and the server is verified against its own name, not the proxy's.
 TEST(HTTPTransportTls, TunnelsThroughAnHttpProxyAndVerifiesTheServer)

@@ -4,10 +4,10 @@
 #include <QtCore/QList>
 #include <QtNetwork/QHostAddress>
 
-namespace quorell {
+namespace quorell::net::detail {
 
-// One asynchronous name lookup whose end is a signal, for awaiting with
-// qCoro; abort() ends it at once with no addresses.
+// One asynchronous name lookup whose end is a signal (from the event loop,
+// a literal address too); abort() ends it at once with no addresses.
 class HostLookup final : public QObject
 {
     Q_OBJECT
@@ -32,4 +32,4 @@ private:
     QList<QHostAddress> m_addresses;
 };
 
-} // namespace quorell
+} // namespace quorell::net::detail

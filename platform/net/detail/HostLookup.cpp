@@ -1,9 +1,9 @@
-#include "services/linkpreview/HostLookup.h"
+#include "platform/net/detail/HostLookup.h"
 
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostInfo>
 
-namespace quorell {
+namespace quorell::net::detail {
 
 HostLookup::HostLookup(QObject *parent) : QObject(parent) {}
 
@@ -44,4 +44,4 @@ void HostLookup::finish(QList<QHostAddress> addresses)
     Q_EMIT finished();
 }
 
-} // namespace quorell
+} // namespace quorell::net::detail
