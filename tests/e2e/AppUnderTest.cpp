@@ -128,6 +128,19 @@ void AppUnderTest::end()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void AppUnderTest::takeBackendAway()
+{
+    m_backend->goAway();
+}
+
+testing::AssertionResult AppUnderTest::bringBackendBack()
+{
+    if (!m_backend->listen(m_backendPort))
+        return testing::AssertionFailure() << "the demo backend does not listen again: "
+                                           << m_backend->errorString().toStdString();
+    return testing::AssertionSuccess();
+}
+
 void AppUnderTest::stopBackend()
 {
     m_backend.reset();

@@ -61,6 +61,10 @@ public:
     // Takes the app down, as the program's end after its main loop does.
     void end();
 
+    // Takes the backend off the network (its port closes, every connection
+    // drops), then back as it was, knowing what it knew.
+    void takeBackendAway();
+    testing::AssertionResult bringBackendBack();
     // Takes the backend down as its process ending would: its port closes
     // and every connection drops.
     void stopBackend();

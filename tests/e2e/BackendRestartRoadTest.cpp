@@ -20,11 +20,13 @@ class BackendRestartRoad : public testing::TestWithParam<QSize>
 {
 };
 
-// The backend goes away while the person is signed in and writing, and comes
-// back as a new process that no longer knows the session: the app says once,
-// for the whole window, that it cannot reach the backend; once back, the
-// refused session is renewed once, and its refusal brings the sign-in, after
-// which the person's unsent text is where they left it.
+// The backend goes away while the person is signed in and writing, first off
+// the network and back as it was, then down and up again as a new process
+// that no longer knows the session: each time the app says once, for the
+// whole window, that it cannot reach the backend; back as it was, it works
+// again; back anew, the refused session is renewed once, and the refusal
+// brings the sign-in, after which the person's unsent text is where they
+// left it.
 TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartAsksForASignInKeepingTheWork)
 {
     AppUnderTest app(GetParam(), QStringLiteral("backend-restart"));
@@ -35,6 +37,26 @@ TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartA
     ASSERT_TRUE(person.click(QStringLiteral("Message")));
     person.type(unsentText);
     person.look(QStringLiteral("writing"));
+
+    // Off the network for a while, the backend keeps the session: the window
+    // says once that it is away, and once it is back the overview's Try again works.
+    const QString tasksFailed = QStringLiteral("Couldn't load tasks.");
+    app.checks().expectShown(tasksFailed, QStringLiteral("the overview asks for its tasks while the backend is away"));
+    app.takeBackendAway();
+    ASSERT_TRUE(openTheOverview(person));
+    ASSERT_TRUE(person.waitToSee(tasksFailed, 30s));
+    ASSERT_TRUE(person.waitToSee(awayHeading));
+    EXPECT_EQ(person.countShowing(awayHeading), 1) << "the window says it more than once";
+    person.look(QStringLiteral("backend-off-the-network"));
+    ASSERT_TRUE(app.bringBackendBack());
+    EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(awayHeading) == 0; },
+        QStringLiteral("the notice gone once the backend answers"), 30s));
+    ASSERT_TRUE(person.click(QStringLiteral("Try again")));
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(tasksFailed); }, QStringLiteral("the tasks loaded")));
+    person.look(QStringLiteral("backend-back"));
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesTextContaining(unsentText); },
+        QStringLiteral("the unsent text in the composer")));
 
     app.stopBackend();
     ASSERT_TRUE(person.waitToSee(awayHeading, 30s)) << "nothing said that the backend is away";
@@ -49,8 +71,7 @@ TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartA
         QStringLiteral("the restarted backend refuses the tokens of the session before it"));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email"), 30s))
         << "a session the backend refuses did not end in the sign-in";
-    EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(awayHeading) == 0; },
-        QStringLiteral("the notice gone once the backend answers")));
+    EXPECT_EQ(person.countShowing(awayHeading), 0) << "the notice stays though the backend answers";
     EXPECT_EQ(app.backend().requests("POST", "/v1/token").size(), 1) << "the refused session was not renewed once";
     person.look(QStringLiteral("asked-to-sign-in"));
 
