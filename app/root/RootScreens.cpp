@@ -656,7 +656,8 @@ OverviewPaneServices RootScreens::overviewPaneServices()
 {
     return {.api = session.api, .badges = session.activityBadges, .proposals = *session.accountSharedProposals,
         .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges,
-        .localProviderDetection = root.agents.localProviderDetection, .account = session.currentAccount.handle()};
+        .localProviderDetection = root.agents.localProviderDetection,
+        .backendReachability = platform.backendReachability, .account = session.currentAccount.handle()};
 }
 
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::connectionsPageMaker()

@@ -23,8 +23,8 @@ class BackendRestartRoad : public testing::TestWithParam<QSize>
 // The backend goes away while the person is signed in and writing, first off
 // the network and back as it was, then down and up again as a new process
 // that no longer knows the session: each time the app says once, for the
-// whole window, that it cannot reach the backend; back as it was, it works
-// again; back anew, the refused session is renewed once, and the refusal
+// whole window, that it cannot reach the backend; back as it was, what
+// failed loads again by itself; back anew, the refused session is renewed once, and the refusal
 // brings the sign-in, after which the person's unsent text is where they
 // left it.
 TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartAsksForASignInKeepingTheWork)
@@ -39,7 +39,8 @@ TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartA
     person.look(QStringLiteral("writing"));
 
     // Off the network for a while, the backend keeps the session: the window
-    // says once that it is away, and once it is back the overview's Try again works.
+    // says once that it is away, and once it is back what failed to load
+    // loads by itself.
     const QString tasksFailed = QStringLiteral("Couldn't load tasks.");
     app.checks().expectShown(tasksFailed, QStringLiteral("the overview asks for its tasks while the backend is away"));
     app.takeBackendAway();
@@ -51,8 +52,8 @@ TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartA
     ASSERT_TRUE(app.bringBackendBack());
     EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(awayHeading) == 0; },
         QStringLiteral("the notice gone once the backend answers"), 30s));
-    ASSERT_TRUE(person.click(QStringLiteral("Try again")));
-    EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(tasksFailed); }, QStringLiteral("the tasks loaded")));
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(tasksFailed) && person.seesText(QStringLiteral("2 open tasks")); },
+        QStringLiteral("the tasks loaded by themselves")));
     person.look(QStringLiteral("backend-back"));
     ASSERT_TRUE(openWeeklyPlanning(person));
     ASSERT_TRUE(person.waitUntil([&] { return person.seesTextContaining(unsentText); },
