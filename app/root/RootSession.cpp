@@ -1,7 +1,6 @@
 #include "app/root/RootSession.h"
 
 #include "api/client/downloads/APIDownloader.h"
-#include "services/threads/ThreadNotifications.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "app/root/APISettingsAccountSaver.h"
 #include "app/root/AccountStreaming.h"
@@ -27,6 +26,7 @@
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/threads/PullRequestChecks.h"
+#include "services/threads/ThreadNotifications.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
 #include "ui/assets/handoff/AssetFanoutStatusSheet.h"
 #include "viewmodels/assets/AssetLibrarySortChoice.h"
