@@ -1,6 +1,7 @@
 #include "api/client/APIClient.h"
 
 #include "api/client/AppEnvironment.h"
+#include "api/client/BackendReachability.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
 #include "api/client/ServerErrorMessage.h"
@@ -8,6 +9,7 @@
 #include "base/time/Clock.h"
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/SecureOrigin.h"
+#include "platform/net/TransportError.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -61,6 +63,12 @@ net::HTTPHeaders leadingWith(const net::HTTPHeaders &headers, std::initializer_l
             ordered.add(field.first, field.second);
     }
     return ordered;
+}
+
+QString bearerToken(const net::HTTPRequest &request)
+{
+    const QByteArray value = request.headers.value("Authorization").value_or(QByteArray());
+    return QString::fromUtf8(value.sliced(std::min<qsizetype>(value.size(), qsizetype(sizeof("Bearer ") - 1))));
 }
 
 } // namespace
@@ -154,9 +162,24 @@ QCoro::Task<QByteArray> APIClient::send(APIRequestSpec spec, std::optional<QByte
     alive.throwIfCancelled();
     token.throwIfCancelled();
 
-    const QDateTime start = m_deps.clock.now();
-    const net::HTTPResponse response = co_await m_deps.transport.send(built.request, token);
+    QDateTime start = m_deps.clock.now();
+    net::HTTPResponse response = co_await exchange(built.request, token);
     alive.throwIfCancelled();
+    if (response.status == 401 && built.boundUid && m_deps.renewedIdToken) {
+        // A token the backend no longer takes (revoked, or forgotten by a
+        // backend started again) is renewed once and the request goes again;
+        // a renewal refused ends the session, and the request is unauthorized.
+        const std::optional<QString> renewed = co_await m_deps.renewedIdToken(*built.boundUid, bearerToken(built.request));
+        alive.throwIfCancelled();
+        if (renewed) {
+            requireSameUser(built.boundUid);
+            token.throwIfCancelled();
+            built.request.headers.set(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + renewed->toUtf8());
+            start = m_deps.clock.now();
+            response = co_await exchange(built.request, token);
+            alive.throwIfCancelled();
+        }
+    }
 
     if (options.replyReading == APIReplyReading::statusAlone) {
         if (!isSuccess(response.status))
@@ -175,6 +198,23 @@ QCoro::Task<QByteArray> APIClient::send(APIRequestSpec spec, std::optional<QByte
     if (!isSuccess(response.status))
         throw errorForStatus(response.status, response.body, options.includesDetailError);
     co_return QByteArray(response.body);
+}
+
+QCoro::Task<net::HTTPResponse> APIClient::exchange(const net::HTTPRequest &request, CancellationToken token)
+{
+    // The root's, which outlives the client: told even when the client went meanwhile.
+    const OptionalRef<BackendReachability> reachability = m_deps.reachability;
+    std::optional<net::HTTPResponse> response;
+    try {
+        response = co_await m_deps.transport.send(request, std::move(token));
+    } catch (const net::TransportError &error) {
+        if (reachability)
+            reachability->failed(error);
+        throw;
+    }
+    if (reachability)
+        reachability->answered();
+    co_return std::move(*response);
 }
 
 QCoro::Task<net::HTTPRequest> APIClient::authorizedRequest(APIRequestSpec spec, std::optional<QString> expectedUserID)

@@ -4,6 +4,7 @@
 #include "api/client/JSONDocumentBytes.h"
 #include "api/client/ReplyDecoding.h"
 #include "base/async/Cancellation.h"
+#include "base/ref/OptionalRef.h"
 #include "base/json/Document.h"
 
 #include <QtCore/QByteArray>
@@ -20,6 +21,7 @@
 
 namespace quorell {
 
+class BackendReachability;
 class Clock;
 class InfoDictionary;
 class InstallationId;
@@ -76,7 +78,9 @@ struct APIRequestOptions
 
 // The one road to the backend's REST API. It turns an APIRequestSpec into a
 // request with the standard headers, the signed-in user's bearer token and,
-// by the endpoint's policy, the account key; sends it once (no retries);
+// by the endpoint's policy, the account key; sends it once (no retries but
+// one: a 401 to a bearer token sends it again with a token renewed in its
+// place, once);
 // checks after every wait that the signed-in user is still the one the
 // request was built for; gives each reply's "Date" to the server clock; maps
 // every failure to APIError and decodes by the endpoint's decode mode (a
@@ -102,12 +106,17 @@ public:
         // The session's ID token for that uid; nothing when that user is not
         // signed in or the token cannot be had.
         std::function<QCoro::Task<std::optional<QString>>(QString uid)> idToken;
+        // A token for uid in place of the refused one the backend answered 401
+        // to; nothing when it cannot be had. None: a 401 stands as it came.
+        std::function<QCoro::Task<std::optional<QString>>(QString uid, QString refused)> renewedIdToken{};
         // The account key as standard base64 for the uid (or for whoever is
         // signed in when absent); throws when it cannot be had.
         std::function<QCoro::Task<QString>(std::optional<QString> uid)> userKeyBase64;
         // Whether an error of userKeyBase64 says that the signed-in user
         // changed meanwhile (the request then fails as noAuthToken).
         std::function<bool(const std::exception_ptr &)> isFirebaseUserChanged;
+        // Told whether each request reached the backend; none: nobody asks.
+        OptionalRef<BackendReachability> reachability{};
     };
 
     // Declared outside the class: a default argument may not use a nested
@@ -284,6 +293,8 @@ private:
         APIHeaderOrder headerOrder = APIHeaderOrder::standard);
     QCoro::Task<void> addAccountKey(const EndpointPolicy &policy, Built &built);
     static void refuseCredentialsInTheClear(const net::HTTPRequest &request);
+    // The transport's exchange, telling the reachability what it found.
+    QCoro::Task<net::HTTPResponse> exchange(const net::HTTPRequest &request, CancellationToken token);
     void requireSameUser(const std::optional<QString> &boundUid) const;
 
     Dependencies m_deps;

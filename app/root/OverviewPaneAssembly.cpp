@@ -1,6 +1,7 @@
 #include "app/root/OverviewPaneAssembly.h"
 
 #include "app/root/ScheduledTaskDetailAssembly.h"
+#include "api/client/BackendReachability.h"
 #include "api/scheduledtasks/ScheduledTasksAPI.h"
 #include "api/tasks/TaskEndpoints.h"
 #include "api/wyrles/WyrleAutomationRunsAPI.h"
@@ -200,6 +201,14 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
             page->sourcesChanged();
     });
     QObject::connect(&services.localAgent, &LocalAgentService::changed, page, [page] { page->sourcesChanged(); });
+    // What failed to load while the backend was away loads again by itself.
+    QObject::connect(&services.backendReachability, &BackendReachability::changed, page,
+        [page, &reachability = services.backendReachability] {
+            if (!reachability.isReachable())
+                return;
+            page->retryTasks();
+            page->changeFeedRevisionChanged();
+        });
     // A thread that discusses a shared proposal goes by the proposal's
     // title, which comes with the proposals' refresh.
     QObject::connect(&services.proposals, &SharedProposalStore::changed, page, [page](SharedProposalStore::Field field) {

@@ -14,6 +14,7 @@ class APIClient;
 class AccessibilityAnnouncer;
 class ActivityBadgeStore;
 class AutomationChanges;
+class BackendReachability;
 class LocalAgentService;
 class LocalProviderDetectionCache;
 class PushNotificationService;
@@ -32,6 +33,8 @@ struct OverviewPaneServices
     AutomationChanges &automationChanges;
     // The model servers found on this computer, which the connect card offers.
     LocalProviderDetectionCache &localProviderDetection;
+    // Once the backend answers again, the tasks and runs are read anew.
+    BackendReachability &backendReachability;
     // The account of the content the overview is made in.
     AccountHandle account;
 };

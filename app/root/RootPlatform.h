@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppRoot.h"
+#include "api/client/BackendReachability.h"
 #include "base/async/TaskGroup.h"
 #include "base/cache/ContentCacheRegistry.h"
 #include "base/notify/NotificationBus.h"
@@ -77,6 +78,9 @@ struct RootPlatform final
     // The store page is read once; the system opens it.
     const UpdateRequiredView::Dependencies updateNotice;
     net::HTTPTransport transport;
+    // Whether the backend answers the API client's requests, for the notice
+    // above the window's screens and the reloads once it answers again.
+    BackendReachability backendReachability;
     // The desktop keyring as every object of the root uses it: a write, or a
     // read that finds a secret, shows it at work again.
     WatchedSecretStore keyring;

@@ -57,6 +57,7 @@
 #include "ui/signin/ForgotPasswordView.h"
 #include "ui/signin/OnboardingFlowView.h"
 #include "ui/signin/RestoringSessionView.h"
+#include "ui/shell/BackendUnreachableNotice.h"
 #include "ui/signin/SessionKeepingNotice.h"
 #include "ui/signin/SignedOutView.h"
 #include "ui/workspace/WyrleInviteDeepLinkHandling.h"
@@ -256,7 +257,10 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                     onChange();
             });
         },
-        .makeNotice = [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
+        .makeNotices = {
+            [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
+            [this](QWidget *parent) { return new BackendUnreachableNotice(platform.backendReachability, parent); },
+        },
     }, parent);
 }
 
@@ -652,7 +656,8 @@ OverviewPaneServices RootScreens::overviewPaneServices()
 {
     return {.api = session.api, .badges = session.activityBadges, .proposals = *session.accountSharedProposals,
         .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges,
-        .localProviderDetection = root.agents.localProviderDetection, .account = session.currentAccount.handle()};
+        .localProviderDetection = root.agents.localProviderDetection,
+        .backendReachability = platform.backendReachability, .account = session.currentAccount.handle()};
 }
 
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::connectionsPageMaker()

@@ -26,6 +26,7 @@
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/threads/PullRequestChecks.h"
+#include "services/threads/ThreadNotifications.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
 #include "ui/assets/handoff/AssetFanoutStatusSheet.h"
 #include "viewmodels/assets/AssetLibrarySortChoice.h"
@@ -98,6 +99,12 @@ QCoro::Task<bool> refreshSignedInProposals(OptionalRef<SharedProposalStore> stor
     if (!store)
         co_return false;
     co_return co_await store->refreshPending();
+}
+
+// The workspace read anew; a failure is the store's to show.
+QCoro::Task<void> refreshedWorkspace(WorkspaceStore &workspace)
+{
+    co_await workspace.refreshBootstrap();
 }
 
 } // namespace
@@ -418,6 +425,21 @@ void RootSession::offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &
         });
 }
 
+void RootSession::reloadWhenTheBackendAnswersAgain(AccountSession &session, WorkspaceStore &workspace)
+{
+    QObject::connect(&platform.backendReachability, &BackendReachability::changed, &workspace,
+        [this, &workspace, &tasks = session.tasks()](BackendReachability::Field) {
+            if (!platform.backendReachability.isReachable())
+                return;
+            // The wyrle on show reads its lists and the workspace anew; with
+            // none on show, the workspace alone.
+            if (const std::optional<Wyrle> &shown = root.chats.appState.selectedWyrle())
+                platform.notifications.post(ThreadListShouldRefresh{.wyrleId = shown->id});
+            else
+                tasks.startLater([&workspace](CancellationToken) { return refreshedWorkspace(workspace); });
+        });
+}
+
 APIClient::Dependencies RootSession::apiDependencies(std::function<std::optional<QString>()> currentFirebaseUserID)
 {
     return {
@@ -428,9 +450,14 @@ APIClient::Dependencies RootSession::apiDependencies(std::function<std::optional
         .installationId = installationId,
         .currentFirebaseUserID = std::move(currentFirebaseUserID),
         .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
+        .renewedIdToken =
+            [this](QString uid, QString refused) {
+                return AuthService::renewedIdToken(platform.identity, std::move(uid), std::move(refused));
+            },
         // Read only once a request is built, after every member was made.
         .userKeyBase64 = [this](std::optional<QString> uid) { return encryption.defaultUserKeyBase64(std::move(uid)); },
         .isFirebaseUserChanged = &EncryptionService::isFirebaseUserChanged,
+        .reachability = platform.backendReachability,
     };
 }
 
@@ -494,6 +521,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
     });
     session.expose(accountWorkspace, workspace);
+    reloadWhenTheBackendAnswersAgain(session, workspace);
     // The person's record arrives after the content was made; until then
     // it is nobody's.
     BackendUser &backendUser = session.make<BackendUser>(auth.currentUser());

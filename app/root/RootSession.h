@@ -128,6 +128,9 @@ struct RootSession final
     void offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &read);
     // The root's client and the account's share everything but the signed-in user.
     APIClient::Dependencies apiDependencies(std::function<std::optional<QString>()> currentFirebaseUserID);
+    // The account's workspace and lists read anew each time the backend
+    // answers again after a time away.
+    void reloadWhenTheBackendAnswersAgain(AccountSession &session, WorkspaceStore &workspace);
     // The signed-in account's objects, each after those it uses. Its client
     // sends nothing once another account is signed in.
     void makeAccountObjects(AccountSession &session);

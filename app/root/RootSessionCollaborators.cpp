@@ -41,6 +41,11 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
 {
 }
 
+void RootSessionCollaborators::appStateSetAsideWorkOf(const QString &userId)
+{
+    m_appState.setAsideComposerDrafts(userId);
+}
+
 void RootSessionCollaborators::appStateResetForSignOut()
 {
     m_appState.resetForSignOut();

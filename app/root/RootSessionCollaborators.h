@@ -45,6 +45,7 @@ public:
                                 ClaudeHelperClient::EndpointProvider helperEndpoint);
 
     void appStateResetForSignOut() override;
+    void appStateSetAsideWorkOf(const QString &userId) override;
     quint64 signInEpoch() const override;
     void loadOnboardingCompletion(const QString &userId) override;
     bool hasCompletedOnboarding() const override;

@@ -15,8 +15,8 @@ RootView::RootView(Dependencies dependencies, QWidget *parent)
     setObjectName(QStringLiteral("root"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     // First in the column: every screen comes below it.
-    if (m_dependencies.makeNotice)
-        m_layout->addWidget(m_dependencies.makeNotice(this));
+    for (const auto &makeNotice : m_dependencies.makeNotices)
+        m_layout->addWidget(makeNotice(this));
     update();
     m_dependencies.observe(this, [this] { scheduleUpdate(); });
 }

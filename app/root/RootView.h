@@ -2,6 +2,7 @@
 
 #include "app/root/ContentView.h"
 
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -35,8 +36,8 @@ public:
         // Calls onChange after every change of what the content reads (the
         // route's inputs, the minimum build, the session id), until context goes.
         std::function<void(const QObject *context, std::function<void()> onChange)> observe;
-        // Makes the notice above every screen, owned by parent; none: no notice.
-        std::function<QWidget *(QWidget *parent)> makeNotice{};
+        // Make the notices above every screen, in order, each owned by parent.
+        QList<std::function<QWidget *(QWidget *parent)>> makeNotices{};
     };
 
     explicit RootView(Dependencies dependencies, QWidget *parent = nullptr);

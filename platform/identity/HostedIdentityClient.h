@@ -73,6 +73,7 @@ public:
     QCoro::Task<void> sendPasswordReset(QString email) override;
     QCoro::Task<void> signOut() override;
     QCoro::Task<QString> idToken(QString uid) override;
+    QCoro::Task<QString> renewedIdToken(QString uid, QString refused) override;
 
     // Whether the restored state has been told to the listeners.
     bool hasRestored() const { return m_restored; }

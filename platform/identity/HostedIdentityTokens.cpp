@@ -34,6 +34,14 @@ QCoro::Task<QString> HostedIdentityClient::idToken(QString uid)
     co_return token;
 }
 
+QCoro::Task<QString> HostedIdentityClient::renewedIdToken(QString uid, QString refused)
+{
+    Session &session = sessionOf(uid);
+    if (session.idToken == refused)
+        session.idToken.reset();
+    co_return co_await idToken(std::move(uid));
+}
+
 QCoro::Task<QString> HostedIdentityClient::refreshIdToken(quint64 generation, CancellationToken token)
 {
     const CancellationToken alive = m_lifetime.token();

@@ -78,6 +78,12 @@ public:
     // The signed-in user uid's ID token without forcing a refresh; a token
     // about to expire is refreshed first.
     virtual QCoro::Task<QString> idToken(QString uid) = 0;
+    // A new ID token for uid in place of refused, one the backend would not
+    // take (revoked, or forgotten by a backend that started again): refused
+    // is dropped and refreshed once, however many callers bring it; a token
+    // renewed since is handed out as it is. A refresh the service refuses
+    // ends the session as idToken's does.
+    virtual QCoro::Task<QString> renewedIdToken(QString uid, QString refused) = 0;
 };
 
 } // namespace quorell

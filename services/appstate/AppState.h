@@ -216,6 +216,12 @@ public:
     // neither notifies nor changes the generation.
     void setComposerDraft(const QString &text, const QList<FileAttachmentDetail> &attachments, const QString &key);
     int composerDraftGeneration() const { return m_composerDraftGeneration; }
+    // A session that ended without the person signing out (the identity
+    // service refused it) leaves their unsent text for them: the drafts are
+    // held aside under userId, past the sign-out's reset, and given back
+    // when the app binds to that person's session again; a session of
+    // anyone else drops them.
+    void setAsideComposerDrafts(const QString &userId);
     // Threads with a local, server or returned draft.
     QSet<QString> draftThreadIds() const;
 
@@ -353,6 +359,12 @@ private:
     // Drafts.
     QHash<QString, ComposerDraft> m_composerDrafts;
     int m_composerDraftGeneration = 0;
+    struct SetAsideDrafts
+    {
+        QString userId;
+        QHash<QString, ComposerDraft> drafts;
+    };
+    std::optional<SetAsideDrafts> m_setAsideDrafts;
 
     // Generations and navigation.
     quint64 m_signInEpoch = 0;
@@ -369,6 +381,8 @@ private:
 
     // Empties the local drafts and the draft sync's, outdating draft restores.
     void dropComposerDrafts();
+    // The drafts set aside for sessionId back; those of another person dropped.
+    void takeBackComposerDrafts(const std::optional<QString> &sessionId);
 
     AccountKeyCheck m_keyCheck;
 

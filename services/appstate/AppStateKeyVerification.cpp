@@ -29,6 +29,7 @@ void AppState::handleFirebaseSessionChange(const std::optional<QString> &session
     }
     m_keyCheck.resetKeyVerification(normalized);
     dropComposerDrafts();
+    takeBackComposerDrafts(normalized);
     m_keyCheck.startAutomaticKeyVerification(normalized);
 }
 

@@ -4,6 +4,8 @@
 #include "platform/files/TemporaryAssetFiles.h"
 #include "services/appstate/FlowValues.h"
 
+#include <utility>
+
 namespace quorell {
 
 namespace {
@@ -49,6 +51,25 @@ void AppState::resetForSignOut()
     TemporaryAssetFiles::purgeTemporaryFolders(signOut.temporaryFolder);
     m_keyCheck.resetKeyVerification(std::nullopt);
     m_keyCheck.startAutomaticKeyVerification(std::nullopt);
+}
+
+void AppState::setAsideComposerDrafts(const QString &userId)
+{
+    m_setAsideDrafts = SetAsideDrafts{.userId = userId, .drafts = m_composerDrafts};
+}
+
+void AppState::takeBackComposerDrafts(const std::optional<QString> &sessionId)
+{
+    // Nobody signed in yet: they wait on.
+    if (!sessionId)
+        return;
+    std::optional<SetAsideDrafts> setAside = std::exchange(m_setAsideDrafts, std::nullopt);
+    if (!setAside || setAside->userId != *sessionId)
+        return;
+    for (auto it = setAside->drafts.cbegin(); it != setAside->drafts.cend(); ++it)
+        m_composerDrafts.insert(it.key(), it.value());
+    ++m_composerDraftGeneration;
+    m_notifier.notify(Field::draftThreadIds);
 }
 
 } // namespace quorell

@@ -6,6 +6,8 @@
 
 #include <QtCore/QPointer>
 
+#include <functional>
+
 namespace quorell {
 
 AuthService::AuthService(Dependencies dependencies, QObject *parent)
@@ -51,14 +53,20 @@ qint64 AuthService::authSessionGeneration() const
     return m_signedIn.sessionGeneration();
 }
 
-QCoro::Task<std::optional<QString>> AuthService::idToken(IdentityClient &identity, std::optional<QString> expectedUid)
+namespace {
+
+// A token of the identity client's, absent when nobody (or, with expectedUid,
+// somebody else) is signed in before or after it was fetched, or when it
+// cannot be had.
+QCoro::Task<std::optional<QString>> checkedIdToken(IdentityClient &identity, std::optional<QString> expectedUid,
+    std::function<QCoro::Task<QString>(QString uid)> fetch)
 {
     const auto user = identity.currentUser();
     if (!user || (expectedUid && user->uid != *expectedUid))
         co_return std::nullopt;
     std::optional<QString> token;
     try {
-        token = co_await identity.idToken(user->uid);
+        token = co_await fetch(user->uid);
     } catch (...) {
         // The request then reports the missing token.
         co_return std::nullopt;
@@ -69,6 +77,21 @@ QCoro::Task<std::optional<QString>> AuthService::idToken(IdentityClient &identit
             co_return std::nullopt;
     }
     co_return token;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> AuthService::idToken(IdentityClient &identity, std::optional<QString> expectedUid)
+{
+    co_return co_await checkedIdToken(identity, std::move(expectedUid),
+        [&identity](QString uid) { return identity.idToken(std::move(uid)); });
+}
+
+QCoro::Task<std::optional<QString>> AuthService::renewedIdToken(IdentityClient &identity, QString expectedUid,
+    QString refused)
+{
+    co_return co_await checkedIdToken(identity, std::move(expectedUid),
+        [&identity, refused = std::move(refused)](QString uid) { return identity.renewedIdToken(std::move(uid), refused); });
 }
 
 bool AuthService::isSessionCurrent(qint64 generation, const QString &firebaseUserID) const

@@ -108,6 +108,9 @@ public:
     // nobody (or, with expectedUid, somebody else) is signed in before or
     // after the token was fetched, or when it cannot be had.
     static QCoro::Task<std::optional<QString>> idToken(IdentityClient &identity, std::optional<QString> expectedUid);
+    // The same for a token the backend refused: one renewed in its place.
+    static QCoro::Task<std::optional<QString>> renewedIdToken(IdentityClient &identity, QString expectedUid,
+        QString refused);
 
     // Whether work that captured generation for firebaseUserID may still publish.
     bool isSessionCurrent(qint64 generation, const QString &firebaseUserID) const;

@@ -30,6 +30,10 @@ QCoro::Task<void> AuthService::handleAuthStateChange(std::optional<IdentityUser>
     setLoading(true);
 
     if (!reportedUid) {
+        // A session still adopted here ended without the person signing out
+        // (the identity service refused it): their unsent work waits for them.
+        if (m_firebaseSessionID)
+            m_collaborators.appStateSetAsideWorkOf(*m_firebaseSessionID);
         co_await resetForSignOut();
         co_return;
     }

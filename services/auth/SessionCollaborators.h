@@ -17,6 +17,9 @@ public:
 
     // App state.
     virtual void appStateResetForSignOut() = 0;
+    // Holds the unsent work of userId, whose session ended on its own, for
+    // that person's next sign-in.
+    virtual void appStateSetAsideWorkOf(const QString &userId) = 0;
     // Moves on at every sign-in and sign-out of the app state.
     virtual quint64 signInEpoch() const = 0;
     // Binds the onboarding flag to userId (reads that user's stored flag).

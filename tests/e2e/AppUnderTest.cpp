@@ -35,6 +35,7 @@ AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::mil
     : m_windowSize(windowSize)
     , m_shotsFolder(QDir(shotsRoot()).filePath(
           QStringLiteral("%1-%2x%3").arg(shotsName).arg(windowSize.width()).arg(windowSize.height())))
+    , m_agentPause(agentPause)
     , m_agentPieces(std::make_shared<fake::demo::PieceGate>())
     , m_backend(std::make_unique<fake::FakeBackend>())
     , m_checks(std::make_unique<LookChecks>(*m_backend))
@@ -46,6 +47,7 @@ AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::mil
     fake::serveDemo(*m_backend, agentPause, m_agentPieces);
     if (!m_backend->listen())
         ADD_FAILURE() << "the demo backend does not listen: " << m_backend->errorString().toStdString();
+    m_backendPort = m_backend->port();
     // The session's bus is its own (run-in-session.sh): the app's
     // notifications go to the fake server there, never to a desktop's.
     if (!qEnvironmentVariableIsSet("QUORELL_E2E_PRIVATE_BUS")
@@ -124,6 +126,33 @@ void AppUnderTest::end()
     // run. Deletions later were of the app's own objects.
     QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void AppUnderTest::takeBackendAway()
+{
+    m_backend->goAway();
+}
+
+testing::AssertionResult AppUnderTest::bringBackendBack()
+{
+    if (!m_backend->listen(m_backendPort))
+        return testing::AssertionFailure() << "the demo backend does not listen again: "
+                                           << m_backend->errorString().toStdString();
+    return testing::AssertionSuccess();
+}
+
+void AppUnderTest::stopBackend()
+{
+    m_backend.reset();
+}
+
+void AppUnderTest::startBackendAgain()
+{
+    m_backend = std::make_unique<fake::FakeBackend>();
+    fake::serveDemo(*m_backend, m_agentPause, m_agentPieces);
+    if (!m_backend->listen(m_backendPort))
+        ADD_FAILURE() << "the demo backend does not listen again: " << m_backend->errorString().toStdString();
+    m_checks->follow(*m_backend);
 }
 
 AppRoot &AppUnderTest::root()

@@ -61,6 +61,17 @@ public:
     // Takes the app down, as the program's end after its main loop does.
     void end();
 
+    // Takes the backend off the network (its port closes, every connection
+    // drops), then back as it was, knowing what it knew.
+    void takeBackendAway();
+    testing::AssertionResult bringBackendBack();
+    // Takes the backend down as its process ending would: its port closes
+    // and every connection drops.
+    void stopBackend();
+    // Starts it again on the same port, as a new process: what it issued
+    // before (the identity tokens among them) it no longer knows.
+    void startBackendAgain();
+
     AppRoot &root();
     Person &person() { return *m_person; }
     // What every look of the road checks, and what the road says of it.
@@ -73,8 +84,10 @@ public:
 private:
     QSize m_windowSize;
     QString m_shotsFolder;
+    std::chrono::milliseconds m_agentPause;
     std::shared_ptr<fake::demo::PieceGate> m_agentPieces;
     std::unique_ptr<fake::FakeBackend> m_backend;
+    quint16 m_backendPort = 0;
     std::unique_ptr<LookChecks> m_checks;
     test::FakeNotificationServer m_notificationServer;
     StockNotifications m_stockNotifications;

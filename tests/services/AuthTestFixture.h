@@ -43,6 +43,10 @@ class RecordingSessionCollaborators final : public SessionCollaborators
 {
 public:
     void appStateResetForSignOut() override { steps.append(QStringLiteral("appStateResetForSignOut")); }
+    void appStateSetAsideWorkOf(const QString &userId) override
+    {
+        steps.append(QStringLiteral("appStateSetAsideWorkOf ") + userId);
+    }
     quint64 signInEpoch() const override { return epoch; }
     void loadOnboardingCompletion(const QString &userId) override
     {

@@ -102,6 +102,18 @@ QCoro::Task<QString> FakeIdentityClient::idToken(QString uid)
     co_return token;
 }
 
+QCoro::Task<QString> FakeIdentityClient::renewedIdToken(QString uid, QString refused)
+{
+    Q_UNUSED(refused);
+    const QString record = QStringLiteral("renewedIdToken ") + uid;
+    co_await begin(Call::renewedIdToken, record);
+    if (!renewedTokens.contains(uid))
+        throw IdentityError(IdentityErrorCode::invalidUserToken);
+    const QString token = renewedTokens.value(uid);
+    tokens.insert(uid, token);
+    co_return token;
+}
+
 IdentityUser FakeIdentityClient::signInAs(const QString &uid, const std::optional<QString> &email)
 {
     IdentityUser signedIn;

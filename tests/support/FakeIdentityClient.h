@@ -23,7 +23,8 @@ namespace quorell::test {
 class FakeIdentityClient final : public IdentityClient
 {
 public:
-    enum class Call { signIn, createUser, signInWithCredential, commitDisplayName, sendPasswordReset, signOut, idToken };
+    enum class Call { signIn, createUser, signInWithCredential, commitDisplayName, sendPasswordReset, signOut, idToken,
+        renewedIdToken };
 
     bool isConfigured() const override { return configured; }
     std::optional<IdentityAppConfiguration> appConfiguration() const override { return configuration; }
@@ -37,6 +38,9 @@ public:
     QCoro::Task<void> sendPasswordReset(QString email) override;
     QCoro::Task<void> signOut() override;
     QCoro::Task<QString> idToken(QString uid) override;
+    // The token of renewedTokens for uid, which then becomes its token; a
+    // uid without one fails as the service's refusal would.
+    QCoro::Task<QString> renewedIdToken(QString uid, QString refused) override;
 
     // The next call of this kind waits until the returned completion finishes.
     SharedCompletion<void> hold(Call call);
@@ -55,10 +59,13 @@ public:
     std::optional<IdentityUser> user;
     // ID tokens by uid; a uid without one fails the token call.
     QHash<QString, QString> tokens;
+    // What a renewal of uid's token gives.
+    QHash<QString, QString> renewedTokens;
     // Runs while a token is being fetched, before it is handed out.
     std::function<void()> onIdToken;
     // "signIn a@b.c", "createUser a@b.c", "signInWithCredential google.com",
-    // "commitDisplayName uid name", "sendPasswordReset a@b.c", "signOut", "idToken uid".
+    // "commitDisplayName uid name", "sendPasswordReset a@b.c", "signOut", "idToken uid",
+    // "renewedIdToken uid".
     QStringList calls;
 
 private:

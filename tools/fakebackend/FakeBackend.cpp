@@ -42,6 +42,14 @@ bool FakeBackend::listen(quint16 port)
     return m_server.listen(QHostAddress::LocalHost, port);
 }
 
+void FakeBackend::goAway()
+{
+    m_server.close();
+    // Each connection and session hears its socket close and ends as at a peer's close.
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+        socket->abort();
+}
+
 QString FakeBackend::errorString() const
 {
     return m_server.errorString();

@@ -38,6 +38,9 @@ public:
 
     // Binds 127.0.0.1 only; port 0 picks a free one.
     bool listen(quint16 port = 0);
+    // Stops listening and drops every open connection, as a backend gone
+    // from the network; listen() on the same port brings it back as it was.
+    void goAway();
     // The bounds of the request record and of the closed sessions kept apply
     // at once, the others to connections and sessions made from now on.
     void setLimits(const Limits &limits) { m_limits = limits; }

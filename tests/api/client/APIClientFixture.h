@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIClient.h"
+#include "api/client/BackendReachability.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
 #include "api/client/downloads/APIDownloader.h"
@@ -50,6 +51,14 @@ protected:
                 co_return uid == signedIn && tokens.contains(uid) ? std::optional<QString>(tokens.value(uid))
                                                                   : std::nullopt;
             },
+            .renewedIdToken = [this](QString uid, QString refused) -> QCoro::Task<std::optional<QString>> {
+                renewalsAsked.append(uid + QLatin1Char(' ') + refused);
+                const auto renewed = renewedTokens.constFind(uid);
+                if (renewed == renewedTokens.cend())
+                    co_return std::nullopt;
+                tokens.insert(uid, *renewed);
+                co_return *renewed;
+            },
             .userKeyBase64 = [this](std::optional<QString> uid) -> QCoro::Task<QString> {
                 keyAsked.append(uid);
                 if (keyFailure)
@@ -66,6 +75,7 @@ protected:
                         return false;
                     }
                 },
+            .reachability = reachability,
         });
     }
 
@@ -115,10 +125,15 @@ protected:
     FakeInfoDictionary info;
     FakeUserDefaults defaults;
     InstallationId installationId{defaults};
+    BackendReachability reachability;
 
     std::optional<QString> signedIn = QStringLiteral("uid-1");
     QHash<QString, QString> tokens{{QStringLiteral("uid-1"), QStringLiteral("id-token-1")},
         {QStringLiteral("uid-2"), QStringLiteral("id-token-2")}};
+    // What a renewal after a 401 gives for a uid (then its token); none: nothing.
+    QHash<QString, QString> renewedTokens;
+    // "uid refused-token" of each renewal asked.
+    QStringList renewalsAsked;
     QString key = QStringLiteral("a2V5LWJ5dGVz");
     std::exception_ptr keyFailure;
     std::function<void()> onTokenAsked;

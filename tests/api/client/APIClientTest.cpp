@@ -267,6 +267,48 @@ TEST_F(APIClientPipeline, StatusesBecomeAPIErrors)
     }
 }
 
+TEST_F(APIClientPipeline, ARefusedTokenIsRenewedOnceAndTheRequestSentAgain)
+{
+    const QJsonObject body{{QStringLiteral("name"), QStringLiteral("n")}};
+    const fake::Reply refused = fake::Reply::json(QJsonObject(), 401);
+
+    // Renewed: the same request again, with the new token.
+    renewedTokens.insert(QStringLiteral("uid-1"), QStringLiteral("id-token-renewed"));
+    backend.on("POST", kThingRoute).once(refused).once(thingReply());
+    EXPECT_EQ(runTask(client->request<ThingReply>(thingSpec(HTTPMethod::post), body)).id, QStringLiteral("t1"));
+    EXPECT_EQ(renewalsAsked, QStringList{QStringLiteral("uid-1 id-token-1")});
+    ASSERT_EQ(backend.requests().size(), 2);
+    EXPECT_EQ(backend.requests()[1].header("Authorization"), "Bearer id-token-renewed");
+    EXPECT_EQ(backend.requests()[1].json().object(), body);
+    EXPECT_EQ(backend.requests()[1].header("X-Request-Id"), backend.requests()[0].header("X-Request-Id"));
+
+    // Refused again: unauthorized, after one renewal.
+    backend.clearRequests();
+    renewalsAsked.clear();
+    renewedTokens.insert(QStringLiteral("uid-1"), QStringLiteral("id-token-3"));
+    backend.on("PUT", kThingRoute).once(refused).once(refused);
+    EXPECT_TRUE(apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::put)))->caseAs<apierror::Unauthorized>());
+    EXPECT_EQ(renewalsAsked, QStringList{QStringLiteral("uid-1 id-token-renewed")});
+    EXPECT_EQ(backend.requests().size(), 2);
+
+    // No renewal to be had (the session ended): unauthorized, sent once.
+    backend.clearRequests();
+    renewedTokens.clear();
+    backend.on("DELETE", kThingRoute).once(refused);
+    EXPECT_TRUE(apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::delete_)))->caseAs<apierror::Unauthorized>());
+    EXPECT_EQ(backend.requests().size(), 1);
+
+    // A request without a token has none to renew.
+    backend.clearRequests();
+    renewalsAsked.clear();
+    renewedTokens.insert(QStringLiteral("uid-1"), QStringLiteral("id-token-4"));
+    backend.on("PATCH", kThingRoute).once(refused);
+    EXPECT_TRUE(apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::patch, {.requiresAuth = false})))
+                    ->caseAs<apierror::Unauthorized>());
+    EXPECT_TRUE(renewalsAsked.isEmpty());
+    EXPECT_EQ(backend.requests().size(), 1);
+}
+
 TEST_F(APIClientPipeline, DecodeModesAndEmptyBodies)
 {
     backend.on("DELETE", kThingRoute).always(fake::Reply::empty(204));
@@ -472,6 +514,33 @@ TEST_F(APIClientPipeline, URLAndTransportFailures)
     }
     info.set(InfoKey::quorellApiUrl, QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
     EXPECT_THROW(runTask(client->request<ThingReply>(thingSpec(HTTPMethod::get))), net::TransportError);
+}
+
+TEST_F(APIClientPipeline, EveryExchangeTellsWhetherTheBackendAnswered)
+{
+    QList<bool> told;
+    QObject::connect(&reachability, &BackendReachability::changed, [&] { told.append(reachability.isReachable()); });
+    quint16 closedPort = 0;
+    {
+        fake::FakeBackend gone;
+        ASSERT_TRUE(gone.listen());
+        closedPort = gone.port();
+    }
+    const QString reached = backend.baseUrl().toString();
+    info.set(InfoKey::quorellApiUrl, QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_THROW(runTask(client->request<ThingReply>(thingSpec(HTTPMethod::get))), net::TransportError);
+    EXPECT_FALSE(reachability.isReachable());
+
+    // Any status is an answer: a 404 too.
+    info.set(InfoKey::quorellApiUrl, reached);
+    EXPECT_TRUE(apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::get))));
+    EXPECT_TRUE(reachability.isReachable());
+    // A failure the client makes before sending says nothing of the backend.
+    signedIn.reset();
+    info.set(InfoKey::quorellApiUrl, QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    EXPECT_TRUE(apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::get))));
+    EXPECT_EQ(told, (QList<bool>{false, true}));
 }
 
 TEST_F(APIClientPipeline, PlainHttpCarriesTheTokenAndKeyOnlyToLoopback)

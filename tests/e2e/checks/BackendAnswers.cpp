@@ -6,6 +6,11 @@ namespace quorell::e2e {
 
 BackendAnswers::BackendAnswers(fake::FakeBackend &backend)
 {
+    follow(backend);
+}
+
+void BackendAnswers::follow(fake::FakeBackend &backend)
+{
     connect(&backend, &fake::FakeBackend::replied, this,
         [this](const QByteArray &method, const QByteArray &path, int status) {
             m_answers.append({method, path, status});

@@ -22,6 +22,8 @@ class BackendAnswers final : public QObject
 {
 public:
     explicit BackendAnswers(fake::FakeBackend &backend);
+    // Hears backend too: the one started in place of the first.
+    void follow(fake::FakeBackend &backend);
 
     // A failure the road causes on purpose, for the reason given: the
     // method, the path as a route writes it ("/api/v1/turns/{id}/state") and

@@ -23,6 +23,8 @@ class LookChecks
 {
 public:
     explicit LookChecks(fake::FakeBackend &backend);
+    // Reads the answers of backend too: the one started in place of the first.
+    void follow(fake::FakeBackend &backend) { m_answers.follow(backend); }
 
     // The road shows an error card holding text on purpose, for the reason given.
     void expectShown(const QString &text, const QString &reason);

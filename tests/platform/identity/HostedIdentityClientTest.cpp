@@ -430,6 +430,33 @@ TEST_F(HostedIdentityClientTest, ConcurrentCallersShareOneRefresh)
     EXPECT_EQ(refreshes(), 1);
 }
 
+TEST_F(HostedIdentityClientTest, ARefusedTokenIsRenewedOnceForAllWhoBringItAndARefusedRenewalEndsTheSession)
+{
+    identity->addUser(kEmail, kPassword);
+    start();
+    const IdentityUser user = runTask(client->signIn(kEmail, kPassword));
+    const QString refused = runTask(client->idToken(user.uid));
+
+    // Well within its life, yet refused: every caller that brings it shares one refresh.
+    auto first = client->renewedIdToken(user.uid, refused);
+    auto second = client->renewedIdToken(user.uid, refused);
+    const QString renewed = runTask(std::move(first));
+    EXPECT_TRUE(runTask(std::move(second)) == renewed);
+    EXPECT_TRUE(renewed != refused);
+    EXPECT_EQ(identity->uidForIdToken(renewed.toUtf8()), user.uid);
+    EXPECT_EQ(refreshes(), 1);
+    // One that brings it late gets the renewed token, and so does every request.
+    EXPECT_TRUE(runTask(client->renewedIdToken(user.uid, refused)) == renewed);
+    EXPECT_TRUE(runTask(client->idToken(user.uid)) == renewed);
+    EXPECT_EQ(refreshes(), 1);
+
+    // A service that no longer knows the session refuses the renewal: signed out.
+    identity->revokeRefreshTokens(user.uid);
+    EXPECT_EQ(identityFailure(client->renewedIdToken(user.uid, renewed)), Code::invalidUserToken);
+    EXPECT_EQ(client->currentUser(), std::nullopt);
+    EXPECT_EQ(heard, (QList<std::optional<IdentityUser>>{std::nullopt, user, std::nullopt}));
+}
+
 TEST_F(HostedIdentityClientTest, ATokenFetchedForASessionThatEndedIsNotHandedOut)
 {
     identity->addUser(kEmail, kPassword);

@@ -116,4 +116,46 @@ TEST_F(AppStateSignOutTest, SignOutLeavesNothingOfTheAccountAndOutdatesItsWork)
     EXPECT_EQ(keyCalls.size(), 1);
 }
 
+// A session the identity service ended leaves the person's unsent text for
+// their next sign-in, past the sign-out's reset; another person's sign-in
+// drops it, and a sign-out the person asked for keeps nothing.
+TEST_F(AppStateSignOutTest, DraftsSetAsideComeBackOnlyToTheirOwnersNextSession)
+{
+    const QString key = QStringLiteral("thread:t1");
+    const struct
+    {
+        const char *name;
+        bool setAside;
+        QString next;
+        bool comesBack;
+    } cases[] = {
+        {"the same person again", true, QStringLiteral("user-a"), true},
+        {"someone else", true, QStringLiteral("user-b"), false},
+        {"a sign-out the person asked for", false, QStringLiteral("user-a"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState &state = makeState();
+        state.handleFirebaseSessionChange(QStringLiteral("user-a"));
+        state.setComposerDraft(QStringLiteral("unsent"), {}, key);
+        if (c.setAside)
+            state.setAsideComposerDrafts(QStringLiteral("user-a"));
+        state.resetForSignOut();
+        state.handleFirebaseSessionChange(std::nullopt);
+        EXPECT_TRUE(state.composerDrafts().isEmpty()) << "signed out, the drafts show";
+
+        const int generation = state.composerDraftGeneration();
+        state.handleFirebaseSessionChange(c.next);
+        EXPECT_EQ(state.composerDraft(key).has_value(), c.comesBack);
+        if (c.comesBack) {
+            EXPECT_EQ(state.composerDraft(key)->text, QStringLiteral("unsent"));
+            EXPECT_GT(state.composerDraftGeneration(), generation);
+        }
+        // Given back once: a later session of the same person starts afresh.
+        state.handleFirebaseSessionChange(QStringLiteral("user-c"));
+        state.handleFirebaseSessionChange(QStringLiteral("user-a"));
+        EXPECT_FALSE(state.composerDraft(key).has_value());
+    }
+}
+
 } // namespace

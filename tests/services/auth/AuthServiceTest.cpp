@@ -125,7 +125,8 @@ TEST_F(AuthServiceTest, ASignOutEventEndsTheHelperSessionAndClearsTheSession)
     collaborators.steps.clear();
     report(std::nullopt);
 
-    QStringList expected = kSignOutReset;
+    // Nobody asked for it (the identity service ended the session): the work waits for the person.
+    QStringList expected = QStringList{QStringLiteral("appStateSetAsideWorkOf uid-a")} + kSignOutReset;
     expected.append(QStringLiteral("endHelperAccountSession %1").arg(stamp));
     EXPECT_EQ(collaborators.steps, expected);
     EXPECT_FALSE(service().firebaseSessionID());

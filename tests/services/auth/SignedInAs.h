@@ -47,6 +47,7 @@ private:
         QCoro::Task<void> sendPasswordReset(QString) override { unused(); }
         QCoro::Task<void> signOut() override { unused(); }
         QCoro::Task<QString> idToken(QString) override { unused(); }
+        QCoro::Task<QString> renewedIdToken(QString, QString) override { unused(); }
 
     private:
         [[noreturn]] static void unused() { throw std::logic_error("not part of this test"); }

@@ -40,6 +40,7 @@ public:
     QCoro::Task<void> sendPasswordReset(QString) override { throw unused(); }
     QCoro::Task<void> signOut() override { throw unused(); }
     QCoro::Task<QString> idToken(QString) override { throw unused(); }
+    QCoro::Task<QString> renewedIdToken(QString, QString) override { throw unused(); }
 
 private:
     static IdentityError unused() { return IdentityError(IdentityErrorCode::internalError); }
