@@ -72,10 +72,15 @@ QWidget *makeLearningPane(const SettingsPanesServices &services)
     RootSession &session = services.session;
     RootLocalAgent &agents = session.root.agents;
     AppState &appState = services.chats.appState;
+    // Made anew for each account's session, like the account pane; empty
+    // without one.
+    const OptionalRef<BackendUser> person = session.accountBackendUser;
+    if (!person)
+        return new QWidget;
     auto *model = new LearningSettingsModel({
         .store = agents.learningStore,
         .defaults = *platform.userDefaults,
-        .ownerId = accountPaneUserId(session.auth),
+        .owner = *person,
         .keyVerified = [&appState] {
             return appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
         },

@@ -44,8 +44,8 @@ StateTraits traits(State state)
                 Semantic::info, Priority::polite, false, false, politeHint};
     case State::localConnectionError:
         return {"Stream interrupted", "The local stream disconnected.",
-                "The local stream hit a connection problem. This is a client-side interruption signal, not an "
-                "authoritative backend recovery signal.",
+                "Quorell couldn't reach the server from this computer. What the agent did, if anything, shows once "
+                "the connection is back.",
                 Semantic::error, Priority::assertive, true, true, attentionHint};
     case State::localDeliveryError:
         return {"Response unavailable", "The completed response could not be loaded.",

@@ -66,8 +66,8 @@ ThreadTurnSender::SessionPtr ThreadTurnSender::storeSendingSession(const TurnSen
     if (previous && previous->isSending)
         return nullptr;
 
-    const QString clientMessageId =
-        send.queuedMessage ? send.queuedMessage->idempotencyKey : StreamingSession::newIdempotencyKey();
+    const QString clientMessageId = send.queuedMessage ? send.queuedMessage->idempotencyKey
+                                                       : send.clientMessageId.value_or(StreamingSession::newIdempotencyKey());
     const PendingUserMessage pending{
         .id = text::newUuid(text::LetterCase::upper),
         .threadId = send.threadId,

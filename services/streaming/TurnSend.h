@@ -30,6 +30,10 @@ struct TurnSend
     std::optional<QString> analyticsAttemptID{};
     // The queued message this send delivers; it keeps its client message id.
     std::optional<QueuedMessage> queuedMessage{};
+    // A message sent again whose first start may have reached the backend
+    // keeps the client message id it was first sent with, so the backend
+    // starts it once.
+    std::optional<QString> clientMessageId{};
 };
 
 } // namespace quorell

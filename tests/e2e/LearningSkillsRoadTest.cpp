@@ -83,6 +83,16 @@ TEST_P(LearningSkillsRoad, ARepositorysMarkdownFilesBecomeSkills)
     EXPECT_FALSE(person.seesText(QStringLiteral("LICENSE"))) << "a file that is not Markdown is no skill";
     EXPECT_EQ(app.backend().requests("GET", learningRepositoryListing).size(), 1);
     person.look(QStringLiteral("skills-added"));
+
+    // Started again, the page is made before the person's record is back
+    // from the backend: the skills still show once it is.
+    ASSERT_TRUE(quitWithTheKeyboard(app));
+    ASSERT_TRUE(app.launch());
+    Person &again = app.person();
+    ASSERT_TRUE(openSettingsTab(again, QStringLiteral("Learning")));
+    EXPECT_TRUE(again.waitToSee(QStringLiteral("release-notes"), 10s)) << "the imported skills are gone from the page";
+    EXPECT_TRUE(again.seesText(QStringLiteral("meeting-summary")));
+    again.look(QStringLiteral("skills-after-relaunch"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, LearningSkillsRoad, roadWindowSizes(), windowSizeName);

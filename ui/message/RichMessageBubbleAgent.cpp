@@ -1,7 +1,7 @@
 #include "ui/message/RichMessageBubbleForm.h"
 
-#include "ui/design/FocusRing.h"
 #include "ui/design/ReadingWidth.h"
+#include "ui/design/RetryButton.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/TextLinkButton.h"
@@ -30,53 +30,7 @@ constexpr int kAgentErrorPadding = 12;
 constexpr qreal kAgentErrorRadius = 12;
 constexpr int kAgentStopLineTop = 2;
 constexpr int kAgentHoverRaise = 6;
-constexpr int kRetryMinHeight = 44;
-constexpr int kRetrySymbolGap = 4;
 constexpr int kReceiptSpacing = 4;
-
-// "Retry" after its symbol, in the accent colour and no chrome; the whole
-// rectangle, at least 44 points high, takes the click.
-class RetryButton final : public QAbstractButton
-{
-public:
-    explicit RetryButton(QWidget *parent)
-        : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("reply-retry"));
-        setText(QStringLiteral("Retry"));
-        setAccessibleName(text());
-        setFont(appFootnote(this));
-        setToolTip(QStringLiteral("Send this request again as a new run"));
-        setAccessibleDescription(QStringLiteral("Sends the original request again without changing your draft."));
-        setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(font());
-        return {symbolSide() + kRetrySymbolGap + metrics.horizontalAdvance(text()) + 1,
-            std::max(kRetryMinHeight, metrics.height())};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setOpacity(isDown() ? 0.6 : isEnabled() ? 1.0 : 0.4);
-        const QColor accent = stoneColor(StoneColor::accent, *this);
-        const int side = symbolSide();
-        symbolIcon(u"arrow.clockwise", accent).paint(&painter, QRect(0, (height() - side) / 2, side, side));
-        painter.setPen(accent);
-        painter.drawText(rect().adjusted(side + kRetrySymbolGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-        painter.setOpacity(1);
-        if (showsKeyboardFocus(*this))
-            paintFocusRing(painter, QRectF(rect()), 3, *this);
-    }
-
-private:
-    int symbolSide() const { return QFontMetrics(font()).ascent(); }
-};
 
 // The reply's text; an error reply's stands in a box outlined in the error
 // colour, as wide as the space it is given.
@@ -131,7 +85,8 @@ public:
         , m_preview(new ReplyPreview(this))
         , m_surface(new ReplySurface(this))
         , m_stopLine(new StopLine(this))
-        , m_retry(new RetryButton(this))
+        , m_retry(new RetryButton(QStringLiteral("Send this request again as a new run"),
+              QStringLiteral("Sends the original request again without changing your draft."), this))
         , m_threadCards(new ThreadLinkCards(QString(), bubble.environment().services.threadLinks, this))
     {
         setObjectName(QStringLiteral("AgentReplyForm"));
@@ -155,6 +110,7 @@ public:
         });
 
         m_stopLine->setContentsMargins(0, kAgentStopLineTop, 0, 0);
+        m_retry->setObjectName(QStringLiteral("reply-retry"));
         connect(m_retry, &QAbstractButton::clicked, this, [this] {
             if (m_onRetry)
                 m_onRetry();

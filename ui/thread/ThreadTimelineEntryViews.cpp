@@ -245,7 +245,14 @@ public:
                     timeline->dismiss(card);
             };
         }
-        view->setInputs(card, std::move(onDismiss));
+        std::optional<std::function<void()>> onRetry;
+        if (m_timeline->canResendUnsent(card)) {
+            onRetry = [timeline = QPointer<EnhancedChatTimeline>(m_timeline)] {
+                if (timeline)
+                    timeline->resendUnsent();
+            };
+        }
+        view->setInputs(card, std::move(onDismiss), std::move(onRetry));
     }
 
 private:

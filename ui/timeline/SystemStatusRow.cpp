@@ -2,6 +2,7 @@
 
 #include "ui/design/Panel.h"
 #include "ui/design/PlainSymbolButton.h"
+#include "ui/design/RetryButton.h"
 #include "ui/design/Typography.h"
 #include "ui/timeline/SystemStatusRowParts.h"
 #include "ui/timeline/SystemStatusRowStyle.h"
@@ -27,6 +28,11 @@ QString systemStatusDismissAction()
     return QStringLiteral("Dismiss");
 }
 
+QString systemStatusRetryAction()
+{
+    return QStringLiteral("Retry");
+}
+
 // The whole row is one element: its parts are not read one by one.
 class SystemStatusRowAccessible final : public QAccessibleWidget
 {
@@ -42,19 +48,27 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
+    // Its texts are its name, its buttons its actions.
     int childCount() const override { return 0; }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
 
     QStringList actionNames() const override
     {
-        return row()->isDismissable() ? QStringList{systemStatusDismissAction()} : QStringList();
+        QStringList names;
+        if (row()->offersRetry())
+            names.append(systemStatusRetryAction());
+        if (row()->isDismissable())
+            names.append(systemStatusDismissAction());
+        return names;
     }
 
     void doAction(const QString &name) override
     {
         if (name == systemStatusDismissAction())
             row()->dismiss();
+        else if (name == systemStatusRetryAction())
+            row()->retry();
     }
 
 private:
@@ -80,6 +94,8 @@ SystemStatusRow::SystemStatusRow(QWidget *parent)
     , m_nonDurable(timelineRowLabel(appCaption(this), StoneColor::textTertiary))
     , m_dismiss(new PlainSymbolButton(QStringLiteral("xmark"), systemStatusDismissSymbol, StoneColor::textTertiary,
           QStringLiteral("Dismiss system status")))
+    , m_retry(new RetryButton(QStringLiteral("Send this message again"),
+          QStringLiteral("Sends the message that didn't go out again."), this))
 {
     // Qt keeps the factory for the whole process.
     static const bool installed = (QAccessible::installFactory(systemStatusRowAccessible), true);
@@ -95,6 +111,8 @@ SystemStatusRow::SystemStatusRow(QWidget *parent)
     m_dismiss->setAccessibleDescription(QStringLiteral("Dismisses this local status row"));
     m_dismiss->setFixedSize(systemStatusDismissSide, systemStatusDismissSide);
     connect(m_dismiss, &QAbstractButton::clicked, this, &SystemStatusRow::dismiss);
+    m_retry->setObjectName(QStringLiteral("system-status-retry"));
+    connect(m_retry, &QAbstractButton::clicked, this, &SystemStatusRow::retry);
 
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
@@ -113,6 +131,7 @@ SystemStatusRow::SystemStatusRow(QWidget *parent)
     column->addWidget(m_message);
     column->addWidget(m_detail);
     column->addWidget(m_nonDurable);
+    column->addWidget(m_retry, 0, Qt::AlignLeft);
     line->addLayout(column, 1);
     line->addSpacing(12);
     line->addWidget(m_dismiss, 0, Qt::AlignTop);
@@ -122,10 +141,13 @@ SystemStatusRow::SystemStatusRow(QWidget *parent)
     outer->addWidget(new Panel(content, systemStatusPanelPadding, systemStatusPanelRadius));
 }
 
-void SystemStatusRow::setInputs(const SystemStatusCardViewModel &status, std::optional<std::function<void()>> onDismiss)
+void SystemStatusRow::setInputs(const SystemStatusCardViewModel &status, std::optional<std::function<void()>> onDismiss,
+    std::optional<std::function<void()>> onRetry)
 {
     m_status = status;
     m_onDismiss = std::move(onDismiss);
+    m_onRetry = std::move(onRetry);
+    m_retry->setVisible(offersRetry());
     const StoneColor ink = systemStatusInk(status.semanticStatus);
     m_icon->setSymbol(systemStatusSymbol(status.displayState), ink);
     m_title->setText(status.title);
@@ -148,6 +170,17 @@ void SystemStatusRow::dismiss()
 {
     if (isDismissable())
         (*m_onDismiss)();
+}
+
+bool SystemStatusRow::offersRetry() const
+{
+    return m_onRetry && *m_onRetry;
+}
+
+void SystemStatusRow::retry()
+{
+    if (offersRetry())
+        (*m_onRetry)();
 }
 
 QString SystemStatusRow::accessibilityHint() const

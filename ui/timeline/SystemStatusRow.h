@@ -12,6 +12,7 @@ class QLabel;
 namespace quorell {
 
 class PlainSymbolButton;
+class RetryButton;
 class SystemStatusBadge;
 class SystemStatusIcon;
 
@@ -20,7 +21,9 @@ class SystemStatusIcon;
 // badge word, the message, the detail and an optional fourth line, in a
 // panel, and a dismiss button when the status can be dismissed and the
 // timeline gave a handler. Screen readers see one element with the view
-// model's label, a hint and, when dismissable, a "Dismiss" action.
+// model's label, a hint and, when dismissable, a "Dismiss" action. A status
+// about a message that never went out offers "Retry" too, when the timeline
+// gave a handler for it.
 class SystemStatusRow final : public QWidget
 {
     Q_OBJECT
@@ -28,18 +31,23 @@ class SystemStatusRow final : public QWidget
 public:
     explicit SystemStatusRow(QWidget *parent = nullptr);
 
-    void setInputs(const SystemStatusCardViewModel &status, std::optional<std::function<void()>> onDismiss);
+    void setInputs(const SystemStatusCardViewModel &status, std::optional<std::function<void()>> onDismiss,
+        std::optional<std::function<void()>> onRetry = std::nullopt);
 
     const SystemStatusCardViewModel &status() const { return m_status; }
     bool isDismissable() const;
     // Calls the handler when dismissable; the button and the accessibility
     // action both come here.
     void dismiss();
+    bool offersRetry() const;
+    // Calls the retry handler when there is one.
+    void retry();
     QString accessibilityHint() const;
 
 private:
     SystemStatusCardViewModel m_status;
     std::optional<std::function<void()>> m_onDismiss;
+    std::optional<std::function<void()>> m_onRetry;
     SystemStatusIcon *m_icon;
     QLabel *m_title;
     SystemStatusBadge *m_badge;
@@ -47,6 +55,7 @@ private:
     QLabel *m_detail;
     QLabel *m_nonDurable;
     PlainSymbolButton *m_dismiss;
+    RetryButton *m_retry;
 };
 
 } // namespace quorell

@@ -75,6 +75,54 @@ void ChatRetry::retryFailedTurn(const FailedTurnRetryIdentity &identity, const s
     m_chat.tasks().startLater([this, attempt](CancellationToken) { return runRetry(attempt); });
 }
 
+bool ChatRetry::canResendUnsentMessage() const
+{
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
+    return session && !session->isSending && !session->turnId() && session->error() && !session->isRehydrated()
+        && !m_isResolvingFailureRetry && !m_chat.sessionSync().isSending();
+}
+
+void ChatRetry::resendUnsentMessage()
+{
+    if (!canResendUnsentMessage())
+        return;
+    if (m_chat.isAgentSendBlocked()) {
+        m_chat.composer().setWorkspaceEventError(retryBlockedText);
+        return;
+    }
+    const std::shared_ptr<StreamingSession> unsent = m_chat.currentSession();
+    const ChatMessage message = unsent->pendingUserMessage;
+    m_chat.timeline().raiseTimelineRefreshGeneration();
+    const QString attemptId = m_chat.analytics().startTurnAttempt(TurnAttemptSurface::thread,
+        m_chat.addressing().turnRoute(unsent->roleId), {});
+    const std::shared_ptr<StreamingSession> session = m_chat.streamingManager().sender().sendMessage({
+        .threadId = m_chat.thread().id,
+        .content = message.content,
+        .roleId = unsent->roleId,
+        .roles = unsent->roles,
+        .fileAttachmentIds = message.fileAttachmentIds(),
+        .parentMessageId = message.parentMessageId,
+        .analyticsAttemptID = attemptId,
+        .clientMessageId = unsent->idempotencyKey,
+    });
+    if (!session) {
+        m_chat.analytics().finishTurnAttempt(attemptId, TurnAttemptOutcome::notAccepted,
+            AnalyticsFailureCategory::notReady);
+        return;
+    }
+    // The message stands once, where it stood.
+    QList<ChatMessage> messages = m_chat.messageList().messages();
+    const auto shown = std::find_if(messages.begin(), messages.end(),
+        [&message](const ChatMessage &candidate) { return candidate.id == message.id; });
+    if (shown == messages.end())
+        messages.append(session->pendingUserMessage);
+    else
+        *shown = session->pendingUserMessage;
+    m_chat.messageList().setMessages(std::move(messages));
+    m_chat.messagesDidChange();
+    m_chat.sessionSync().syncStreamingSession();
+}
+
 bool ChatRetry::isRetryStillCurrent(const std::optional<QDateTime> &movedAt,
     const FailedTurnRetryIdentity &identity) const
 {

@@ -23,6 +23,13 @@ public:
     // and the failure is still the newest message.
     bool isRetryStillCurrent(const std::optional<QDateTime> &movedAt, const FailedTurnRetryIdentity &identity) const;
 
+    // The thread's last message never started a turn: its session ended
+    // with an error before the backend answered the start.
+    bool canResendUnsentMessage() const;
+    // Sends that message again in its place, to the same agent, under the
+    // client message id it was first sent with.
+    void resendUnsentMessage();
+
 private:
     // What a retry holds from its start to its end.
     struct Attempt

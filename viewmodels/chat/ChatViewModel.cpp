@@ -187,6 +187,8 @@ void ChatViewModel::retryFailedTurn(const FailedTurnRetryIdentity &identity, con
 {
     m_context->retry().retryFailedTurn(identity, userId, movedAt);
 }
+bool ChatViewModel::canResendUnsentMessage() const { return m_context->retry().canResendUnsentMessage(); }
+void ChatViewModel::resendUnsentMessage() { m_context->retry().resendUnsentMessage(); }
 
 const std::optional<ThreadClaude> &ChatViewModel::claude() const { return m_context->claude().claude(); }
 const std::optional<ClaudeContext> &ChatViewModel::claudeContext() const { return m_context->claude().claudeContext(); }

@@ -280,6 +280,8 @@ public:
     bool isResolvingFailureRetry() const;
     void retryFailedTurn(const FailedTurnRetryIdentity &identity, const std::optional<QString> &userId,
         const std::optional<QDateTime> &movedAt);
+    bool canResendUnsentMessage() const;
+    void resendUnsentMessage();
 
     // --- Claude settings (ChatClaude)
 

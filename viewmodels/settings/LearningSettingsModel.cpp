@@ -4,6 +4,7 @@
 #include "base/error/Error.h"
 #include "base/text/UTF8.h"
 #include "platform/defaults/UserDefaults.h"
+#include "services/account/BackendUser.h"
 #include "services/learning/LearningPersistenceController.h"
 #include "services/learning/LearningRecords.h"
 
@@ -37,6 +38,10 @@ LearningSettingsModel::LearningSettingsModel(Dependencies dependencies, QObject 
     m_syncEnabled = m_deps.defaults.boolean(syncEnabledKey()).value_or(false);
     m_canAddSkills = m_deps.keyVerified();
     connect(&m_deps.store, &LearningPersistenceController::changed, this, [this] { reloadSkills(); });
+    connect(&m_deps.owner, &BackendUser::changed, this, [this](BackendUser::Field field) {
+        if (field == BackendUser::Field::id)
+            reloadSkills();
+    });
     reloadSkills();
 }
 
@@ -45,7 +50,7 @@ LearningSettingsModel::~LearningSettingsModel() = default;
 void LearningSettingsModel::reloadSkills()
 {
     // Records of no owner that this program writes match the literal "NONE".
-    const QString owner = m_deps.ownerId.value_or(QStringLiteral("NONE"));
+    const QString owner = m_deps.owner.id().value_or(QStringLiteral("NONE"));
     QList<SkillRow> rows;
     for (const AgentSkill &skill : m_deps.store.records().agentSkills) {
         if (skill.ownerId == owner)

@@ -14,6 +14,7 @@
 
 namespace quorell {
 
+class BackendUser;
 class LearningPersistenceController;
 struct LearningRecords;
 class UserDefaults;
@@ -44,8 +45,11 @@ public:
     {
         LearningPersistenceController &store;
         UserDefaults &defaults;
-        // The signed-in user's id; none lists only records owned by "NONE".
-        std::optional<QString> ownerId;
+        // The session's person: the skills listed are their id's, those
+        // owned by "NONE" until the record is in. The page is made before
+        // the record arrives at a start again, so it lists again when the
+        // id changes.
+        const BackendUser &owner;
         // Whether the account key is verified now; told through keyStatusChanged.
         std::function<bool()> keyVerified;
         // Stores the file's text as a skill that starts off; never fails.

@@ -223,6 +223,17 @@ void EnhancedChatTimeline::dismiss(const SystemStatusCardViewModel &card)
     m_dependencies.dismissCurrentError();
 }
 
+bool EnhancedChatTimeline::canResendUnsent(const SystemStatusCardViewModel &card) const
+{
+    return card.statusKey == QStringLiteral("local-stream-error-") + m_chat.thread().id
+        && m_chat.canResendUnsentMessage();
+}
+
+void EnhancedChatTimeline::resendUnsent()
+{
+    m_chat.resendUnsentMessage();
+}
+
 QList<QueuedMessage> EnhancedChatTimeline::queuedMessages() const
 {
     return ChatContext::get(m_chat).services().streamingManager.records().queuedMessages().value(m_chat.thread().id);

@@ -119,6 +119,10 @@ public:
 
     bool canDismiss() const;
     void dismiss(const SystemStatusCardViewModel &card);
+    // The thread's stream-error card, when the message it is about never
+    // started a turn: that message can be sent again from the card.
+    bool canResendUnsent(const SystemStatusCardViewModel &card) const;
+    void resendUnsent();
 
     // --- queued messages
 

@@ -58,6 +58,15 @@ TEST(SystemStatusCardViewModel, EachStateFixesItsTraits)
     }
 }
 
+TEST(SystemStatusCardViewModel, ALostConnectionIsToldAsAPersonReadsIt)
+{
+    const auto card =
+        SystemStatusCardViewModel::make(QStringLiteral("k"), State::localConnectionError, std::nullopt, QString(), false);
+    EXPECT_EQ(card.detail, QStringLiteral("Quorell couldn't reach the server from this computer. What the agent did, if "
+                                          "anything, shows once the connection is back."));
+    EXPECT_TRUE(card.accessibilityLabel.contains(card.detail));
+}
+
 TEST(SystemStatusCardViewModel, PreviewsBecomeReconnectingUnlessAllowed)
 {
     const auto hidden = SystemStatusCardViewModel::make(QStringLiteral("k1"), State::recoveredPreview, std::nullopt,

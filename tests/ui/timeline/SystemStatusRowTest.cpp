@@ -153,6 +153,32 @@ TEST_F(SystemStatusRowTest, TheButtonAndTheAccessibilityActionEachDismissOnce)
     EXPECT_EQ(dismissed, 2);
 }
 
+TEST_F(SystemStatusRowTest, RetryIsOfferedOnlyWithAHandler)
+{
+    SystemStatusRow &plain = place(localStatus(), countDismiss);
+    EXPECT_FALSE(plain.findChild<QWidget *>(QStringLiteral("system-status-retry"))->isVisibleTo(&plain));
+    EXPECT_EQ(actionNames(plain), QStringList{QStringLiteral("Dismiss")});
+    delete &plain;
+
+    int retried = 0;
+    host.resize(520, 200);
+    auto *row = new SystemStatusRow(&host);
+    row->setInputs(localStatus(), countDismiss, [&retried] { ++retried; });
+    row->setGeometry(0, 0, 520, row->sizeHint().height());
+    host.show();
+    row->show();
+    auto *retry = row->findChild<QWidget *>(QStringLiteral("system-status-retry"));
+    ASSERT_TRUE(retry->isVisibleTo(row));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_EQ(retried, 1);
+    EXPECT_EQ(dismissed, 0);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(row);
+    ASSERT_EQ(actionNames(*row), (QStringList{QStringLiteral("Retry"), QStringLiteral("Dismiss")}));
+    accessible->actionInterface()->doAction(QStringLiteral("Retry"));
+    EXPECT_EQ(retried, 2);
+    test::grabAndSave(host, QStringLiteral("SystemStatusRow-retry"));
+}
+
 TEST_F(SystemStatusRowTest, ShowsItsLinesAndWrapsALongTitle)
 {
     SystemStatusRow &row = place(localStatus(SystemStatusSemanticStatus::error), countDismiss);

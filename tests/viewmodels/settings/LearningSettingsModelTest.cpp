@@ -1,5 +1,6 @@
 #include "viewmodels/settings/LearningSettingsModel.h"
 
+#include "services/account/BackendUser.h"
 #include "services/learning/CloudSyncError.h"
 #include "services/learning/LearningPersistenceController.h"
 #include "services/learning/LearningRecords.h"
@@ -47,10 +48,12 @@ public:
 
     std::unique_ptr<LearningSettingsModel> makeModel(std::optional<QString> owner)
     {
+        if (owner)
+            person.set(learningUser(*owner));
         return std::make_unique<LearningSettingsModel>(LearningSettingsModel::Dependencies{
             .store = *store,
             .defaults = defaults,
-            .ownerId = std::move(owner),
+            .owner = person,
             .keyVerified = [this] { return verified; },
             .importSkillFile = [this](QString text, QUrl file) -> QCoro::Task<void> {
                 imported.append(file.fileName() + u':' + text);
@@ -73,7 +76,15 @@ public:
         return file.fileName();
     }
 
+    static User learningUser(const QString &id)
+    {
+        User user;
+        user.id = id;
+        return user;
+    }
+
     QTemporaryDir folder;
+    BackendUser person;
     test::FakeUserDefaults defaults;
     std::unique_ptr<LearningPersistenceController> store;
     bool verified = true;
@@ -104,8 +115,18 @@ TEST_F(LearningSettingsModelTest, TheListIsTheOwnersSkillsByTitleAndFollowsTheSt
     ASSERT_TRUE(test::pumpUntil([&] { return model->skills().size() == 2; }));
     EXPECT_EQ(store->records().agentSkills.size(), 4) << "another owner's records stay";
 
-    EXPECT_EQ(learningTitles(*makeModel(std::nullopt)), QStringList{QStringLiteral("Nobody's")})
+}
+
+TEST_F(LearningSettingsModelTest, ThePersonsSkillsShowOnceTheirRecordArrives)
+{
+    const auto model = makeModel(std::nullopt);
+    EXPECT_EQ(learningTitles(*model), QStringList{QStringLiteral("Nobody's")})
         << "without an owner only the literal NONE matches";
+    person.set(learningUser(QStringLiteral("u1")));
+    EXPECT_EQ(learningTitles(*model), (QStringList{QStringLiteral("Answering (on)"), QStringLiteral("Unknown Skill"),
+                                          QStringLiteral("Writing")}));
+    person.set(std::nullopt);
+    EXPECT_EQ(learningTitles(*model), QStringList{QStringLiteral("Nobody's")});
 }
 
 TEST_F(LearningSettingsModelTest, SkillsCanBeAddedOnlyWithAVerifiedKeyAndAnImportErrorShowsFirst)
