@@ -7,6 +7,8 @@
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -124,6 +126,34 @@ testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, const QStrin
             return person.click(item);
     }
     return shown;
+}
+
+// Opens the detail of the row titled title. Under load the list may be drawn
+// again under the click, which then opens nothing: the person clicks the row
+// once more.
+testing::AssertionResult tasksRoadOpenDetail(Person &person, const QString &title)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QPointer<QWidget> row = tasksRoadRow(person, title);
+        if (!row)
+            return testing::AssertionFailure() << "no row of " << title.toStdString();
+        if (auto clicked = person.click(row); !clicked)
+            return clicked;
+        if (person.waitUntil([] { return shownNamed<QDialog>(QStringLiteral("TaskDetailSheet")) != nullptr; },
+                QStringLiteral("the detail"), 3s))
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the detail of " << title.toStdString() << " never opened";
+}
+
+// The button of a row that reads text.
+QAbstractButton *tasksRoadButtonIn(QWidget *row, const QString &text)
+{
+    for (QAbstractButton *button : row ? row->findChildren<QAbstractButton *>() : QList<QAbstractButton *>()) {
+        if (button->isVisible() && button->text() == text)
+            return button;
+    }
+    return nullptr;
 }
 
 // A person opens their wyrle's tasks, switches to the board and back
@@ -281,18 +311,8 @@ TEST_P(TasksRoad, APersonRenamesATaskAndGivesItADueDateInItsDetail)
     ASSERT_TRUE(openStudioTasks(person));
 
     // A task from Slack is the one whose title renames it.
-    // Under load the list may be drawn again under the click, which then
-    // opens nothing: the person clicks the row once more.
     QAbstractButton *rename = nullptr;
-    bool detailOpened = false;
-    for (int attempt = 0; attempt < 3 && !detailOpened; ++attempt) {
-        QPointer<QWidget> row = tasksRoadRow(person, QStringLiteral("Send Jonas the venue contract"));
-        ASSERT_TRUE(row);
-        ASSERT_TRUE(person.click(row));
-        detailOpened = person.waitUntil([] { return shownNamed<QDialog>(QStringLiteral("TaskDetailSheet")) != nullptr; },
-            QStringLiteral("the detail"), 3s);
-    }
-    ASSERT_TRUE(detailOpened);
+    ASSERT_TRUE(tasksRoadOpenDetail(person, QStringLiteral("Send Jonas the venue contract")));
     ASSERT_TRUE(person.waitUntil([&] { return (rename = shownNamed<QAbstractButton>(QStringLiteral("task-detail-rename"))); },
         QStringLiteral("the detail's rename")));
     person.look(QStringLiteral("detail"));
@@ -386,6 +406,72 @@ TEST_P(TasksRoad, APersonTakesAMentionOnMe)
         QStringLiteral("the mention answered")));
     EXPECT_TRUE(tasksRoadRow(person, mention)) << "the mention's task is in the list";
     person.look(QStringLiteral("on-me-taken"));
+}
+
+// On Studio's tasks, the person answers a Slack mention "Mine": the task it
+// made shows up, its detail shows the Slack message, and once an agent was
+// told to do it the detail names the thread the agent works in.
+TEST_P(TasksRoad, APersonTakesASlackMentionAndHandsItToAnAgent)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("tasks-road-slack-mention"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openStudioTasks(person));
+    const QString message = QStringLiteral("Can you check the launch checklist before Friday?");
+    ASSERT_TRUE(person.waitToSeeContaining(message, 10s));
+    const QString rowName = QStringLiteral("slack-mention:slack:C0DEMO1:1735500000.000100");
+    QAbstractButton *mine = tasksRoadButtonIn(shownNamed<QWidget>(rowName), QStringLiteral("Mine"));
+    ASSERT_TRUE(mine);
+    ASSERT_TRUE(person.click(mine));
+    ASSERT_TRUE(person.waitUntil([&] { return !shownNamed<QWidget>(rowName); }, QStringLiteral("the mention answered")));
+    ASSERT_TRUE(tasksRoadRow(person, message)) << "the task the mention made is in the list";
+    person.look(QStringLiteral("slack-mention-taken"));
+
+    ASSERT_TRUE(tasksRoadOpenDetail(person, message));
+    // Read at once: the message is the one the mention showed.
+    QLabel *slackText = nullptr;
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            slackText = shownNamed<QLabel>(QStringLiteral("slack-task-message-text"));
+            return slackText || shownNamed<QWidget>(QStringLiteral("slack-task-message-status"));
+        },
+        QStringLiteral("the Slack message read"), 10s));
+    ASSERT_TRUE(slackText) << person.seenTexts().join(u'|').toStdString();
+    EXPECT_EQ(slackText->text(), message);
+    EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Slack didn't return this message")));
+    person.look(QStringLiteral("slack-task-detail"));
+
+    QWidget *doIt = nullptr;
+    for (QWidget *widget : shownNamed<QDialog>(QStringLiteral("TaskDetailSheet"))->findChildren<QWidget *>()) {
+        if (widget->objectName().startsWith(QStringLiteral("task-do-it:")) && person.sees(*widget))
+            doIt = widget;
+    }
+    ASSERT_TRUE(doIt) << person.seenTexts().join(u'|').toStdString();
+    // The menu runs its own loop inside the press: the person picks the
+    // Editor, whose entry also names its connection, as it shows there.
+    bool choseEditor = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        auto *agents = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        for (QAction *action : agents ? agents->actions() : QList<QAction *>()) {
+            if (action->isEnabled() && action->text().startsWith(QStringLiteral("Editor"))) {
+                watch.stop();
+                choseEditor = true;
+                const QPoint at = agents->actionGeometry(action).center();
+                QTest::mouseMove(agents->windowHandle(), at);
+                QTest::mouseClick(agents->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+                return;
+            }
+        }
+    });
+    watch.start(20);
+    ASSERT_TRUE(person.click(doIt));
+    ASSERT_TRUE(person.waitUntil([&] { return choseEditor; }, QStringLiteral("the Editor among the agents")));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("From the thread: ") + message, 10s))
+        << person.seenTexts().join(u'|').toStdString();
+    EXPECT_FALSE(person.seesTextContaining(QStringLiteral("an untitled thread")));
+    person.look(QStringLiteral("slack-task-handed-off"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TasksRoad, roadWindowSizes(), windowSizeName);

@@ -5,6 +5,7 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -215,6 +216,32 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
         [&] { return agentLifecycleFormPart(person, QStringLiteral("Runs on")) != nullptr; },
         QStringLiteral("the Runs on pull-down")));
     ASSERT_TRUE(agentLifecycleRetype(person, QStringLiteral("Name"), QStringLiteral("Scout")));
+    // Every connection offers something to choose by name: one that lists no
+    // models is chosen by its own.
+    // The menu runs its own loop inside the press: the person reads it as it
+    // shows there, then closes it.
+    QStringList offered;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        auto *runsOn = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!runsOn || !runsOn->isVisible())
+            return;
+        watch.stop();
+        for (const QAction *item : runsOn->actions()) {
+            if (!item->isSeparator())
+                offered << item->text();
+        }
+        person.look(QStringLiteral("runs-on-choices"));
+        QTest::keyClick(runsOn->windowHandle(), Qt::Key_Escape);
+    });
+    watch.start(20);
+    ASSERT_TRUE(person.click(agentLifecycleFormPart(person, QStringLiteral("Runs on"))));
+    ASSERT_TRUE(person.waitUntil([&] { return !offered.isEmpty() && !QApplication::activePopupWidget(); },
+        QStringLiteral("the Runs on menu read and closed")));
+    EXPECT_FALSE(offered.contains(QString())) << offered.join(u'|').toStdString();
+    const qsizetype hermes = offered.indexOf(QStringLiteral("Studio Hermes, off in Studio"));
+    ASSERT_GE(hermes, 0) << offered.join(u'|').toStdString();
+    EXPECT_EQ(offered.value(hermes + 1), QStringLiteral("Studio Hermes"));
     ASSERT_TRUE(person.choose(agentLifecycleFormPart(person, QStringLiteral("Runs on")),
         QStringLiteral("GPT-4o · Chat support unverified")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Work OpenAI is off in Studio. Saving turns it on here.")));

@@ -84,7 +84,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveModelCatalogRoutes(backend, store);
     demo::serveWyrleConnectionRoutes(backend, store);
     demo::serveSharedProposalRoutes(backend, store);
-    demo::serveTaskRoutes(backend, store);
+    const demo::AddDemoTask addTask = demo::serveTaskRoutes(backend, store);
     demo::serveProviderAccountRoutes(backend, store);
     demo::serveProviderAccountCreationRoutes(backend, store);
     demo::serveProviderSignInRoutes(backend, store);
@@ -104,8 +104,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveChatUploadRoutes(backend, store);
     const demo::StartAgentTurn startAgentTurn = demo::serveTurnRoutes(backend, store, agentPause, pieces, longAnswerBytes);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
-    demo::serveSlackRoutes(backend, store);
-    demo::serveSlackTaskMessageRoutes(backend, store);
+    demo::serveSlackRoutes(backend, store,
+        {.addTask = addTask, .keepMessage = demo::serveSlackTaskMessageRoutes(backend, store)});
     demo::serveWyrleConnectedAppRoutes(backend, store, demo::serveConnectedAppRoutes(backend, store));
     demo::serveResourcePickerRoutes(backend, store);
     // The computers the demo user lets agents work on register and keep

@@ -38,14 +38,15 @@ const std::any *find(const QWidget *start, QLatin1StringView key)
 FocusedValues::FocusedValues(QObject *parent)
     : QObject(parent)
 {
-    connect(qApp, &QApplication::focusChanged, this, &FocusedValues::chainMoved);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &FocusedValues::chainMoved);
-    watchChain();
+    connect(qApp, &QApplication::focusChanged, this, &FocusedValues::windowMoved);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &FocusedValues::windowMoved);
+    windowMoved();
 }
 
 FocusedValues::~FocusedValues()
 {
-    unwatchChain();
+    if (m_window)
+        m_window->removeEventFilter(this);
 }
 
 QWidget *FocusedValues::origin()
@@ -57,45 +58,65 @@ QWidget *FocusedValues::origin()
     return focused ? focused : window;
 }
 
+const std::any *FocusedValues::find(QLatin1StringView key) const
+{
+    QWidget *window = QApplication::activeWindow();
+    if (!window)
+        return nullptr;
+    if (QWidget *focused = window->focusWidget())
+        return focus::find(focused, key);
+    if (const std::any *own = focus::find(window, key))
+        return own;
+    // Focus is nowhere in the window (a click on what takes none, a page
+    // that hid the focused field): the window's shown screens still offer
+    // their values, as they did to the keys and menus a moment before.
+    const QString name(key);
+    for (const QPointer<FocusedValueStore> &store : m_windowStores) {
+        if (!store || store->widget().window() != window || !store->widget().isVisible())
+            continue;
+        if (const std::any *value = store->value(name))
+            return value;
+    }
+    return nullptr;
+}
+
 bool FocusedValues::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool storeAdded = event->type() == QEvent::ChildAdded
-                            && qobject_cast<FocusedValueStore *>(static_cast<QChildEvent *>(event)->child());
-    if (storeAdded)
-        chainMoved();
+    if (watched == m_window && event->type() == FocusedValueStoreEvent::eventType()) {
+        FocusedValueStore *store = static_cast<FocusedValueStoreEvent *>(event)->store;
+        m_windowStores.removeAll(nullptr);
+        if (store && !m_windowStores.contains(store))
+            m_windowStores.append(store);
+        Q_EMIT changed();
+    }
     return QObject::eventFilter(watched, event);
 }
 
-void FocusedValues::chainMoved()
+void FocusedValues::windowMoved()
 {
-    unwatchChain();
-    watchChain();
+    QWidget *window = QApplication::activeWindow();
+    if (window != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        m_windowStores.clear();
+        if (m_window) {
+            m_window->installEventFilter(this);
+            QMetaObject::invokeMethod(this, &FocusedValues::findWindowStores, Qt::QueuedConnection);
+        }
+    }
     Q_EMIT changed();
 }
 
-// Only the focus chain can change a value that is read: its widgets are
-// watched for a store that appears, and their stores for every publication.
-// A widget that moves elsewhere is hidden, which moves focus too.
-void FocusedValues::watchChain()
+void FocusedValues::findWindowStores()
 {
-    for (QWidget *widget = origin(); widget; widget = widget->parentWidget()) {
-        widget->installEventFilter(this);
-        m_chain.append(widget);
-        if (FocusedValueStore *store = FocusedValueStore::of(*widget))
-            m_storeConnections.append(connect(store, &FocusedValueStore::changed, this, &FocusedValues::changed));
+    if (!m_window)
+        return;
+    for (FocusedValueStore *store : m_window->findChildren<FocusedValueStore *>()) {
+        if (!m_windowStores.contains(store))
+            m_windowStores.append(store);
     }
-}
-
-void FocusedValues::unwatchChain()
-{
-    for (const QPointer<QWidget> &widget : std::as_const(m_chain)) {
-        if (widget)
-            widget->removeEventFilter(this);
-    }
-    m_chain.clear();
-    for (const QMetaObject::Connection &connection : std::as_const(m_storeConnections))
-        disconnect(connection);
-    m_storeConnections.clear();
+    Q_EMIT changed();
 }
 
 } // namespace quorell

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace quorell {
 
+class FocusedValueStore;
+
 // A key names one focused value and fixes its type:
 //
 //     struct StopTurnKey {
@@ -45,9 +47,10 @@ void publishFocusedValue(QWidget &widget, std::optional<typename K::Value> value
         focus::withdraw(widget, K::name);
 }
 
-// The values the key window's focus publishes: those of its focus widget or,
-// key by key, of that widget's nearest ancestor that publishes one. With no
-// active window every value is absent.
+// The values the key window's focus publishes: key by key, those of its focus
+// widget or of that widget's nearest ancestor that publishes one. A window
+// with no focus widget offers its own, else those of its shown widgets that
+// publish one (the first found). With no active window every value is absent.
 class FocusedValues final : public QObject
 {
     Q_OBJECT
@@ -59,7 +62,7 @@ public:
     template<FocusedValueKey K>
     std::optional<typename K::Value> value() const
     {
-        const auto *found = std::any_cast<typename K::Value>(focus::find(origin(), K::name));
+        const auto *found = std::any_cast<typename K::Value>(find(K::name));
         if (!found)
             return std::nullopt;
         return *found;
@@ -70,20 +73,24 @@ public:
     static QWidget *origin();
 
 Q_SIGNALS:
-    // Focus moved, the active window changed, or a widget on the focus chain
-    // published or withdrew a value: any value may read differently now.
+    // Focus moved, the active window changed, or a widget of the active
+    // window published, withdrew, showed or hid its values: any value may
+    // read differently now.
     void changed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void chainMoved();
-    void watchChain();
-    void unwatchChain();
+    const std::any *find(QLatin1StringView key) const;
+    void windowMoved();
+    // The window's stores as they are once the loop turns: a focus change
+    // may come from inside a widget's destruction, where its tree is no
+    // place to search.
+    void findWindowStores();
 
-    QList<QPointer<QWidget>> m_chain;
-    QList<QMetaObject::Connection> m_storeConnections;
+    QPointer<QWidget> m_window; // the active window, watched for its stores' news
+    QList<QPointer<FocusedValueStore>> m_windowStores; // found, then heard from
 };
 
 } // namespace quorell

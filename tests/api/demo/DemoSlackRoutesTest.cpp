@@ -1,19 +1,23 @@
 // The demo's Slack answering state read through the app's own records: the
 // holds of a real reply, before and after an item was removed, are written
 // back exactly as the backend sent them; a Slack task's message reads as the
-// task detail reads it.
+// task detail reads it; a mention answered "Mine" is a task of its message.
 
 #include "api/slack/SlackAnswersAPI.h"
 #include "api/slack/SlackMentionsAPI.h"
+#include "api/tasks/TaskEndpoints.h"
 
 #include "base/json/Document.h"
 #include "models/slack/SlackAnswers.h"
 #include "models/slack/SlackMention.h"
+#include "models/tasks/TaskItem.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
 
 #include <QtCore/QJsonDocument>
+
+#include <algorithm>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -81,4 +85,24 @@ TEST_F(DemoSlackRoutesTest, ASlackTasksMessageComesAfterOneUnavailableRead)
     EXPECT_EQ(direct.status, SlackTaskMessage::directMessageStatus);
     EXPECT_EQ(runTask(SlackMentionsAPI::taskMessage(u8("no-such-task"), *signedIn, *client)).status,
         SlackTaskMessage::unavailableStatus);
+}
+
+TEST_F(DemoSlackRoutesTest, AMentionAnsweredMineBecomesASlackTaskWhoseMessageReadsAtOnce)
+{
+    const SlackMentions waiting = runTask(SlackMentionsAPI::list(demoSlackStudioWyrle, *signedIn, *client));
+    ASSERT_FALSE(waiting.mentions.isEmpty());
+    const SlackMention mention = waiting.mentions.first();
+
+    const std::optional<QString> taskId = runTask(SlackMentionsAPI::answer(mention, true, *signedIn, *client));
+    ASSERT_TRUE(taskId);
+    const QList<TaskItem> tasks = runTask(fetchWyrleTasks(demoSlackStudioWyrle, signedIn, *client));
+    const auto made = std::find_if(tasks.cbegin(), tasks.cend(), [&](const TaskItem &t) { return t.id == *taskId; });
+    ASSERT_NE(made, tasks.cend());
+    EXPECT_EQ(made->title, mention.text);
+    EXPECT_EQ(made->payload.source, u8("slack"));
+    ASSERT_TRUE(made->payload.sourceLink());
+    EXPECT_EQ(made->payload.sourceLink()->url, *mention.permalink);
+
+    const SlackTaskMessage message = runTask(SlackMentionsAPI::taskMessage(*taskId, *signedIn, *client));
+    EXPECT_EQ(message.text, mention.text);
 }

@@ -1,7 +1,7 @@
 // The demo's tasks through the app's own task endpoints: the seeded tasks
 // list, and a task is pinned, given a due day and reminded as the backend
 // would; a creation sent twice makes one task; a mention answered "Mine"
-// becomes a task.
+// becomes a task; a task linked to a thread carries that thread's title.
 
 #include "api/tasks/TaskEndpoints.h"
 #include "api/tasks/TaskMentionsAPI.h"
@@ -130,4 +130,18 @@ TEST_F(DemoTaskRoutesTest, AMentionAnsweredMineBecomesATask)
     const std::optional<APIError> again = apiErrorOf(TaskMentionsAPI::answer(mention, false, signedIn, *client));
     ASSERT_TRUE(again && again->caseAs<apierror::HTTPError>());
     EXPECT_EQ(again->caseAs<apierror::HTTPError>()->statusCode, 409);
+}
+
+TEST_F(DemoTaskRoutesTest, ATaskLinkedToAThreadNamesItByThatThreadsTitle)
+{
+    const QString notes = u8("7d1e0c3a-0003-4b00-9000-000000000003");
+    const QString weeklyPlanning = u8("c1d2e3f4-0001-4a00-8000-000000000001");
+    TaskChange link;
+    link.threadId = weeklyPlanning;
+    const TaskItem linked = runTask(updateTask(notes, link, signedIn, *client));
+    EXPECT_EQ(linked.threadId, weeklyPlanning);
+    EXPECT_EQ(linked.threadTitle, u8("Weekly planning"));
+    const std::optional<TaskItem> listedAfter = listed(demoTasksStudioWyrle, notes);
+    ASSERT_TRUE(listedAfter);
+    EXPECT_EQ(listedAfter->threadTitle, u8("Weekly planning"));
 }

@@ -1,5 +1,6 @@
 #include "ui/focus/FocusedValues.h"
 
+#include <QtCore/QStringList>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -68,7 +69,7 @@ TEST_F(FocusedValuesTest, EachKeyComesFromTheNearestPublisherAboveTheFocus)
     EXPECT_EQ(values.value<CountFocusKey>(), 1);
 }
 
-TEST_F(FocusedValuesTest, TellsOfFocusMovesAndOfPublicationsOnTheFocusChain)
+TEST_F(FocusedValuesTest, TellsOfFocusMovesAndOfEveryPublicationInTheWindow)
 {
     fields[0]->setFocus();
     QSignalSpy changed(&values, &FocusedValues::changed);
@@ -79,11 +80,11 @@ TEST_F(FocusedValuesTest, TellsOfFocusMovesAndOfPublicationsOnTheFocusChain)
     // The first value a widget publishes, then later ones.
     changed.clear();
     publishFocusedValue<CountFocusKey>(*screens[1], 5);
-    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(values.value<CountFocusKey>(), 5);
     changed.clear();
     publishFocusedValue<CountFocusKey>(window, 1);
-    EXPECT_EQ(changed.count(), 2); // the window's first value: its store appears, then the value
+    EXPECT_EQ(changed.count(), 1);
     changed.clear();
     publishFocusedValue<CountFocusKey>(*screens[1], 6);
     EXPECT_EQ(changed.count(), 1);
@@ -93,16 +94,59 @@ TEST_F(FocusedValuesTest, TellsOfFocusMovesAndOfPublicationsOnTheFocusChain)
     publishFocusedValue<CountFocusKey>(*screens[1], std::nullopt); // nothing was there
     EXPECT_EQ(changed.count(), 2);
 
-    // Off the chain nothing is read, so nothing needs telling.
+    // Off the focus chain a value is told but not read while focus is here.
     publishFocusedValue<CountFocusKey>(*screens[0], 8);
+    EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(values.value<CountFocusKey>(), 1);
-
-    // Once focus is elsewhere, the old chain is no longer watched.
     fields[0]->setFocus();
-    changed.clear();
-    publishFocusedValue<CountFocusKey>(*screens[1], 9);
-    EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(values.value<CountFocusKey>(), 8);
+
+    // Another window's publications are not this one's.
+    QWidget other;
+    auto *elsewhere = new QWidget(&other);
+    other.show();
+    changed.clear();
+    publishFocusedValue<LabelFocusKey>(*elsewhere, QStringLiteral("elsewhere"));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(values.value<LabelFocusKey>(), std::nullopt);
+}
+
+// A click on what takes no focus, or a page that hid the focused field,
+// leaves the window without a focus widget: its shown screens still publish.
+TEST_F(FocusedValuesTest, AWindowWhoseFocusIsNowhereReadsItsShownScreens)
+{
+    publishFocusedValue<LabelFocusKey>(*screens[1], QStringLiteral("second"));
+    if (QWidget *focused = window.focusWidget())
+        focused->clearFocus();
+    ASSERT_EQ(window.focusWidget(), nullptr);
+    EXPECT_EQ(values.value<LabelFocusKey>(), QStringLiteral("second"));
+
+    QSignalSpy changed(&values, &FocusedValues::changed);
+    screens[1]->hide();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(values.value<LabelFocusKey>(), std::nullopt);
+    changed.clear();
+    screens[1]->show();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(values.value<LabelFocusKey>(), QStringLiteral("second"));
+
+    // The focused field going leaves focus nowhere from inside its screen's
+    // destruction: what is read there comes from the screens still shown.
+    fields[0]->setFocus();
+    QStringList readWhileGoing;
+    const QMetaObject::Connection reading = QObject::connect(&values, &FocusedValues::changed, &window,
+        [&] { readWhileGoing << values.value<LabelFocusKey>().value_or(QString()); });
+    delete screens[0];
+    QObject::disconnect(reading);
+    ASSERT_FALSE(readWhileGoing.isEmpty());
+    EXPECT_EQ(readWhileGoing.last(), QStringLiteral("second"));
+
+    // A screen that goes takes its values along, and says so once it went.
+    delete screens[1];
+    EXPECT_EQ(values.value<LabelFocusKey>(), std::nullopt);
+    changed.clear();
+    QCoreApplication::sendPostedEvents(&window);
+    EXPECT_GE(changed.count(), 1);
 }
 
 TEST_F(FocusedValuesTest, NoActiveWindowMeansNoValues)

@@ -537,6 +537,19 @@ TEST_F(ShellCommandsTest, ShortcutsReachOnlyEnabledItems)
                                   QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::memory))}));
 }
 
+// With the window in front but nothing in it focused, the Go keys and items
+// still reach the screen that published them.
+TEST_F(ShellCommandsTest, AWindowWithNothingFocusedStillTakesItsShortcutsAndClicks)
+{
+    publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions({menuWyrle("a")}, u"a"_qs));
+    fields[0]->clearFocus();
+    ASSERT_EQ(window.focusWidget(), nullptr);
+    QTest::keyClick(window.windowHandle(), Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+    item(commands->goMenu(), u"Memory"_qs)->trigger();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::tasks)),
+                                  QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::memory))}));
+}
+
 TEST_F(ShellCommandsTest, AWindowClosingWhileInFrontTakesItsCommandsAlong)
 {
     auto *front = new QMainWindow;

@@ -36,10 +36,14 @@ void serveAIConnectionRoutes(FakeBackend &backend, const std::shared_ptr<DemoSto
             const std::optional<QJsonObject> account = demoConnection(*store, accountId);
             if (!account)
                 return connectionNotFound();
+            // Without a catalogue of its own a connection lists its default
+            // model alone, and nothing when it has none (a server that runs
+            // what it is set up for).
             const QString model = (*account)[QStringLiteral("default_model")].toString();
-            QJsonObject status = demoModelCatalog(accountId).value_or(QJsonObject{
-                {QStringLiteral("model_metadata"), QJsonArray{QJsonObject{{QStringLiteral("id"), model}}}},
-                {QStringLiteral("recommended_model"), model}});
+            QJsonObject status = demoModelCatalog(accountId).value_or(!model.isEmpty()
+                    ? QJsonObject{{QStringLiteral("model_metadata"), QJsonArray{QJsonObject{{QStringLiteral("id"), model}}}},
+                          {QStringLiteral("recommended_model"), model}}
+                    : QJsonObject{{QStringLiteral("model_metadata"), QJsonArray{}}});
             status.insert(QStringLiteral("provider_account_id"), accountId);
             status.insert(QStringLiteral("status"), QStringLiteral("ready"));
             return Reply::json(status);

@@ -3,6 +3,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/Records.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
 #include <QtCore/QDateTime>
@@ -120,8 +121,26 @@ Reply mentionsOf(const DemoSlack &slack, const std::optional<QString> &wyrleId)
     return Reply::json(QJsonObject{{QStringLiteral("mentions"), mentions}, {QStringLiteral("complete"), true}});
 }
 
+// The task "Mine" makes of a mention: titled with its message and linked to
+// it in Slack, gathered from Slack for the user who answered.
+QJsonObject demoMentionTask(const QJsonValue &mention, const QString &userId)
+{
+    const QString now = nowStamp();
+    QJsonObject payload{{QStringLiteral("stage"), QStringLiteral("backlog")},
+        {QStringLiteral("source"), QStringLiteral("slack")}, {QStringLiteral("created_by"), userId}};
+    if (const QJsonValue permalink = mention[QStringLiteral("permalink")]; permalink.isString()) {
+        payload.insert(QStringLiteral("slack"), QJsonObject{{QStringLiteral("url"), permalink},
+                                                    {QStringLiteral("channel_label"), mention[QStringLiteral("channel_label")]}});
+    }
+    return {{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+        {QStringLiteral("wyrle_id"), mention[QStringLiteral("wyrle_id")]},
+        {QStringLiteral("title"), mention[QStringLiteral("text")].toString().trimmed()},
+        {QStringLiteral("status"), QStringLiteral("open")}, {QStringLiteral("payload"), payload},
+        {QStringLiteral("created_at"), now}, {QStringLiteral("updated_at"), now}};
+}
+
 // The mention named by the body's channel and timestamp leaves the list.
-Reply answerMention(DemoSlack &slack, const Request &request)
+Reply answerMention(DemoSlack &slack, const SlackMentionTasks &made, const QString &userId, const Request &request)
 {
     const QJsonObject body = request.json().object();
     if (!body.value(QStringLiteral("mine")).isBool())
@@ -134,8 +153,11 @@ Reply answerMention(DemoSlack &slack, const Request &request)
             slack.mentions.removeAt(i);
             if (!body.value(QStringLiteral("mine")).toBool())
                 return Reply::json(QJsonObject{});
-            return Reply::json(
-                QJsonObject{{QStringLiteral("task_id"), QUuid::createUuid().toString(QUuid::WithoutBraces)}});
+            const QJsonObject task = demoMentionTask(mention, userId);
+            const QString taskId = task[QStringLiteral("id")].toString();
+            made.keepMessage(taskId, mention[QStringLiteral("text")].toString());
+            made.addTask(task);
+            return Reply::json(QJsonObject{{QStringLiteral("task_id"), taskId}});
         }
     }
     return detail(QStringLiteral("Mention not found"), 404);
@@ -143,7 +165,7 @@ Reply answerMention(DemoSlack &slack, const Request &request)
 
 } // namespace
 
-void serveSlackRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
+void serveSlackRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store, SlackMentionTasks made)
 {
     const QJsonObject seed = fixture(QStringLiteral("demo/slack.json")).object();
     const auto slack = std::make_shared<DemoSlack>(DemoSlack{.answers = seed[QStringLiteral("answers")].toObject(),
@@ -192,7 +214,10 @@ void serveSlackRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &st
     }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/slack/mentions")
         .always(ofWyrle([](DemoSlack &s, const Request &request) { return mentionsOf(s, wyrleOf(request)); }));
-    backend.on("POST", "/api/v1/wyrles/{wyrle_id}/slack/mentions").always(ofWyrle(answerMention));
+    backend.on("POST", "/api/v1/wyrles/{wyrle_id}/slack/mentions")
+        .always(ofWyrle([store, made = std::move(made)](DemoSlack &s, const Request &request) {
+            return answerMention(s, made, store->userId(), request);
+        }));
 }
 
 } // namespace quorell::fake::demo

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tools/fakebackend/demo/SlackTaskMessageRoutes.h"
+#include "tools/fakebackend/demo/TaskRoutes.h"
+
 #include <memory>
 
 namespace quorell::fake {
@@ -13,7 +16,13 @@ class DemoStore;
 // Answer from Slack per wyrle (the switch, its renewal and its holds), the
 // agents that could answer, and the Slack mentions waiting for "Mine" or "Not
 // Mine", seeded from demo/slack.json. An answered mention leaves the list; a
-// "Mine" answer names the task it made.
-void serveSlackRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
+// "Mine" answer makes a task of the message, whose Slack message is its text,
+// and names it.
+struct SlackMentionTasks
+{
+    AddDemoTask addTask;
+    KeepSlackTaskMessage keepMessage;
+};
+void serveSlackRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store, SlackMentionTasks made);
 
 } // namespace quorell::fake::demo

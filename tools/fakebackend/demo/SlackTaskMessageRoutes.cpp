@@ -27,7 +27,7 @@ Reply demoSlackUnavailable()
 
 } // namespace
 
-void serveSlackTaskMessageRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
+KeepSlackTaskMessage serveSlackTaskMessageRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
     const auto messages = std::make_shared<QHash<QString, DemoSlackTaskMessage>>();
     const QJsonArray seed = fixture(QStringLiteral("demo/slack_task_messages.json")).object()[QStringLiteral("messages")].toArray();
@@ -47,6 +47,10 @@ void serveSlackTaskMessageRoutes(FakeBackend &backend, const std::shared_ptr<Dem
         }
         return Reply::json(message->reply);
     }));
+    return [messages](const QString &taskId, const QString &text) {
+        messages->insert(taskId, DemoSlackTaskMessage{
+            .reply = {{QStringLiteral("text"), text}, {QStringLiteral("status"), QStringLiteral("ok")}}});
+    };
 }
 
 } // namespace quorell::fake::demo

@@ -32,6 +32,30 @@ struct DemoTasks
 const QString kDemoTaskId = QStringLiteral("task_id");
 const QString kTaskWyrleId = QStringLiteral("wyrle_id");
 
+// A task names its thread by the title that thread has now, as the backend
+// joins it: a thread made for a task and titled later, or renamed, shows so.
+QJsonObject demoTaskAsListed(QJsonObject task, const DemoStore &store)
+{
+    const QString threadId = task[QStringLiteral("thread_id")].toString();
+    const std::optional<QJsonObject> thread = threadId.isEmpty() ? std::nullopt : store.thread(threadId);
+    if (!thread)
+        return task;
+    const QJsonValue title = (*thread)[QStringLiteral("title")];
+    if (title.isString())
+        task.insert(QStringLiteral("thread_title"), title);
+    else
+        task.remove(QStringLiteral("thread_title"));
+    return task;
+}
+
+QJsonArray demoTasksAsListed(const QJsonArray &tasks, const DemoStore &store)
+{
+    QJsonArray listed;
+    for (const QJsonValue &task : tasks)
+        listed.append(demoTaskAsListed(task.toObject(), store));
+    return listed;
+}
+
 QString demoStamp(const QDateTime &time)
 {
     return time.toUTC().toString(Qt::ISODate);
@@ -163,7 +187,7 @@ Reply demoCreateTask(DemoTasks &book, const DemoStore &store, const Request &req
     return Reply::json(task, 201);
 }
 
-Reply demoChangeTask(DemoTasks &book, const Request &request)
+Reply demoChangeTask(DemoTasks &book, const DemoStore &store, const Request &request)
 {
     const QJsonObject body = request.json().object();
     return withDemoTask(book, request, [&](QJsonObject &task) -> std::variant<Reply, QString> {
@@ -185,7 +209,7 @@ Reply demoChangeTask(DemoTasks &book, const Request &request)
         }
         task.insert(QStringLiteral("payload"), payload);
         task.insert(QStringLiteral("updated_at"), nowStamp());
-        return Reply::json(task);
+        return Reply::json(demoTaskAsListed(task, store));
     });
 }
 
@@ -289,7 +313,7 @@ QJsonObject demoMentionList(const QJsonArray &mentions)
 
 } // namespace
 
-void serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
+AddDemoTask serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
     const auto book = std::make_shared<DemoTasks>();
     const QJsonObject seed = fixture(QStringLiteral("demo/tasks.json")).object();
@@ -303,8 +327,8 @@ void serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
     for (const QJsonValue &comment : fixture(QStringLiteral("demo/task_mentions.json"))[QStringLiteral("mentions")].toArray())
         book->mentions.append(comment);
 
-    backend.on("GET", "/api/v1/tasks").always(signedIn(store, [book](const Request &) {
-        return Reply::json(book->tasks);
+    backend.on("GET", "/api/v1/tasks").always(signedIn(store, [store, book](const Request &) {
+        return Reply::json(demoTasksAsListed(book->tasks, *store));
     }));
     backend.on("POST", "/api/v1/tasks").always(signedIn(store, [store, book](const Request &request) {
         return demoCreateTask(*book, *store, request);
@@ -317,8 +341,8 @@ void serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
     backend.on("GET", "/api/v1/tasks/mentions").always(signedIn(store, [book](const Request &) {
         return Reply::json(demoMentionList(book->mentions));
     }));
-    backend.on("PATCH", "/api/v1/tasks/{task_id}").always(signedIn(store, [book](const Request &request) {
-        return demoChangeTask(*book, request);
+    backend.on("PATCH", "/api/v1/tasks/{task_id}").always(signedIn(store, [store, book](const Request &request) {
+        return demoChangeTask(*book, *store, request);
     }));
     backend.on("PUT", "/api/v1/tasks/{task_id}/pin").always(signedIn(store, [book](const Request &request) {
         return demoPinTask(*book, request);
@@ -336,7 +360,7 @@ void serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
         const QString wyrleId = request.pathParams.value(kTaskWyrleId);
         if (!store->hasWyrle(wyrleId))
             return detail(QStringLiteral("Wyrle not found"), 404);
-        return Reply::json(ofWyrle(book->tasks, wyrleId));
+        return Reply::json(demoTasksAsListed(ofWyrle(book->tasks, wyrleId), *store));
     }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/tasks/mentions").always(signedIn(store, [book](const Request &request) {
         return Reply::json(demoMentionList(ofWyrle(book->mentions, request.pathParams.value(kTaskWyrleId))));
@@ -345,6 +369,7 @@ void serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
         .always(signedIn(store, [store, book](const Request &request) {
             return demoAnswerMention(*book, *store, request);
         }));
+    return [book](QJsonObject task) { book->tasks.append(std::move(task)); };
 }
 
 } // namespace quorell::fake::demo
