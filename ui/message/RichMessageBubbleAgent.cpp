@@ -44,7 +44,6 @@ public:
     {
         setObjectName(QStringLiteral("reply-retry"));
         setText(QStringLiteral("Retry"));
-        setAccessibleName(text());
         setFont(appFootnote(this));
         setToolTip(QStringLiteral("Send this request again as a new run"));
         setAccessibleDescription(QStringLiteral("Sends the original request again without changing your draft."));
