@@ -249,7 +249,28 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     if (listening) {
         EXPECT_FALSE(screenReader.names().isEmpty()) << "the screen reader heard no name change while the reply streamed";
         EXPECT_EQ(namesToldAgain(screenReader.names()), QStringList()) << "told again while the reply streamed";
-        // It quits before the next look: while it listens, keys come late.
+        // The focus a person moves with Tab, and back with Shift+Tab, is
+        // the focus the screen reader is told of. Its keys go round the
+        // registry first, as with any screen reader; with it gone the road
+        // goes on.
+        const QPointer<QWidget> start = person.focus();
+        for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier,
+                 Qt::ShiftModifier, Qt::ShiftModifier, Qt::ShiftModifier}) {
+            const QPointer<QWidget> before = person.focus();
+            person.press(Qt::Key_Tab, modifiers);
+            EXPECT_TRUE(person.waitUntil(
+                [&] {
+                    const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+                    return person.focus() && person.focus() != before && !heard.isEmpty()
+                        && heard.last().name == accessibleName(*person.focus());
+                },
+                QStringLiteral("the screen reader told of the focus Tab moved from ") + Person::describe(before)))
+                << "it was told last of "
+                << (screenReader.focuses().isEmpty() ? QStringLiteral("nothing")
+                                                     : screenReader.focuses().last().role + QStringLiteral(" \"")
+                           + screenReader.focuses().last().name + QStringLiteral("\"")).toStdString();
+        }
+        EXPECT_EQ(person.focus(), start) << "Shift+Tab did not come back to " << Person::describe(start).toStdString();
         ASSERT_TRUE(screenReader.stop());
     }
     person.look(QStringLiteral("replied"));
