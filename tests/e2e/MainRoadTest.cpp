@@ -4,6 +4,7 @@
 #include "tests/e2e/NotFoundAnswers.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/ScreenReader.h"
 #include "tests/e2e/ShownText.h"
 #include "tests/e2e/ShownWidgets.h"
 #include "tests/e2e/ShownWindows.h"
@@ -12,6 +13,7 @@
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QApplication>
@@ -167,8 +169,25 @@ bool isTimeOfDay(const QString &text)
     return time.match(text).hasMatch();
 }
 
+// The names a screen reader was told again while the object already had
+// them, each with how often it was told.
+QStringList namesToldAgain(const QList<ScreenReader::HeardName> &heard)
+{
+    QMap<QString, int> told;
+    for (const ScreenReader::HeardName &name : heard) {
+        if (name.repeated)
+            told[name.name] = std::max(told.value(name.name), name.count);
+    }
+    QStringList texts;
+    for (auto it = told.cbegin(); it != told.cend(); ++it)
+        texts.append(QStringLiteral("\"%1\" %2\u00d7").arg(it.key()).arg(it.value()));
+    return texts;
+}
+
 TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 {
+    // Outlives the app it listens to.
+    ScreenReader screenReader;
     AppUnderTest app(GetParam(), QStringLiteral("main-road"));
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
@@ -209,6 +228,11 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     const Sent question = sendMessage(person, QStringLiteral("What matters most this week?"));
     ASSERT_TRUE(question);
     person.look(QStringLiteral("sent"));
+    // A person with a screen reader hears the answer come, where the
+    // platform has Qt's bridge to one.
+    const bool listening = ScreenReader::platformHasBridge();
+    if (listening)
+        ASSERT_TRUE(screenReader.start());
     // Its sidebar row is watched while the turn runs; the narrow layout
     // lists no threads beside it.
     const SeenItem planningRow = sidebarRow(person, QStringLiteral("Weekly planning"));
@@ -216,11 +240,40 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     PieceByPiece pieces(app.agentPieces());
     const StreamWatch reply = watchReply(person, question, planningRow, &pieces);
     app.agentPieces().open();
-    person.look(QStringLiteral("replied"));
     EXPECT_GE(reply.partialLengths.size(), 3) << "the reply did not visibly grow while it streamed";
     EXPECT_TRUE(reply.sawStatusLine) << "no status line while the reply streamed";
     EXPECT_TRUE(reply.completed) << "the whole reply was never seen";
     EXPECT_FALSE(reply.sawGenericName) << "the agent went by another name than Ombry while its reply streamed";
+    // The screen reader was told of names that changed, never again of one
+    // an object already had: it would speak the same control at every piece.
+    if (listening) {
+        EXPECT_FALSE(screenReader.names().isEmpty()) << "the screen reader heard no name change while the reply streamed";
+        EXPECT_EQ(namesToldAgain(screenReader.names()), QStringList()) << "told again while the reply streamed";
+        // The focus a person moves with Tab, and back with Shift+Tab, is
+        // the focus the screen reader is told of. Its keys go round the
+        // registry first, as with any screen reader; with it gone the road
+        // goes on.
+        const QPointer<QWidget> start = person.focus();
+        for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier,
+                 Qt::ShiftModifier, Qt::ShiftModifier, Qt::ShiftModifier}) {
+            const QPointer<QWidget> before = person.focus();
+            person.press(Qt::Key_Tab, modifiers);
+            EXPECT_TRUE(person.waitUntil(
+                [&] {
+                    const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+                    return person.focus() && person.focus() != before && !heard.isEmpty()
+                        && heard.last().name == accessibleName(*person.focus());
+                },
+                QStringLiteral("the screen reader told of the focus Tab moved from ") + Person::describe(before)))
+                << "it was told last of "
+                << (screenReader.focuses().isEmpty() ? QStringLiteral("nothing")
+                                                     : screenReader.focuses().last().role + QStringLiteral(" \"")
+                           + screenReader.focuses().last().name + QStringLiteral("\"")).toStdString();
+        }
+        EXPECT_EQ(person.focus(), start) << "Shift+Tab did not come back to " << Person::describe(start).toStdString();
+        ASSERT_TRUE(screenReader.stop());
+    }
+    person.look(QStringLiteral("replied"));
     // The file the agent made before (its card comes once the file is
     // fetched) stays where it was made, above what was said since.
     EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(QStringLiteral("Planning board layout")) > 0; },

@@ -1,6 +1,7 @@
 #include "ui/composer/ComposerListeningRow.h"
 
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/AccessibleName.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -66,7 +67,7 @@ void ComposerListeningRow::setInputs(const ComposerListeningInputs &inputs)
 {
     m_hint->setText(inputs.isSpaceHoldRecording ? QStringLiteral("Release Space to send · Esc to cancel")
                                                 : QStringLiteral("Click the mic to send · Esc to cancel"));
-    setAccessibleName(QStringLiteral("Listening, ") + m_hint->text());
+    setAccessibleNameWhenChanged(*this, QStringLiteral("Listening, ") + m_hint->text());
 }
 
 QString ComposerListeningRow::hint() const

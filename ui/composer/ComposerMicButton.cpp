@@ -1,5 +1,6 @@
 #include "ui/composer/ComposerMicButton.h"
 
+#include "ui/design/AccessibleName.h"
 #include "ui/design/FocusRing.h"
 #include "ui/design/PlainToolTip.h"
 #include "ui/design/SmallSpinner.h"
@@ -39,7 +40,8 @@ void ComposerMicButton::setInputs(const ComposerMicInputs &inputs)
     m_spinner->setVisible(showsSpinner());
     static_cast<QGraphicsOpacityEffect *>(m_spinner->graphicsEffect())->setOpacity(inputs.isMicDisabled ? 0.4 : 1.0);
     const bool recording = inputs.isRecordingVoice;
-    setAccessibleName(recording ? QStringLiteral("Send voice message") : QStringLiteral("Record voice message"));
+    setAccessibleNameWhenChanged(
+        *this, recording ? QStringLiteral("Send voice message") : QStringLiteral("Record voice message"));
     setToolTip(plainToolTip(recording ? QStringLiteral("Click to send, or press Esc to cancel")
                                       : QStringLiteral("Click, or hold Space in an empty field, to talk")));
     update();

@@ -3,6 +3,7 @@
 #include "ui/agents/AgentFaceImages.h"
 #include "ui/composer/ComposerMenuChip.h"
 #include "ui/composer/RecipientChipLabel.h"
+#include "ui/design/AccessibleName.h"
 #include "ui/design/ScaledLength.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -78,7 +79,7 @@ void RecipientPicker::showForm()
     }
     QWidget *const form = asMenu ? static_cast<QWidget *>(m_menuChip) : m_plainLabel;
     form->setObjectName(QStringLiteral("composer-recipient"));
-    form->setAccessibleName(recipientAccessibilityLabel(m_recipient));
+    setAccessibleNameWhenChanged(*form, recipientAccessibilityLabel(m_recipient));
     form->setAccessibleDescription(recipientAccessibilityHint(m_recipient));
     if (asMenu) {
         static_cast<RecipientChipLabel *>(m_menuChip->face())->setRecipient(m_recipient);

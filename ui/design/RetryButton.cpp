@@ -23,7 +23,6 @@ RetryButton::RetryButton(const QString &toolTip, const QString &description, QWi
     : QAbstractButton(parent)
 {
     setText(QStringLiteral("Retry"));
-    setAccessibleName(text());
     setFont(appFootnote(this));
     setToolTip(toolTip);
     setAccessibleDescription(description);

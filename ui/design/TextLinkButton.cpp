@@ -9,8 +9,9 @@ namespace quorell {
 
 TextLinkButton::TextLinkButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
 {
+    // Named by its text, as a button is: a name of its own set as well
+    // would tell a screen reader the same name twice.
     setText(text);
-    setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

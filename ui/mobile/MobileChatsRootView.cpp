@@ -4,6 +4,7 @@
 #include "ui/mobile/MobileChatsWyrleTitle.h"
 #include "ui/mobile/MobileWyrleChatView.h"
 
+#include "ui/design/AccessibleName.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/StoneFill.h"
 #include "ui/design/StonePalette.h"
@@ -315,7 +316,7 @@ void MobileChatsRootView::syncHeader()
 
     const MobileChatsSwitcherModel &switcher = m_model->switcher();
     m_switcherTitle->setTitle(m_model->viewModel().selectedWyrle(), switcher.otherWyrleActivity());
-    m_switcherButton->setAccessibleName(switcher.switcherAccessibilityLabel());
+    setAccessibleNameWhenChanged(*m_switcherButton, switcher.switcherAccessibilityLabel());
     m_switcherButton->setProperty("accessibleValue", switcher.switcherAccessibilityValue());
 }
 

@@ -1,5 +1,6 @@
 #include "ui/sidebar/WyrleSwitcherHeader.h"
 
+#include "ui/design/AccessibleName.h"
 #include "ui/design/Typography.h"
 #include "ui/sidebar/OneLineText.h"
 #include "ui/sidebar/OtherWyrleCurrentLine.h"
@@ -86,7 +87,7 @@ void WyrleSwitcherHeader::refresh()
     m_title->setText(m_shown.title);
     if (m_shown.otherLines != previous.otherLines)
         showLines(m_shown.otherLines);
-    m_button->setAccessibleName(m_shown.accessibilityLabel);
+    setAccessibleNameWhenChanged(*m_button, m_shown.accessibilityLabel);
     m_button->setAccessibleValue(m_shown.accessibilityValue);
     // The popup's list reads this same evaluation.
     if (m_popup)

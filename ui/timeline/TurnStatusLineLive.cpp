@@ -3,6 +3,7 @@
 
 #include "models/timeline/TurnStatusLineViewModel.h"
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/AccessibleName.h"
 #include "ui/design/TextLinkButton.h"
 #include "ui/design/Typography.h"
 #include "ui/sidebar/StatusRing.h"
@@ -116,7 +117,7 @@ void TurnStatusLineLive::present(const TurnStatusLineViewModel &line, const Turn
         if (part)
             spoken.append(*part);
     }
-    m_main->setAccessibleName(spoken.join(QStringLiteral(". ")));
+    setAccessibleNameWhenChanged(*m_main, spoken.join(QStringLiteral(". ")));
     statusLineShowOptional(*m_secondary, line.secondaryText);
     statusLineShowOptional(*m_detail, line.detail);
     statusLineShowOptional(*m_notice, tick.notice);

@@ -1,0 +1,170 @@
+#include "tests/e2e/ScreenReader.h"
+
+#include "tests/support/Async.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcessEnvironment>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QWidget>
+
+namespace quorell::e2e {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+void endProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(5000);
+}
+
+// Whether a key pressed now reaches a widget at once, as it does while no
+// screen reader listens. One held for a reader goes nowhere: the widget is
+// gone when it would come.
+bool keysArriveAtOnce()
+{
+    class KeyWatch final : public QObject
+    {
+    public:
+        bool pressed = false;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            pressed = pressed || event->type() == QEvent::KeyPress;
+            return false;
+        }
+    };
+    QWidget probe;
+    KeyWatch watch;
+    probe.installEventFilter(&watch);
+    QTest::keyClick(&probe, Qt::Key_Shift);
+    return watch.pressed;
+}
+
+} // namespace
+
+bool ScreenReader::platformHasBridge()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("wayland") || platform == QLatin1String("xcb");
+}
+
+ScreenReader::~ScreenReader()
+{
+    // The bus last: the app's bridge then loses it whole, never a registry
+    // that its bus would start again.
+    m_listener.closeWriteChannel();
+    if (!m_listener.waitForFinished(5000))
+        endProcess(m_listener);
+    endProcess(m_registry);
+    endProcess(m_launcher);
+}
+
+testing::AssertionResult ScreenReader::stop()
+{
+    m_listener.closeWriteChannel();
+    if (!test::pumpUntil([&] { return m_listener.state() == QProcess::NotRunning; }, 10s))
+        return testing::AssertionFailure() << "the screen reader's listener did not quit";
+    if (!test::pumpUntil(keysArriveAtOnce, 10s))
+        return testing::AssertionFailure() << "keys still go round the registry after the screen reader quit";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult ScreenReader::start()
+{
+    // The session has no settings daemon: the launcher keeps the reader's
+    // switch in memory, within the session.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    m_launcher.setProcessEnvironment(environment);
+    m_launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_launcher.setStandardOutputFile(QProcess::nullDevice());
+    m_launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
+    if (!m_launcher.waitForStarted(5000))
+        return testing::AssertionFailure() << "at-spi-bus-launcher did not start (at-spi2-core installs it)";
+
+    m_listener.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_listener.start(QStringLiteral(QUORELL_SCREEN_READER_LISTENER), {});
+    if (!m_listener.waitForStarted(5000))
+        return testing::AssertionFailure() << "the screen reader's listener did not start";
+    if (!blockUntilHeard(QStringLiteral("bus")))
+        return testing::AssertionFailure() << "the listener found no accessibility bus";
+
+    environment.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), m_busAddress);
+    m_registry.setProcessEnvironment(environment);
+    m_registry.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_registry.setStandardOutputFile(QProcess::nullDevice());
+    m_registry.start(QStringLiteral("/usr/libexec/at-spi2-registryd"), {});
+    if (!m_registry.waitForStarted(5000))
+        return testing::AssertionFailure() << "at-spi2-registryd did not start";
+    if (!blockUntilHeard(QStringLiteral("ready")))
+        return testing::AssertionFailure() << "the listener could not register with the registry";
+
+    if (!test::pumpUntil(
+            [&] {
+                readHeard();
+                return m_appJoined;
+            },
+            20s))
+        return testing::AssertionFailure() << "the app never joined the screen reader's desktop";
+    return testing::AssertionSuccess();
+}
+
+const QList<ScreenReader::HeardName> &ScreenReader::names()
+{
+    readHeard();
+    return m_names;
+}
+
+const QList<ScreenReader::HeardFocus> &ScreenReader::focuses()
+{
+    readHeard();
+    return m_focuses;
+}
+
+// Waits for the listener's line, blocking: nothing else runs meanwhile.
+bool ScreenReader::blockUntilHeard(const QString &event)
+{
+    const QDeadlineTimer deadline(20s);
+    while (!deadline.hasExpired()) {
+        while (m_listener.canReadLine()) {
+            const QJsonObject line = QJsonDocument::fromJson(m_listener.readLine()).object();
+            if (line.value(QStringLiteral("event")).toString() == QLatin1String("bus"))
+                m_busAddress = line.value(QStringLiteral("address")).toString();
+            if (line.value(QStringLiteral("event")).toString() == event)
+                return true;
+        }
+        if (m_listener.state() == QProcess::NotRunning)
+            return false;
+        m_listener.waitForReadyRead(int(deadline.remainingTime()));
+    }
+    return false;
+}
+
+void ScreenReader::readHeard()
+{
+    while (m_listener.canReadLine()) {
+        const QJsonObject line = QJsonDocument::fromJson(m_listener.readLine()).object();
+        const QString event = line.value(QStringLiteral("event")).toString();
+        const QString object = line.value(QStringLiteral("object")).toString();
+        const QString name = line.value(QStringLiteral("name")).toString();
+        if (event == QLatin1String("app"))
+            m_appJoined = true;
+        else if (event == QLatin1String("name"))
+            m_names.append({.object = object, .name = name, .count = line.value(QStringLiteral("count")).toInt(),
+                .repeated = line.value(QStringLiteral("repeated")).toBool()});
+        else if (event == QLatin1String("focus"))
+            m_focuses.append({.object = object, .name = name, .role = line.value(QStringLiteral("role")).toString()});
+    }
+}
+
+} // namespace quorell::e2e

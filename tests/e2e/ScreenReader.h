@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+
+// A screen reader on the session's private bus, as a person who uses one
+// runs it: the accessibility bus of at-spi-bus-launcher, its registry
+// (at-spi2-registryd) and our listener (tests/e2e/listener/), a process of
+// its own that turns the reader on and registers its events with the
+// registry, so that Qt's bridge in the app sends them. What it heard is read
+// from the listener as the app runs. The processes end with the object,
+// which outlives the app it listens to (declare it before AppUnderTest).
+class ScreenReader
+{
+public:
+    // An accessible-name change: the name the object then had, how often it
+    // was told that name, and whether it already had it.
+    struct HeardName
+    {
+        QString object;
+        QString name;
+        int count = 0;
+        bool repeated = false;
+    };
+    struct HeardFocus
+    {
+        QString object;
+        QString name;
+        QString role;
+    };
+
+    // Only a platform with Qt's AT-SPI bridge talks to a screen reader:
+    // Wayland and X11, not the offscreen one.
+    static bool platformHasBridge();
+
+    ScreenReader() = default;
+    ScreenReader(const ScreenReader &) = delete;
+    ScreenReader &operator=(const ScreenReader &) = delete;
+    ~ScreenReader();
+
+    // Starts the reader and waits, the app running, until the app has joined
+    // its desktop. Until the listener is registered the app's event loop
+    // does not run, so that the app finds the reader whole when it looks.
+    testing::AssertionResult start();
+
+    // The reader quits, the app running, until the app's keys no longer go
+    // round the registry: while a reader listens, Qt's bridge holds each key
+    // until the registry has let the reader see it. Its bus stays until the
+    // object ends.
+    testing::AssertionResult stop();
+
+    // Everything heard so far, oldest first.
+    const QList<HeardName> &names();
+    const QList<HeardFocus> &focuses();
+
+private:
+    void readHeard();
+    bool blockUntilHeard(const QString &event);
+
+    QProcess m_launcher;
+    QProcess m_registry;
+    QProcess m_listener;
+    QString m_busAddress;
+    bool m_appJoined = false;
+    QList<HeardName> m_names;
+    QList<HeardFocus> m_focuses;
+};
+
+} // namespace quorell::e2e
