@@ -6,6 +6,7 @@
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
 #include "tests/services/appstate/AppStateLinkDoubles.h"
+#include "tests/support/Async.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingSignposter.h"
 
@@ -45,6 +46,15 @@ inline QCoro::Task<void> scriptedKeySessionReset(int &resets)
 class AppStateFixture : public ::testing::Test
 {
 protected:
+    // What a test left queued (a sign-out's clearing of the staged token)
+    // ends while the doubles it works on still live, not in the next test;
+    // the state goes first, so its own work ends cancelled.
+    void TearDown() override
+    {
+        state.reset();
+        pumpEvents();
+    }
+
     RecordingSignposter signposts;
     RunLoopObservers runLoop;
     Journeys journeys{signposts, runLoop};
