@@ -8,6 +8,8 @@
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QWidget>
 
+#include <utility>
+
 namespace quorell {
 
 namespace {
@@ -35,14 +37,16 @@ public:
             m_label = m_named ? m_named->accessibilityLabel() : QString();
         return *m_label;
     }
-    // Whether the message differs from the one named before.
+    // Whether what a screen reader reads changed. The same words under a
+    // new message (a streamed reply saved) are no news; a label nobody read
+    // yet is not made here to tell.
     bool setNamed(const MessageBubbleViewModel &message)
     {
         if (m_named == message)
             return false;
+        const std::optional<QString> read = std::exchange(m_label, std::nullopt);
         m_named = message;
-        m_label.reset();
-        return true;
+        return !read || label() != *read;
     }
 
 private:
