@@ -9,6 +9,7 @@
 #include "tests/platform/ScopedEnvironment.h"
 #include "tests/platform/TunnellingProxy.h"
 #include "tests/support/Async.h"
+#include "tests/support/ClosingPeer.h"
 #include "tests/support/LogCapture.h"
 
 #include <QtCore/QElapsedTimer>
@@ -155,34 +156,6 @@ private:
     qint64 m_written = 0;
     bool m_ended = false;
     int m_connections = 0;
-};
-
-// A server that answers every request with the same bytes and then closes
-// the connection.
-class ClosingPeer : public QObject
-{
-public:
-    explicit ClosingPeer(QByteArray reply)
-        : m_reply(std::move(reply))
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write(m_reply);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(m_server.serverPort())); }
-
-private:
-    QTcpServer m_server;
-    QByteArray m_reply;
 };
 
 // A server that takes requests in order of arrival, over any connection, and
@@ -988,7 +961,7 @@ TEST_F(HTTPTransportTest, ABodyIsWholeOnlyWhenItsFramingSaysSo)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ClosingPeer peer(c.reply);
+        test::ClosingPeer peer(c.reply);
         ASSERT_TRUE(peer.listen());
         HTTPRequest sent;
         sent.url = peer.url();

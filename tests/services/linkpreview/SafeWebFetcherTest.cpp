@@ -3,46 +3,18 @@
 #include "services/linkpreview/SafeWebFetcher.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/ClosingPeer.h"
 #include "tests/support/FakeClock.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Reply.h"
 #include "tools/fakebackend/Route.h"
 
 #include <QtNetwork/QHostAddress>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
 
 namespace quorell {
 namespace {
-
-// Answers every request with the same bytes, then closes the connection.
-class RawPagePeer : public QObject
-{
-public:
-    explicit RawPagePeer(QByteArray reply)
-        : m_reply(std::move(reply))
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write(m_reply);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/page").arg(m_server.serverPort())); }
-
-private:
-    QTcpServer m_server;
-    QByteArray m_reply;
-};
 
 class SafeWebFetcherTest : public ::testing::Test
 {
@@ -59,11 +31,11 @@ TEST_F(SafeWebFetcherTest, APageWhoseChunksBreakIsNoPage)
                             "12\r\n<title>Cut</title>\r\n";
     for (const QByteArray &broken : {QByteArray("zz\r\n\r\n"), QByteArray("10000000000000000\r\nmore\r\n0\r\n\r\n")}) {
         SCOPED_TRACE(broken.constData());
-        RawPagePeer peer(head + broken);
+        test::ClosingPeer peer(head + broken);
         ASSERT_TRUE(peer.listen());
         EXPECT_FALSE(test::runTask(fetcher.fetch(peer.url(), 512 * 1024, SafeWebFetcher::BodyLimit::cut)));
     }
-    RawPagePeer whole(head + "0\r\n\r\n");
+    test::ClosingPeer whole(head + "0\r\n\r\n");
     ASSERT_TRUE(whole.listen());
     const auto page = test::runTask(fetcher.fetch(whole.url(), 512 * 1024, SafeWebFetcher::BodyLimit::cut));
     ASSERT_TRUE(page);
