@@ -440,6 +440,14 @@ TEST_P(TasksRoad, APersonTakesASlackMentionAndHandsItToAnAgent)
     ASSERT_TRUE(slackText) << person.seenTexts().join(u'|').toStdString();
     EXPECT_EQ(slackText->text(), message);
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Slack didn't return this message")));
+    // Its title and its message, as long as the message runs, stand inside
+    // the sheet.
+    for (const QString name : {QStringLiteral("task-detail-rename"), QStringLiteral("slack-task-message-text")}) {
+        QWidget *part = shownNamed<QWidget>(name);
+        ASSERT_TRUE(part) << name.toStdString();
+        EXPECT_EQ(person.seenRect(*part).size(), part->size())
+            << Person::describe(part).toStdString() << " cut by the sheet's edge";
+    }
     person.look(QStringLiteral("slack-task-detail"));
 
     QWidget *doIt = nullptr;

@@ -17,7 +17,10 @@ PlainTextButton::PlainTextButton(const QString &text, PlainTextButtonLook look, 
     setAccessibleName(shownText());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const QSizePolicy::Policy policyBoth = m_look.wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed;
+    QSizePolicy policy(policyBoth, policyBoth);
+    policy.setHeightForWidth(m_look.wraps);
+    setSizePolicy(policy);
 }
 
 int PlainTextButton::labelWidth() const
@@ -48,7 +51,20 @@ QSize PlainTextButton::sizeHint() const
 
 QSize PlainTextButton::minimumSizeHint() const
 {
-    return sizeHint();
+    if (!m_look.wraps)
+        return sizeHint();
+    // A wrapping button gives up width for lines.
+    const QSize ideal = sizeHint();
+    return {std::min(ideal.width(), 8 * fontMetrics().averageCharWidth()), ideal.height()};
+}
+
+int PlainTextButton::heightForWidth(int width) const
+{
+    const int symbol = m_look.symbol.isEmpty() ? 0 : m_look.symbolSide + m_look.spacing;
+    const int textWidth = std::max(1, width - m_look.padding.left() - m_look.padding.right() - symbol);
+    const int lines = fontMetrics().boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap, shownText()).height();
+    return std::max(lines, m_look.symbol.isEmpty() ? 0 : m_look.symbolSide) + m_look.padding.top()
+        + m_look.padding.bottom();
 }
 
 void PlainTextButton::paintEvent(QPaintEvent *)
@@ -77,8 +93,11 @@ void PlainTextButton::paintEvent(QPaintEvent *)
             textArea.setLeft(symbolArea.right() + 1 + m_look.spacing);
     }
     painter.setPen(ink);
-    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        fontMetrics().elidedText(shownText(), Qt::ElideRight, textArea.width() + 1));
+    if (m_look.wraps)
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shownText());
+    else
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            fontMetrics().elidedText(shownText(), Qt::ElideRight, textArea.width() + 1));
     if (showsKeyboardFocus(*this))
         paintFocusRing(painter, QRectF(rect()), m_look.fill ? m_look.cornerRadius : 3, *this);
 }

@@ -23,6 +23,9 @@ struct PlainTextButtonLook
     std::optional<StoneColor> fill{};
     qreal cornerRadius = 0;
     QMargins padding{};
+    // Whether the text takes the lines its width leaves, as a title does,
+    // rather than one line cut with an ellipsis.
+    bool wraps = false;
 };
 
 // A button in the plain style: its text (and symbol) in one ink, with no
@@ -40,6 +43,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_look.wraps; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -5,6 +5,7 @@
 #include "ui/design/AccessibleHeading.h"
 #include "ui/design/FlowLayout.h"
 #include "ui/design/PlainSymbolButton.h"
+#include "ui/design/PlainTextButton.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SecondaryButton.h"
@@ -181,14 +182,13 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
     m_title->setObjectName(QStringLiteral("task-detail-title"));
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     markAsAccessibleHeading(*m_title);
-    m_titleButton = new QPushButton(m_content);
+    // A long title takes more lines, as the plain title does, never a wider sheet.
+    m_titleButton = new PlainTextButton(QString(), PlainTextButtonLook{.wraps = true}, m_content);
     m_titleButton->setObjectName(QStringLiteral("task-detail-rename"));
-    m_titleButton->setFlat(true);
     m_titleButton->setFont(appTitle2Bold(this));
-    m_titleButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0; }"));
     m_titleButton->setAccessibleDescription(QStringLiteral("Renames the task"));
     m_titleButton->setCursor(Qt::PointingHandCursor);
-    connect(m_titleButton, &QPushButton::clicked, this, &TaskDetailView::beginRename);
+    connect(m_titleButton, &QAbstractButton::clicked, this, &TaskDetailView::beginRename);
     m_subtitle = plainTextLabel(QString(), appSubheadline(this), StoneColor::textTertiary, m_content);
     m_subtitle->setObjectName(QStringLiteral("task-detail-subtitle"));
     titleBlock->addWidget(m_title);

@@ -25,6 +25,7 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class FlowLayout;
+class PlainTextButton;
 class TaskOriginRow;
 class TaskProperties;
 class TaskWriteBackLine;
@@ -106,7 +107,7 @@ private:
     QScrollArea *m_scroll;
     QWidget *m_unavailable;
     QWidget *m_content;
-    QPushButton *m_titleButton;
+    PlainTextButton *m_titleButton;
     QLabel *m_title;
     QLabel *m_subtitle;
     QWidget *m_error;

@@ -138,7 +138,11 @@ QString cutButton(const QAbstractButton &button)
         else if (!tool || tool->toolButtonStyle() != Qt::ToolButtonTextOnly)
             room.setLeft(room.left() + button.iconSize().width() + 4);
     }
-    const QSize needs(metrics.horizontalAdvance(text), metrics.height());
+    QSize needs(metrics.horizontalAdvance(text), metrics.height());
+    // A button that wraps its text, as a title does, needs the lines its width leaves.
+    if (button.hasHeightForWidth())
+        needs = QSize(std::min(needs.width(), room.width()),
+            metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, text).height());
     return cutIn(button, text, needs, room.size(),
         QStyle::alignedRect(button.layoutDirection(), Qt::AlignCenter, needs.boundedTo(room.size()), room));
 }

@@ -240,7 +240,7 @@ TEST_F(TaskDetailViewTest, ASlackTaskRenamesFromItsTitleAndShowsItsMessage)
     EXPECT_FALSE(shown(u8("slack-task-message:t2")));
 
     show(TaskDetailView::Host::sheet, u8("t1"));
-    auto *rename = child<QPushButton>(u8("task-detail-rename"));
+    auto *rename = child<QAbstractButton>(u8("task-detail-rename"));
     ASSERT_TRUE(rename && rename->isVisible());
     EXPECT_EQ(rename->accessibleDescription(), u8("Renames the task"));
     EXPECT_NE(window->findChild<QWidget *>(u8("slack-task-message:t1")), nullptr);
