@@ -169,7 +169,11 @@ QCoro::Task<QByteArray> APIClient::send(APIRequestSpec spec, std::optional<QByte
         // A token the backend no longer takes (revoked, or forgotten by a
         // backend started again) is renewed once and the request goes again;
         // a renewal refused ends the session, and the request is unauthorized.
-        const std::optional<QString> renewed = co_await m_deps.renewedIdToken(*built.boundUid, bearerToken(built.request));
+        // Named, not temporaries of the co_await: GCC 12 may destroy those twice.
+        QString uid = *built.boundUid;
+        QString refused = bearerToken(built.request);
+        QCoro::Task<std::optional<QString>> renewal = m_deps.renewedIdToken(std::move(uid), std::move(refused));
+        const std::optional<QString> renewed = co_await std::move(renewal);
         alive.throwIfCancelled();
         if (renewed) {
             requireSameUser(built.boundUid);

@@ -66,7 +66,8 @@ QCoro::Task<std::optional<QString>> checkedIdToken(IdentityClient &identity, std
         co_return std::nullopt;
     std::optional<QString> token;
     try {
-        token = co_await fetch(user->uid);
+        QCoro::Task<QString> fetching = fetch(user->uid);
+        token = co_await std::move(fetching);
     } catch (...) {
         // The request then reports the missing token.
         co_return std::nullopt;
@@ -81,17 +82,25 @@ QCoro::Task<std::optional<QString>> checkedIdToken(IdentityClient &identity, std
 
 } // namespace
 
+// The fetches and tasks are named locals: GCC 12 destroys twice a capturing
+// lambda made in a call inside a co_await (docs/features/toolchain-traps.md).
 QCoro::Task<std::optional<QString>> AuthService::idToken(IdentityClient &identity, std::optional<QString> expectedUid)
 {
-    co_return co_await checkedIdToken(identity, std::move(expectedUid),
-        [&identity](QString uid) { return identity.idToken(std::move(uid)); });
+    std::function<QCoro::Task<QString>(QString)> fetch = [&identity](QString uid) {
+        return identity.idToken(std::move(uid));
+    };
+    QCoro::Task<std::optional<QString>> checked = checkedIdToken(identity, std::move(expectedUid), std::move(fetch));
+    co_return co_await std::move(checked);
 }
 
 QCoro::Task<std::optional<QString>> AuthService::renewedIdToken(IdentityClient &identity, QString expectedUid,
     QString refused)
 {
-    co_return co_await checkedIdToken(identity, std::move(expectedUid),
-        [&identity, refused = std::move(refused)](QString uid) { return identity.renewedIdToken(std::move(uid), refused); });
+    std::function<QCoro::Task<QString>(QString)> fetch = [&identity, refused = std::move(refused)](QString uid) {
+        return identity.renewedIdToken(std::move(uid), refused);
+    };
+    QCoro::Task<std::optional<QString>> checked = checkedIdToken(identity, std::move(expectedUid), std::move(fetch));
+    co_return co_await std::move(checked);
 }
 
 bool AuthService::isSessionCurrent(qint64 generation, const QString &firebaseUserID) const
