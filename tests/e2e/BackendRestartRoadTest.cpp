@@ -11,8 +11,6 @@
 namespace quorell::e2e {
 namespace {
 
-using namespace std::chrono_literals;
-
 const QString awayHeading = QStringLiteral("Quorell can't reach its server");
 const QString unsentText = QStringLiteral("Notes for Monday that must not be lost");
 
@@ -45,13 +43,13 @@ TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartA
     app.checks().expectShown(tasksFailed, QStringLiteral("the overview asks for its tasks while the backend is away"));
     app.takeBackendAway();
     ASSERT_TRUE(openTheOverview(person));
-    ASSERT_TRUE(person.waitToSee(tasksFailed, 30s));
+    ASSERT_TRUE(person.waitToSee(tasksFailed));
     ASSERT_TRUE(person.waitToSee(awayHeading));
     EXPECT_EQ(person.countShowing(awayHeading), 1) << "the window says it more than once";
     person.look(QStringLiteral("backend-off-the-network"));
     ASSERT_TRUE(app.bringBackendBack());
     EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(awayHeading) == 0; },
-        QStringLiteral("the notice gone once the backend answers"), 30s));
+        QStringLiteral("the notice gone once the backend answers")));
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(tasksFailed) && person.seesText(QStringLiteral("2 open tasks")); },
         QStringLiteral("the tasks loaded by themselves")));
     person.look(QStringLiteral("backend-back"));
@@ -60,7 +58,7 @@ TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartA
         QStringLiteral("the unsent text in the composer")));
 
     app.stopBackend();
-    ASSERT_TRUE(person.waitToSee(awayHeading, 30s)) << "nothing said that the backend is away";
+    ASSERT_TRUE(person.waitToSee(awayHeading)) << "nothing said that the backend is away";
     EXPECT_EQ(person.countShowing(awayHeading), 1) << "the window says it more than once";
     EXPECT_TRUE(person.seesTextContaining(unsentText)) << "the composer lost the text while the backend was away";
     person.look(QStringLiteral("backend-away"));
@@ -70,7 +68,7 @@ TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartA
     // service the old refresh token: the app's answer to both is the point.
     app.checks().waiveNextLook(ScreenCheck::failedRequests,
         QStringLiteral("the restarted backend refuses the tokens of the session before it"));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email"), 30s))
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")))
         << "a session the backend refuses did not end in the sign-in";
     EXPECT_EQ(person.countShowing(awayHeading), 0) << "the notice stays though the backend answers";
     EXPECT_EQ(app.backend().requests("POST", "/v1/token").size(), 1) << "the refused session was not renewed once";

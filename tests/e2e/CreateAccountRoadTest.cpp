@@ -12,8 +12,6 @@
 namespace quorell::e2e {
 namespace {
 
-using namespace std::chrono_literals;
-
 const QString newEmail = QStringLiteral("newbie@example.com");
 const QString newPassword = QStringLiteral("Newbie-pass1");
 
@@ -88,7 +86,7 @@ TEST_P(CreateAccountRoad, ANewAccountIsItsOwnAndStartsWithTheOnboarding)
     person.look(QStringLiteral("passwords-agree"));
     person.press(Qt::Key_Return);
 
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Your workspace is encrypted"), 20s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Your workspace is encrypted")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Weekly planning")));
     person.look(QStringLiteral("onboarding-encryption"));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("encryptionAcceptance")));
@@ -105,7 +103,7 @@ TEST_P(CreateAccountRoad, ANewAccountIsItsOwnAndStartsWithTheOnboarding)
             return person.seesText(QStringLiteral("What can Ombry help with?"))
                 && !person.seesText(QStringLiteral("Earlier"));
         },
-        QStringLiteral("the empty wyrle's first questions, its threads loaded"), 10s));
+        QStringLiteral("the empty wyrle's first questions, its threads loaded")));
     person.look(QStringLiteral("own-workspace"));
     EXPECT_FALSE(person.seesText(QStringLiteral("Weekly planning")));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Demo User")));
