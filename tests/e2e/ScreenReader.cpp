@@ -1,6 +1,7 @@
 #include "tests/e2e/ScreenReader.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/EndProcess.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QJsonDocument>
@@ -15,16 +16,6 @@ namespace quorell::e2e {
 using namespace std::chrono_literals;
 
 namespace {
-
-void endProcess(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000))
-        process.kill();
-    process.waitForFinished(5000);
-}
 
 // Whether a key pressed now reaches a widget at once, as it does while no
 // screen reader listens. One held for a reader goes nowhere: the widget is
@@ -64,9 +55,9 @@ ScreenReader::~ScreenReader()
     // that its bus would start again.
     m_listener.closeWriteChannel();
     if (!m_listener.waitForFinished(5000))
-        endProcess(m_listener);
-    endProcess(m_registry);
-    endProcess(m_launcher);
+        test::endProcess(m_listener);
+    test::endProcess(m_registry);
+    test::endProcess(m_launcher);
 }
 
 testing::AssertionResult ScreenReader::stop()

@@ -1,6 +1,7 @@
 #include "tests/e2e/StockNotifications.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/EndProcess.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcessEnvironment>
@@ -35,22 +36,12 @@ bool ownsNotifications(const QString &busAddress)
     return owned;
 }
 
-void endProcess(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000))
-        process.kill();
-    process.waitForFinished(5000);
-}
-
 } // namespace
 
 StockNotifications::~StockNotifications()
 {
-    endProcess(m_daemon);
-    endProcess(m_display);
+    test::endProcess(m_daemon);
+    test::endProcess(m_display);
 }
 
 bool StockNotifications::start(const QString &busAddress)

@@ -1,6 +1,7 @@
 #include "tests/support/StockTray.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/EndProcess.h"
 
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QUuid>
@@ -90,12 +91,7 @@ bool StockTrayWatcher::start(const QString &busAddress)
 
 void StockTrayWatcher::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill();
-    m_process.waitForFinished(5000);
+    endProcess(m_process);
 }
 
 QStringList StockTrayWatcher::registeredItems() const
