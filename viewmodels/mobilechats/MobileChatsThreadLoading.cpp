@@ -49,7 +49,9 @@ QCoro::Task<void> MobileChatsViewModel::runThreadLoad(bool force, bool quiet, bo
         co_return;
     }
     const QString wyrleId = *m_selectedWyrleId;
-    setIsLoading(quiet ? m_threads.isEmpty() : true);
+    // A wyrle already found empty shows its first questions, not a spinner,
+    // while it is revalidated.
+    setIsLoading(quiet ? m_threads.isEmpty() && !m_threadsByScopeKey.contains(wyrleId) : true);
 
     std::optional<FencedThreadFetch> fenced;
     std::optional<QList<Thread>> fetched;

@@ -59,6 +59,35 @@ TEST_F(MobileChatsThreadLoadingTest, AStoreListIsShownThenRevalidatedAndCommitte
     EXPECT_EQ(lists.calls.size(), 1) << "a forced load starts no revalidation";
 }
 
+TEST_F(MobileChatsThreadLoadingTest, AWyrleFoundEmptyIsRevalidatedWithoutTheLoadingState)
+{
+    chooseWithoutLoading(chatsW1);
+    lists.autoReply = [](const QString &) { return std::optional(QList<Thread>{}); };
+    QList<bool> loading;
+    QObject::connect(model.get(), &MobileChatsViewModel::changed, [&](MobileChatsViewModel::Field field) {
+        if (field == MobileChatsViewModel::Field::isLoading)
+            loading.append(model->isLoading());
+    });
+    runTask(model->loadThreads(false, false));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lists.argsSent(), texts({"w1 store", "w1 forced"}));
+    EXPECT_EQ(loading, QList<bool>({false, true, false}))
+        << "the empty wyrle's first questions stay while its revalidation fetches";
+
+    loading.clear();
+    runTask(model->loadThreads(true, true));
+    EXPECT_TRUE(loading.isEmpty());
+
+    // A list not known yet shows loading even when the load is quiet.
+    lists.autoReply = {};
+    chooseWithoutLoading(chatsW2);
+    QCoro::Task<void> unknown = model->loadThreads(true, true);
+    EXPECT_TRUE(model->isLoading());
+    lists.calls.last().reply.finish({});
+    runTask(std::move(unknown));
+    EXPECT_FALSE(model->isLoading());
+}
+
 TEST_F(MobileChatsThreadLoadingTest, QuietAndLoudFailuresTreatTheListDifferently)
 {
     chooseWithoutLoading(chatsW1);
