@@ -308,9 +308,20 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_EQ(person.textsCoveredBy(*card), QStringList());
     const QList<QWidget *> approve = person.seenWithTextInside(*card, QStringLiteral("Approve"));
     ASSERT_EQ(approve.size(), 1);
-    ASSERT_TRUE(person.click(approve.first()));
+    // Answered from the keyboard: Tab to Approve, then Space.
+    for (int presses = 0; presses < 80 && person.focus() != approve.first(); ++presses)
+        person.press(Qt::Key_Tab);
+    ASSERT_EQ(person.focus(), approve.first()) << "Tab never reached Approve";
+    person.press(Qt::Key_Space);
     // The answer is recorded in the thread, and the agent goes on.
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved"), 10s));
+    // The keyboard goes to the approval waiting next, not to the window's top.
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            QWidget *next = Person::around(person.focus(), QStringLiteral("ApprovalBlock"));
+            return next && next != card && !person.seenWithTextInside(*next, QStringLiteral("Remember this for the wyrle?")).isEmpty();
+        },
+        QStringLiteral("the keyboard on the next approval, not on ") + Person::describe(person.focus())));
     const StreamWatch approved = watchReply(person, approveIt);
     EXPECT_TRUE(approved.completed);
     person.look(QStringLiteral("approval-answered"));

@@ -6,7 +6,9 @@
 #include "ui/cards/ApprovalBlockButtons.h"
 #include "ui/cards/CollapsedApprovalCard.h"
 #include "ui/design/Typography.h"
+#include "ui/focus/FocusHandover.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -164,25 +166,42 @@ void AlongsideApprovalSpot::makeCard(const AlongsideApprovalsShowing &showing)
 
 void AlongsideApprovalSpot::refresh()
 {
+    // Noted before the card goes, which would drop the keyboard.
+    const FocusHandover focus(m_drift);
     const std::optional<AlongsideApprovalsShowing> &showing = m_approvals.showing();
     if (!showing) {
+        // Handed on first: the card going would send it to what follows.
+        if (focus.holdsFocus())
+            Q_EMIT focusReleased();
         removeCard();
         m_collapsedCard->hide();
         m_next->hide();
         return;
     }
-    if (!m_card || !m_shown || m_shown->id != showing->approval.id)
+    const bool remade = !m_card || !m_shown || m_shown->id != showing->approval.id;
+    if (remade)
         makeCard(*showing);
     m_shown = showing->approval;
     const AlongsideApproval &approval = showing->approval;
+    const bool actionsDisabled = m_actions.isAnswered && m_actions.isAnswered(approval);
+    // An answer disabled with the keyboard on it would send the keyboard on
+    // to whatever follows, the page scrolling there: the card holds it.
+    const QPointer<QWidget> focused = focus.holdsFocus() ? QApplication::focusWidget() : nullptr;
+    if (!remade && focused && actionsDisabled)
+        m_card->setFocus(Qt::OtherFocusReason);
     m_card->setInputs({
         .approval = approval,
         .phase = showing->phase,
         .errorText = m_actions.errorText ? m_actions.errorText(approval) : std::nullopt,
-        .actionsDisabled = m_actions.isAnswered && m_actions.isAnswered(approval),
+        .actionsDisabled = actionsDisabled,
         .maxTextHeight = maxTextHeight,
         .fromAnotherThread = m_approvals.waitsElsewhere(approval),
     });
+    if (remade)
+        // The next approval takes the keyboard from the one answered.
+        focus.handTo(m_card, nullptr);
+    else if (focused && focused != m_card && focused->isEnabled() && QApplication::focusWidget() == m_card)
+        focused->setFocus(Qt::OtherFocusReason);
     m_drift->setLeaving(showing->phase.kind == AlongsideApprovalsPhase::Kind::leaving, m_reducesMotion);
     m_collapsedCard->setApproval(approval, m_approvals.waitsElsewhere(approval));
     m_drift->setVisible(!m_collapsed);

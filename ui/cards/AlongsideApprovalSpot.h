@@ -74,6 +74,11 @@ public:
     // "1 more waiting", else the count and " more waiting".
     static QString waitingText(qsizetype count);
 
+Q_SIGNALS:
+    // The keyboard was in a card that went with no card after it: the host
+    // gives it on, where the person goes on working.
+    void focusReleased();
+
 private:
     void makeCard(const AlongsideApprovalsShowing &showing);
     void removeCard();

@@ -6,6 +6,7 @@
 #include "ui/cards/ApprovalBlock.h"
 #include "ui/cards/KeyQuestionAnswerSheet.h"
 #include "ui/focus/EnvironmentValues.h"
+#include "ui/focus/FocusHandover.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 
 #include <QtCore/QEvent>
@@ -18,6 +19,8 @@ namespace quorell {
 AlongsideApprovalsSlot::AlongsideApprovalsSlot(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AlongsideApprovalsSlot"));
+    // What a screen reader hears while it holds the keyboard for an answer.
+    setAccessibleName(QStringLiteral("Approvals"));
     hide();
     attach();
 }
@@ -156,6 +159,7 @@ void AlongsideApprovalsSlot::makeSpot()
     m_spot->setCompact(m_compact);
     m_spot->setCollapsed(m_collapsed);
     m_spot->installEventFilter(this);
+    connect(m_spot, &AlongsideApprovalSpot::focusReleased, this, &AlongsideApprovalsSlot::focusReleased);
     m_spot->show();
     // The spot keeps a reference: it goes before the approvals do.
     connect(&approvals, &QObject::destroyed, this, [this] {
@@ -175,7 +179,20 @@ void AlongsideApprovalsSlot::refreshSpot()
 {
     if (!m_spot || !m_approvals)
         return;
-    m_spot->setEnabled(!m_approvals->answeringId());
+    const bool answering = m_approvals->answeringId().has_value();
+    // A spot disabled with the keyboard in it would drop it: the slot holds
+    // it while the answer is sent and the card settles, then hands it to the
+    // next approval asking, or, with none left, to the host.
+    if (answering && FocusHandover(m_spot).holdsFocus())
+        setFocus(Qt::OtherFocusReason);
+    m_spot->setEnabled(!answering);
+    if (!answering && hasFocus()) {
+        const std::optional<AlongsideApprovalsShowing> &showing = m_approvals->showing();
+        if (!showing)
+            Q_EMIT focusReleased();
+        else if (showing->phase.kind == AlongsideApprovalsPhase::Kind::asking && m_spot->card())
+            FocusHandover(this).handTo(m_spot->card(), nullptr);
+    }
     place();
 }
 

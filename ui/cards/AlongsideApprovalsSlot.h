@@ -72,6 +72,8 @@ public:
 
 Q_SIGNALS:
     void reservedHeightChanged();
+    // The keyboard was in an approval that went with none after it.
+    void focusReleased();
     // What roomFor gives changed.
     void roomChanged();
 

@@ -18,6 +18,7 @@ public:
     // None going holds no focus.
     explicit FocusHandover(const QWidget *going);
 
+    bool holdsFocus() const { return m_holds; }
     void handTo(QWidget *replacement, QWidget *fallback) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/thread/EnhancedChatView.h"
 
 #include "ui/cards/AlongsideApprovalsSlot.h"
+#include "ui/composer/MessageComposer.h"
 #include "ui/design/GradientDivider.h"
 #include "ui/message/ErrorBannerView.h"
 #include "ui/message/WorkTraceSheet.h"
@@ -89,6 +90,11 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
     const auto fitCardRoom = [this] { m_cardRoom->setFixedHeight(m_approvalsSlot->reservedHeight()); };
     connect(m_approvalsSlot, &AlongsideApprovalsSlot::reservedHeightChanged, this, fitCardRoom);
     connect(m_approvalsSlot, &AlongsideApprovalsSlot::roomChanged, this, &EnhancedChatView::shareRoom);
+    // The last approval answered: the person goes on in the composer.
+    connect(m_approvalsSlot, &AlongsideApprovalsSlot::focusReleased, this, [this] {
+        if (auto *bar = qobject_cast<ThreadBottomBar *>(m_bottomBar.data()))
+            bar->composer().focusEditor();
+    });
     fitCardRoom();
 
     if (ChatViewModel *vm = model.viewModel()) {

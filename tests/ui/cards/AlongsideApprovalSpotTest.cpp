@@ -12,7 +12,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QVariantAnimation>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -228,6 +230,56 @@ TEST_F(AlongsideApprovalSpotTest, ASettledCardHidesTheLinkThenDriftsOut)
     EXPECT_EQ(spot->drift()->pose(), (CardPose{0, QPointF(10, 14)}));
     finishMotion();
     EXPECT_EQ(spot->drift()->pose(), CardPose{});
+}
+
+// A person answering from the keyboard keeps it: on the card while the
+// answer is in flight, then on the next card, then handed to the host.
+TEST_F(AlongsideApprovalSpotTest, TheKeyboardStaysWithTheApprovalsAnsweredAndThenGoesToTheHost)
+{
+    auto *after = new QLineEdit(&window);
+    window.layout()->addWidget(after);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int released = 0;
+    auto *host = new QLineEdit(&window);
+    window.layout()->addWidget(host);
+    QObject::connect(spot, &AlongsideApprovalSpot::focusReleased, [&] {
+        ++released;
+        host->setFocus(Qt::OtherFocusReason);
+    });
+    const auto focusInCard = [&] {
+        QWidget *focused = QApplication::focusWidget();
+        return spot->card() && focused && (focused == spot->card() || spot->card()->isAncestorOf(focused));
+    };
+    const auto answer = [&](const QString &id) {
+        QAbstractButton *approve = cardButton(QStringLiteral("approve"));
+        approve->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(approve, Qt::Key_Space);
+        ASSERT_EQ(calls.last(), QStringLiteral("approve ") + id);
+        answered.insert(id);
+        approvals.beginAnswering(id);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), spot->card()) << "held by the card while its answers are disabled";
+        approvals.finishAnswering(id, {.kind = AlongsideApprovalsOutcome::Kind::approved});
+        settle();
+        runScheduled();
+        finishMotion();
+        runScheduled();
+    };
+
+    approvals.update({spotTurn(QStringLiteral("a#1")), spotTurn(QStringLiteral("b#1"))});
+    settle();
+    answer(QStringLiteral("a#1"));
+    ASSERT_EQ(spot->card()->inputs().approval.id, QStringLiteral("b#1"));
+    EXPECT_TRUE(focusInCard()) << "the next approval takes the keyboard";
+    EXPECT_EQ(released, 0);
+
+    approvals.update({spotTurn(QStringLiteral("b#1"))});
+    settle();
+    answer(QStringLiteral("b#1"));
+    EXPECT_EQ(spot->card(), nullptr);
+    EXPECT_EQ(released, 1) << "the last one hands the keyboard to its host";
+    EXPECT_TRUE(host->hasFocus()) << "not sent on to what followed the card";
 }
 
 TEST_F(AlongsideApprovalSpotTest, UnderReducedMotionCardsOnlyFade)

@@ -18,6 +18,7 @@
 #include <QtCore/QVariantAnimation>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,29 @@ TEST_F(AlongsideApprovalsSlotTest, ShowsTheCardAtTheBottomTrailingCornerAndAnswe
     pendingAnswer.finish(ApprovalAnswerOutcome::refused);
     pumpEvents();
     EXPECT_TRUE(slot->spot()->isEnabled());
+}
+
+TEST_F(AlongsideApprovalsSlotTest, TheKeyboardIsHeldWhileAnAnswerIsSentAndGivenBackToTheCardAskingAgain)
+{
+    publish();
+    approvals->update({sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
+    AlongsideApprovalsSlot *slot = placeSlot(900, 80);
+    ASSERT_TRUE(slot->spot());
+    QApplication::setActiveWindow(&home);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&home));
+    auto *approve = slot->spot()->findChild<QAbstractButton *>(QStringLiteral("approve"));
+    ASSERT_TRUE(approve);
+    approve->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(approve, Qt::Key_Space);
+    ASSERT_EQ(sent, QStringList{QStringLiteral("m approve")});
+    ASSERT_FALSE(slot->spot()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), slot) << "the keyboard dropped while the answer is sent";
+    EXPECT_EQ(slot->accessibleName(), QStringLiteral("Approvals"));
+
+    pendingAnswer.finish(ApprovalAnswerOutcome::refused);
+    pumpEvents();
+    QWidget *focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused && slot->spot()->card()->isAncestorOf(focused)) << "the card asking again has it back";
 }
 
 TEST_F(AlongsideApprovalsSlotTest, BottomPaddingClearsTheBarUnlessThePaneIsWide)
