@@ -5,6 +5,7 @@
 #include "app/delegate/AppDelegate.h"
 #include "app/delegate/QuitCoordinator.h"
 #include "ui/design/AppIcon.h"
+#include "ui/focus/KeyboardOpenedMenus.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -14,7 +15,8 @@ namespace quorell {
 
 LaunchedApp::LaunchedApp(QGuiApplication &application, AppRoot::Platform platform, const QString &handOverSocket,
     const QString &link)
-    : m_root(std::make_unique<AppRoot>(std::move(platform)))
+    : m_keyboardMenus(std::make_unique<KeyboardOpenedMenus>(application))
+    , m_root(std::make_unique<AppRoot>(std::move(platform)))
 {
     AppRoot &root = *m_root;
     // The launcher, the task switcher and a Wayland compositor match the

@@ -10,6 +10,7 @@ class QGuiApplication;
 
 namespace quorell {
 
+class KeyboardOpenedMenus;
 class LaunchHandOver;
 
 // The app as one launch brings it up: the root over the platform, every quit
@@ -29,6 +30,7 @@ public:
     AppRoot &root() { return *m_root; }
 
 private:
+    std::unique_ptr<KeyboardOpenedMenus> m_keyboardMenus;
     std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<LaunchHandOver> m_handOver;
 };

@@ -16,6 +16,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -271,6 +272,35 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
                            + screenReader.focuses().last().name + QStringLiteral("\"")).toStdString();
         }
         EXPECT_EQ(person.focus(), start) << "Shift+Tab did not come back to " << Person::describe(start).toStdString();
+        // A menu opened from the keyboard tells the reader of the item it
+        // starts on at once, not only after a first Down.
+        const QList<QWidget *> recipients = person.seenNamed(QStringLiteral("composer-recipient"));
+        ASSERT_EQ(recipients.size(), 1);
+        for (int presses = 0; presses < 20 && person.focus() != recipients.first(); ++presses)
+            person.press(Qt::Key_Tab);
+        ASSERT_EQ(person.focus(), recipients.first()) << "Tab never reached the recipient";
+        const qsizetype heardBefore = screenReader.focuses().size();
+        QString heardItem;
+        bool menuClosed = false;
+        QTimer watch;
+        // The menu runs its own loop inside the key: watched from a timer,
+        // which runs there too.
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+            if (!menu || heard.size() <= heardBefore || !heard.last().role.contains(QStringLiteral("menu item")))
+                return;
+            heardItem = heard.last().name;
+            watch.stop();
+            menu->close();
+            menuClosed = true;
+        });
+        watch.start(20);
+        person.press(Qt::Key_Space);
+        EXPECT_TRUE(person.waitUntil([&] { return menuClosed; },
+            QStringLiteral("the screen reader told of an item of the menu Space opened")));
+        watch.stop();
+        EXPECT_TRUE(heardItem.contains(QStringLiteral("Ombry"))) << heardItem.toStdString();
         ASSERT_TRUE(screenReader.stop());
     }
     person.look(QStringLiteral("replied"));
