@@ -30,28 +30,43 @@ public:
     std::function<void()> onReply;
 
     bool isNamed() const { return m_named.has_value(); }
-    // The named message's label, made at the first request after each change.
+    // The named message's label as a screen reader asks for it.
+    const QString &readLabel() const
+    {
+        m_toldUnread = false;
+        m_lastRead = label();
+        return *m_label;
+    }
+    // Whether to tell a screen reader that what it reads changed. A change
+    // told and not read since needs no second telling: a reader asks for the
+    // name after each, so it would read the newest words twice (the bridge
+    // carries no name with the event). The words last read again (a
+    // streamed reply saved) are no news.
+    bool setNamed(const MessageBubbleViewModel &message)
+    {
+        if (m_named == message)
+            return false;
+        const bool first = !m_named;
+        m_named = message;
+        m_label.reset();
+        if (!first && (m_toldUnread || (m_lastRead && label() == *m_lastRead)))
+            return false;
+        m_toldUnread = true;
+        return true;
+    }
+
+private:
     const QString &label() const
     {
         if (!m_label)
             m_label = m_named ? m_named->accessibilityLabel() : QString();
         return *m_label;
     }
-    // Whether what a screen reader reads changed. The same words under a
-    // new message (a streamed reply saved) are no news; a label nobody read
-    // yet is not made here to tell.
-    bool setNamed(const MessageBubbleViewModel &message)
-    {
-        if (m_named == message)
-            return false;
-        const std::optional<QString> read = std::exchange(m_label, std::nullopt);
-        m_named = message;
-        return !read || label() != *read;
-    }
 
-private:
     std::optional<MessageBubbleViewModel> m_named;
     mutable std::optional<QString> m_label;
+    mutable std::optional<QString> m_lastRead;
+    mutable bool m_toldUnread = false;
 };
 
 MessageBubbleAccessibilityHolder *accessibilityHolder(QObject *bubble)
@@ -77,7 +92,7 @@ public:
     {
         if (const MessageBubbleAccessibilityHolder *holder = accessibilityHolder(object());
             t == QAccessible::Name && holder && holder->isNamed())
-            return holder->label();
+            return holder->readLabel();
         return QAccessibleWidget::text(t);
     }
 
@@ -128,12 +143,13 @@ void setMessageReplyAccessibilityAction(QWidget &bubble, std::function<void()> o
     holderOf(bubble).onReply = std::move(onReply);
 }
 
-void setMessageBubbleAccessibleName(QWidget &bubble, const MessageBubbleViewModel &message)
+bool setMessageBubbleAccessibleName(QWidget &bubble, const MessageBubbleViewModel &message)
 {
-    if (holderOf(bubble).setNamed(message)) {
-        QAccessibleEvent changed(&bubble, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
+    if (!holderOf(bubble).setNamed(message))
+        return false;
+    QAccessibleEvent changed(&bubble, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    return true;
 }
 
 void applyMessageBubbleAccessibilityHint(QWidget &bubble, const std::optional<QString> &hint)

@@ -19,8 +19,9 @@ void setMessageReplyAccessibilityAction(QWidget &bubble, std::function<void()> o
 
 // Names the bubble for screen readers by message's accessibility label,
 // made only when one asks for it and then once a change: a streaming answer's
-// label reads the whole answer, and a render must not.
-void setMessageBubbleAccessibleName(QWidget &bubble, const MessageBubbleViewModel &message);
+// label reads the whole answer, and a render must not. True when a screen
+// reader is told the name changed: once until it has read the name again.
+bool setMessageBubbleAccessibleName(QWidget &bubble, const MessageBubbleViewModel &message);
 
 // The bubble's accessibility hint, read verbatim; absent, the bubble has none.
 void applyMessageBubbleAccessibilityHint(QWidget &bubble, const std::optional<QString> &hint);

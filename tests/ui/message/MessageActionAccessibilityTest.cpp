@@ -90,6 +90,32 @@ TEST(MessageActionAccessibility, TheNameIsTheLabelOfTheMessageNamedLast)
     EXPECT_EQ(accessible->text(QAccessible::Name), message.accessibilityLabel());
 }
 
+// A reader asks for the name after each telling; until it has, further
+// changes need no telling, or it would read the newest words twice.
+TEST(MessageActionAccessibility, AReaderIsToldOfAChangeOnceUntilItHasReadTheName)
+{
+    QWidget bubble;
+    MessageBubbleViewModel message{.id = QStringLiteral("m1"), .role = QStringLiteral("assistant"),
+                                   .content = QStringLiteral("The build")};
+    EXPECT_TRUE(setMessageBubbleAccessibleName(bubble, message));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&bubble);
+
+    message.content += QStringLiteral(" passed");
+    EXPECT_FALSE(setMessageBubbleAccessibleName(bubble, message)) << "told again before the reader read";
+    EXPECT_EQ(accessible->text(QAccessible::Name), message.accessibilityLabel());
+    message.content += QStringLiteral(" and");
+    EXPECT_TRUE(setMessageBubbleAccessibleName(bubble, message));
+    message.content += QStringLiteral(" deployed.");
+    EXPECT_FALSE(setMessageBubbleAccessibleName(bubble, message));
+    EXPECT_EQ(accessible->text(QAccessible::Name), message.accessibilityLabel());
+
+    // The words last read, under the saved message, are no news.
+    message.id = QStringLiteral("m1-saved");
+    EXPECT_FALSE(setMessageBubbleAccessibleName(bubble, message));
+    message.content += QStringLiteral(" Done.");
+    EXPECT_TRUE(setMessageBubbleAccessibleName(bubble, message));
+}
+
 TEST(MessageActionAccessibility, AHintIsReadVerbatimAndAnAbsentOneLeavesNoneBehind)
 {
     QWidget bubble;
