@@ -4,12 +4,15 @@
 #include "tests/support/EndProcess.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcessEnvironment>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
+
+#include <utility>
 
 namespace quorell::e2e {
 
@@ -39,6 +42,22 @@ bool keysArriveAtOnce()
     probe.installEventFilter(&watch);
     QTest::keyClick(&probe, Qt::Key_Shift);
     return watch.pressed;
+}
+
+QList<ScreenReader::ReadObject> readObjects(const QJsonArray &objects)
+{
+    QList<ScreenReader::ReadObject> read;
+    for (const QJsonValue &each : objects) {
+        const QJsonObject object = each.toObject();
+        QStringList states;
+        for (const QJsonValue &state : object.value(QStringLiteral("states")).toArray())
+            states.append(state.toString());
+        read.append({.role = object.value(QStringLiteral("role")).toString(),
+            .name = object.value(QStringLiteral("name")).toString(),
+            .description = object.value(QStringLiteral("description")).toString(),
+            .states = states});
+    }
+    return read;
 }
 
 } // namespace
@@ -122,6 +141,35 @@ const QList<ScreenReader::HeardFocus> &ScreenReader::focuses()
     return m_focuses;
 }
 
+QList<ScreenReader::ReadObject> ScreenReader::readNamed(const QString &name)
+{
+    return read({{QStringLiteral("name"), name}});
+}
+
+QList<ScreenReader::ReadObject> ScreenReader::readRole(const QString &role)
+{
+    return read({{QStringLiteral("role"), role}});
+}
+
+QList<ScreenReader::ReadObject> ScreenReader::read(const QJsonObject &question)
+{
+    m_read.reset();
+    m_listener.write(QJsonDocument(QJsonObject{{QStringLiteral("read"), question}}).toJson(QJsonDocument::Compact)
+        + '\n');
+    if (!test::pumpUntil(
+            [&] {
+                readHeard();
+                return m_read.has_value() || m_listener.state() == QProcess::NotRunning;
+            },
+            30s)
+        || !m_read) {
+        ADD_FAILURE() << "the screen reader read nothing for "
+                      << QJsonDocument(question).toJson(QJsonDocument::Compact).toStdString();
+        return {};
+    }
+    return *std::exchange(m_read, std::nullopt);
+}
+
 // Waits for the listener's line, blocking: nothing else runs meanwhile.
 bool ScreenReader::blockUntilHeard(const QString &event)
 {
@@ -155,6 +203,8 @@ void ScreenReader::readHeard()
                 .repeated = line.value(QStringLiteral("repeated")).toBool()});
         else if (event == QLatin1String("focus"))
             m_focuses.append({.object = object, .name = name, .role = line.value(QStringLiteral("role")).toString()});
+        else if (event == QLatin1String("read"))
+            m_read = readObjects(line.value(QStringLiteral("objects")).toArray());
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QProcess>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace quorell::e2e {
 
@@ -33,6 +37,18 @@ public:
         QString name;
         QString role;
     };
+    // An object as the reader reads it from the app's tree: its role name
+    // ("push button", "list item"), name, description and the names of its
+    // states ("checked", "expanded", "selected", "busy", "showing"…).
+    struct ReadObject
+    {
+        QString role;
+        QString name;
+        QString description;
+        QStringList states;
+
+        bool has(const QString &state) const { return states.contains(state); }
+    };
 
     // Only a platform with Qt's AT-SPI bridge talks to a screen reader:
     // Wayland and X11, not the offscreen one.
@@ -58,7 +74,15 @@ public:
     const QList<HeardName> &names();
     const QList<HeardFocus> &focuses();
 
+    // Reads the shown objects of the app's tree named so (or of the role, or
+    // both), in the tree's order, as a screen reader walks it from its
+    // desktop. The app runs meanwhile: it answers the reader on its own
+    // event loop. Empty, with a failure, when no answer comes.
+    QList<ReadObject> readNamed(const QString &name);
+    QList<ReadObject> readRole(const QString &role);
+
 private:
+    QList<ReadObject> read(const QJsonObject &question);
     void readHeard();
     bool blockUntilHeard(const QString &event);
 
@@ -69,6 +93,7 @@ private:
     bool m_appJoined = false;
     QList<HeardName> m_names;
     QList<HeardFocus> m_focuses;
+    std::optional<QList<ReadObject>> m_read;
 };
 
 } // namespace quorell::e2e

@@ -409,7 +409,7 @@ void ApprovalBlock::refreshControls()
         button->setEnabled(!disabled);
     if (p.details) {
         p.details->setTrailingSymbol(m_showsDetails ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
-        p.details->setAccessibleValue(m_showsDetails ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
+        p.details->setExpanded(m_showsDetails);
     }
     p.controls->setEnvironment(m_compact, m_accessibilityTextSize);
 }

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kCardButtonSymbolGap = 4;
 
-// A button whose state is read as its accessibility value.
+// A button, and a disclosure when it says so: expandable, expanded or
+// collapsed, the states a screen reader tells of a toggle that shows more.
 class CardTextButtonAccessible final : public QAccessibleWidget
 {
 public:
@@ -25,11 +26,20 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         auto *button = static_cast<CardTextButton *>(widget());
-        if (kind == QAccessible::Value)
-            return button->accessibleValue();
         if (kind == QAccessible::Name && button->accessibleName().isEmpty())
             return button->text();
         return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const std::optional<bool> expanded = static_cast<CardTextButton *>(widget())->expanded()) {
+            state.expandable = true;
+            state.expanded = *expanded;
+            state.collapsed = !*expanded;
+        }
+        return state;
     }
 
     QStringList actionNames() const override { return {pressAction()}; }
@@ -73,12 +83,15 @@ void CardTextButton::setTrailingSymbol(const std::optional<QString> &symbol)
     update();
 }
 
-void CardTextButton::setAccessibleValue(const QString &value)
+void CardTextButton::setExpanded(std::optional<bool> expanded)
 {
-    if (value == m_value)
+    if (expanded == m_expanded)
         return;
-    m_value = value;
-    QAccessibleValueChangeEvent event(this, value);
+    m_expanded = expanded;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -10,8 +10,9 @@ namespace quorell {
 
 // A plain button of the approval cards: its text (and a small trailing
 // symbol) in one stone colour, no frame, at least 28 high, the whole
-// rectangle clickable; fainter while pressed or disabled. Its accessible
-// value, when set, is read after its name (the Details toggle's state).
+// rectangle clickable; fainter while pressed or disabled. A toggle that
+// shows more (Details) says whether it is expanded, as a state a screen
+// reader reads.
 class CardTextButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -24,8 +25,9 @@ public:
     // A symbol after the text, 4 apart, hidden from accessibility.
     void setTrailingSymbol(const std::optional<QString> &symbol);
     const std::optional<QString> &trailingSymbol() const { return m_symbol; }
-    void setAccessibleValue(const QString &value);
-    const QString &accessibleValue() const { return m_value; }
+    // None for a plain button.
+    void setExpanded(std::optional<bool> expanded);
+    std::optional<bool> expanded() const { return m_expanded; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -38,7 +40,7 @@ private:
 
     StoneColor m_ink;
     std::optional<QString> m_symbol;
-    QString m_value;
+    std::optional<bool> m_expanded;
 };
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "ui/composer/HandoffsMenu.h"
 
+#include "ui/design/AccessibleDescription.h"
 #include "ui/design/ScaledLength.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
@@ -85,7 +86,8 @@ private:
     QString m_text;
 };
 
-// Reads "On" or "Off" as the accessibility value of the whole menu.
+// Reads "On" or "Off" as the accessibility value of the whole menu, and
+// ahead of its description.
 class HandoffsMenuAccessible final : public QAccessibleWidget
 {
 public:
@@ -98,6 +100,9 @@ public:
     {
         if (kind == QAccessible::Value)
             return static_cast<HandoffsMenu *>(widget())->isOn() ? QStringLiteral("On") : QStringLiteral("Off");
+        // What AT-SPI carries of the state: the bridge sends no value text.
+        if (kind == QAccessible::Description)
+            return accessibleDescriptionOf({text(QAccessible::Value), QAccessibleWidget::text(kind)});
         return QAccessibleWidget::text(kind);
     }
 };

@@ -1,5 +1,7 @@
 #include "ui/settings/SettingsTabBar.h"
 
+#include "ui/settings/SettingsTabBarAccessible.h"
+
 #include <algorithm>
 
 namespace quorell {
@@ -31,6 +33,7 @@ SettingsTabBar::SettingsTabBar(QWidget *parent)
 {
     setElideMode(Qt::ElideRight);
     setUsesScrollButtons(true);
+    installSettingsTabBarAccessible(*this);
 }
 
 QSize SettingsTabBar::tabSizeHint(int index) const

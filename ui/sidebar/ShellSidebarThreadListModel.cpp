@@ -1,5 +1,7 @@
 #include "ui/sidebar/ShellSidebarThreadListModel.h"
 
+#include "ui/design/AccessibleDescription.h"
+
 #include "viewmodels/workspace/ThreadRowDayLabel.h"
 
 #include <QtCore/QHash>
@@ -67,12 +69,11 @@ QVariant ShellSidebarThreadListModel::data(const QModelIndex &index, int role) c
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return values.title;
-    case Qt::AccessibleDescriptionRole: {
-        QString description = dayLabel(index.row());
-        if (values.excerpt)
-            description += QStringLiteral(", ") + values.excerpt->text;
-        return description;
-    }
+    case Qt::AccessibleDescriptionRole:
+        // As the row shows them: the day, the caption under the title
+        // ("Unread", "Unsent message"), then the search excerpt.
+        return accessibleDescriptionOf({dayLabel(index.row()), values.activity ? values.activity->label() : QString(),
+            values.excerpt ? values.excerpt->text : QString()});
     case threadIdRole:
         return values.thread->id;
     case selectedRole:

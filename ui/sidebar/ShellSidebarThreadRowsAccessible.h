@@ -11,8 +11,8 @@ class ShellSidebarThreadRowsView;
 
 // The thread rows as a screen reader sees them: a list whose children are
 // its painted rows, each one list item without children of its own, named
-// by the title, described by the day label and excerpt, the activity's
-// label as its value, selectable, with the press action. Rows are made when
+// by the title, described by the day label, the activity's label (also its
+// value) and the excerpt, selectable, with the press action. Rows are made when
 // asked for and forgotten whenever the rows change.
 class ShellSidebarThreadRowsAccessible final : public QAccessibleWidget
 {

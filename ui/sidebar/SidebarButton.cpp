@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarButton.h"
 
+#include "ui/design/AccessibleDescription.h"
 #include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -29,13 +30,9 @@ public:
     {
         if (kind == QAccessible::Value)
             return button()->accessibleValue();
-        // AT-SPI carries no value text: the state it tells is read with the
-        // description, ahead of the button's own.
-        if (kind == QAccessible::Description) {
-            QStringList parts{button()->accessibleValue(), QAccessibleWidget::text(kind)};
-            parts.removeAll(QString());
-            return parts.join(QStringLiteral(", "));
-        }
+        // The state it tells is read ahead of the button's own description.
+        if (kind == QAccessible::Description)
+            return accessibleDescriptionOf({button()->accessibleValue(), QAccessibleWidget::text(kind)});
         return QAccessibleWidget::text(kind);
     }
 

@@ -1,5 +1,7 @@
 #include "ui/signin/AuthAccessible.h"
 
+#include "ui/design/AccessibleDescription.h"
+
 #include "ui/signin/AuthPrimaryButton.h"
 #include "ui/signin/MethodButton.h"
 #include "ui/signin/PasswordRulesView.h"
@@ -35,6 +37,10 @@ public:
     {
         if (kind == QAccessible::Value)
             return authAccessibleValue(widget());
+        // A screen reader hears the state ("Met", "In progress") with the
+        // description: the bridge carries no value text.
+        if (kind == QAccessible::Description)
+            return accessibleDescriptionOf({authAccessibleValue(widget()), QAccessibleWidget::text(kind)});
         return QAccessibleWidget::text(kind);
     }
 
@@ -78,6 +84,8 @@ void notifyAuthAccessibleValueChanged(QWidget &element)
 {
     QAccessibleValueChangeEvent changed(&element, authAccessibleValue(&element));
     QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent described(&element, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }
 
 } // namespace quorell

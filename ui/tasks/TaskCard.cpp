@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskCard.h"
 
+#include "ui/design/AccessibleDescription.h"
 #include "ui/design/FocusRing.h"
 #include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/StonePalette.h"
@@ -89,6 +90,10 @@ public:
             return taskCardTitle(card()->fields().task);
         if (t == QAccessible::Value)
             return card()->accessibleValue();
+        // The bridge carries no value text: a screen reader hears the
+        // card's pin and column ("Today, In progress") as its description.
+        if (t == QAccessible::Description)
+            return accessibleDescriptionOf({card()->accessibleValue(), QAccessibleWidget::text(t)});
         return QAccessibleWidget::text(t);
     }
 

@@ -1,5 +1,6 @@
 #include "ui/workspace/OverviewRow.h"
 
+#include "ui/design/AccessibleDescription.h"
 #include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneRoles.h"
@@ -136,7 +137,10 @@ void OverviewRow::apply()
     m_excerpt->setText(m_content.excerpt.value_or(HighlightedText{}));
     m_excerpt->setVisible(m_content.excerpt.has_value());
     setAccessibleName(m_content.title);
-    setAccessibleDescription(m_content.detailActivity ? m_content.detailActivity->label() : QString());
+    // What the row shows beside its title, in the order a person reads it.
+    setAccessibleDescription(accessibleDescriptionOf({m_content.trailing.value_or(QString()),
+        m_content.detail.value_or(QString()), m_content.detailActivity ? m_content.detailActivity->label() : QString(),
+        m_content.excerpt ? m_content.excerpt->text : QString()}));
 }
 
 void OverviewRow::showTexts()

@@ -6,11 +6,13 @@
 //
 // waits for that bus's registry to run (the road starts it at the address),
 // then listens as ScreenReaderListener writes, until stdin closes and it
-// leaves.
+// leaves. A line on stdin asks it to read the tree, as TreeReader answers.
 
 #include "tests/e2e/listener/ScreenReaderListener.h"
+#include "tests/e2e/listener/TreeReader.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QThread>
@@ -79,12 +81,23 @@ int main(int argc, char *argv[])
     quorell::e2e::ScreenReaderListener listener(bus);
     if (!listener.listen())
         return 1;
+    quorell::e2e::TreeReader reader(bus);
+    QByteArray asked;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-        char ignored[64];
-        if (::read(STDIN_FILENO, ignored, sizeof ignored) <= 0) {
+        char chunk[4096];
+        const ssize_t count = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (count <= 0) {
             listener.leave();
             app.quit();
+            return;
+        }
+        asked.append(chunk, count);
+        for (qsizetype end = asked.indexOf('\n'); end >= 0; end = asked.indexOf('\n')) {
+            const QJsonObject question = QJsonDocument::fromJson(asked.left(end)).object();
+            asked.remove(0, end + 1);
+            if (question.contains(QStringLiteral("read")))
+                quorell::e2e::say(reader.answer(question.value(QStringLiteral("read")).toObject()));
         }
     });
     return app.exec();

@@ -200,7 +200,11 @@ TEST_F(ApprovalBlockTest, TheDetailsToggleExpandsTheSummaryAndShowsTheToolWhileA
     auto *details = button<CardTextButton>(QStringLiteral("details"));
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->trailingSymbol(), QStringLiteral("chevron.down"));
-    EXPECT_EQ(details->accessibleValue(), QStringLiteral("Collapsed"));
+    // A screen reader hears a disclosure and whether it is open.
+    const auto detailsState = [&] { return QAccessible::queryAccessibleInterface(details)->state(); };
+    EXPECT_TRUE(detailsState().expandable);
+    EXPECT_FALSE(detailsState().expanded);
+    EXPECT_TRUE(detailsState().collapsed);
     EXPECT_FALSE(shown(QStringLiteral("approval-tool")));
     // Collapsed: one line, cut.
     const auto *collapsed = card->findChild<QLabel *>(QStringLiteral("approval-summary"));
@@ -211,7 +215,8 @@ TEST_F(ApprovalBlockTest, TheDetailsToggleExpandsTheSummaryAndShowsTheToolWhileA
     QTest::mouseClick(details, Qt::LeftButton);
     settle();
     EXPECT_EQ(details->trailingSymbol(), QStringLiteral("chevron.up"));
-    EXPECT_EQ(details->accessibleValue(), QStringLiteral("Expanded"));
+    EXPECT_TRUE(detailsState().expanded);
+    EXPECT_FALSE(detailsState().collapsed);
     const auto *expanded = card->findChild<QLabel *>(QStringLiteral("approval-summary"));
     EXPECT_EQ(expanded->text(), *approval.summary);
     EXPECT_GT(expanded->height(), 2 * expanded->fontMetrics().height());

@@ -66,6 +66,12 @@ protected:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
         return accessible ? accessible->text(QAccessible::Value) : QString();
     }
+    // What AT-SPI carries of the state: the value text goes nowhere there.
+    static QString heardState(QWidget *widget)
+    {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Description).section(QStringLiteral(", "), 0, 0) : QString();
+    }
 
     ComposerRecipientRowInputs agentsInputs()
     {
@@ -168,6 +174,7 @@ TEST_F(ComposerRecipientRowTest, theHandoffSwitchAsksAndShowsOnlyWhatItIsGiven)
     ASSERT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->accessibleName(), QStringLiteral("Agent hand-offs"));
     EXPECT_EQ(accessibleValue(menu), QStringLiteral("Off"));
+    EXPECT_EQ(heardState(menu), QStringLiteral("Off"));
     QAction *toggle = menu->menu()->actions().at(0);
     EXPECT_EQ(toggle->text(), QStringLiteral("Agent Hand-offs"));
     toggle->trigger();
@@ -179,6 +186,7 @@ TEST_F(ComposerRecipientRowTest, theHandoffSwitchAsksAndShowsOnlyWhatItIsGiven)
     inputs.recipient.handoffs->failed = true;
     show(inputs);
     EXPECT_EQ(accessibleValue(menu), QStringLiteral("On"));
+    EXPECT_EQ(heardState(menu), QStringLiteral("On"));
     EXPECT_TRUE(menu->menu()->actions().at(0)->isChecked());
     menu->menu()->actions().at(0)->trigger();
     EXPECT_EQ(sets, (QList<bool>{true, false}));

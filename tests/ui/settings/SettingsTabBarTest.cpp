@@ -1,5 +1,8 @@
 #include "ui/settings/SettingsTabBar.h"
 
+#include <QtGui/QAccessible>
+#include <QtWidgets/QWidget>
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -45,6 +48,36 @@ INSTANTIATE_TEST_SUITE_P(Widths, SettingsTabWidthCapTest,
         SettingsTabCapCase{"belowTheFloor", {50, 120, 130}, 60, 40, 40},
         SettingsTabCapCase{"notLaidOutYet", {50, 120}, 0, 30, 30}),
     [](const testing::TestParamInfo<SettingsTabCapCase> &info) { return std::string(info.param.name); });
+
+// A screen reader hears the current tab as the selected one, and as
+// focused only while the bar has the focus.
+TEST(SettingsTabBar, ReadsItsCurrentTabAsSelected)
+{
+    QWidget window;
+    SettingsTabs tabs(&window);
+    for (const char *title : {"AI", "Notifications", "About"})
+        tabs.addTab(new QWidget, QString::fromLatin1(title));
+    tabs.setCurrentIndex(1);
+    window.show();
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(tabs.tabBar());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->role(), QAccessible::PageTabList);
+    ASSERT_EQ(bar->childCount(), 3);
+    QStringList selected;
+    for (int i = 0; i < bar->childCount(); ++i) {
+        QAccessibleInterface *tab = bar->child(i);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(bar->indexOfChild(tab), i);
+        EXPECT_FALSE(tab->state().focused) << "the focus is elsewhere";
+        if (tab->state().selected)
+            selected.append(tab->text(QAccessible::Name));
+    }
+    EXPECT_EQ(selected, QStringList{QStringLiteral("Notifications")});
+    bar->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tabs.currentIndex(), 2);
+    EXPECT_TRUE(bar->child(2)->state().selected);
+    EXPECT_FALSE(bar->child(1)->state().selected);
+}
 
 } // namespace
 } // namespace quorell

@@ -276,6 +276,11 @@ TEST_F(ShellSidebarThreadListTest, ListsTheRowsInTheirOrderWithActivityAndFoldsT
         EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("Needs your OK"));
         EXPECT_EQ(accessible->childCount(), 0);
         EXPECT_EQ(row("t1")->accessible()->text(QAccessible::Value), QString());
+        // AT-SPI carries no value text: a screen reader hears the caption
+        // with the day, as the row shows them.
+        EXPECT_EQ(accessible->text(QAccessible::Description),
+            waiting.section->rows().dayLabel(waiting.number) + QStringLiteral(", Needs your OK"));
+        EXPECT_TRUE(row("t4")->accessible()->text(QAccessible::Description).endsWith(QStringLiteral(", Unread")));
         // The open thread's row is the selected one; the others are not.
         EXPECT_TRUE(row("t3")->isSelected());
         EXPECT_FALSE(row("t2")->isSelected());

@@ -226,9 +226,11 @@ TEST_F(EmailAuthScreenTest, AccountCreationTicksOffTheRulesAsTyped)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("1 special character"));
     EXPECT_EQ(cell->text(QAccessible::Value), QStringLiteral("Not met"));
+    EXPECT_EQ(cell->text(QAccessible::Description), QStringLiteral("Not met")) << "what AT-SPI carries";
     type(Field::password, QStringLiteral(" "));
     EXPECT_EQ(met(), (QList<bool>{true, true, true, true, true}));
     EXPECT_EQ(cell->text(QAccessible::Value), QStringLiteral("Met"));
+    EXPECT_EQ(cell->text(QAccessible::Description), QStringLiteral("Met"));
 
     // Return in the new password goes on to the confirmation.
     QTest::keyClick(editor(Field::password), Qt::Key_Return);

@@ -178,6 +178,8 @@ TEST_F(TaskCardTest, AccessibleActionsNameTheCardsVocabulary)
     ASSERT_TRUE(element && element->actionInterface());
     EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Untitled"));
     EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("Today, In progress"));
+    EXPECT_TRUE(element->text(QAccessible::Description).startsWith(QStringLiteral("Today, In progress")))
+        << "AT-SPI carries no value text";
     EXPECT_EQ(card.actionsButton().accessibleName(), QStringLiteral("Actions for Untitled"));
     EXPECT_EQ(element->actionInterface()->actionNames(),
         (QStringList{QStringLiteral("Details"), QStringLiteral("Pin for this week"), QStringLiteral("Unpin"),

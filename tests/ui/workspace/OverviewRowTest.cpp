@@ -61,5 +61,33 @@ TEST(OverviewRow, ATitleTooLongForItsLineEndsInAnEllipsisWithTheWholeTitleInTheT
     }
 }
 
+TEST(OverviewRow, AScreenReaderHearsWhatTheRowShowsBesideItsTitle)
+{
+    const test::FakeClock clock;
+    const struct
+    {
+        const char *name;
+        OverviewRowContent content;
+        QString description;
+    } cases[] = {
+        {"away outcome",
+            {.title = QStringLiteral("Morning digest"), .detail = QStringLiteral("Ran and wrote to Weekly planning \u00b7 3 Mar 2025")},
+            QStringLiteral("Ran and wrote to Weekly planning \u00b7 3 Mar 2025")},
+        {"skipped", {.title = QStringLiteral("Friday notes review"), .detail = QStringLiteral("Skipped")},
+            QStringLiteral("Skipped")},
+        {"day and caption",
+            {.title = QStringLiteral("Reading list"), .trailing = QStringLiteral("08:34"),
+                .detailActivity = ConversationActivity::unsent()},
+            QStringLiteral("08:34, ") + ConversationActivity::unsent().label()},
+        {"title alone", {.title = QStringLiteral("Weekly planning")}, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OverviewRow row(clock, c.content);
+        EXPECT_EQ(row.accessibleName(), c.content.title);
+        EXPECT_EQ(row.accessibleDescription(), c.description);
+    }
+}
+
 } // namespace
 } // namespace quorell

@@ -1,0 +1,186 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+#include "tests/e2e/ScreenReader.h"
+#include "tests/e2e/ShownWidgets.h"
+
+#include <QtCore/QPointer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace quorell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HeardStatesRoad : public testing::TestWithParam<QSize>
+{
+protected:
+    void SetUp() override
+    {
+        if (!ScreenReader::platformHasBridge())
+            GTEST_SKIP() << "no AT-SPI bridge on this platform: the road runs on Wayland";
+    }
+};
+
+using Reads = std::function<bool(const QList<ScreenReader::ReadObject> &)>;
+using ReadsOne = std::function<bool(const ScreenReader::ReadObject &)>;
+
+// Every object read is so, and there is one.
+Reads each(ReadsOne reads)
+{
+    return [reads](const QList<ScreenReader::ReadObject> &read) {
+        return !read.isEmpty() && std::all_of(read.cbegin(), read.cend(), reads);
+    };
+}
+
+// One of the objects read is so (one of several Details buttons, say).
+Reads one(ReadsOne reads)
+{
+    return [reads](const QList<ScreenReader::ReadObject> &read) {
+        return std::any_of(read.cbegin(), read.cend(), reads);
+    };
+}
+
+QString described(const QList<ScreenReader::ReadObject> &read)
+{
+    QStringList objects;
+    for (const ScreenReader::ReadObject &object : read) {
+        objects.append(object.role + QStringLiteral(" \"") + object.name + QStringLiteral("\" (") + object.description
+            + QStringLiteral(") [") + object.states.join(QStringLiteral(" ")) + u']');
+    }
+    return objects.isEmpty() ? QStringLiteral("nothing") : objects.join(QStringLiteral("; "));
+}
+
+// Waits until the screen reader reads the objects named so of the role as
+// `reads` accepts. The reader walks the app's tree at every try, so
+// a road asks only for what it checks.
+testing::AssertionResult readerHears(Person &person, ScreenReader &reader, const QString &name, const QString &role,
+    const Reads &reads, const QString &what)
+{
+    QList<ScreenReader::ReadObject> read;
+    const testing::AssertionResult heard = person.waitUntil(
+        [&] {
+            read = reader.readNamed(name);
+            read.removeIf([&](const ScreenReader::ReadObject &object) { return object.role != role; });
+            return reads(read);
+        },
+        QStringLiteral("the screen reader to hear ") + what, 20s);
+    if (!heard)
+        return testing::AssertionFailure() << heard.message() << "\nit read " << described(read).toStdString();
+    return heard;
+}
+
+Reads describedAs(const QString &part)
+{
+    return each([part](const ScreenReader::ReadObject &object) { return object.description.contains(part); });
+}
+
+// While a screen reader listens, every key waits for the registry: the Tab
+// cycle is walked on the roads without one.
+void lookWithTheReader(AppUnderTest &app, const QString &name)
+{
+    app.checks().waiveNextLook(ScreenCheck::tabCycle, QStringLiteral("keys wait for the screen reader's registry"));
+    app.person().look(name);
+}
+
+// A person making an account with a screen reader hears which of the
+// password's rules what they typed meets, as the rules show it.
+TEST_P(HeardStatesRoad, APersonHearsWhichRulesTheirNewPasswordMeets)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-password-rules"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(person.click(QStringLiteral("Continue with Email")));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("signin-mode-switch")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Confirm Password")));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("signin-password-field")));
+    person.type(QStringLiteral("Abcdefgh1"));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("1 number"), QStringLiteral("label"),
+        describedAs(QStringLiteral("Met")), QStringLiteral("the number rule met")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("1 special character"), QStringLiteral("label"),
+        describedAs(QStringLiteral("Not met")), QStringLiteral("the special character rule not met")));
+    lookWithTheReader(app, QStringLiteral("password-rules"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader hears the states the rows, cards and tabs
+// show: a draft left in a thread, what the automations did while they were
+// away, whether an approval's details are open, and which Settings tab is
+// the current one.
+TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-states"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    // A message begun and left: the thread's rows say so.
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    person.type(QStringLiteral("A note for later"));
+    ASSERT_TRUE(openTheOverview(person));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("While you were away"), 10s));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Reading list"), QStringLiteral("list item"),
+        describedAs(QStringLiteral("Unsent message")), QStringLiteral("the draft left in Reading list")));
+    // What the automations did, as their rows show it under the title.
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Morning digest"), QStringLiteral("push button"),
+        describedAs(QStringLiteral("Ran and wrote to Weekly planning")), QStringLiteral("the digest's run")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Friday notes review"), QStringLiteral("push button"),
+        describedAs(QStringLiteral("Skipped")), QStringLiteral("the review skipped")));
+    lookWithTheReader(app, QStringLiteral("overview"));
+
+    // An approval's Details opens as a disclosure does.
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve a search of my notes")));
+    const QPointer<QWidget> asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s);
+    ASSERT_TRUE(asked);
+    const QPointer<QWidget> card = Person::around(asked, QStringLiteral("ApprovalBlock"));
+    ASSERT_TRUE(card);
+    const auto expanded = [](bool open) {
+        return one([open](const ScreenReader::ReadObject &object) {
+            return object.has(QStringLiteral("expandable")) && object.has(QStringLiteral("expanded")) == open;
+        });
+    };
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Details"), QStringLiteral("push button"),
+        expanded(false), QStringLiteral("the approval's Details closed")));
+    const QList<QWidget *> details = person.seenWithTextInside(*card, QStringLiteral("Details"));
+    ASSERT_EQ(details.size(), 1);
+    ASSERT_TRUE(person.click(details.first()));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Details"), QStringLiteral("push button"),
+        expanded(true), QStringLiteral("the approval's Details open")));
+    lookWithTheReader(app, QStringLiteral("details-open"));
+
+    // The current Settings tab is the selected one, and the one chosen next.
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Notifications")));
+    QList<ScreenReader::ReadObject> tabs;
+    const auto selectedTabs = [&] {
+        tabs = screenReader.readRole(QStringLiteral("page tab"));
+        QStringList selected;
+        for (const ScreenReader::ReadObject &tab : tabs) {
+            if (tab.has(QStringLiteral("selected")))
+                selected.append(tab.name);
+        }
+        return selected;
+    };
+    EXPECT_TRUE(person.waitUntil([&] { return selectedTabs() == QStringList{QStringLiteral("Notifications")}; },
+        QStringLiteral("the screen reader to hear the Notifications tab selected"), 20s))
+        << "the tabs read " << described(tabs).toStdString();
+    lookWithTheReader(app, QStringLiteral("settings-tab"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, HeardStatesRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace
+} // namespace quorell::e2e

@@ -1,0 +1,164 @@
+#include "tests/e2e/listener/TreeReader.h"
+
+#include <QtCore/QList>
+#include <QtDBus/QDBusArgument>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusMetaType>
+#include <QtDBus/QDBusObjectPath>
+#include <QtDBus/QDBusPendingCall>
+#include <QtDBus/QDBusPendingReply>
+#include <QtDBus/QDBusVariant>
+
+#include <algorithm>
+#include <array>
+
+namespace quorell::e2e {
+
+namespace {
+
+const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+constexpr int callTimeout = 20000;
+
+// AtspiStateType, in its order.
+constexpr std::array<const char *, 44> atspiStates{"invalid", "active", "armed", "busy", "checked", "collapsed",
+    "defunct", "editable", "enabled", "expandable", "expanded", "focusable", "focused", "has-tooltip", "horizontal",
+    "iconified", "modal", "multi-line", "multiselectable", "opaque", "pressed", "resizable", "selectable", "selected",
+    "sensitive", "showing", "single-line", "stale", "transient", "vertical", "visible", "manages-descendants",
+    "indeterminate", "required", "truncated", "animated", "invalid-entry", "supports-autocompletion",
+    "selectable-text", "is-default", "visited", "checkable", "has-popup", "read-only"};
+
+struct Node
+{
+    QString service;
+    QString path;
+    // Child indexes from the desktop: the tree's order.
+    QList<int> place;
+};
+
+QDBusPendingCall ask(QDBusConnection &bus, const Node &node, const QString &interface, const QString &method,
+    const QVariantList &arguments = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(node.service, node.path, interface, method);
+    call.setArguments(arguments);
+    return bus.asyncCall(call, callTimeout);
+}
+
+QDBusPendingCall askProperty(QDBusConnection &bus, const Node &node, const QString &property)
+{
+    return ask(bus, node, propertiesInterface, QStringLiteral("Get"), {accessibleInterface, property});
+}
+
+QString textOf(QDBusPendingCall &call)
+{
+    call.waitForFinished();
+    const QVariant answer = call.reply().arguments().value(0);
+    return answer.canConvert<QDBusVariant>() ? answer.value<QDBusVariant>().variant().toString() : answer.toString();
+}
+
+QJsonArray statesOf(QDBusPendingCall &call)
+{
+    call.waitForFinished();
+    const QList<uint> words = qdbus_cast<QList<uint>>(call.reply().arguments().value(0));
+    return stateNames(words.value(0), words.value(1));
+}
+
+QList<Node> childrenOf(QDBusPendingCall &call, const Node &parent)
+{
+    call.waitForFinished();
+    QList<Node> children;
+    const QVariant answer = call.reply().arguments().value(0);
+    if (!answer.canConvert<QDBusArgument>())
+        return children;
+    const QDBusArgument array = answer.value<QDBusArgument>();
+    array.beginArray();
+    while (!array.atEnd()) {
+        QString service;
+        QDBusObjectPath path;
+        array.beginStructure();
+        array >> service >> path;
+        array.endStructure();
+        QList<int> place = parent.place;
+        place.append(int(children.size()));
+        children.append({.service = service, .path = path.path(), .place = std::move(place)});
+    }
+    array.endArray();
+    return children;
+}
+
+} // namespace
+
+QJsonArray stateNames(quint32 low, quint32 high)
+{
+    QJsonArray names;
+    for (std::size_t bit = 0; bit < atspiStates.size(); ++bit) {
+        const quint32 word = bit < 32 ? low : high;
+        if (word & (1u << (bit % 32)))
+            names.append(QString::fromLatin1(atspiStates[bit]));
+    }
+    return names;
+}
+
+TreeReader::TreeReader(QDBusConnection bus)
+    : m_bus(std::move(bus))
+{
+}
+
+QJsonObject TreeReader::answer(const QJsonObject &question)
+{
+    const QString name = question.value(QStringLiteral("name")).toString();
+    const QString role = question.value(QStringLiteral("role")).toString();
+    const bool byName = question.contains(QStringLiteral("name"));
+    const bool byRole = question.contains(QStringLiteral("role"));
+
+    struct Found
+    {
+        QList<int> place;
+        QJsonObject object;
+    };
+    QList<Found> found;
+    // A level at a time, each object's questions sent together: the app
+    // answers them one after another without a round trip between.
+    QList<Node> level{{.service = QStringLiteral("org.a11y.atspi.Registry"),
+        .path = QStringLiteral("/org/a11y/atspi/accessible/root"), .place = {}}};
+    for (int depth = 0; !level.isEmpty(); ++depth) {
+        QList<QDBusPendingCall> states;
+        QList<QDBusPendingCall> names;
+        QList<QDBusPendingCall> roles;
+        for (const Node &node : level) {
+            states.append(ask(m_bus, node, accessibleInterface, QStringLiteral("GetState")));
+            names.append(askProperty(m_bus, node, QStringLiteral("Name")));
+            roles.append(ask(m_bus, node, accessibleInterface, QStringLiteral("GetRoleName")));
+        }
+        QList<QDBusPendingCall> children;
+        QList<Node> walked;
+        for (qsizetype i = 0; i < level.size(); ++i) {
+            const QJsonArray nodeStates = statesOf(states[i]);
+            const QString nodeName = textOf(names[i]);
+            const QString nodeRole = textOf(roles[i]);
+            // The desktop and the applications show nothing themselves.
+            const bool showing = depth < 2 || nodeStates.contains(QStringLiteral("showing"));
+            if (!showing)
+                continue;
+            if (depth >= 2 && (!byName || nodeName == name) && (!byRole || nodeRole == role) && (byName || byRole)) {
+                QDBusPendingCall description = askProperty(m_bus, level[i], QStringLiteral("Description"));
+                found.append({.place = level[i].place,
+                    .object = {{QStringLiteral("role"), nodeRole}, {QStringLiteral("name"), nodeName},
+                        {QStringLiteral("description"), textOf(description)}, {QStringLiteral("states"), nodeStates}}});
+            }
+            children.append(ask(m_bus, level[i], accessibleInterface, QStringLiteral("GetChildren")));
+            walked.append(level[i]);
+        }
+        QList<Node> next;
+        for (qsizetype i = 0; i < walked.size(); ++i)
+            next.append(childrenOf(children[i], walked[i]));
+        level = std::move(next);
+    }
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.place < b.place; });
+    QJsonArray objects;
+    for (const Found &each : found)
+        objects.append(each.object);
+    return {{QStringLiteral("event"), QStringLiteral("read")}, {QStringLiteral("objects"), objects}};
+}
+
+} // namespace quorell::e2e

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+#include <QtDBus/QDBusConnection>
+
+namespace quorell::e2e {
+
+// Reads the applications' accessible trees as a screen reader does, from the
+// registry's desktop down through GetChildren, and answers a question
+//
+//   {"read":{"name":…,"role":…}}          either or both; both must match
+//
+// with the objects found, in the tree's order:
+//
+//   {"event":"read","objects":[{"role":…,"name":…,"description":…,
+//                               "states":["enabled","showing",…]}]}
+//
+// The role is the bridge's role name ("push button", "list item"), the
+// states the names of the bits GetState sets. A subtree that is not showing
+// is not walked: what a person cannot see is not read, and the walk stays
+// short.
+class TreeReader
+{
+public:
+    explicit TreeReader(QDBusConnection bus);
+
+    QJsonObject answer(const QJsonObject &question);
+
+private:
+    QDBusConnection m_bus;
+};
+
+// The AT-SPI state names of a GetState bit set (two 32-bit words).
+QJsonArray stateNames(quint32 low, quint32 high);
+
+} // namespace quorell::e2e

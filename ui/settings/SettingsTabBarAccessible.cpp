@@ -1,0 +1,157 @@
+#include "ui/settings/SettingsTabBarAccessible.h"
+
+#include "ui/settings/SettingsTabBar.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtGui/QAccessible>
+#include <QtGui/QWindow>
+#include <QtWidgets/QAccessibleWidget>
+
+namespace quorell {
+
+namespace {
+
+class SettingsTabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    SettingsTabAccessible(SettingsTabBar *bar, int index) : m_bar(bar), m_index(index) {}
+
+    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_bar.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid())
+            return {};
+        // The whole title, however the bar cuts it short; its tip repeats it.
+        if (kind == QAccessible::Name)
+            return m_bar->accessibleTabName(m_index).isEmpty() ? m_bar->tabText(m_index)
+                                                               : m_bar->accessibleTabName(m_index);
+        return {};
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect tab = m_bar->tabRect(m_index);
+        return {m_bar->mapToGlobal(tab.topLeft()), tab.size()};
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid())
+            return state;
+        const bool current = m_bar->currentIndex() == m_index;
+        state.selectable = true;
+        state.selected = current;
+        state.focusable = true;
+        state.focused = current && m_bar->hasFocus();
+        state.disabled = !m_bar->isTabEnabled(m_index);
+        state.invisible = !m_bar->isVisible() || !m_bar->isTabVisible(m_index);
+        state.offscreen = !m_bar->rect().intersects(m_bar->tabRect(m_index));
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid() && m_bar->isTabEnabled(m_index))
+            m_bar->setCurrentIndex(m_index);
+    }
+
+private:
+    QPointer<SettingsTabBar> m_bar;
+    int m_index;
+};
+
+class SettingsTabBarAccessible final : public QAccessibleWidget
+{
+public:
+    explicit SettingsTabBarAccessible(SettingsTabBar *bar)
+        : QAccessibleWidget(bar, QAccessible::PageTabList)
+    {
+    }
+
+    ~SettingsTabBarAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_tabs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return bar().count(); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        auto found = m_tabs.constFind(index);
+        if (found == m_tabs.cend())
+            found = m_tabs.insert(index,
+                QAccessible::registerAccessibleInterface(new SettingsTabAccessible(&bar(), index)));
+        return QAccessible::accessibleInterface(*found);
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return m_tabs.key(QAccessible::uniqueId(const_cast<QAccessibleInterface *>(child)), -1);
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        return child(bar().tabAt(bar().mapFromGlobal(QPoint(x, y))));
+    }
+
+private:
+    SettingsTabBar &bar() const { return *static_cast<SettingsTabBar *>(widget()); }
+
+    // A tab is read by its index, whatever the bar holds there now.
+    mutable QHash<int, QAccessible::Id> m_tabs;
+};
+
+QAccessibleInterface *settingsTabBarAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(SettingsTabBar::staticMetaObject.className()) && object->isWidgetType())
+        return new SettingsTabBarAccessible(static_cast<SettingsTabBar *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installSettingsTabBarAccessible(SettingsTabBar &bar)
+{
+    // Qt keeps the factory for the whole process.
+    static const bool installed = (QAccessible::installFactory(settingsTabBarAccessible), true);
+    Q_UNUSED(installed);
+    // Which tab is selected is told as it changes.
+    QObject::connect(&bar, &QTabBar::currentChanged, &bar, [&bar, previous = bar.currentIndex()](int index) mutable {
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&bar);
+        QAccessible::State selection;
+        selection.selected = true;
+        for (const int tab : {previous, index}) {
+            if (QAccessibleInterface *changed = list ? list->child(tab) : nullptr) {
+                QAccessibleStateChangeEvent event(changed, selection);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+        previous = index;
+    });
+}
+
+} // namespace quorell
