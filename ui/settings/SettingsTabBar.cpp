@@ -33,6 +33,8 @@ SettingsTabBar::SettingsTabBar(QWidget *parent)
 {
     setElideMode(Qt::ElideRight);
     setUsesScrollButtons(true);
+    // The list is named for what it holds; each tab reads its own title.
+    setAccessibleName(QStringLiteral("Settings"));
     installSettingsTabBarAccessible(*this);
 }
 
