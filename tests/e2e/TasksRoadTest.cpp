@@ -442,7 +442,7 @@ TEST_P(TasksRoad, APersonTakesASlackMentionAndHandsItToAnAgent)
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Slack didn't return this message")));
     // Its title and its message, as long as the message runs, stand inside
     // the sheet.
-    for (const QString name : {QStringLiteral("task-detail-rename"), QStringLiteral("slack-task-message-text")}) {
+    for (const QString &name : {QStringLiteral("task-detail-rename"), QStringLiteral("slack-task-message-text")}) {
         QWidget *part = shownNamed<QWidget>(name);
         ASSERT_TRUE(part) << name.toStdString();
         EXPECT_EQ(person.seenRect(*part).size(), part->size())

@@ -228,7 +228,9 @@ TEST_P(WyrleSettingsRoad, DeletingASharedWyrleLeavesItsSettings)
     for (const fake::Request &request : app.backend().requests())
         deletes += request.method == "DELETE" && request.target == "/api/v1/wyrles/a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22";
     EXPECT_EQ(deletes, 2);
-    EXPECT_FALSE(person.seesText(QStringLiteral("Wyrle: Studio")));
+    // The page leaves first; the switcher follows once the wyrles are read again.
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Wyrle: Studio")); },
+        QStringLiteral("the deleted wyrle gone from the switcher")));
     person.look(QStringLiteral("deleted"));
 }
 

@@ -32,6 +32,7 @@
 #include "viewmodels/thread/EnhancedChatModel.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariantAnimation>
 #include <QtTest/QTest>
@@ -94,6 +95,19 @@ QStringList outcomeTexts(const QList<OutcomeLine> &lines)
     QStringList texts;
     for (const OutcomeLine &line : lines)
         texts << line.text;
+    return texts;
+}
+
+// The texts with their lengths of time left out: a live stop is timed on
+// this computer from the send to the press, a stop read back on the server
+// from the run's start to the cancel it received, and a loaded machine puts
+// a second between the two.
+QStringList untimedTexts(const QList<OutcomeLine> &lines)
+{
+    static const QRegularExpression seconds(QStringLiteral("\\b\\d+ seconds?\\b"));
+    QStringList texts = outcomeTexts(lines);
+    for (QString &text : texts)
+        text.replace(seconds, QStringLiteral("N seconds"));
     return texts;
 }
 
@@ -248,7 +262,7 @@ TEST_F(ThreadPaneAssemblyRelaunchTest, AStartAgainShowsWhatTheThreadsTurnsLeft)
             const std::optional<QList<OutcomeLine>> shown = shownOutcomeLines(*screen);
             if (shown)
                 after = *shown;
-            return shown && outcomeTexts(after) == outcomeTexts(before) && root->auth().currentUser();
+            return shown && untimedTexts(after) == untimedTexts(before) && root->auth().currentUser();
         });
         EXPECT_TRUE(rebuiltShown) << "before:\n"
                                   << outcomeTexts(before).join(u'\n').toStdString() << "\nafter:\n"

@@ -216,7 +216,7 @@ TEST_F(TaskDetailViewTest, TheSourceRowOpensOnlyAWebAddressWithAHost)
     ASSERT_TRUE(shown(u8("task-detail-source")));
     click(child<QWidget>(u8("task-detail-source")));
     EXPECT_EQ(links.opened, QList<QUrl>{QUrl(u8("https://github.example/o/web/issues/12"))});
-    for (const QString id : {u8("t2"), u8("t3")}) {
+    for (const QString &id : {u8("t2"), u8("t3")}) {
         show(TaskDetailView::Host::sheet, id);
         ASSERT_TRUE(shown(u8("task-detail-source")));
         EXPECT_FALSE(child<QWidget>(u8("task-detail-source"))->isEnabled());

@@ -71,7 +71,7 @@ protected:
                 co_return QList<AutomationRun>(awayRuns);
             },
             .refreshProposals = {},
-            .threadActivity = [this](const Thread &thread, const ConversationActivity::ThreadContext &context)
+            .threadActivity = [](const Thread &thread, const ConversationActivity::ThreadContext &context)
                 -> std::optional<ConversationActivity> {
                 if (context.unsentThreadIds.contains(thread.id))
                     return ConversationActivity::unsent();

@@ -173,7 +173,7 @@ TEST_F(AssetAppSendSheetTest, ANotionSendWhoseAnswerWasLostIsTriedAgainAndMakesO
     net::HTTPRequest made;
     made.method = "POST";
     made.url = QUrl(backend.baseUrl().toString() + QString::fromUtf8(first.target));
-    for (const QByteArray name : {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Idempotency-Key"),
+    for (const QByteArray &name : {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Idempotency-Key"),
              QByteArrayLiteral("Content-Type")})
         made.headers.set(name, first.header(name));
     made.body = first.body;
