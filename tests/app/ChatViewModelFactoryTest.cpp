@@ -312,7 +312,8 @@ TEST_F(ChatViewModelFactoryTest, AMessageSentWhileATurnRunsGoesAfterItAndBothRep
 {
     QPointer<ChatViewModel> vm = openDemoThread(*root, test::demoAgentThread);
     test::runTask(vm->pages().loadInitialMessages());
-    ASSERT_TRUE(vm->messages().isEmpty());
+    // The thread's earlier conversation; what this test sends follows it.
+    const qsizetype earlier = vm->messages().size();
 
     // The demo agent asks a question and waits for the answer: the turn runs
     // until it is given.
@@ -332,7 +333,7 @@ TEST_F(ChatViewModelFactoryTest, AMessageSentWhileATurnRunsGoesAfterItAndBothRep
     root->streaming().answerer().answerQuestion(test::demoAgentThread, QStringLiteral("Yes, go on"));
     const auto roleOrder = [&] {
         QStringList shown;
-        for (const ChatMessage &message : vm->messages())
+        for (const ChatMessage &message : vm->messages().mid(earlier))
             shown.append(message.role + QLatin1Char(':') + (message.role == u"user" ? message.content : QString()));
         return shown;
     };

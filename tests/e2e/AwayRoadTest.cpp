@@ -73,13 +73,15 @@ TEST_P(AwayRoad, APersonCatchesUpOnWhatHappenedWhileTheyWereAway)
     EXPECT_TRUE(awaySectionShows(person, QStringLiteral("Invoice reminders"))) << "the other runs stay";
     person.look(QStringLiteral("renewed"));
 
-    // The reply's row opens its thread.
+    // The reply's row opens its thread, where the reply is.
     ASSERT_TRUE(person.waitUntil([&] { return awayRowShowing(person, QStringLiteral("Reading list")) != nullptr; },
         QStringLiteral("the reply's row")));
     ASSERT_TRUE(person.click(awayRowShowing(person, QStringLiteral("Reading list"))));
     ASSERT_TRUE(person.waitUntil([&] { return awaySectionShown(person) == nullptr; },
         QStringLiteral("the thread in place of the overview")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Thread Actions")));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("I added the two essays you mentioned"), 10s))
+        << "the thread opens without the reply the overview told of";
     person.look(QStringLiteral("reply-opened"));
 }
 

@@ -41,6 +41,15 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     EXPECT_TRUE(person.seesText(QStringLiteral("1 account needs you to sign in again")));
     EXPECT_TRUE(person.seesText(QStringLiteral("demo-designer")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Issues assigned to you")));
+    // Each app shows its mark beside its name.
+    for (const char *name : {"GitHub", "Linear", "Notion", "Google Workspace", "Firebase", "Search Console", "Slack",
+             "Figma"}) {
+        QWidget *title = person.seenWithText(QString::fromUtf8(name)).value(0);
+        QWidget *label = title ? Person::around(title, QStringLiteral("connectedAppLabel")) : nullptr;
+        ASSERT_TRUE(label) << name;
+        const QRect mark(0, 0, title->mapTo(label, QPoint()).x(), label->height());
+        EXPECT_GT(person.contrastOf(*label, mark), 3.0) << name << " shows no logo";
+    }
     person.look(QStringLiteral("apps"));
 
     // GitHub's accounts, then the one account's page.

@@ -29,6 +29,8 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString agentThread = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
+// The agent thread's seeded conversation, before any turn of a test.
+constexpr qsizetype agentThreadSeededMessages = 2;
 
 struct AgentStreamEvent
 {
@@ -670,9 +672,10 @@ TEST_F(DemoAgentRoutesTest, RefusesWhatIsNoTurnOfTheAgent)
     const QString turnId = QJsonDocument::fromJson(started.body)[QStringLiteral("turn_id")].toString();
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/turns/%1/events?after=-1").arg(turnId)).status, 422);
     // Answering a message the server holds adds none of the user's.
-    EXPECT_TRUE(QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body)
-                    .array()
-                    .isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body)
+                  .array()
+                  .size(),
+        agentThreadSeededMessages);
     idToken.clear();
     EXPECT_EQ(start(QJsonObject{{QStringLiteral("thread_id"), agentThread}, {QStringLiteral("message"), QStringLiteral("Hi")}}).status, 401);
 }
@@ -715,8 +718,10 @@ TEST_F(DemoAgentRoutesTest, StreamsARunningTurnToItsEndAndThenListsItsReply)
     EXPECT_EQ(state[QStringLiteral("user_id")].toString(), fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
     const QJsonArray messages =
         QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body).array();
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1][QStringLiteral("content")].toString(), DemoAgent::replyText());
+    ASSERT_EQ(messages.size(), agentThreadSeededMessages + 2);
+    const QJsonValue asked = messages[messages.size() - 2];
+    const QJsonValue answer = messages.last();
+    EXPECT_EQ(answer[QStringLiteral("content")].toString(), DemoAgent::replyText());
     // Each message joined the thread with its event, the reply naming its turn.
     const QJsonArray threadEvents = QJsonDocument::fromJson(
         call("GET", QStringLiteral("/api/v1/threads/%1/events?after_sequence=0").arg(agentThread)).body)[QStringLiteral("events")]
@@ -727,7 +732,7 @@ TEST_F(DemoAgentRoutesTest, StreamsARunningTurnToItsEndAndThenListsItsReply)
             created << event[QStringLiteral("message_id")].toString();
     }
     EXPECT_EQ(created.mid(created.size() - 2),
-        (QStringList{messages[0][QStringLiteral("id")].toString(), messages[1][QStringLiteral("id")].toString()}));
+        (QStringList{asked[QStringLiteral("id")].toString(), answer[QStringLiteral("id")].toString()}));
     EXPECT_EQ(threadEvents.last()[QStringLiteral("turn_id")].toString(), turnId);
     const QJsonArray active = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/turns/active")).body)[QStringLiteral("turns")].toArray();
     for (const QJsonValue &turn : active)
@@ -1022,7 +1027,8 @@ TEST_F(DemoAgentRoutesTest, AThreadsActivityTimesFollowTheMessagesThatJoinIt)
             .toObject();
     };
     const QJsonObject seeded = thread();
-    ASSERT_FALSE(seeded.contains(QStringLiteral("last_message_at")));
+    const qint64 seededCount = seeded[QStringLiteral("message_count")].toInteger();
+    ASSERT_EQ(seeded[QStringLiteral("last_message_at")], lastMessage()[QStringLiteral("created_at")]);
     const QDateTime seededChange =
         QDateTime::fromString(seeded[QStringLiteral("updated_at")].toString(), Qt::ISODateWithMs);
 
@@ -1030,14 +1036,14 @@ TEST_F(DemoAgentRoutesTest, AThreadsActivityTimesFollowTheMessagesThatJoinIt)
     agentPieces->hold();
     const QString turnId = startWith(QStringLiteral("Hi"));
     const QJsonObject asked = thread();
-    EXPECT_EQ(asked[QStringLiteral("message_count")].toInteger(), 1);
+    EXPECT_EQ(asked[QStringLiteral("message_count")].toInteger(), seededCount + 1);
     EXPECT_EQ(asked[QStringLiteral("last_message_at")], lastMessage()[QStringLiteral("created_at")]);
     EXPECT_GT(QDateTime::fromString(asked[QStringLiteral("updated_at")].toString(), Qt::ISODateWithMs), seededChange);
 
     agentPieces->open();
     awaitStatus(turnId, QStringLiteral("completed"));
     const QJsonObject answered = thread();
-    EXPECT_EQ(answered[QStringLiteral("message_count")].toInteger(), 2);
+    EXPECT_EQ(answered[QStringLiteral("message_count")].toInteger(), seededCount + 2);
     EXPECT_EQ(lastMessage()[QStringLiteral("role")], QStringLiteral("assistant"));
     EXPECT_EQ(answered[QStringLiteral("last_message_at")], lastMessage()[QStringLiteral("created_at")]);
     const QString wyrleId = answered[QStringLiteral("wyrle_id")].toString();

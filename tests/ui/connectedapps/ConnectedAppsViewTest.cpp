@@ -16,6 +16,7 @@
 #include "ui/connectedapps/ConnectedAccountDetailView.h"
 #include "ui/connectedapps/ConnectedAppLabel.h"
 #include "ui/connectedapps/ConnectedAppRow.h"
+#include "ui/design/ProviderLogoBadge.h"
 #include "ui/design/StatusDot.h"
 #include "ui/settings/OpensDetailsRow.h"
 #include "ui/settings/OpensListRow.h"
@@ -131,6 +132,24 @@ TEST_F(ConnectedAppsViewTest, ThePaneListsEveryAppWithItsAccountsFirst)
     EXPECT_EQ(view->keysRow()->value(), u8("1 key"));
     const QImage shot = grabAndSave(window, QStringLiteral("connected-apps-pane"));
     EXPECT_FALSE(shot.isNull());
+}
+
+// Each app's row draws its logo: a badge that paints nothing leaves a hole
+// where the app's mark should be.
+TEST_F(ConnectedAppsViewTest, EveryAppsRowDrawsItsLogo)
+{
+    for (const QString &appId : view->shownAppIds()) {
+        auto *badge = view->row(appId)->label()->findChild<ProviderLogoBadge *>();
+        ASSERT_TRUE(badge) << appId.toStdString();
+        const QImage drawn = badge->grab().toImage();
+        const QRgb ground = drawn.pixel(0, 0);
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += drawn.pixel(x, y) != ground;
+        }
+        EXPECT_GT(inked, drawn.width() * drawn.height() / 20) << appId.toStdString() << " shows no logo";
+    }
 }
 
 TEST_F(ConnectedAppsViewTest, AnAccountIsDisconnectedFromItsDetailInTheAppsSheet)
