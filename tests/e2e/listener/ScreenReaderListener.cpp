@@ -82,9 +82,16 @@ void ScreenReaderListener::heard(const QDBusMessage &message)
         // A bridge may carry the new name or only the object: then it is
         // read at once, as a screen reader would speak it.
         const QVariant carried = args[3].value<QDBusVariant>().variant();
-        const QString name = carried.metaType() == QMetaType::fromType<QString>()
-            ? carried.toString()
-            : accessibleProperty(message, QStringLiteral("Name"));
+        const bool carriesName = carried.metaType() == QMetaType::fromType<QString>();
+        if (!carriesName && m_justRead.contains(object))
+            return;
+        const QString name = carriesName ? carried.toString() : accessibleProperty(message, QStringLiteral("Name"));
+        if (!carriesName && m_justRead.isEmpty())
+            // Events already queued come before this: until then the read
+            // covers the object's changes.
+            QTimer::singleShot(0, this, [this] { m_justRead.clear(); });
+        if (!carriesName)
+            m_justRead.insert(object);
         const auto last = m_names.constFind(object);
         const bool repeated = last != m_names.cend() && *last == name;
         m_names.insert(object, name);

@@ -3,6 +3,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
 #include <QtDBus/QDBusConnection>
@@ -48,6 +49,10 @@ private:
     QHash<QString, QString> m_names;
     // Events per object and name.
     QHash<QString, int> m_counts;
+    // Objects whose name was just read: a change told while it was read
+    // arrives after the read and is in it. A screen reader folds such
+    // events into one too.
+    QSet<QString> m_justRead;
 };
 
 // One line of what was heard.
