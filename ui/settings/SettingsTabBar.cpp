@@ -33,9 +33,10 @@ SettingsTabBar::SettingsTabBar(QWidget *parent)
 {
     setElideMode(Qt::ElideRight);
     setUsesScrollButtons(true);
-    // The list is named for what it holds; each tab reads its own title.
-    setAccessibleName(QStringLiteral("Settings"));
     installSettingsTabBarAccessible(*this);
+    // Once the bar reads as its own interface, which naming makes. The list
+    // is named for what it holds; each tab reads its own title.
+    setAccessibleName(QStringLiteral("Settings"));
 }
 
 QSize SettingsTabBar::tabSizeHint(int index) const
