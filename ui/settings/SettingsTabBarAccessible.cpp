@@ -1,31 +1,23 @@
 #include "ui/settings/SettingsTabBarAccessible.h"
 
+#include "ui/design/AccessibleDrawnItem.h"
 #include "ui/settings/SettingsTabBar.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
-#include <QtGui/QWindow>
 #include <QtWidgets/QAccessibleWidget>
 
 namespace quorell {
 
 namespace {
 
-class SettingsTabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+class SettingsTabAccessible final : public AccessibleDrawnItem, public QAccessibleActionInterface
 {
 public:
-    SettingsTabAccessible(SettingsTabBar *bar, int index) : m_bar(bar), m_index(index) {}
+    SettingsTabAccessible(SettingsTabBar *bar, int index) : AccessibleDrawnItem(bar), m_bar(bar), m_index(index) {}
 
     bool isValid() const override { return m_bar && m_index < m_bar->count(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_bar.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString &) override {}
     QAccessible::Role role() const override { return QAccessible::PageTab; }
 
     QString text(QAccessible::Text kind) const override

@@ -1,29 +1,24 @@
 #include "ui/sidebar/ShellSidebarThreadRowsAccessible.h"
 
+#include "ui/design/AccessibleDrawnItem.h"
 #include "ui/sidebar/ShellSidebarThreadListModel.h"
 #include "ui/sidebar/ShellSidebarThreadRowsView.h"
 
 #include <QtCore/QPointer>
-#include <QtGui/QWindow>
 
 namespace quorell {
 
 namespace {
 
-class ShellSidebarThreadRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+class ShellSidebarThreadRowAccessible final : public AccessibleDrawnItem, public QAccessibleActionInterface
 {
 public:
-    ShellSidebarThreadRowAccessible(ShellSidebarThreadRowsView *view, int row) : m_view(view), m_row(row) {}
+    ShellSidebarThreadRowAccessible(ShellSidebarThreadRowsView *view, int row)
+        : AccessibleDrawnItem(view), m_view(view), m_row(row)
+    {
+    }
 
     bool isValid() const override { return m_view && m_row < m_view->rows().rowCount(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString &) override {}
     QAccessible::Role role() const override { return QAccessible::ListItem; }
 
     QString text(QAccessible::Text kind) const override
