@@ -16,6 +16,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {
@@ -70,6 +72,7 @@ void RecipientPicker::showForm()
         recipientPickerRetireForm(m_plainLabel);
         m_plainLabel = nullptr;
         m_menuChip = new ComposerMenuChip(new RecipientChipLabel(m_iconSize, this), this);
+        m_menuShown.clear();
         layout()->addWidget(m_menuChip);
     } else if (!asMenu && !m_plainLabel) {
         recipientPickerRetireForm(m_menuChip);
@@ -106,8 +109,16 @@ void RecipientPicker::rebuildMenu()
     QMenu *const agentMenu = menu();
     if (!agentMenu)
         return;
-    clearMenuLater(*agentMenu);
     const QColor ink = stoneColor(StoneColor::text, *this);
+    QString shown = m_menuIconsKey + u'\n' + ink.name();
+    for (const Role &role : std::as_const(m_recipient.agents)) {
+        shown += u'\n' + role.id + u'\t' + recipientMenuItemText(role) + u'\t'
+            + (isCurrentRecipient(m_recipient, role) ? u'1' : u'0');
+    }
+    if (shown == m_menuShown)
+        return;
+    m_menuShown = shown;
+    clearMenuLater(*agentMenu);
     for (const Role &role : m_recipient.agents) {
         auto *item = new QAction(recipientMenuItemText(role), agentMenu);
         item->setObjectName(role.id);
@@ -115,14 +126,23 @@ void RecipientPicker::rebuildMenu()
         item->setChecked(isCurrentRecipient(m_recipient, role));
         const auto image = m_menuIcons.constFind(role.id);
         item->setIcon(image != m_menuIcons.cend() ? QIcon(image.value()) : symbolIcon(u"cpu", ink));
-        connect(item, &QAction::triggered, this, [this, role] {
+        connect(item, &QAction::triggered, this, [this, id = role.id] {
+            // The role as it is now: the menu outlives recipients that show alike.
+            const auto found = std::find_if(m_recipient.agents.cbegin(), m_recipient.agents.cend(),
+                [&id](const Role &agent) { return agent.id == id; });
+            if (found == m_recipient.agents.cend())
+                return;
+            const Role role = *found;
             // Copied first: the owner may answer with a new recipient at once.
             const std::function<void(const Role &)> choose = m_recipient.onChoose;
             const QPointer<RecipientPicker> alive(this);
             if (choose)
                 choose(role);
-            if (alive)
+            // Made again whatever the owner answered: the item checked itself.
+            if (alive) {
+                m_menuShown.clear();
                 rebuildMenu();
+            }
         });
         agentMenu->addAction(item);
     }

@@ -36,6 +36,8 @@ protected:
 
 private:
     void showForm();
+    // Made again only when what it shows changed: made again while open, it
+    // would lose the item under the keyboard, and a screen reader its place.
     void rebuildMenu();
     // Renders the agents' faces again when the agents, the appearance or
     // the screen's scale moved.
@@ -46,6 +48,8 @@ private:
     ComposerMenuChip *m_menuChip = nullptr;
     RecipientChipLabel *m_plainLabel = nullptr;
     QString m_menuIconsKey;
+    // What the menu shows: each item's text and check, its faces and ink.
+    QString m_menuShown;
     QHash<QString, QPixmap> m_menuIcons;
 };
 

@@ -240,9 +240,11 @@ TEST_F(ComposerRecipientRowTest, aSendBlockerRemovesTheWholeRowAndSettingTwiceCh
     ComposerRecipientRowInputs inputs = agentsInputs();
     show(inputs);
     QWidget *chip = recipientChip();
+    const QList<QAction *> items = agentMenu()->actions();
     show(inputs);
     EXPECT_EQ(recipientChip(), chip);
-    EXPECT_EQ(agentMenu()->actions().size(), 2);
+    // The same items: a menu open meanwhile keeps the one under the keyboard.
+    EXPECT_EQ(agentMenu()->actions(), items);
 
     inputs.hasSendBlocker = true;
     show(inputs);
