@@ -41,7 +41,10 @@ public:
     // told and not read since needs no second telling: a reader asks for the
     // name after each, so it would read the newest words twice (the bridge
     // carries no name with the event). The words last read again (a
-    // streamed reply saved) are no news.
+    // streamed reply saved) are no news. Nor is a new bubble's first name:
+    // a reader reads a new object as it comes, and Qt may give the new one
+    // the id, and so the path, of one just gone, which told would read as
+    // that one told its name again.
     bool setNamed(const MessageBubbleViewModel &message)
     {
         if (m_named == message)
@@ -49,7 +52,7 @@ public:
         const bool first = !m_named;
         m_named = message;
         m_label.reset();
-        if (!first && (m_toldUnread || (m_lastRead && label() == *m_lastRead)))
+        if (first || m_toldUnread || (m_lastRead && label() == *m_lastRead))
             return false;
         m_toldUnread = true;
         return true;

@@ -97,13 +97,15 @@ TEST(MessageActionAccessibility, AReaderIsToldOfAChangeOnceUntilItHasReadTheName
     QWidget bubble;
     MessageBubbleViewModel message{.id = QStringLiteral("m1"), .role = QStringLiteral("assistant"),
                                    .content = QStringLiteral("The build")};
-    EXPECT_TRUE(setMessageBubbleAccessibleName(bubble, message));
+    EXPECT_FALSE(setMessageBubbleAccessibleName(bubble, message)) << "a new bubble is read as it comes";
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&bubble);
 
     message.content += QStringLiteral(" passed");
+    EXPECT_TRUE(setMessageBubbleAccessibleName(bubble, message));
+    message.content += QStringLiteral(" and");
     EXPECT_FALSE(setMessageBubbleAccessibleName(bubble, message)) << "told again before the reader read";
     EXPECT_EQ(accessible->text(QAccessible::Name), message.accessibilityLabel());
-    message.content += QStringLiteral(" and");
+    message.content += QStringLiteral(" then");
     EXPECT_TRUE(setMessageBubbleAccessibleName(bubble, message));
     message.content += QStringLiteral(" deployed.");
     EXPECT_FALSE(setMessageBubbleAccessibleName(bubble, message));
