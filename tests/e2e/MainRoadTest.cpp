@@ -300,7 +300,11 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
         EXPECT_TRUE(person.waitUntil([&] { return menuClosed; },
             QStringLiteral("the screen reader told of an item of the menu Space opened")));
         watch.stop();
-        EXPECT_TRUE(heardItem.contains(QStringLiteral("Ombry"))) << heardItem.toStdString();
+        QStringList heardSince;
+        for (qsizetype at = heardBefore; at < screenReader.focuses().size(); ++at)
+            heardSince.append(screenReader.focuses().at(at).role + QStringLiteral(" \"")
+                + screenReader.focuses().at(at).name + u'"');
+        EXPECT_TRUE(heardItem.contains(QStringLiteral("Ombry"))) << heardSince.join(QStringLiteral(", ")).toStdString();
         ASSERT_TRUE(screenReader.stop());
     }
     person.look(QStringLiteral("replied"));
