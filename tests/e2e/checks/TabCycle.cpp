@@ -356,6 +356,8 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
     int stays = 0;
     for (int press = 0; press < most && !trapped; ++press) {
         QWidget *before = QApplication::focusWidget();
+        const QPointer<QWidget> beforeAlive(before);
+        const QString beforeText = Person::describe(before);
         const QString typedBefore = editedText(before);
         QTest::keyClick(front->windowHandle(), Qt::Key_Tab);
         if (QWidget *popup = QApplication::activePopupWidget())
@@ -368,7 +370,10 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
                 [](const QPointer<const QWidget> &control) { return !control; });
             if (lostWithItsControl)
                 break;
-            found.append({ScreenCheck::tabCycle, QStringLiteral("Tab took the focus out of ") + Person::describe(front)});
+            // Said whole, so that a walk that fails once tells where the focus went.
+            found.append({ScreenCheck::tabCycle, QStringLiteral("Tab took the focus out of ") + Person::describe(front)
+                    + QStringLiteral(", from ") + beforeText + (beforeAlive ? QString() : QStringLiteral(" (gone since)"))
+                    + QStringLiteral(" to ") + Person::describe(now)});
             trapped = true;
             break;
         }
