@@ -80,7 +80,7 @@ TEST_P(AwayRoad, APersonCatchesUpOnWhatHappenedWhileTheyWereAway)
     ASSERT_TRUE(person.waitUntil([&] { return awaySectionShown(person) == nullptr; },
         QStringLiteral("the thread in place of the overview")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Thread Actions")));
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("I added the two essays you mentioned"), 10s))
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("I added the two essays you mentioned")))
         << "the thread opens without the reply the overview told of";
     person.look(QStringLiteral("reply-opened"));
 }

@@ -69,7 +69,7 @@ testing::AssertionResult readerHears(Person &person, ScreenReader &reader, const
             read.removeIf([&](const ScreenReader::ReadObject &object) { return object.role != role; });
             return reads(read);
         },
-        QStringLiteral("the screen reader to hear ") + what, 20s);
+        QStringLiteral("the screen reader to hear ") + what);
     if (!heard)
         return testing::AssertionFailure() << heard.message() << "\nit read " << described(read).toStdString();
     return heard;
@@ -130,7 +130,7 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
     ASSERT_TRUE(person.click(QStringLiteral("Message")));
     person.type(QStringLiteral("A note for later"));
     ASSERT_TRUE(openTheOverview(person));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("While you were away"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("While you were away")));
     EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Reading list"), QStringLiteral("list item"),
         describedAs(QStringLiteral("Unsent message")), QStringLiteral("the draft left in Reading list")));
     // What the automations did, as their rows show it under the title.
@@ -174,7 +174,7 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
         return selected;
     };
     EXPECT_TRUE(person.waitUntil([&] { return selectedTabs() == QStringList{QStringLiteral("Notifications")}; },
-        QStringLiteral("the screen reader to hear the Notifications tab selected"), 20s))
+        QStringLiteral("the screen reader to hear the Notifications tab selected")))
         << "the tabs read " << described(tabs).toStdString();
     lookWithTheReader(app, QStringLiteral("settings-tab"));
     ASSERT_TRUE(screenReader.stop());

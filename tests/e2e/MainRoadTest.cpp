@@ -331,7 +331,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // first beside the conversation; the proposal the thread had waits.
     const Sent approveIt = sendMessage(person, QStringLiteral("Please approve a search of my notes"));
     ASSERT_TRUE(approveIt);
-    const QPointer<QWidget> asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s);
+    const QPointer<QWidget> asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"));
     ASSERT_TRUE(asked);
     const QPointer<QWidget> card = Person::around(asked, QStringLiteral("ApprovalBlock"));
     ASSERT_TRUE(card);

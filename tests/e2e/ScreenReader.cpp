@@ -160,8 +160,7 @@ QList<ScreenReader::ReadObject> ScreenReader::read(const QJsonObject &question)
             [&] {
                 readHeard();
                 return m_read.has_value() || m_listener.state() == QProcess::NotRunning;
-            },
-            30s)
+            })
         || !m_read) {
         ADD_FAILURE() << "the screen reader read nothing for "
                       << QJsonDocument(question).toJson(QJsonDocument::Compact).toStdString();
