@@ -498,6 +498,7 @@ private:
     // The characters of the streaming view. Its pages before the last two
     // are counted once: the view keeps the views of the blocks before the
     // last that can still change, and a page made again is another object.
+    // A page out of sight that gave its views up counts what it last showed.
     qint64 streamedCharacters(const QWidget &view)
     {
         const QWidget *pages = view.findChild<QWidget *>(QStringLiteral("markdown-pages"), Qt::FindDirectChildrenOnly);
@@ -511,16 +512,13 @@ private:
         qint64 characters = 0;
         for (qsizetype index = 0; index < shown.size(); ++index) {
             const QObject *page = shown[index];
-            if (index + 2 >= shown.size()) {
-                characters += charactersShown(*page);
-                continue;
-            }
             const auto counted = m_pageCharacters.constFind(page);
-            if (counted != m_pageCharacters.cend() && counted->first == page) {
-                characters += counted->second;
+            const qint64 before = counted != m_pageCharacters.cend() && counted->first == page ? counted->second : -1;
+            if (before >= 0 && index + 2 < shown.size()) {
+                characters += before;
                 continue;
             }
-            const qint64 pageCharacters = charactersShown(*page);
+            const qint64 pageCharacters = std::max(before, charactersShown(*page));
             m_pageCharacters.insert(page, {QPointer<const QObject>(page), pageCharacters});
             characters += pageCharacters;
         }

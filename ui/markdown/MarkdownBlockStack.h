@@ -29,14 +29,23 @@ public:
     // Places the views again after some of them changed, and tells the
     // parent when the column's own sizes changed.
     void relayout();
+    // The views leave the column, which keeps the sizes they had, so that
+    // nothing above or below it moves, until a view is appended again.
+    void standIn();
+    bool isStandingIn() const { return m_standIn.has_value(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+Q_SIGNALS:
+    // A column standing in came into sight.
+    void standInPainted();
+
 protected:
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -44,6 +53,13 @@ private:
     {
         int hintWidth = 0;
         QSize minimum;
+    };
+
+    struct StandIn
+    {
+        Sizes sizes;
+        int width = 0;
+        int height = 0;
     };
 
     const Sizes &sizes() const;
@@ -55,6 +71,7 @@ private:
     // at two widths in turn, and parents ask again and again.
     mutable QHash<int, int> m_heights;
     mutable std::optional<Sizes> m_sizes;
+    std::optional<StandIn> m_standIn;
 };
 
 } // namespace quorell

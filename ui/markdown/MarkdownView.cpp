@@ -7,6 +7,7 @@
 #include "ui/markdown/MarkdownTableLayout.h"
 #include "ui/markdown/MarkdownTableView.h"
 #include "ui/markdown/MarkdownViewImagePlaceholder.h"
+#include "ui/markdown/MarkdownViewPages.h"
 #include "ui/focus/FocusHandover.h"
 #include "ui/markdown/StyledTextView.h"
 
@@ -18,36 +19,11 @@
 
 namespace quorell {
 
-// One segment on screen, with what it was built from, so an equal segment
-// keeps its view.
-struct MarkdownView::Shown
-{
-    MarkdownRenderSegment segment;
-    // Where its blocks start among the text's blocks.
-    qsizetype firstBlock = 0;
-    bool streaming = false;
-    bool compact = false;
-    QWidget *view = nullptr;
-    // The blocks of a streaming prose view, one text view each.
-    QList<StreamingProseBlock> streamingBlocks{};
-};
-
 namespace {
 
-// Segment views stand in pages of this many, so that a change near the end
-// lays out one page and the list of pages, never every segment.
-constexpr qsizetype markdownViewPageSize = 16;
 constexpr int markdownViewSpacing = 6;
 // How long one pass may spend making a finished stream's prose selectable.
 constexpr qint64 markdownViewFinishBudgetMs = 4;
-
-// Never setParent(nullptr): taking a widget out of the window walks the
-// window's whole focus chain.
-void markdownViewDiscard(QWidget *view)
-{
-    view->hide();
-    view->deleteLater();
-}
 
 qsizetype markdownViewBlockCount(const MarkdownRenderSegment &segment)
 {
@@ -132,6 +108,9 @@ void MarkdownView::setInputs(const QString &text, bool isStreaming, bool compact
 
 void MarkdownView::updateSegmentsFrom(qsizetype first, qsizetype firstBlock, qsizetype same)
 {
+    // The page that changes is whole again before its views change.
+    if (first < m_shown.size())
+        makePage(first / markdownViewPageSize);
     const QList<MarkdownRenderSegment> segments = MarkdownRenderSegment::segments(m_parse.blocks().mid(firstBlock));
     QList<Shown> old = m_shown.sliced(first);
     m_shown.resize(first);
@@ -175,8 +154,14 @@ void MarkdownView::takeOrMakeView(Shown &entry, Shown *old, qsizetype same, QWid
             return;
         }
     }
-    entry.view = prose && entry.streaming ? makeStreamingView(prose->blocks, entry.streamingBlocks, page)
-                                          : makeSegmentView(entry.segment, page);
+    entry.view = makeViewFor(entry, page);
+}
+
+QWidget *MarkdownView::makeViewFor(Shown &entry, QWidget *page)
+{
+    const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&entry.segment.value);
+    return prose && entry.streaming ? makeStreamingView(prose->blocks, entry.streamingBlocks, page)
+                                    : makeSegmentView(entry.segment, page);
 }
 
 void MarkdownView::finishStreamedProse()
@@ -197,6 +182,12 @@ void MarkdownView::finishStreamedProse()
             Shown &entry = m_shown[--index];
             if (!entry.streaming)
                 continue;
+            if (!entry.view) {
+                // Out of sight: made final when it comes near.
+                entry.streaming = false;
+                entry.streamingBlocks.clear();
+                continue;
+            }
             const auto &prose = std::get<MarkdownRenderSegment::SelectableProse>(entry.segment.value);
             QWidget *finished = makeProseView(proseText(prose.blocks, m_compact, this), pageFor(index));
             QWidget *const streamed = std::exchange(entry.view, finished);
@@ -215,6 +206,8 @@ void MarkdownView::finishStreamedProse()
             m_pages.at(page)->relayout();
         if (std::any_of(m_shown.cbegin(), m_shown.cend(), [](const Shown &entry) { return entry.streaming; }))
             finishStreamedProse();
+        else
+            scheduleSightCheck();
     });
 }
 
@@ -223,6 +216,7 @@ MarkdownBlockStack *MarkdownView::pageFor(qsizetype segment)
     while (m_pages.size() <= segment / markdownViewPageSize) {
         auto *page = new MarkdownBlockStack(markdownViewSpacing, m_root);
         page->setObjectName(QStringLiteral("markdown-segment-page"));
+        connect(page, &MarkdownBlockStack::standInPainted, this, &MarkdownView::scheduleSightCheck);
         m_root->append(page);
         m_pages.append(page);
     }
@@ -253,11 +247,17 @@ void MarkdownView::placeViewsFrom(qsizetype first)
         // Views in text order: those still in place stay, the rest are laid
         // in again after them.
         qsizetype index = std::max(first, begin);
-        while (index < end && index - begin < stack->count() && stack->at(index - begin) == m_shown.at(index).view)
+        qsizetype placed = 0;
+        for (qsizetype same = begin; same < index; ++same)
+            placed += m_shown.at(same).view ? 1 : 0;
+        while (index < end && placed < stack->count() && stack->at(placed) == m_shown.at(index).view) {
             ++index;
-        stack->truncate(index - begin);
+            ++placed;
+        }
+        stack->truncate(placed);
         for (qsizetype add = index; add < end; ++add)
-            stack->append(m_shown.at(add).view);
+            if (QWidget *view = m_shown.at(add).view)
+                stack->append(view);
     }
 }
 
@@ -265,11 +265,12 @@ void MarkdownView::relayoutFrom(qsizetype first)
 {
     // Inner columns first: each one's sizes are what the next one up reads.
     for (qsizetype index = first; index < m_shown.size(); ++index)
-        if (m_shown.at(index).streaming)
+        if (m_shown.at(index).streaming && m_shown.at(index).view)
             static_cast<MarkdownBlockStack *>(m_shown.at(index).view)->relayout();
     for (qsizetype page = first / markdownViewPageSize; page < m_pages.size(); ++page)
         m_pages.at(page)->relayout();
     m_root->relayout();
+    scheduleSightCheck();
 }
 
 QWidget *MarkdownView::makeSegmentView(const MarkdownRenderSegment &segment, QWidget *page)

@@ -4,7 +4,10 @@
 #include "ui/markdown/MarkdownBlock.h"
 #include "ui/markdown/MarkdownGrowingParse.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+
+class QAbstractScrollArea;
 
 namespace quorell {
 
@@ -15,7 +18,9 @@ struct MarkdownRenderSegment;
 // code, tables and images as views of their own between them. What it shows
 // is a function of its three inputs alone, but for the moment a stream ends:
 // its prose becomes selectable text a few runs at a time, the newest first,
-// so that no pass of the event loop lays out a long answer whole.
+// so that no pass of the event loop lays out a long answer whole. Inside a
+// scroll area, the pages of views far out of its sight give their views up,
+// keeping their height, and are made again as they come near.
 class MarkdownView final : public QWidget
 {
     Q_OBJECT
@@ -33,7 +38,8 @@ public:
     const QString &text() const { return m_text; }
     bool isStreaming() const { return m_isStreaming; }
     bool isCompact() const { return m_compact; }
-    // The view of each segment, in text order.
+    // The view of each segment, in text order; none for a segment whose
+    // page stands in for its views.
     QList<QWidget *> segmentViews() const;
 
     // The blocks of one prose run, "\n\n" between them, in the context's
@@ -56,6 +62,10 @@ public:
         bool operator==(const StreamingProseBlock &) const = default;
     };
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     struct Shown;
 
@@ -73,6 +83,8 @@ private:
     // then the pages' column.
     void relayoutFrom(qsizetype first);
     QWidget *makeSegmentView(const MarkdownRenderSegment &segment, QWidget *page);
+    // Its segment's view, as it is now: streaming or final.
+    QWidget *makeViewFor(Shown &entry, QWidget *page);
     QWidget *makeProseView(const AttributedText &text, QWidget *page);
     QWidget *makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks,
                                QWidget *page);
@@ -81,6 +93,13 @@ private:
     // Streamed prose runs of a text that is now final made selectable, as
     // many as a short pass allows; the rest in the next pass.
     void finishStreamedProse();
+
+    // The nearest scroll area this view scrolls in, if any.
+    void watchSight();
+    void scheduleSightCheck();
+    void checkSight();
+    void makePage(qsizetype page);
+    void shelvePage(qsizetype page);
 
     QString m_text;
     bool m_isStreaming = false;
@@ -93,6 +112,8 @@ private:
     MarkdownBlockStack *m_root = nullptr;
     QList<MarkdownBlockStack *> m_pages;
     bool m_finishPending = false;
+    QPointer<QAbstractScrollArea> m_sight;
+    bool m_sightCheckPending = false;
 };
 
 } // namespace quorell
