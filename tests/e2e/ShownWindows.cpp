@@ -33,16 +33,26 @@ bool isInFront(const QWidget &window)
 bool waitUntilInFront(QWidget &window, std::chrono::milliseconds deadline)
 {
     window.activateWindow();
-    if (isInFront(window))
+    return waitUntilBackInFront(window, deadline);
+}
+
+bool waitUntilBackInFront(const QWidget &window, std::chrono::milliseconds deadline)
+{
+    const auto inFront = [&window] { return isInFront(window) && QApplication::activeWindow() == &window; };
+    if (inFront())
         return true;
     QEventLoop loop;
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &loop, [&] {
-        if (isInFront(window))
+    const auto check = [&] {
+        if (inFront())
             loop.quit();
-    });
+    };
+    // The app is told of the window in front, then makes it its active
+    // window and gives the focus back: whichever comes last ends the wait.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &loop, check);
+    QObject::connect(qApp, &QApplication::focusChanged, &loop, check);
     QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
     loop.exec();
-    return isInFront(window);
+    return inFront();
 }
 
 } // namespace quorell::e2e

@@ -26,4 +26,10 @@ bool isInFront(const QWidget &window);
 // is for the compositor.
 bool waitUntilInFront(QWidget &window, std::chrono::milliseconds deadline = std::chrono::seconds(5));
 
+// Waits, asking nothing, until the window is in front and the app takes it
+// as its active window: a compositor may take the keyboard for a moment (a
+// popup that closed hands it back a round trip later), and a person's next
+// key waits for it.
+bool waitUntilBackInFront(const QWidget &window, std::chrono::milliseconds deadline = std::chrono::seconds(8));
+
 } // namespace quorell::e2e

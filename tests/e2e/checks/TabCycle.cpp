@@ -2,6 +2,7 @@
 
 #include "tests/e2e/PaintedContrast.h"
 #include "tests/e2e/Person.h"
+#include "tests/e2e/ShownWindows.h"
 #include "tests/e2e/ShownText.h"
 #include "tests/e2e/checks/Controls.h"
 #include "tests/e2e/checks/Screen.h"
@@ -359,10 +360,21 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         const QPointer<QWidget> beforeAlive(before);
         const QString beforeText = Person::describe(before);
         const QString typedBefore = editedText(before);
+        // Each move of the focus while Tab is handled, so that a walk that
+        // fails tells whether a control took the focus and went, or the
+        // window lost the keyboard.
+        QStringList moves;
+        const QMetaObject::Connection watch = QObject::connect(qApp, &QApplication::focusChanged,
+            [&moves](QWidget *, QWidget *to) { moves.append(Person::describe(to)); });
         QTest::keyClick(front->windowHandle(), Qt::Key_Tab);
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
+        QObject::disconnect(watch);
         QWidget *now = QApplication::focusWidget();
+        // The compositor took the keyboard for a moment: the focus is the
+        // window's again once it is back in front.
+        if ((!now || now->window() != front) && !isInFront(*front) && waitUntilBackInFront(*front))
+            now = QApplication::focusWidget();
         if (!now || now->window() != front) {
             // A focus lost with its control, made again under the walk, is
             // no Tab out of the window: the screen is walked at the next look.
@@ -373,7 +385,11 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
             // Said whole, so that a walk that fails once tells where the focus went.
             found.append({ScreenCheck::tabCycle, QStringLiteral("Tab took the focus out of ") + Person::describe(front)
                     + QStringLiteral(", from ") + beforeText + (beforeAlive ? QString() : QStringLiteral(" (gone since)"))
-                    + QStringLiteral(" to ") + Person::describe(now)});
+                    + QStringLiteral(" to ") + Person::describe(now) + QStringLiteral(" (the focus went to: ")
+                    + moves.join(QStringLiteral(", then ")) + QStringLiteral("; the active window: ")
+                    + Person::describe(QApplication::activeWindow())
+                    + (isInFront(*front) ? QString() : QStringLiteral(", not in front"))
+                    + QStringLiteral(")")});
             trapped = true;
             break;
         }
