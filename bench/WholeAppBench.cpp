@@ -64,6 +64,30 @@ void wholeApp(benchmark::State &state, bench::WholeAppScenario scenario, const s
         state.counters["answer_widgets"] = figures.answerWindowWidgets;
         state.counters["answer_rss_MiB"] = figures.answerResidentMiB;
     }
+    if (scenario.pagesBack) {
+        state.counters["paging_opened_widgets"] = figures.pagingOpenedWidgets;
+        state.counters["paging_opened_rss_MiB"] = figures.pagingOpenedResidentMiB;
+        state.counters["paged_widgets"] = figures.pagedWidgets;
+        state.counters["paged_rss_MiB"] = figures.pagedResidentMiB;
+        state.counters["pages"] = double(figures.pageMs.size());
+        state.counters["paging_stall_ms"] = figures.pagingStallMs;
+        // A page is 20 messages, the first too: the mean time of the pages
+        // pressed with 100 to 199 messages loaded, and with 1,900 to 1,999.
+        const auto pagesAt = [&figures](int loaded) {
+            double sum = 0;
+            int count = 0;
+            for (qsizetype index = 0; index < figures.pageMs.size(); ++index) {
+                const qsizetype before = 20 * (index + 1);
+                if (before >= loaded && before < loaded + 100) {
+                    sum += figures.pageMs.at(index);
+                    ++count;
+                }
+            }
+            return count > 0 ? sum / count : 0.0;
+        };
+        state.counters["page_ms_at_100"] = pagesAt(100);
+        state.counters["page_ms_at_2000"] = pagesAt(1900);
+    }
     if (!figures.settled)
         state.SetLabel("never settled");
 }
@@ -78,8 +102,9 @@ void registerWholeApp(const std::string &name, bench::WholeAppScenario scenario)
 
 // The demo is the floor the others are measured against in the same run.
 // The roads: 200 threads of 30 messages opened one after another and closed
-// again, a thread of 10,000 messages opened beside one of 100, and a 200 KiB
-// answer streamed into a thread beside a 25 KiB one.
+// again, a thread of 10,000 messages opened beside one of 100, a 200 KiB
+// answer streamed into a thread beside a 25 KiB one, and a thread of 10,000
+// messages paged back to its start beside one of 100.
 const bool wholeAppRegistered = [] {
     registerWholeApp("floor", {});
     for (const int threads : {100, 5000, 10000})
@@ -90,6 +115,9 @@ const bool wholeAppRegistered = [] {
             {.generatedThreads = 1, .messagesEach = messages, .threadsOpened = 1});
     for (const int kib : {25, 200})
         registerWholeApp("answer-" + std::to_string(kib) + "k", {.answerBytes = kib * 1024});
+    for (const int messages : {100, 10000})
+        registerWholeApp("paged-" + std::to_string(messages),
+            {.generatedThreads = 1, .messagesEach = messages, .pagesBack = true});
     return true;
 }();
 
@@ -126,6 +154,15 @@ const bench::Targets wholeAppTargets{
     bench::counterUnder(runName("answer-200k"), "answer_completion_stall_ms", 50),
     bench::counterAtMostTimes(runName("answer-200k"), "answer_widgets", 1.5, runName("answer-25k")),
     bench::counterAtMostTimes(runName("answer-200k"), "answer_rss_MiB", 1.5, runName("answer-25k")),
+    // A long thread costs what a short one does, opened and paged back to
+    // its start, and an older page takes as long deep in it as near its end.
+    bench::counterAtMostTimes(runName("paged-10000"), "paging_opened_widgets", 1.3, runName("paged-100")),
+    bench::counterAtMostTimes(runName("paged-10000"), "paging_opened_rss_MiB", 1.3, runName("paged-100")),
+    bench::counterAtMostTimes(runName("paged-10000"), "paged_widgets", 1.3, runName("paged-100")),
+    bench::counterAtMostTimes(runName("paged-10000"), "paged_rss_MiB", 1.3, runName("paged-100")),
+    bench::counterAtMostTimesOf(runName("paged-10000"), "page_ms_at_2000", 1.3, runName("paged-10000"),
+        "page_ms_at_100"),
+    bench::counterUnder(runName("paged-10000"), "paging_stall_ms", 50),
 };
 
 } // namespace

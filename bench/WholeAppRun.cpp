@@ -161,6 +161,8 @@ QProcessEnvironment appEnvironment(const Backend &backend, const QString &folder
         environment.insert(QStringLiteral("QUORELL_PROBE_OPEN"), QString::number(scenario.threadsOpened));
     if (scenario.answerBytes > 0)
         environment.insert(QStringLiteral("QUORELL_PROBE_ANSWER"), QStringLiteral("1"));
+    if (scenario.pagesBack)
+        environment.insert(QStringLiteral("QUORELL_PROBE_PAGES"), QStringLiteral("1"));
     return environment;
 }
 
@@ -301,6 +303,8 @@ WholeAppFigures measure(const WholeAppScenario &scenario, const QString &windowS
     }
     if (scenario.answerBytes > 0)
         reported("answer-settled", 15min);
+    if (scenario.pagesBack)
+        reported("paged", 30min);
     // The probe gives up waiting for quiet after a minute, and rests.
     reported("done", 4min);
 
@@ -337,6 +341,20 @@ WholeAppFigures measure(const WholeAppScenario &scenario, const QString &windowS
         const QStringList answerSettled = report.value(QStringLiteral("answer-settled"));
         figures.answerWindowWidgets = answerSettled.value(1).toInt();
         figures.answerResidentMiB = answerSettled.value(2).toDouble() / 1024;
+        return figures;
+    }
+
+    if (scenario.pagesBack) {
+        const QStringList opened = report.value(QStringLiteral("paging-opened"));
+        figures.pagingOpenedWidgets = opened.value(1).toInt();
+        figures.pagingOpenedResidentMiB = opened.value(2).toDouble() / 1024;
+        const QStringList paged = report.value(QStringLiteral("paged"));
+        figures.pagedWidgets = paged.value(1).toInt();
+        figures.pagedResidentMiB = paged.value(2).toDouble() / 1024;
+        const QStringList paging = report.value(QStringLiteral("paging"));
+        figures.pagingStallMs = paging.value(1).toDouble() / 1e6;
+        for (qsizetype index = 2; index < paging.size(); ++index)
+            figures.pageMs.append(paging.at(index).toDouble() / 1e6);
         return figures;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 namespace quorell::bench {
@@ -20,6 +21,10 @@ struct WholeAppScenario
     // sent there, and the agent answers it with a long markdown answer of
     // about that many bytes in 64-character pieces; no idle minute follows.
     int answerBytes = 0;
+    // Once settled: the sidebar's last thread is opened and its older
+    // messages loaded a page at a time with the load-more sentinel until
+    // none are left; no idle minute follows.
+    bool pagesBack = false;
 };
 
 // What one start of the whole app showed and cost.
@@ -69,6 +74,17 @@ struct WholeAppFigures
     double answerCompletionStallMs = 0;
     int answerWindowWidgets = 0;
     double answerResidentMiB = 0;
+
+    // Paging back: the main window's widgets and the resident memory with
+    // the thread just open and at its start; each page's time from the
+    // press to its messages shown, oldest last, in milliseconds; and the
+    // longest the event loop was blocked meanwhile.
+    int pagingOpenedWidgets = 0;
+    double pagingOpenedResidentMiB = 0;
+    int pagedWidgets = 0;
+    double pagedResidentMiB = 0;
+    QList<double> pageMs;
+    double pagingStallMs = 0;
 };
 
 // Starts the fake backend (--demo, with the scenario's threads in its first

@@ -54,6 +54,20 @@
 //                                  the 2 s after it
 //     answer-settled <ns> <window widgets> <resident KiB> <heap in use KiB>
 //             <heap free KiB>      once the app fell quiet after those 2 s
+//
+// With QUORELL_PROBE_PAGES=1 it opens the sidebar's last thread and loads its
+// older messages a page at a time with the load-more sentinel, each once the
+// one before showed, until none are left:
+//
+//     paging-opened <ns> <window widgets> <resident KiB> <heap in use KiB>
+//             <heap free KiB>      the thread open, the app quiet
+//     paging <ns> <longest stall ns> <page ns>...
+//                                  the longest the event loop was kept from
+//                                  a 5 ms timer while paging, and for each
+//                                  page in turn the time from the press to
+//                                  the beat after the sentinel moved above it
+//     paged <ns> <window widgets> <resident KiB> <heap in use KiB>
+//             <heap free KiB>      at the thread's start, the app quiet
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -62,6 +76,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
 #include <QtCore/QTimer>
+#include <QtCore/QVariant>
 #include <QtGui/QAccessible>
 #include <QtGui/QAccessibleInterface>
 #include <QtGui/QKeyEvent>
@@ -185,7 +200,8 @@ QSize sizeFrom(const QByteArray &text)
 class Probe final : public QObject
 {
 public:
-    Probe(const QString &reportPath, QSize windowSize, QString shotPath, int toOpen, int restSeconds, bool answers)
+    Probe(const QString &reportPath, QSize windowSize, QString shotPath, int toOpen, int restSeconds, bool answers,
+        bool pages)
         : QObject(QCoreApplication::instance())
         , m_report(reportPath)
         , m_windowSize(windowSize)
@@ -193,6 +209,7 @@ public:
         , m_toOpen(toOpen)
         , m_restMs(restSeconds * 1000)
         , m_answers(answers)
+        , m_pages(pages)
     {
         m_report.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
         QCoreApplication::instance()->installEventFilter(this);
@@ -297,6 +314,8 @@ private:
             rest([this] { walk(); });
         else if (m_answers && m_window)
             askForAnswer();
+        else if (m_pages && m_window)
+            pageBack();
         else
             finish();
     }
@@ -559,6 +578,80 @@ private:
         });
     }
 
+    // The main window's widgets and the memory, as a line.
+    void reportShown(const QByteArray &what)
+    {
+        report(what + ' ' + QByteArray::number(monotonicNow()) + ' '
+            + QByteArray::number(m_window ? widgetsIn(*m_window) : 0) + ' ' + memoryKiB());
+    }
+
+    // The long thread's road.
+    void pageBack()
+    {
+        if (!openFromEnd(1)) {
+            failRoad("no thread row");
+            return;
+        }
+        whenQuiet(5, 250, [this](bool) {
+            reportShown("paging-opened");
+            m_lastBeat = monotonicNow();
+            m_beat = new QTimer(this);
+            m_beat->setTimerType(Qt::PreciseTimer);
+            m_beat->setInterval(kBeatMs);
+            connect(m_beat, &QTimer::timeout, this, [this] { pagingBeat(); });
+            m_beat->start();
+            pressSentinel();
+        });
+    }
+
+    QWidget *sentinel() const { return m_window ? shownNamed(*m_window, QLatin1String("LoadMoreSentinel")) : nullptr; }
+
+    void pressSentinel()
+    {
+        QWidget *more = sentinel();
+        if (!more) {
+            pagedToStart();
+            return;
+        }
+        m_pageScrollId = more->property("scrollId");
+        m_pressedAt = monotonicNow();
+        if (!press(QAccessible::queryAccessibleInterface(more)))
+            failRoad("the load-more sentinel has no press");
+    }
+
+    // A page has come once the sentinel stands above another message, or
+    // went with the thread's start; the next is pressed at once.
+    void pagingBeat()
+    {
+        const qint64 now = monotonicNow();
+        m_pageStall = std::max<qint64>(m_pageStall, now - m_lastBeat - kBeatMs * 1'000'000);
+        m_lastBeat = now;
+        if (m_pressedAt == 0)
+            return;
+        const QWidget *more = sentinel();
+        if (more && more->property("scrollId") == m_pageScrollId) {
+            if (now - m_pressedAt > 60'000'000'000)
+                failRoad("a page of older messages never came");
+            return;
+        }
+        m_pageTimes.append(now - std::exchange(m_pressedAt, 0));
+        pressSentinel();
+    }
+
+    void pagedToStart()
+    {
+        m_beat->stop();
+        m_beat->deleteLater();
+        QByteArray line = "paging " + QByteArray::number(monotonicNow()) + ' ' + QByteArray::number(m_pageStall);
+        for (const qint64 taken : std::as_const(m_pageTimes))
+            line += ' ' + QByteArray::number(taken);
+        report(line);
+        whenQuiet(5, 250, [this](bool) {
+            reportShown("paged");
+            finish();
+        });
+    }
+
     static constexpr int kBeatMs = 5;
 
     QFile m_report;
@@ -571,6 +664,11 @@ private:
     int m_toOpen = 0;
     int m_restMs = 0;
     bool m_answers = false;
+    bool m_pages = false;
+    QVariant m_pageScrollId;
+    qint64 m_pressedAt = 0;
+    qint64 m_pageStall = 0;
+    QList<qint64> m_pageTimes;
     QList<QPointer<QWidget>> m_viewsBefore;
     QPointer<QWidget> m_streaming;
     QTimer *m_beat = nullptr;
@@ -594,14 +692,15 @@ void startProbe()
     const QString shotPath = qEnvironmentVariable("QUORELL_PROBE_SHOT");
     const int toOpen = qEnvironmentVariableIntValue("QUORELL_PROBE_OPEN");
     const bool answers = qEnvironmentVariableIntValue("QUORELL_PROBE_ANSWER") == 1;
+    const bool pages = qEnvironmentVariableIntValue("QUORELL_PROBE_PAGES") == 1;
     bool restGiven = false;
     const int restSeconds = qEnvironmentVariableIntValue("QUORELL_PROBE_REST_SECONDS", &restGiven);
     // Programs the app starts are not measured.
     for (const char *name : {"LD_PRELOAD", "QUORELL_PROBE_REPORT", "QUORELL_PROBE_WINDOW", "QUORELL_PROBE_SHOT",
-             "QUORELL_PROBE_OPEN", "QUORELL_PROBE_REST_SECONDS", "QUORELL_PROBE_ANSWER"})
+             "QUORELL_PROBE_OPEN", "QUORELL_PROBE_REST_SECONDS", "QUORELL_PROBE_ANSWER", "QUORELL_PROBE_PAGES"})
         qunsetenv(name);
     if (!reportPath.isEmpty())
-        new Probe(reportPath, windowSize, shotPath, toOpen, restGiven ? restSeconds : 30, answers);
+        new Probe(reportPath, windowSize, shotPath, toOpen, restGiven ? restSeconds : 30, answers, pages);
 }
 
 } // namespace
