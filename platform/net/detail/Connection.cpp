@@ -108,8 +108,16 @@ Connection::Connection(const QUrl &url, AddressFilter allowsAddress)
     });
     if (auto *secureSocket = qobject_cast<QSslSocket *>(m_socket)) {
         connect(secureSocket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
-            if (!m_tlsFault && !errors.isEmpty())
-                m_tlsFault = errors.first().errorString();
+            if (m_tlsFault || errors.isEmpty())
+                return;
+            // A certificate out of its dates is told before what follows
+            // from it (a trusted one that expired is trusted no more): a
+            // wrong clock then reads apart from a wrong certificate.
+            const auto dated = std::find_if(errors.cbegin(), errors.cend(), [](const QSslError &error) {
+                return error.error() == QSslError::CertificateExpired
+                    || error.error() == QSslError::CertificateNotYetValid;
+            });
+            m_tlsFault = (dated != errors.cend() ? *dated : errors.first()).errorString();
         });
     }
     connect(m_socket, &QAbstractSocket::disconnected, this, &Connection::end);

@@ -90,12 +90,18 @@ private:
 class OpenSslWwwServer
 {
 public:
+    // Servers of faults a person meets: a certificate for 127.0.0.1 that
+    // expired yesterday, and one that speaks only TLS 1.0, which the client
+    // no longer does.
+    enum class Fault { none, expired, onlyTls10 };
+
     // False when it could not start.
     bool start(const QString &hostName = {}, const QString &mode = QStringLiteral("-www"),
-        const QList<std::pair<QString, QByteArray>> &files = {})
+        const QList<std::pair<QString, QByteArray>> &files = {}, Fault fault = Fault::none)
     {
         m_openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-        if (m_openssl.isEmpty() || !m_folder.isValid() || !writeCertificate(hostName))
+        if (m_openssl.isEmpty() || !m_folder.isValid()
+            || !(fault == Fault::expired ? writeExpiredCertificate() : writeCertificate(hostName)))
             return false;
         for (const auto &[name, bytes] : files) {
             QFile file(m_folder.filePath(name));
@@ -103,9 +109,11 @@ public:
                 return false;
         }
         m_process.setWorkingDirectory(m_folder.path());
-        m_process.start(m_openssl, {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
-                                       mode, QStringLiteral("-cert"), QStringLiteral("cert.pem"),
-                                       QStringLiteral("-key"), QStringLiteral("key.pem")});
+        QStringList arguments{QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"), mode,
+            QStringLiteral("-cert"), QStringLiteral("cert.pem"), QStringLiteral("-key"), QStringLiteral("key.pem")};
+        if (fault == Fault::onlyTls10)
+            arguments << QStringLiteral("-tls1") << QStringLiteral("-cipher") << QStringLiteral("DEFAULT@SECLEVEL=0");
+        m_process.start(m_openssl, arguments);
         QByteArray output;
         while (m_process.waitForReadyRead(10'000)) {
             output += m_process.readAllStandardOutput();
@@ -129,6 +137,37 @@ public:
     const QByteArray &certificate() const { return m_certificate; }
 
 private:
+    bool run(const QStringList &arguments)
+    {
+        QProcess tool;
+        tool.setWorkingDirectory(m_folder.path());
+        tool.start(m_openssl, arguments);
+        return tool.waitForFinished(30'000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    }
+
+    // Signed with its own key to end a day before it starts: trusted, it
+    // fails only for its dates.
+    bool writeExpiredCertificate()
+    {
+        QFile names(m_folder.filePath(QStringLiteral("names.ext")));
+        if (!names.open(QIODevice::WriteOnly) || names.write("subjectAltName=IP:127.0.0.1\n") < 0)
+            return false;
+        names.close();
+        if (!run({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                QStringLiteral("key.pem"), QStringLiteral("-out"), QStringLiteral("request.pem"), QStringLiteral("-subj"),
+                QStringLiteral("/CN=127.0.0.1")})
+            || !run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("request.pem"),
+                QStringLiteral("-signkey"), QStringLiteral("key.pem"), QStringLiteral("-days"), QStringLiteral("-1"),
+                QStringLiteral("-extfile"), QStringLiteral("names.ext"), QStringLiteral("-out"), QStringLiteral("cert.pem")}))
+            return false;
+        QFile file(m_folder.filePath(QStringLiteral("cert.pem")));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        m_certificate = file.readAll();
+        return true;
+    }
+
     bool writeCertificate(const QString &hostName)
     {
         if (!hostName.isEmpty()) {
@@ -239,23 +278,34 @@ TEST(HTTPTransportTls, AFailedHandshakeSaysWhy)
             });
         }
     });
+    OpenSslWwwServer expired;
+    ASSERT_TRUE(expired.start({}, QStringLiteral("-www"), {}, OpenSslWwwServer::Fault::expired))
+        << "openssl did not start (scripts/deps.sh installs openssl)";
+    OpenSslWwwServer old;
+    ASSERT_TRUE(old.start({}, QStringLiteral("-www"), {}, OpenSslWwwServer::Fault::onlyTls10)) << "openssl did not start";
     const struct
     {
         const char *name;
         QString url;
-        bool trusted;
+        std::optional<QByteArray> trusted;
         QString fault;
     } cases[] = {
-        {"untrusted", QStringLiteral("https://127.0.0.1:%1/x").arg(peer.port()), false, QStringLiteral("self-signed")},
-        {"another name", QStringLiteral("https://localhost:%1/x").arg(peer.port()), true, QStringLiteral("host name")},
-        {"no TLS at all", QStringLiteral("https://127.0.0.1:%1/x").arg(plain.serverPort()), false, QString()},
+        {"untrusted", QStringLiteral("https://127.0.0.1:%1/x").arg(peer.port()), std::nullopt,
+            QStringLiteral("self-signed")},
+        {"another name", QStringLiteral("https://localhost:%1/x").arg(peer.port()), kCertificate,
+            QStringLiteral("host name")},
+        {"no TLS at all", QStringLiteral("https://127.0.0.1:%1/x").arg(plain.serverPort()), std::nullopt, QString()},
+        // A wrong clock reads apart from a wrong certificate.
+        {"expired", QStringLiteral("https://127.0.0.1:%1/").arg(expired.port()), expired.certificate(),
+            QStringLiteral("expired")},
+        {"TLS 1.0 only", QStringLiteral("https://127.0.0.1:%1/").arg(old.port()), kCertificate, QString()},
     };
     QStringList details;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<TrustedCertificate> trusted;
         if (c.trusted)
-            trusted.emplace();
+            trusted.emplace(*c.trusted);
         HTTPTransport transport;
         HTTPRequest sent;
         sent.url = QUrl(c.url);
@@ -268,7 +318,7 @@ TEST(HTTPTransportTls, AFailedHandshakeSaysWhy)
         details.append(error->detail());
     }
     details.removeDuplicates();
-    EXPECT_EQ(details.size(), 3) << details.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(details.size(), 5) << details.join(QStringLiteral(" | ")).toStdString();
 }
 
 // A TLS close_notify ends the connection: a page framed by the connection's
