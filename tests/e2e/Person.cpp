@@ -6,6 +6,7 @@
 #include "tests/e2e/ShownWindows.h"
 #include "tests/e2e/checks/LookChecks.h"
 #include "tests/e2e/checks/Screen.h"
+#include "tests/support/Deadlines.h"
 
 #include <QtCore/QAbstractAnimation>
 #include <QtCore/QDeadlineTimer>
@@ -511,16 +512,15 @@ int Person::inkHeightOf(const QWidget &widget) const
 testing::AssertionResult Person::waitUntil(const std::function<bool()> &condition, const QString &what,
     std::chrono::milliseconds deadline)
 {
-    // Under a slow tool (valgrind) every wait may take that many times longer.
-    static const int slowdown = std::max(1, qEnvironmentVariableIntValue("QUORELL_E2E_SLOWDOWN"));
-    QDeadlineTimer timer(deadline * slowdown);
+    const std::chrono::milliseconds bound = test::machineDeadline(deadline);
+    QDeadlineTimer timer(bound);
     for (;;) {
         layOutPending();
         if (condition())
             break;
         if (timer.hasExpired()) {
             look(QStringLiteral("failed-waiting"));
-            return testing::AssertionFailure() << "not within " << deadline.count() << " ms: " << what.toStdString()
+            return testing::AssertionFailure() << "not within " << bound.count() << " ms: " << what.toStdString()
                                                << "\nseen: " << seenTexts().join(QStringLiteral(" | ")).toStdString();
         }
         runMainLoopFor(10ms);

@@ -26,10 +26,11 @@ void pumpEvents()
 
 bool pumpUntil(const std::function<bool()> &predicate, std::chrono::milliseconds deadline)
 {
-    QDeadlineTimer timer(deadline);
+    const std::chrono::milliseconds bound = machineDeadline(deadline);
+    QDeadlineTimer timer(bound);
     while (!predicate()) {
         if (timer.hasExpired()) {
-            ADD_FAILURE() << "condition not met within " << deadline.count() << " ms";
+            ADD_FAILURE() << "condition not met within " << bound.count() << " ms";
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "tests/support/Deadlines.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
@@ -54,10 +55,11 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds deadline = kTaskDeadlin
         QTimer timer;
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, &state.loop, &QEventLoop::quit);
-        timer.start(deadline);
+        const std::chrono::milliseconds bound = machineDeadline(deadline);
+        timer.start(bound);
         state.loop.exec();
         if (!state.done)
-            abortOnDeadline("task", deadline);
+            abortOnDeadline("task", bound);
     }
     if (state.error)
         std::rethrow_exception(state.error);
@@ -82,8 +84,9 @@ bool endsCancelled(QCoro::Task<T> task)
 // Delivers posted events, deferred deletions and due zero timers.
 void pumpEvents();
 
-// Runs the event loop until the predicate holds; a miss at the deadline
-// fails the test (returns false) without aborting.
+// Runs the event loop until the predicate holds; a miss at the deadline (as
+// machineDeadline stretches it) fails the test (returns false) without
+// aborting.
 bool pumpUntil(const std::function<bool()> &predicate, std::chrono::milliseconds deadline = kTaskDeadline);
 
 } // namespace quorell::test

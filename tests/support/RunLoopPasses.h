@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runloop/RunLoopObservers.h"
+#include "tests/support/Deadlines.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
@@ -33,11 +34,12 @@ inline bool runLoopUntil(const std::function<bool()> &done,
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(deadline);
+    const std::chrono::milliseconds bound = machineDeadline(deadline);
+    timeout.start(bound);
     loop.exec();
     QObject::disconnect(check);
     if (!met)
-        ADD_FAILURE() << "the loop passes did not get there within " << deadline.count() << " ms";
+        ADD_FAILURE() << "the loop passes did not get there within " << bound.count() << " ms";
     return met;
 }
 

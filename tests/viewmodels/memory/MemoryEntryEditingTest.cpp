@@ -233,7 +233,7 @@ TEST_F(MemoryEntryEditingTest, AnEditOpensOnlyWhereNoTypedTextWouldBeLost)
 
     // A changed one holds the editor where it is.
     state->setEditDraft(QStringLiteral("Changed"));
-    for (const QString id : {QStringLiteral("p1"), QStringLiteral("n1")})
+    for (const QString &id : {QStringLiteral("p1"), QStringLiteral("n1")})
         state->beginEdit(entry(id));
     state->adding().openAddEditor(purposeSection());
     EXPECT_EQ(state->editingId(), QStringLiteral("p2"));

@@ -432,7 +432,7 @@ TEST_F(ProviderKeyFormEditingTest, AServerSwitchGoesBetweenHermesAndCompatibleOn
         const char *stored;
         std::optional<QString> target;
     };
-    for (const Case c : {Case{"hermes", u8("openai_compatible")}, Case{"openai_compatible", u8("hermes")},
+    for (const Case &c : {Case{"hermes", u8("openai_compatible")}, Case{"openai_compatible", u8("hermes")},
              Case{"Hermes", std::nullopt}, Case{"openai", std::nullopt}}) {
         SCOPED_TRACE(c.stored);
         edit(savedConnection(c.stored, baseUrlConfig("http://box:1")));
