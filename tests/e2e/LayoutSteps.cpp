@@ -80,26 +80,32 @@ testing::AssertionResult clickOverviewRowOf(Person &person, const QStringList &t
 {
     const QString what = QStringLiteral("the overview's row of \"") + titles.join(QStringLiteral("\" or \"")) + u'"';
     // A person aims at a row that holds still: the overview orders and
-    // titles its rows again as a wyrle's threads and proposals come in.
-    SeenItem row;
-    QRect placed;
-    QElapsedTimer still;
-    if (auto seen = person.waitUntil(
-            [&] {
-                const SeenItem found = lookForOverviewRow(person, titles, true);
-                const QRect at = found ? person.seenRect(found) : QRect();
-                if (!found || found.index != row.index || at != placed) {
-                    row = found;
-                    placed = at;
-                    still.start();
-                    return false;
-                }
-                return still.elapsed() >= 300;
-            },
-            what, deadline);
-        !seen)
-        return seen;
-    return person.click(row);
+    // titles its rows again as a wyrle's threads and proposals come in. A
+    // row that changes under the pointer all the same (a proposal's title
+    // came late) is aimed at again, by any of its titles.
+    testing::AssertionResult clicked = testing::AssertionFailure() << what.toStdString();
+    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+        SeenItem row;
+        QRect placed;
+        QElapsedTimer still;
+        if (auto seen = person.waitUntil(
+                [&] {
+                    const SeenItem found = lookForOverviewRow(person, titles, true);
+                    const QRect at = found ? person.seenRect(found) : QRect();
+                    if (!found || found.index != row.index || at != placed) {
+                        row = found;
+                        placed = at;
+                        still.start();
+                        return false;
+                    }
+                    return still.elapsed() >= 300;
+                },
+                what, deadline);
+            !seen)
+            return seen;
+        clicked = person.click(row);
+    }
+    return clicked;
 }
 
 // Waits until the window shows the workspace in one of its layouts (it may
