@@ -36,7 +36,7 @@ void MarkdownBlockStack::append(QWidget *view)
             top = std::max(top, above->geometry().bottom() + 1 + m_spacing);
     view->setGeometry(0, top, width(), view->hasHeightForWidth() ? 0 : view->sizeHint().height());
     m_views.append(view);
-    m_standIn.reset();
+    m_heldPlace.reset();
     m_heights.clear();
     m_sizes.reset();
     view->show();
@@ -72,9 +72,9 @@ void MarkdownBlockStack::relayout()
         column->relayout();
 }
 
-void MarkdownBlockStack::standIn()
+void MarkdownBlockStack::holdPlace()
 {
-    m_standIn = StandIn{.sizes = sizes(), .width = width(), .height = heightForWidth(width())};
+    m_heldPlace = HeldPlace{.sizes = sizes(), .width = width(), .height = heightForWidth(width())};
     m_views.clear();
     m_heights.clear();
     m_sizes.reset();
@@ -84,8 +84,8 @@ int MarkdownBlockStack::heightForWidth(int width) const
 {
     // At another width the views would wrap anew; the height they had
     // stands until they are made again.
-    if (m_standIn)
-        return m_standIn->height;
+    if (m_heldPlace)
+        return m_heldPlace->height;
     if (const auto known = m_heights.constFind(width); known != m_heights.cend())
         return *known;
     int height = 0;
@@ -105,8 +105,8 @@ int MarkdownBlockStack::heightForWidth(int width) const
 
 const MarkdownBlockStack::Sizes &MarkdownBlockStack::sizes() const
 {
-    if (m_standIn)
-        return m_standIn->sizes;
+    if (m_heldPlace)
+        return m_heldPlace->sizes;
     if (m_sizes)
         return *m_sizes;
     Sizes sizes;
@@ -151,8 +151,8 @@ bool MarkdownBlockStack::event(QEvent *event)
 void MarkdownBlockStack::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (m_standIn)
-        Q_EMIT standInPainted();
+    if (m_heldPlace)
+        Q_EMIT heldPlacePainted();
 }
 
 void MarkdownBlockStack::resizeEvent(QResizeEvent *event)

@@ -31,8 +31,8 @@ public:
     void relayout();
     // The views leave the column, which keeps the sizes they had, so that
     // nothing above or below it moves, until a view is appended again.
-    void standIn();
-    bool isStandingIn() const { return m_standIn.has_value(); }
+    void holdPlace();
+    bool isHoldingPlace() const { return m_heldPlace.has_value(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -40,8 +40,8 @@ public:
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
-    // A column standing in came into sight.
-    void standInPainted();
+    // A column holding the place of its views came into sight.
+    void heldPlacePainted();
 
 protected:
     bool event(QEvent *event) override;
@@ -55,7 +55,7 @@ private:
         QSize minimum;
     };
 
-    struct StandIn
+    struct HeldPlace
     {
         Sizes sizes;
         int width = 0;
@@ -71,7 +71,7 @@ private:
     // at two widths in turn, and parents ask again and again.
     mutable QHash<int, int> m_heights;
     mutable std::optional<Sizes> m_sizes;
-    std::optional<StandIn> m_standIn;
+    std::optional<HeldPlace> m_heldPlace;
 };
 
 } // namespace quorell

@@ -216,7 +216,7 @@ MarkdownBlockStack *MarkdownView::pageFor(qsizetype segment)
     while (m_pages.size() <= segment / markdownViewPageSize) {
         auto *page = new MarkdownBlockStack(markdownViewSpacing, m_root);
         page->setObjectName(QStringLiteral("markdown-segment-page"));
-        connect(page, &MarkdownBlockStack::standInPainted, this, &MarkdownView::scheduleSightCheck);
+        connect(page, &MarkdownBlockStack::heldPlacePainted, this, &MarkdownView::scheduleSightCheck);
         m_root->append(page);
         m_pages.append(page);
     }

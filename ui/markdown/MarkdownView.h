@@ -39,7 +39,7 @@ public:
     bool isStreaming() const { return m_isStreaming; }
     bool isCompact() const { return m_compact; }
     // The view of each segment, in text order; none for a segment whose
-    // page stands in for its views.
+    // page holds its place out of sight.
     QList<QWidget *> segmentViews() const;
 
     // The blocks of one prose run, "\n\n" between them, in the context's

@@ -8,7 +8,7 @@
 namespace quorell {
 
 // One segment on screen, with what it was built from, so an equal segment
-// keeps its view. No view while its page stands in for it, out of sight.
+// keeps its view. No view while its page holds its place out of sight.
 struct MarkdownView::Shown
 {
     MarkdownRenderSegment segment;

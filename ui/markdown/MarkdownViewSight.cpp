@@ -86,13 +86,13 @@ void MarkdownView::checkSight()
     const int sight = std::max(viewport->height(), 1);
     const auto topOf = [viewport](const QWidget *page) { return page->mapTo(viewport, QPoint()).y(); };
     // A page made again is as tall as its views are now, which its
-    // stand-in only guessed if the width changed since: what is in sight
+    // held place only guessed if the width changed since: what is in sight
     // stays where it is all the same.
     QPointer<MarkdownBlockStack> inSight;
     int inSightTop = 0;
     for (MarkdownBlockStack *page : std::as_const(m_pages)) {
         const int top = topOf(page);
-        if (!page->isStandingIn() && top + page->height() > 0 && top < sight) {
+        if (!page->isHoldingPlace() && top + page->height() > 0 && top < sight) {
             inSight = page;
             inSightTop = top;
             break;
@@ -104,10 +104,10 @@ void MarkdownView::checkSight()
         const int top = topOf(page);
         const int bottom = top + page->height();
         const auto within = [&](int reach) { return bottom >= -reach * sight && top <= sight + reach * sight; };
-        if (page->isStandingIn() && within(markdownViewMakeReach)) {
+        if (page->isHoldingPlace() && within(markdownViewMakeReach)) {
             makePage(index);
             changed = true;
-        } else if (!page->isStandingIn() && !within(markdownViewShelveReach) && !markdownPageHeld(*page)
+        } else if (!page->isHoldingPlace() && !within(markdownViewShelveReach) && !markdownPageHeld(*page)
                    && !(m_isStreaming && index == m_pages.size() - 1)) {
             // The page a stream still writes into stays: it would be made
             // again at its next piece.
@@ -136,7 +136,7 @@ void MarkdownView::checkSight()
 void MarkdownView::makePage(qsizetype index)
 {
     MarkdownBlockStack *page = m_pages.at(index);
-    if (!page->isStandingIn())
+    if (!page->isHoldingPlace())
         return;
     const qsizetype begin = index * markdownViewPageSize;
     const qsizetype end = std::min(begin + markdownViewPageSize, m_shown.size());
@@ -156,7 +156,7 @@ void MarkdownView::shelvePage(qsizetype index)
     MarkdownBlockStack *page = m_pages.at(index);
     // Its sizes are kept before its views go, so that the column and what
     // scrolls around it stay where they are.
-    page->standIn();
+    page->holdPlace();
     const qsizetype begin = index * markdownViewPageSize;
     const qsizetype end = std::min(begin + markdownViewPageSize, m_shown.size());
     for (qsizetype at = begin; at < end; ++at) {

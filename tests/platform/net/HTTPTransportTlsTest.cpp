@@ -137,6 +137,15 @@ public:
     const QByteArray &certificate() const { return m_certificate; }
 
 private:
+    bool readCertificate()
+    {
+        QFile file(m_folder.filePath(QStringLiteral("cert.pem")));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        m_certificate = file.readAll();
+        return true;
+    }
+
     bool run(const QStringList &arguments)
     {
         QProcess tool;
@@ -161,32 +170,19 @@ private:
                 QStringLiteral("-signkey"), QStringLiteral("key.pem"), QStringLiteral("-days"), QStringLiteral("-1"),
                 QStringLiteral("-extfile"), QStringLiteral("names.ext"), QStringLiteral("-out"), QStringLiteral("cert.pem")}))
             return false;
-        QFile file(m_folder.filePath(QStringLiteral("cert.pem")));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        m_certificate = file.readAll();
-        return true;
+        return readCertificate();
     }
 
     bool writeCertificate(const QString &hostName)
     {
         if (!hostName.isEmpty()) {
-            QProcess request;
-            request.setWorkingDirectory(m_folder.path());
-            request.start(m_openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                                         QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                                         QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"),
-                                         QStringLiteral("-keyout"), QStringLiteral("key.pem"), QStringLiteral("-out"),
-                                         QStringLiteral("cert.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                                         QStringLiteral("-subj"), QStringLiteral("/CN=") + hostName,
-                                         QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:") + hostName});
-            if (!request.waitForFinished(30'000) || request.exitCode() != 0)
-                return false;
-            QFile file(m_folder.filePath(QStringLiteral("cert.pem")));
-            if (!file.open(QIODevice::ReadOnly))
-                return false;
-            m_certificate = file.readAll();
-            return true;
+            return run({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"),
+                       QStringLiteral("-keyout"), QStringLiteral("key.pem"), QStringLiteral("-out"),
+                       QStringLiteral("cert.pem"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=") + hostName, QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=DNS:") + hostName})
+                && readCertificate();
         }
         m_certificate = kCertificate;
         for (const auto &[name, bytes] : {std::pair{"cert.pem", kCertificate}, std::pair{"key.pem", kKey}}) {

@@ -93,7 +93,7 @@ TEST(MarkdownViewSight, ALongAnswerKeepsViewsOnlyNearItsSightAndWhatIsInSightSta
     EXPECT_FALSE(host.shows(firstWords));
 
     // Narrower, the pages given up above would wrap to other heights than
-    // their stand-ins keep. Read back up half a sight at a time: each view
+    // the places they hold. Read back up half a sight at a time: each view
     // in sight moves down by what was scrolled, however tall the pages
     // made above it turn out.
     host.area.resize(420, 500);
