@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quorell::e2e {
 namespace {
 
@@ -97,9 +99,11 @@ TEST_P(AssetDetailRoad, APersonReadsAnAssetsDetailAndActsFromItsBar)
     const QPointer<QWidget> proposeButton = Person::around(propose, QStringLiteral("asset-detail-action-propose"));
     QWidget *bar = Person::around(proposeButton, QStringLiteral("asset-detail-action-bar"));
     ASSERT_TRUE(proposeButton && bar);
-    const QPoint pressedAt = proposeButton->mapTo(&person.window(), proposeButton->rect().center());
     const QList<QPointer<QAbstractButton>> before = detailRoadBarButtons(person, *bar);
     ASSERT_TRUE(person.click(proposeButton));
+    // Where the hand pressed, the button followed until it held still.
+    const std::optional<QPoint> pressedAt = person.pointer();
+    ASSERT_TRUE(pressedAt);
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("POST", detailRoadProposePath).size() == 1; },
         QStringLiteral("the asset proposed on the backend")));
     QPointer<QWidget> underPointer;
@@ -108,14 +112,18 @@ TEST_P(AssetDetailRoad, APersonReadsAnAssetsDetailAndActsFromItsBar)
         [&] {
             if (!person.seesText(QStringLiteral("Approve")))
                 return false;
-            underPointer = detailRoadButtonAt(person, pressedAt);
+            underPointer = detailRoadButtonAt(person, *pressedAt);
             for (QAbstractButton *button : detailRoadBarButtons(person, *bar))
                 if (!before.contains(button) && !detailRoadShowsTitle(*button))
                     unlabelled.append(Person::describe(button));
             return true;
         },
         QStringLiteral("the proposed asset's next steps in the bar")));
-    EXPECT_TRUE(underPointer == proposeButton) << "under the pointer: " << Person::describe(underPointer).toStdString();
+    EXPECT_TRUE(underPointer == proposeButton)
+        << "under the pointer: " << Person::describe(underPointer).toStdString() << ", innermost "
+        << Person::describe(person.window().childAt(*pressedAt)).toStdString() << "; the pressed button: "
+        << (proposeButton ? Person::describe(proposeButton).toStdString() + (proposeButton->isVisible() ? ", shown" : ", hidden")
+                          : std::string("gone"));
     EXPECT_TRUE(unlabelled.isEmpty()) << "controls without a title: " << unlabelled.join(u", ").toStdString();
     // The bar grew to hold them: none cut off by its edge or lying on another.
     ASSERT_TRUE(person.waitUntil(

@@ -604,6 +604,8 @@ testing::AssertionResult Person::pointAt(const Aim &aim, QWindow *&window, QPoin
             return aimed;
         bringToTheFront(window);
         QTest::mouseMove(window, at);
+        m_pointerWindow = window;
+        m_pointer = at;
         layOutPending();
         QPoint now;
         if (auto aimed = aim(window, now); !aimed)
@@ -612,6 +614,13 @@ testing::AssertionResult Person::pointAt(const Aim &aim, QWindow *&window, QPoin
             return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "what was aimed at kept moving under the pointer";
+}
+
+std::optional<QPoint> Person::pointer() const
+{
+    if (!m_pointerWindow || m_pointerWindow != m_window->windowHandle())
+        return std::nullopt;
+    return m_pointer;
 }
 
 void Person::bringToTheFront(QWindow *window)
@@ -767,6 +776,7 @@ Person::MenuChoice Person::chooseOnceFromMenuAt(const Aim &aim, const QString &b
                 return;
             }
             made.choice = MenuChoice::Choice::chosen;
+            m_pointerWindow.clear();
             clickMenuItem(*action);
         } else if (deadline.hasExpired()) {
             watch.stop();

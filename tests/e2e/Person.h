@@ -11,6 +11,8 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 class QWindow;
 
 namespace quorell::e2e {
@@ -61,6 +63,10 @@ public:
     Person(QWidget &window, QString shotsFolder, LookChecks &checks);
 
     QWidget &window() const { return *m_window; }
+    // Where the person's hand last left the pointer in the window, in its
+    // coordinates: where a press would land now, whatever has moved since.
+    // None while it rests in another window (a menu, a sheet).
+    std::optional<QPoint> pointer() const;
 
     // The part of the widget a person can see, in the window's coordinates;
     // empty when it is hidden, covered by its parents' edges or scrolled away.
@@ -250,6 +256,8 @@ private:
     QString m_shotsFolder;
     LookChecks &m_checks;
     int m_shots = 0;
+    QPointer<QWindow> m_pointerWindow;
+    QPoint m_pointer;
 };
 
 } // namespace quorell::e2e
