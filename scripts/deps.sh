@@ -11,7 +11,7 @@ packages=(
     tzdata fonts-dejavu-core
     qt6-image-formats-plugins
     unzip poppler-utils
-    openssl
+    openssl microsocks
     zsh
     xvfb xauth x11-apps dbus dbus-x11 gnome-keyring
     weston qt6-wayland desktop-file-utils

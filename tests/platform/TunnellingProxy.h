@@ -15,13 +15,6 @@
 
 namespace quorell::test {
 
-// Every proxy variable unset for the scope, for a test that sets its own.
-inline void unsetProxyVariables(ScopedEnvironment &environment)
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
-        environment.unset(name);
-}
-
 // An HTTP proxy that reaches any host's port on 127.0.0.1 (so a name of a
 // test's own reaches a loopback server through it): it tunnels a CONNECT,
 // and forwards a plain request in absolute form as its origin form (bodyless
