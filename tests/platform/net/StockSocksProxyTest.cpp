@@ -157,5 +157,24 @@ TEST_F(StockSocksProxyTest, AStockProxysLoginRefusalSaysItAsksForALogin)
     EXPECT_TRUE(backend.requests().isEmpty());
 }
 
+// An address filter is checked here before the proxy is asked: a request
+// refused here never leaves, and one allowed goes through the proxy.
+TEST_F(StockSocksProxyTest, AnAddressFilterIsCheckedBeforeTheProxyIsAsked)
+{
+    StockSocksProxy proxy;
+    ASSERT_TRUE(proxy.start()) << "microsocks did not start (scripts/deps.sh installs it)";
+    setProxy("socks5h", {}, proxy.port());
+    HTTPTransport allowing([](const QHostAddress &address) { return address == QHostAddress(QHostAddress::AnyIPv4); });
+    EXPECT_EQ(runTask(allowing.send(remote)).body, "fine");
+    ASSERT_EQ(backend.requests().size(), 1);
+
+    HTTPTransport refusing([](const QHostAddress &) { return false; });
+    EXPECT_EQ(failureOf(refusing), Code::cannotConnectToHost);
+    proxy.stop();
+    HTTPTransport allowingWithoutProxy([](const QHostAddress &) { return true; });
+    EXPECT_EQ(failureOf(allowingWithoutProxy), Code::cannotConnectToProxy);
+    EXPECT_EQ(backend.requests().size(), 1);
+}
+
 } // namespace
 } // namespace quorell::net
