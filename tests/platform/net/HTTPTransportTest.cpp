@@ -18,6 +18,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
+#include <QtNetwork/QHostInfo>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
@@ -839,6 +840,39 @@ TEST_F(HTTPTransportTest, GoesThroughTheEnvironmentsProxyButNeverForLoopback)
         EXPECT_EQ(runTask(transport.send(local)).body, "fine");
     }
     EXPECT_EQ(proxy.tunnels().size(), 2);
+}
+
+// A pinned request reaches an HTTP proxy by a tunnel to the address it
+// checked, never by its name, which the proxy would resolve again.
+TEST_F(HTTPTransportTest, APinnedRequestTunnelsThroughAnHttpProxyToTheAddressItChecked)
+{
+    // This computer's own name: the one a lookup here resolves without a
+    // name server (the proxy dials loopback whatever it is asked for).
+    const QString name = QHostInfo::localHostName();
+    if (name.isEmpty() || QHostInfo::fromName(name).addresses().isEmpty())
+        GTEST_SKIP() << "this computer's name does not resolve";
+    TunnellingProxy proxy;
+    ASSERT_TRUE(proxy.listen());
+    test::ScopedEnvironment environment;
+    test::unsetProxyVariables(environment);
+    environment.set("http_proxy", proxy.url());
+    backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
+    QList<QHostAddress> checked;
+    HTTPTransport pinned([&checked](const QHostAddress &address) {
+        checked.append(address);
+        return true;
+    });
+    HTTPRequest remote;
+    remote.url = QUrl(QStringLiteral("http://%1:%2/api/v1/x").arg(name).arg(backend.port()));
+    EXPECT_EQ(runTask(pinned.send(remote)).body, "fine");
+    ASSERT_FALSE(checked.isEmpty());
+    const QHostAddress &address = checked.first();
+    const QString authority = address.protocol() == QAbstractSocket::IPv6Protocol
+        ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+        : address.toString();
+    EXPECT_EQ(proxy.tunnels(),
+        QList<QByteArray>{"CONNECT " + authority.toLatin1() + ':' + QByteArray::number(backend.port())});
+    EXPECT_EQ(backend.requests().last().header("Host"), name.toLatin1() + ':' + QByteArray::number(backend.port()));
 }
 
 // A proxy set as a bare host:port is an HTTP proxy, and its login goes to it
