@@ -276,9 +276,16 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
         // starts on at once, not only after a first Down.
         const QList<QWidget *> recipients = person.seenNamed(QStringLiteral("composer-recipient"));
         ASSERT_EQ(recipients.size(), 1);
-        for (int presses = 0; presses < 20 && person.focus() != recipients.first(); ++presses)
+        // Each key comes back from the registry before the next is pressed:
+        // pressed on, they would queue there and carry the focus past it.
+        for (int presses = 0; presses < 20 && person.focus() != recipients.first(); ++presses) {
+            const QPointer<QWidget> before = person.focus();
             person.press(Qt::Key_Tab);
-        ASSERT_EQ(person.focus(), recipients.first()) << "Tab never reached the recipient";
+            ASSERT_TRUE(person.waitUntil([&] { return person.focus() && person.focus() != before; },
+                QStringLiteral("Tab to move the focus on from ") + Person::describe(before)));
+        }
+        ASSERT_EQ(person.focus(), recipients.first())
+            << "Tab never reached the recipient; the focus is on " << Person::describe(person.focus()).toStdString();
         const qsizetype heardBefore = screenReader.focuses().size();
         QString heardItem;
         bool menuClosed = false;
