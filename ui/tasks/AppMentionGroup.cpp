@@ -2,6 +2,7 @@
 
 #include "ui/design/ReachedRows.h"
 #include "ui/tasks/MentionNoteRow.h"
+#include "ui/tasks/ReachedMentionRows.h"
 #include "ui/tasks/TaskMentionRow.h"
 #include "ui/tasks/TaskSectionHeading.h"
 #include "viewmodels/tasks/MentionRowTexts.h"
@@ -9,6 +10,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -17,28 +19,24 @@ AppMentionGroup::AppMentionGroup(const Clock &clock, Callbacks callbacks, QWidge
     : QWidget(parent)
     , m_clock(clock)
     , m_callbacks(std::move(callbacks))
-    , m_layout(new QVBoxLayout(this))
     , m_heading(taskSectionHeading(QString(), this))
     , m_rows(new ReachedRows(0, this))
     , m_note(new MentionNoteRow(this))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->addWidget(m_heading);
-    m_layout->addWidget(m_rows);
-    m_layout->addWidget(m_note);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_rows);
+    layout->addWidget(m_note);
 }
 
-std::function<void(bool mine)> AppMentionGroup::answering(const QString &id) const
+void AppMentionGroup::answer(const QString &key, bool mine) const
 {
-    return [this, id](bool mine) {
-        for (const TaskMentionRowFields &row : m_state.rows) {
-            if (row.mention.id() == id) {
-                m_callbacks.onAnswer(row.mention, mine);
-                return;
-            }
-        }
-    };
+    const auto row = std::ranges::find(m_state.rows, key,
+        [](const TaskMentionRowFields &fields) { return mentionRowKey(fields.mention); });
+    if (row != m_state.rows.end())
+        m_callbacks.onAnswer(row->mention, mine);
 }
 
 void AppMentionGroup::setState(AppMentionGroupState state)
@@ -46,19 +44,8 @@ void AppMentionGroup::setState(AppMentionGroupState state)
     m_state = std::move(state);
     setObjectName(QStringLiteral("app-mentions:") + m_state.app);
     m_heading->setText(mentiontexts::appGroupTitle(m_state.app));
-
-    QList<ReachedRows::Row> rows;
-    rows.reserve(m_state.rows.size());
-    for (const TaskMentionRowFields &fields : std::as_const(m_state.rows)) {
-        rows.append({.id = fields.mention.id(), .build = [this, fields](QWidget *reused, QWidget *parent) {
-                         auto *row = static_cast<TaskMentionRow *>(reused);
-                         if (!row)
-                             row = new TaskMentionRow(m_clock, answering(fields.mention.id()), parent);
-                         row->setFields(fields);
-                         return row;
-                     }});
-    }
-    m_rows->setRows(std::move(rows));
+    m_rows->setRows(reachedMentionRows<TaskMentionRow>(m_state.rows, m_clock,
+        [this](const QString &key, bool mine) { answer(key, mine); }));
 
     if (m_state.note) {
         std::optional<MentionNoteRow::TryAgain> tryAgain;

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "models/tasks/TaskMention.h"
+#include "ui/tasks/MentionCallbacks.h"
 #include "viewmodels/tasks/MentionSections.h"
 
 #include <QtWidgets/QWidget>
 
-#include <functional>
-
 class QLabel;
-class QVBoxLayout;
 
 namespace quorell {
 
@@ -18,31 +16,26 @@ class ReachedRows;
 
 // The mentions of one connected app: "Mentions in GitHub" or "Comments in
 // <App>", a row per mention, made once the view reaches it (ReachedRows),
-// and the app's note when it was not fully checked.
+// and the app's note when it was not fully checked. The note's "Try Again"
+// checks every app again.
 class AppMentionGroup final : public QWidget
 {
     Q_OBJECT
 
 public:
-    struct Callbacks
-    {
-        std::function<void(TaskMention mention, bool mine)> onAnswer;
-        // The note's "Try Again": checks every app again.
-        std::function<void()> onCheckAgain;
-    };
+    using Callbacks = MentionCallbacks<TaskMention>;
 
     AppMentionGroup(const Clock &clock, Callbacks callbacks, QWidget *parent = nullptr);
 
     void setState(AppMentionGroupState state);
 
 private:
-    // A row's answer, for the mention of id as the group holds it then.
-    std::function<void(bool mine)> answering(const QString &id) const;
+    // A row's answer, for the mention of key as the group holds it then.
+    void answer(const QString &key, bool mine) const;
 
     const Clock &m_clock;
     Callbacks m_callbacks;
     AppMentionGroupState m_state;
-    QVBoxLayout *m_layout;
     QLabel *m_heading;
     ReachedRows *m_rows;
     MentionNoteRow *m_note;

@@ -3,76 +3,48 @@
 #include "services/slack/SlackMentionsStore.h"
 #include "ui/design/ReachedRows.h"
 #include "ui/tasks/MentionNoteRow.h"
+#include "ui/tasks/ReachedMentionRows.h"
+#include "ui/tasks/SectionVisibility.h"
 #include "ui/tasks/SlackMentionRow.h"
 #include "ui/tasks/TaskSectionHeading.h"
 #include "viewmodels/tasks/MentionSections.h"
 
-#include "ui/tasks/SectionVisibility.h"
-
-#include <QtCore/QEvent>
-#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
 
 SlackMentionsSection::SlackMentionsSection(const SlackMentionsStore &store, const Clock &clock, Callbacks callbacks,
     QWidget *parent)
-    : QWidget(parent)
+    : MentionsSection(store, QStringLiteral("SlackMentionsSection"), parent)
     , m_store(store)
     , m_clock(clock)
     , m_callbacks(std::move(callbacks))
-    , m_layout(new QVBoxLayout(this))
     , m_heading(taskSectionHeading(QStringLiteral("Mentions in Slack"), this))
     , m_rows(new ReachedRows(0, this))
     , m_note(new MentionNoteRow(this))
 {
-    setObjectName(QStringLiteral("SlackMentionsSection"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->addWidget(m_heading);
-    m_layout->addWidget(m_rows);
-    m_layout->addWidget(m_note);
-    connect(&m_store, &SlackMentionsStore::changed, this, [this] { redraw(); });
+    column().addWidget(m_heading);
+    column().addWidget(m_rows);
+    column().addWidget(m_note);
     redraw();
 }
 
-void SlackMentionsSection::setWyrleNames(MentionWyrleNames names)
+void SlackMentionsSection::answer(const QString &key, bool mine) const
 {
-    if (names == m_names)
-        return;
-    m_names = std::move(names);
-    redraw();
-}
-
-std::function<void(bool mine)> SlackMentionsSection::answering(const QString &key) const
-{
-    return [this, key](bool mine) {
-        for (const SlackMention &mention : m_store.mentions()) {
-            if (mention.key == key) {
-                m_callbacks.onAnswer(mention, mine);
-                return;
-            }
-        }
-    };
+    const QList<SlackMention> &mentions = m_store.mentions();
+    const auto mention = std::ranges::find(mentions, key, &SlackMention::key);
+    if (mention != mentions.end())
+        m_callbacks.onAnswer(*mention, mine);
 }
 
 void SlackMentionsSection::redraw()
 {
-    const SlackMentionSectionState state = SlackMentionSectionState::of(m_store, m_names);
-    QList<ReachedRows::Row> rows;
-    rows.reserve(state.rows.size());
-    for (const SlackMentionRowFields &fields : state.rows) {
-        rows.append({.id = fields.mention.key, .build = [this, fields](QWidget *reused, QWidget *parent) {
-                         auto *row = static_cast<SlackMentionRow *>(reused);
-                         if (!row)
-                             row = new SlackMentionRow(m_clock, answering(fields.mention.key), parent);
-                         row->setFields(fields);
-                         return row;
-                     }});
-    }
-    m_rows->setRows(std::move(rows));
+    const SlackMentionSectionState state = SlackMentionSectionState::of(m_store, wyrleNames());
+    m_rows->setRows(reachedMentionRows<SlackMentionRow>(state.rows, m_clock,
+        [this](const QString &key, bool mine) { answer(key, mine); }));
 
     using Note = SlackMentionSectionState::Note;
     if (state.note == Note::failed) {
@@ -86,13 +58,6 @@ void SlackMentionsSection::redraw()
     }
     m_note->setVisible(state.note != Note::none);
     showSection(*this, state.shows());
-}
-
-void SlackMentionsSection::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (placedSection(*event))
-        redraw();
 }
 
 } // namespace quorell
