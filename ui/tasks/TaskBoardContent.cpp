@@ -7,6 +7,7 @@
 #include "ui/tasks/NewTaskLine.h"
 #include "ui/tasks/SlackMentionsSection.h"
 #include "ui/tasks/TaskCard.h"
+#include "ui/tasks/TaskContentRedraws.h"
 #include "ui/tasks/TaskDoneToggle.h"
 #include "ui/tasks/TaskViewCallbacks.h"
 #include "ui/tasks/TaskViewReveal.h"
@@ -116,7 +117,6 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
         m_side->addWidget(view);
         m_columns.append(view);
         auto *reach = new RowsInReach(*this, view->unbuiltCards(), taskBoardCardsInReach, pastAWheelTurn, this);
-        connect(reach, &RowsInReach::grown, this, &TaskBoardContent::scheduleRedraw);
         m_reaches.append(reach);
     }
     m_side->addStretch();
@@ -129,29 +129,19 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
     }
     m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this);
     connect(&doneToggle(), &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
-    connect(&page.newTask(), &TasksPageNewTask::changed, this, [this](TasksPageNewTask::Field field) {
-        using F = TasksPageNewTask::Field;
-        if (field == F::scrollsToLine) {
-            if (NewTaskLine *line = newTaskLine()) {
-                m_row->ensureWidgetVisible(line, 0, 0);
-                ensureWidgetVisible(line, 0, 0);
-            }
-        } else if (field == F::addedTaskId) {
-            m_revealsAdded = m_page.newTask().addedTaskId().has_value();
-            scheduleRedraw();
-        }
-    });
-    connect(&page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
-        using F = TasksPageModel::Field;
-        if (field == F::showsDone || field == F::sort || field == F::boardWidth || field == F::sizeClass
-            || field == F::viewWidth)
-            scheduleRedraw();
-    });
-    connect(&page.viewModel(), &TasksViewModel::changed, this, [this](TasksViewModel::Field field) {
-        if (field != TasksViewModel::Field::errorMessage && field != TasksViewModel::Field::dueSheetTaskId
-            && field != TasksViewModel::Field::isAdding)
-            scheduleRedraw();
-    });
+    m_redraws = new TaskContentRedraws(page, {TasksPageModel::Field::boardWidth},
+        {.redraw = [this] { redraw(); },
+            .scrollToLine =
+                [this] {
+                    if (NewTaskLine *line = newTaskLine()) {
+                        m_row->ensureWidgetVisible(line, 0, 0);
+                        ensureWidgetVisible(line, 0, 0);
+                    }
+                },
+            .taskAdded = [this](bool added) { m_revealsAdded = added; }},
+        *this);
+    for (RowsInReach *reach : std::as_const(m_reaches))
+        connect(reach, &RowsInReach::grown, m_redraws, &TaskContentRedraws::schedule);
     redraw();
 }
 
@@ -174,17 +164,8 @@ bool TaskBoardContent::eventFilter(QObject *watched, QEvent *event)
     return QScrollArea::eventFilter(watched, event);
 }
 
-void TaskBoardContent::scheduleRedraw()
-{
-    if (m_redrawQueued)
-        return;
-    m_redrawQueued = true;
-    QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
-}
-
 void TaskBoardContent::redraw()
 {
-    m_redrawQueued = false;
     const int inset = m_page.isCompact() ? 16 : 24;
     widget()->layout()->setContentsMargins(inset, 0, inset, 24);
     const TasksViewModel &list = m_page.viewModel();

@@ -16,6 +16,7 @@ class NewTaskLine;
 class RowsInReach;
 class ScrollPlaceKeeper;
 class SlackMentionsSection;
+class TaskContentRedraws;
 class TaskDoneToggle;
 class TasksPageModel;
 
@@ -49,7 +50,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void scheduleRedraw();
     void redraw();
 
     TasksPageModel &m_page;
@@ -60,7 +60,7 @@ private:
     QList<BoardColumnView *> m_columns;
     // Beside each column, how many of its cards are built.
     QList<RowsInReach *> m_reaches;
-    bool m_redrawQueued = false;
+    TaskContentRedraws *m_redraws = nullptr;
     // The next redraw brings the task just added into view.
     bool m_revealsAdded = false;
     // Goes with the members, before the content it follows does.

@@ -7,6 +7,7 @@
 #include "ui/tasks/AppMentionsSection.h"
 #include "ui/tasks/NewTaskLine.h"
 #include "ui/tasks/SlackMentionsSection.h"
+#include "ui/tasks/TaskContentRedraws.h"
 #include "ui/tasks/TaskDoneToggle.h"
 #include "ui/tasks/TaskReviewPrompt.h"
 #include "ui/tasks/TaskRow.h"
@@ -93,39 +94,20 @@ TaskListContent::TaskListContent(TasksPageModel &page, const Clock &clock, QWidg
     }
     m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this);
     connect(m_doneToggle, &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
-    connect(m_reach, &RowsInReach::grown, this, &TaskListContent::scheduleRedraw);
-    connect(&page.newTask(), &TasksPageNewTask::changed, this, [this](TasksPageNewTask::Field field) {
-        using F = TasksPageNewTask::Field;
-        if (field == F::scrollsToLine) {
-            if (m_newTaskLine)
-                ensureWidgetVisible(m_newTaskLine, 0, 0);
-        } else if (field == F::addedTaskId) {
-            m_revealsAdded = m_page.newTask().addedTaskId().has_value();
-            scheduleRedraw();
-        }
-    });
-    connect(&page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
-        using F = TasksPageModel::Field;
-        if (field == F::showsDone || field == F::sort || field == F::sizeClass || field == F::viewWidth)
-            scheduleRedraw();
-    });
-    connect(&page.viewModel(), &TasksViewModel::changed, this, [this](TasksViewModel::Field field) {
-        if (field != TasksViewModel::Field::errorMessage && field != TasksViewModel::Field::dueSheetTaskId
-            && field != TasksViewModel::Field::isAdding)
-            scheduleRedraw();
-    });
+    m_redraws = new TaskContentRedraws(page, {},
+        {.redraw = [this] { redraw(); },
+            .scrollToLine =
+                [this] {
+                    if (m_newTaskLine)
+                        ensureWidgetVisible(m_newTaskLine, 0, 0);
+                },
+            .taskAdded = [this](bool added) { m_revealsAdded = added; }},
+        *this);
+    connect(m_reach, &RowsInReach::grown, m_redraws, &TaskContentRedraws::schedule);
     redraw();
 }
 
 TaskListContent::~TaskListContent() = default;
-
-void TaskListContent::scheduleRedraw()
-{
-    if (m_redrawQueued)
-        return;
-    m_redrawQueued = true;
-    QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
-}
 
 QLabel *TaskListContent::heading(const QString &key, const QString &title)
 {
@@ -152,7 +134,6 @@ TaskRow *TaskListContent::placeRow(const TaskItem &task)
 
 void TaskListContent::redraw()
 {
-    m_redrawQueued = false;
     const int inset = m_page.isCompact() ? 16 : 24;
     widget()->layout()->setContentsMargins(inset, 0, inset, 0);
     const TasksViewModel &list = m_page.viewModel();

@@ -17,6 +17,7 @@ class NewTaskLine;
 class RowsInReach;
 class ScrollPlaceKeeper;
 class SlackMentionsSection;
+class TaskContentRedraws;
 class TaskDoneToggle;
 class TaskReviewPrompt;
 class TaskRow;
@@ -47,7 +48,6 @@ public:
     TaskDoneToggle &doneToggle() const { return *m_doneToggle; }
 
 private:
-    void scheduleRedraw();
     void redraw();
     QLabel *heading(const QString &key, const QString &title);
     TaskRow *placeRow(const TaskItem &task);
@@ -64,7 +64,7 @@ private:
     NewTaskLine *m_newTaskLine = nullptr;
     QHash<QString, QLabel *> m_headings;
     QHash<QString, TaskRow *> m_rows;
-    bool m_redrawQueued = false;
+    TaskContentRedraws *m_redraws = nullptr;
     // The next redraw brings the task just added into view.
     bool m_revealsAdded = false;
     // Holds the place of the rows past those built.
