@@ -17,7 +17,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
-#include <QtGui/QShowEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedLayout>
@@ -48,6 +47,7 @@ ActivityView::ActivityView(ActivityPageServices services, ActivityPageModel::Ope
     QWidget *parent)
     : QWidget(parent)
     , m_model(new ActivityPageModel(std::move(services), std::move(onOpenTab), isExplicitlyVisible, this))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model), ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("ActivityView"));
     m_states = new QStackedLayout(this);
@@ -115,20 +115,6 @@ ActivityView::~ActivityView() = default;
 void ActivityView::setExplicitlyVisible(bool visible)
 {
     m_model->setExplicitlyVisible(visible);
-}
-
-void ActivityView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        m_model->shown();
-}
-
-void ActivityView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        m_model->hidden();
 }
 
 void ActivityView::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "ui/shell/PresentedDialog.h"
 #include "viewmodels/activity/ActivityPageModel.h"
 
@@ -43,8 +44,6 @@ public:
     void refreshNow();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -65,6 +64,7 @@ private:
     PresentedDialog m_keyQuestionSheet;
     bool m_compact = false;
     bool m_refreshScheduled = false;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

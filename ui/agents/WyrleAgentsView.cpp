@@ -57,6 +57,7 @@ WyrleAgentsView::WyrleAgentsView(WyrleAgentsPageModel *model, Services services,
     , m_scroll(new QScrollArea(this))
     , m_form(std::make_unique<PresentedDialog>())
     , m_deleteQuestion(std::make_unique<PresentedDialog>())
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("WyrleAgentsView"));
     m_model->setParent(this);
@@ -181,18 +182,6 @@ QDialog *WyrleAgentsView::formSheet() const
 QDialog *WyrleAgentsView::deleteQuestion() const
 {
     return m_deleteQuestion->dialog();
-}
-
-void WyrleAgentsView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void WyrleAgentsView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
 }
 
 // Kept in the colours of each appearance as it changes.

@@ -2,6 +2,7 @@
 
 #include "models/workspace/Members.h"
 #include "ui/agents/AgentFormFactory.h"
+#include "ui/design/ShowingRelay.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -52,10 +53,6 @@ public:
     QDialog *formSheet() const;
     QDialog *deleteQuestion() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void applyColors();
     void syncRoles();
@@ -82,6 +79,7 @@ private:
     QList<WyrleMember> m_shownMembers;
     std::unique_ptr<PresentedDialog> m_form;
     std::unique_ptr<PresentedDialog> m_deleteQuestion;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

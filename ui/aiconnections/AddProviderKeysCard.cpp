@@ -21,6 +21,7 @@ AddProviderKeysCard::AddProviderKeysCard(std::function<void()> onOpenProviderKey
     : QWidget(parent)
     , m_model(new AddProviderKeysCardModel(hasUsableProvider, std::move(dependencies), this))
     , m_onOpenDeepLink(std::move(onOpenDeepLink))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("AddProviderKeysCard"));
     auto *content = new QWidget;
@@ -91,18 +92,6 @@ AddProviderKeysCard::AddProviderKeysCard(std::function<void()> onOpenProviderKey
 }
 
 AddProviderKeysCard::~AddProviderKeysCard() = default;
-
-void AddProviderKeysCard::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void AddProviderKeysCard::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
-}
 
 void AddProviderKeysCard::connectLocalCandidate()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/aiconnections/AddProviderKeysCardModel.h"
 
 #include <QtCore/QUrl>
@@ -30,10 +31,6 @@ public:
 
     AddProviderKeysCardModel &model() const { return *m_model; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void connectLocalCandidate();
     void refresh();
@@ -45,6 +42,7 @@ private:
     QLabel *m_localTitle;
     QLabel *m_localDetail;
     QWidget *m_localConnect;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -16,7 +16,6 @@
 #include "ui/settings/SettingsForm.h"
 #include "ui/text/PlainMessageBoxText.h"
 
-#include <QtGui/QShowEvent>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -30,6 +29,7 @@ AssetDetailView::AssetDetailView(Services services, Inputs inputs, QWidget *pare
     , m_services(std::move(services))
     , m_pane(new AssetDetailPaneModel(m_services.pane, std::move(inputs), this))
     , m_context{*m_pane, m_pane->detail(), m_services.pane.announcer, m_services.pane.clock, m_services.views}
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_pane), ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("AssetDetailView"));
     setProperty("assetId", assetId());
@@ -130,20 +130,6 @@ void AssetDetailView::presentRevokeConfirmation()
             if (pane)
                 pane->dismissRevoke();
         });
-}
-
-void AssetDetailView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        m_pane->shown();
-}
-
-void AssetDetailView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        m_pane->hidden();
 }
 
 } // namespace quorell

@@ -2,6 +2,7 @@
 
 #include "ui/assets/AssetDetailContext.h"
 #include "ui/cards/AssetCardViews.h"
+#include "ui/design/ShowingRelay.h"
 #include "ui/shell/PresentedDialog.h"
 #include "viewmodels/assets/AssetDetailPaneModel.h"
 
@@ -41,10 +42,6 @@ public:
     // The one way the pane's controls start an asset action.
     void perform(const AssetAction &action) { m_pane->perform(action); }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     QWidget *makeSectionedForm();
     QWidget *makeBriefPage();
@@ -55,6 +52,7 @@ private:
     AssetDetailContext m_context;
     SettingsFormSection *m_headerSection = nullptr;
     PresentedDialog m_revokeConfirmation;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -27,6 +27,7 @@ ScheduledTaskDetailView::ScheduledTaskDetailView(QString taskId, Services servic
     , m_model(new ScheduledTaskDetailModel(std::move(taskId),
           {.onChanged = std::move(callbacks.onChanged), .onDeleted = std::move(callbacks.onDeleted)},
           std::move(services), this))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("ScheduledTaskDetailView"));
     m_states = new QStackedLayout(this);
@@ -101,18 +102,6 @@ QWidget *ScheduledTaskDetailView::makeForm()
     connect(m_delete, &QAbstractButton::clicked, m_model, &ScheduledTaskDetailModel::tapDelete);
     m_deleteSection->addRow(m_delete);
     return form;
-}
-
-void ScheduledTaskDetailView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void ScheduledTaskDetailView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
 }
 
 void ScheduledTaskDetailView::refresh(ScheduledTaskDetailModel::Field field)

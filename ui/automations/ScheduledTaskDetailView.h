@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/automations/ScheduledTaskDetailModel.h"
 
 #include <QtCore/QPointer>
@@ -47,10 +48,6 @@ public:
 
     ScheduledTaskDetailModel &model() const { return *m_model; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     QWidget *makeForm();
     void refresh(ScheduledTaskDetailModel::Field field);
@@ -71,6 +68,7 @@ private:
     QPushButton *m_delete = nullptr;
     SettingsFormSection *m_deleteSection = nullptr;
     QPointer<QMessageBox> m_confirmation;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

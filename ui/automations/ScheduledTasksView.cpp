@@ -52,6 +52,7 @@ ScheduledTasksView::ScheduledTasksView(ScheduledTasksModel *model, Services serv
     , m_showInactive(new SecondaryButton(QString(), 6, this))
     , m_detail(std::make_unique<PresentedDialog>())
     , m_deleteQuestion(std::make_unique<PresentedDialog>())
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("ScheduledTasksView"));
     m_model->setParent(this);
@@ -165,18 +166,6 @@ QDialog *ScheduledTasksView::detailSheet() const
 QDialog *ScheduledTasksView::deleteQuestion() const
 {
     return m_deleteQuestion->dialog();
-}
-
-void ScheduledTasksView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void ScheduledTasksView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
 }
 
 void ScheduledTasksView::syncContent()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
+
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -46,10 +48,6 @@ public:
     QDialog *detailSheet() const;
     QDialog *deleteQuestion() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     QWidget *makeProgressPage();
     QWidget *makeUnavailablePage();
@@ -69,6 +67,7 @@ private:
     QLabel *m_footer = nullptr;
     std::unique_ptr<PresentedDialog> m_detail;
     std::unique_ptr<PresentedDialog> m_deleteQuestion;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -15,8 +15,6 @@
 #include "viewmodels/claude/ClaudeConnectionSectionModel.h"
 
 #include <QtGui/QDesktopServices>
-#include <QtGui/QShowEvent>
-#include <QtGui/QHideEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -43,6 +41,7 @@ ClaudeConnectionSection::ClaudeConnectionSection(std::shared_ptr<ClaudeConnectio
           this))
     , m_links(std::move(services.links))
     , m_row(new QWidget(this))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model), ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("ClaudeConnectionSection"));
     auto *layout = new QVBoxLayout(this);
@@ -144,21 +143,6 @@ void ClaudeConnectionSection::refresh()
     m_signIn->setVisible(shown == Case::signedOut);
     m_spinner->setVisible(shown == Case::checking || shown == Case::startingHelper || shown == Case::signingIn
         || shown == Case::connecting);
-}
-
-void ClaudeConnectionSection::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // A window brought back from the taskbar is no new appearance.
-    if (!event->spontaneous())
-        m_model->shown();
-}
-
-void ClaudeConnectionSection::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        m_model->hidden();
 }
 
 } // namespace quorell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
+
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtWidgets/QWidget>
@@ -51,10 +53,6 @@ public:
         std::function<void(QString)> onConnected, QWidget *parent = nullptr);
     ~ClaudeConnectionSection() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     QPushButton *addButton(const QString &text, const QString &name, void (ClaudeConnectionSectionModel::*intent)());
     void refresh();
@@ -73,6 +71,7 @@ private:
     TextLinkButton *m_installClaude = nullptr;
     QLabel *m_connected = nullptr;
     SmallSpinner *m_spinner = nullptr;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -8,8 +8,6 @@
 #include "viewmodels/claude/ClaudeToolsPageTexts.h"
 
 #include <QtCore/QSignalBlocker>
-#include <QtGui/QHideEvent>
-#include <QtGui/QShowEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -51,6 +49,7 @@ WyrleClaudeToolsView::WyrleClaudeToolsView(QString wyrleId, QString wyrleName, Q
     : QWidget(parent)
     , m_model(new WyrleClaudeToolsPageModel(std::move(wyrleId), std::move(wyrleName), std::move(accountId),
           std::move(dependencies), this))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model), ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("WyrleClaudeToolsView"));
     setWindowTitle(claudetoolstexts::pageTitle(m_model->wyrleName()));
@@ -241,20 +240,6 @@ void WyrleClaudeToolsView::refreshDialogs()
     }
     // A folder switched off shows on again until the change is made.
     refresh();
-}
-
-void WyrleClaudeToolsView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        m_model->shown();
-}
-
-void WyrleClaudeToolsView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        m_model->hidden();
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/claude/WyrleClaudeToolsPageModel.h"
 #include "viewmodels/connections/ClaudeFolderRows.h"
 
@@ -33,10 +34,6 @@ public:
     ~WyrleClaudeToolsView() override;
 
     WyrleClaudeToolsPageModel &model() const { return *m_model; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     // What a list shows, compared before it is made again, so that a row
@@ -89,6 +86,7 @@ private:
     std::optional<ShownLists> m_shownLists;
     QPointer<QMessageBox> m_alert;
     QPointer<QMessageBox> m_confirmation;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -18,6 +18,7 @@ ConnectedAppsView::ConnectedAppsView(ConnectedAppsPaneModel::Dependencies depend
     : QWidget(parent)
     , m_model(new ConnectedAppsPaneModel(std::move(dependencies), this))
     , m_services(std::move(services))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("ConnectedAppsView"));
     auto *form = new SettingsForm(this);
@@ -76,18 +77,6 @@ QStringList ConnectedAppsView::shownAppIds() const
             ids.append(row->app().id);
     }
     return ids;
-}
-
-void ConnectedAppsView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void ConnectedAppsView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
 }
 
 void ConnectedAppsView::refreshApps()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/connectedapps/ConnectedAppsPageServices.h"
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/connectedapps/ConnectedAppsPaneModel.h"
 
 #include <QtCore/QHash>
@@ -46,10 +47,6 @@ public:
     OpensListRow *keysRow() const { return m_keys; }
     QMessageBox *errorAlert() const { return m_errorAlert; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void refreshApps();
     void refreshCounts();
@@ -66,6 +63,7 @@ private:
     OpensListRow *m_servers;
     OpensListRow *m_keys;
     QPointer<QMessageBox> m_errorAlert;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -52,6 +52,7 @@ NotionSharedPages::NotionSharedPages(QString wyrleId, QString accountId, LoadFai
               .fetch = notionLookups(pickers).pages, .onLoadFailed = std::move(onLoadFailed)},
           std::move(wyrleId), std::move(accountId), this))
     , m_rows(new QVBoxLayout(this))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("NotionSharedPages"));
     m_rows->setContentsMargins(0, 0, 0, 0);
@@ -67,18 +68,6 @@ NotionSharedPages::~NotionSharedPages() = default;
 void NotionSharedPages::setAccountId(const QString &accountId)
 {
     m_model->setAccountId(accountId);
-}
-
-void NotionSharedPages::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void NotionSharedPages::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
 }
 
 void NotionSharedPages::rebuild()

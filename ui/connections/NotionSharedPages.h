@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
+
 #include <QtWidgets/QWidget>
 #include <QCoro/QCoroTask>
 
@@ -34,16 +36,13 @@ public:
     // Drops the list shown and loads the new account's.
     void setAccountId(const QString &accountId);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void rebuild();
 
     Accessory m_accessory;
     NotionSharedPagesModel *m_model;
     QVBoxLayout *m_rows;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -76,6 +76,7 @@ SavedDocumentsServices savedDocumentsServices(const WyrleAppDetailServices &serv
 WyrleAppDetailView::WyrleAppDetailView(Wyrle wyrle, AppMetadata app, std::shared_ptr<WyrleConnectedAppsModel> model,
     WyrleAppSignInStarter startSignIn, WyrleAppDetailServices services, QWidget *parent)
     : QWidget(parent), m_wyrle(std::move(wyrle)), m_app(std::move(app)), m_services(std::move(services))
+    , m_showingRelay(*this, {.shown = [this] { m_model->shown(); }})
 {
     setObjectName(QStringLiteral("WyrleAppDetailView"));
     setWindowTitle(m_app.name);
@@ -152,12 +153,6 @@ QMessageBox *WyrleAppDetailView::stopConfirmation() const
 SettingsSheet *WyrleAppDetailView::sheet() const
 {
     return SettingsSheet::containing(this);
-}
-
-void WyrleAppDetailView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
 }
 
 // --- The form ---------------------------------------------------------------------

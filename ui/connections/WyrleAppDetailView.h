@@ -3,6 +3,7 @@
 #include "models/connectedapps/AppMetadata.h"
 #include "models/workspace/Wyrle.h"
 #include "ui/connections/WyrleAppDetailServices.h"
+#include "ui/design/ShowingRelay.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -56,9 +57,6 @@ public:
     QMessageBox *changeAlert() const;
     QMessageBox *stopConfirmation() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void rebuildSections();
     void buildAccountSection();
@@ -102,6 +100,7 @@ private:
     std::optional<WyrleAppChooser> m_pushedChooser;
     QString m_pushedIdentity;
     QPointer<SettingsSheet> m_drivePicker;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -77,6 +77,7 @@ void relayoutConnectionRows(QVBoxLayout &layout, const QList<QWidget *> &rows, Q
 WyrleConnectedAppsView::WyrleConnectedAppsView(Wyrle wyrle, WyrleConnectionsPageServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(std::move(services))
+    , m_showingRelay(*this, {.shown = [this] { m_model->shown(); }, .hidden = [this] { m_model->hidden(); }})
 {
     setObjectName(QStringLiteral("WyrleConnectedAppsView"));
     setWindowTitle(QStringLiteral("Connections"));
@@ -393,18 +394,6 @@ void WyrleConnectedAppsView::presentAddSheet()
 bool WyrleConnectedAppsView::isCompact() const
 {
     return width() < m_services.compactWidth;
-}
-
-void WyrleConnectedAppsView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void WyrleConnectedAppsView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
 }
 
 void WyrleConnectedAppsView::resizeEvent(QResizeEvent *event)

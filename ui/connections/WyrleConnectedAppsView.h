@@ -2,6 +2,7 @@
 
 #include "models/workspace/Wyrle.h"
 #include "ui/connections/WyrleConnectionsPageServices.h"
+#include "ui/design/ShowingRelay.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -50,8 +51,6 @@ public:
     QMessageBox *errorAlert() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -91,6 +90,7 @@ private:
     QPointer<SettingsSheet> m_signedInSheet;
     QPointer<QMessageBox> m_errorAlert;
     bool m_compact = false;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

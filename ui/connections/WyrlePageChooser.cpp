@@ -50,6 +50,7 @@ WyrlePageChooser::WyrlePageChooser(Inputs inputs, NotionPickerServices services,
     , m_chooser(new ResourceChooserForm(tr("Pages"), tr("Notion didn't list the pages."), this))
     , m_search(new QLineEdit)
     , m_everyPage(new QCheckBox(tr("Every Shared Page")))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("WyrlePageChooser"));
     setWindowTitle(tr("Pages"));
@@ -97,18 +98,6 @@ WyrlePageChooser::WyrlePageChooser(Inputs inputs, NotionPickerServices services,
 }
 
 WyrlePageChooser::~WyrlePageChooser() = default;
-
-void WyrlePageChooser::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void WyrlePageChooser::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
-}
 
 void WyrlePageChooser::rebuildPageSections()
 {

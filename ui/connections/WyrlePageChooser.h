@@ -2,6 +2,7 @@
 
 #include "models/workspace/WyrleAppResources.h"
 #include "ui/connections/NotionPickerServices.h"
+#include "ui/design/ShowingRelay.h"
 
 #include <QtWidgets/QWidget>
 #include <QCoro/QCoroTask>
@@ -43,10 +44,6 @@ public:
     WyrlePageChooser(Inputs inputs, NotionPickerServices services, QWidget *parent = nullptr);
     ~WyrlePageChooser() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void rebuildPageSections();
     void addPageRows(SettingsFormSection &section, bool resultRows);
@@ -57,6 +54,7 @@ private:
     QLineEdit *m_search;
     QCheckBox *m_everyPage;
     QList<SettingsFormSection *> m_pageSections;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

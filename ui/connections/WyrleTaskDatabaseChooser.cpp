@@ -78,6 +78,7 @@ WyrleTaskDatabaseChooser::WyrleTaskDatabaseChooser(Inputs inputs, NotionPickerSe
           this))
     , m_chooser(new ResourceChooserForm(tr("Task Databases"), tr("Notion didn't list the databases."), this))
     , m_search(new QLineEdit)
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("WyrleTaskDatabaseChooser"));
     setWindowTitle(tr("Task Databases"));
@@ -122,18 +123,6 @@ WyrleTaskDatabaseChooser::WyrleTaskDatabaseChooser(Inputs inputs, NotionPickerSe
 }
 
 WyrleTaskDatabaseChooser::~WyrleTaskDatabaseChooser() = default;
-
-void WyrleTaskDatabaseChooser::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void WyrleTaskDatabaseChooser::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
-}
 
 void WyrleTaskDatabaseChooser::rebuildSections()
 {

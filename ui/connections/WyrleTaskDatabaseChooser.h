@@ -2,6 +2,7 @@
 
 #include "models/workspace/WyrleAppResources.h"
 #include "ui/connections/NotionPickerServices.h"
+#include "ui/design/ShowingRelay.h"
 
 #include <QtWidgets/QWidget>
 
@@ -37,10 +38,6 @@ public:
     WyrleTaskDatabaseChooser(Inputs inputs, NotionPickerServices services, QWidget *parent = nullptr);
     ~WyrleTaskDatabaseChooser() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void rebuildSections();
     void addMappingSection();
@@ -53,6 +50,7 @@ private:
     QLineEdit *m_search;
     QList<SettingsFormSection *> m_sections;
     QWidget *m_addButton = nullptr;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -14,7 +14,6 @@
 #include "viewmodels/mcp/MCPServerListModel.h"
 #include "viewmodels/mcpservers/MCPServerManagementViewModel.h"
 
-#include <QtGui/QShowEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMessageBox>
@@ -26,6 +25,7 @@ MCPServerManagementView::MCPServerManagementView(Services services, QWidget *par
     : QWidget(parent)
     , m_services(services)
     , m_model(MCPServerListModel::make({.servers = services.servers, .clock = services.clock}))
+    , m_showingRelay(*this, {.shown = [this] { m_model->shown(); }}, ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("MCPServerManagementView"));
     setWindowTitle(tr("MCP Servers"));
@@ -73,14 +73,6 @@ MCPServerManagementView::MCPServerManagementView(Services services, QWidget *par
 }
 
 MCPServerManagementView::~MCPServerManagementView() = default;
-
-void MCPServerManagementView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Each time the page comes back on top of its sheet, too.
-    if (!event->spontaneous())
-        m_model->shown();
-}
 
 void MCPServerManagementView::refreshServers()
 {

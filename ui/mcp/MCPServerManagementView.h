@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -44,9 +46,6 @@ public:
     MCPServerRow *row(const QString &serverId) const { return m_rows.value(serverId); }
     QMessageBox *errorAlert() const { return m_errorAlert; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void refreshServers();
     void refreshError();
@@ -61,6 +60,7 @@ private:
     QVBoxLayout *m_rowLayout;
     QHash<QString, MCPServerRow *> m_rows;
     QPointer<QMessageBox> m_errorAlert;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -16,7 +16,6 @@
 #include "viewmodels/memory/MemorySectionHeads.h"
 
 #include <QtGui/QPainter>
-#include <QtGui/QShowEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
@@ -63,6 +62,7 @@ MemoryPagesView::MemoryPagesView(const MemoryPagesDependencies &dependencies, QS
     bool isDefaultWyrle, QWidget *parent)
     : QWidget(parent)
     , m_state(new MemoryPagesViewState(dependencies, std::move(wyrleId), std::move(wyrleName), isDefaultWyrle, this))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_state), ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("MemoryPagesView"));
     setWindowTitle(QStringLiteral("Memory"));
@@ -115,20 +115,6 @@ MemoryPagesView::~MemoryPagesView()
     // settled as when it hides, with nothing here left to redraw.
     disconnect(m_state, nullptr, this, nullptr);
     if (isVisible())
-        m_state->hidden();
-}
-
-void MemoryPagesView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        m_state->shown();
-}
-
-void MemoryPagesView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!event->spontaneous())
         m_state->hidden();
 }
 

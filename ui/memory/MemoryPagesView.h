@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/design/ReachedRows.h"
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/memory/MemorySection.h"
 
 #include <QtCore/QHash>
@@ -36,8 +37,6 @@ public:
     MemoryPagesViewState &state() { return *m_state; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -61,6 +60,7 @@ private:
     QHash<MemorySection, MemorySectionHead *> m_heads;
     QPointer<QMessageBox> m_removal;
     bool m_refreshQueued = false;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -41,6 +41,7 @@ protected:
 
 LinkPreviewPrompt::LinkPreviewPrompt(QUrl url, LinkPreviewLoader &loader, LinkOpener openURL, QWidget *parent)
     : QWidget(parent), m_model(new LinkPreviewPromptModel(std::move(url), loader, this)), m_openURL(std::move(openURL))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("LinkPreviewPrompt"));
     m_layout = new QVBoxLayout(this);
@@ -79,18 +80,6 @@ LinkPreviewPrompt::LinkPreviewPrompt(QUrl url, LinkPreviewLoader &loader, LinkOp
 }
 
 LinkPreviewPrompt::~LinkPreviewPrompt() = default;
-
-void LinkPreviewPrompt::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void LinkPreviewPrompt::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
-}
 
 void LinkPreviewPrompt::showCard()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "ui/message/LinkPreviewCard.h"
 #include "viewmodels/message/LinkPreviewPromptModel.h"
 
@@ -31,10 +32,6 @@ public:
     bool isLoading() const { return m_model->isLoading(); }
     QString statusText() const { return m_model->statusText(); }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void showCard();
     void refresh();
@@ -44,6 +41,7 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QAbstractButton *m_button = nullptr;
     LinkPreviewLineLabel *m_status = nullptr;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -5,7 +5,6 @@
 #include "ui/mobile/MobileOnMeView.h"
 #include "ui/mobile/StoneTabBar.h"
 
-#include <QtGui/QShowEvent>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -17,6 +16,7 @@ MobileRootView::MobileRootView(MobileRootModel::Dependencies dependencies, const
     : QWidget(parent)
     , m_model(new MobileRootModel(std::move(dependencies), this))
     , m_pages(new QStackedWidget(this))
+    , m_showingRelay(*this, {.shown = [this] { m_model->shown(); }})
 {
     setObjectName(QStringLiteral("MobileRootView"));
     auto *column = new QVBoxLayout(this);
@@ -54,12 +54,6 @@ MobileRootView::MobileRootView(MobileRootModel::Dependencies dependencies, const
 QWidget *MobileRootView::tabRoot(Tab tab) const
 {
     return m_pages->widget(static_cast<int>(tab));
-}
-
-void MobileRootView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
 }
 
 void MobileRootView::showSelectedTab()

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/mobile/MobileRootModel.h"
 
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
-class QShowEvent;
 class QStackedWidget;
 
 namespace quorell {
@@ -48,9 +48,6 @@ public:
     QWidget *tabRoot(Tab tab) const;
     QStackedWidget *pages() const { return m_pages; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void showSelectedTab();
     void handOutInputs();
@@ -58,6 +55,7 @@ private:
     MobileRootModel *m_model;
     QStackedWidget *m_pages;
     StoneTabBar *m_tabBar;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

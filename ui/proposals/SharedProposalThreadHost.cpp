@@ -20,18 +20,13 @@ SharedProposalThreadHost::SharedProposalThreadHost(SharedProposalThreadHostModel
     , m_model(new SharedProposalThreadHostModel(std::move(dependencies), std::move(thread), std::move(wyrle), this))
     , m_builders(std::move(builders))
     , m_layout(new QVBoxLayout(this))
+    , m_showingRelay(*this, {.shown = [this] { m_model->shown(); }})
 {
     setObjectName(QStringLiteral("SharedProposalThreadHost"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     connect(m_model, &SharedProposalThreadHostModel::changed, this, &SharedProposalThreadHost::refresh);
     refresh();
-}
-
-void SharedProposalThreadHost::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
 }
 
 void SharedProposalThreadHost::paintEvent(QPaintEvent *)

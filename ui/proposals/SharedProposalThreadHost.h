@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/proposals/SharedProposalThreadHostModel.h"
 
 #include <QtCore/QPointer>
@@ -39,7 +40,6 @@ public:
     QWidget *content() const { return m_content; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -54,6 +54,7 @@ private:
     std::optional<SharedProposalThreadHostModel::Shown> m_showing;
     QPointer<QWidget> m_content;
     QLabel *m_failureMessage = nullptr;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -42,6 +42,7 @@ QPushButton *accountErrorButton(const QString &text, const QString &name)
 
 AccountSettingsPane::AccountSettingsPane(AccountSettingsModel *model, QWidget *parent)
     : QWidget(parent), m_model(model), m_form(new SettingsForm(this)), m_formProgress(new SmallSpinner(this))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("AccountSettingsPane"));
     m_model->setParent(this);
@@ -203,18 +204,6 @@ void AccountSettingsPane::askToDelete()
                         model->deleteAccount();
                 });
         });
-}
-
-void AccountSettingsPane::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void AccountSettingsPane::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
 }
 
 } // namespace quorell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
+
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -26,10 +28,6 @@ public:
     explicit AccountSettingsPane(AccountSettingsModel *model, QWidget *parent = nullptr);
 
     AccountSettingsModel &model() const { return *m_model; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildProfile();
@@ -62,6 +60,7 @@ private:
     SettingsFormSection *m_actions = nullptr;
     QPushButton *m_delete = nullptr;
     SmallSpinner *m_deleteProgress = nullptr;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -20,6 +20,7 @@ const QString budgetsTabValue = QStringLiteral("budgets");
 UsageSettingsView::UsageSettingsView(UsageSettingsModel *model, const QTimeZone &zone, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("UsageSettingsView"));
     m_model->setParent(this);
@@ -47,18 +48,6 @@ UsageSettingsView::UsageSettingsView(UsageSettingsModel *model, const QTimeZone 
     });
     showTab();
     updateFooter();
-}
-
-void UsageSettingsView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void UsageSettingsView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
 }
 
 void UsageSettingsView::showTab()

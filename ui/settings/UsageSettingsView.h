@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
+
 #include <QtWidgets/QWidget>
 
 class QTimeZone;
@@ -26,10 +28,6 @@ public:
 
     UsageSettingsModel &model() { return *m_model; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void showTab();
     void updateFooter();
@@ -39,6 +37,7 @@ private:
     SettingsFormSection *m_pickerSection;
     UsageTabSections *m_usage;
     BudgetSections *m_budgets;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

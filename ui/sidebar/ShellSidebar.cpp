@@ -17,6 +17,7 @@ namespace quorell {
 ShellSidebar::ShellSidebar(Dependencies dependencies, QWidget *parent)
     : QWidget(parent)
     , m_deps(std::move(dependencies))
+    , m_showingRelay(*this, {.shown = [this] { m_deps.model.shown(); }})
 {
     setObjectName(QStringLiteral("ShellSidebar"));
     ShellSidebarModel &model = m_deps.model;
@@ -52,13 +53,6 @@ ShellSidebar::ShellSidebar(Dependencies dependencies, QWidget *parent)
 }
 
 ShellSidebar::~ShellSidebar() = default;
-
-void ShellSidebar::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Later calls do nothing.
-    m_deps.model.shown();
-}
 
 void ShellSidebar::paintEvent(QPaintEvent *)
 {

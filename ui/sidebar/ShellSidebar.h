@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
+
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -39,7 +41,6 @@ public:
     SidebarBottomArea *bottomArea() const { return m_bottom; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -50,6 +51,7 @@ private:
     SidebarTopArea *m_top;
     ShellSidebarThreadList *m_threads;
     SidebarBottomArea *m_bottom;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -10,7 +10,6 @@
 #include "ui/signin/OnboardingSymbol.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
-#include <QtGui/QShowEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -39,6 +38,7 @@ FirstConnectionReadyView::FirstConnectionReadyView(FirstConnectionReadyModel::De
     QWidget *parent)
     : QWidget(parent)
     , m_model(new FirstConnectionReadyModel(dependencies, std::move(accountId), this))
+    , m_showingRelay(*this, {.shown = [this] { m_model->appeared(); }, .hidden = [this] { m_model->disappeared(); }}, ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("FirstConnectionReadyView"));
 
@@ -89,20 +89,6 @@ FirstConnectionReadyView::FirstConnectionReadyView(FirstConnectionReadyModel::De
         [onChooseAnother = std::move(onChooseAnother)] { onChooseAnother(); });
     connect(m_model, &FirstConnectionReadyModel::changed, this, [this] { render(m_model->state()); });
     render(m_model->state());
-}
-
-void FirstConnectionReadyView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        m_model->appeared();
-}
-
-void FirstConnectionReadyView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        m_model->disappeared();
 }
 
 void FirstConnectionReadyView::render(const FirstConnectionReadyModel::State &state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/signin/FirstConnectionReadyModel.h"
 
 #include <QtWidgets/QWidget>
@@ -29,10 +30,6 @@ public:
 
     FirstConnectionReadyModel &model() const { return *m_model; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void render(const FirstConnectionReadyModel::State &state);
 
@@ -44,6 +41,7 @@ private:
     PrimaryButton *m_start;
     PrimaryButton *m_tryAgain;
     PlainTextButton *m_chooseAnother;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -34,6 +34,7 @@ SlackTaskMessageView::SlackTaskMessageView(QString taskId, SlackTaskMessageModel
     : QWidget(parent)
     , m_model(new SlackTaskMessageModel(std::move(taskId), std::move(dependencies), this))
     , m_body(new QStackedLayout)
+    , m_showingRelay(*this, {.shown = [this] { m_model->appeared(); }, .hidden = [this] { m_model->disappeared(); }})
 {
     setObjectName(QStringLiteral("slack-task-message:") + m_model->taskId());
     auto *content = new QWidget;
@@ -91,18 +92,6 @@ SlackTaskMessageView::SlackTaskMessageView(QString taskId, SlackTaskMessageModel
     layout->addStretch();
     connect(m_model, &SlackTaskMessageModel::changed, this, &SlackTaskMessageView::redraw);
     redraw();
-}
-
-void SlackTaskMessageView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->appeared();
-}
-
-void SlackTaskMessageView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->disappeared();
 }
 
 void SlackTaskMessageView::redraw()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/tasks/SlackTaskMessageModel.h"
 
 #include <QtWidgets/QWidget>
@@ -24,10 +25,6 @@ public:
 
     SlackTaskMessageModel &model() const { return *m_model; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void redraw();
 
@@ -39,6 +36,7 @@ private:
     QAbstractButton *m_statusRetry;
     QWidget *m_failureRow;
     SmallSpinner *m_spinner;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

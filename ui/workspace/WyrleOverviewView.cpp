@@ -84,7 +84,8 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
       m_makeAutomationDetail(std::move(services.makeAutomationDetail)),
       m_callbacks(std::move(callbacks)),
       m_model(new WyrleOverviewModel(std::move(services.model), std::move(inputs), this)),
-      m_submission(new DraftThreadSubmission(std::move(services.submission), this))
+      m_submission(new DraftThreadSubmission(std::move(services.submission), this)),
+      m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("WyrleOverviewView"));
     m_composer = new NewThreadComposer(std::move(services.composer), *m_submission, composerInputs(),
@@ -203,18 +204,6 @@ void WyrleOverviewView::setSearchFieldActive(bool active)
 {
     // Hidden, not destroyed: the draft stays for when the search ends.
     m_composerView->setVisible(!active);
-}
-
-void WyrleOverviewView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void WyrleOverviewView::hideEvent(QHideEvent *event)
-{
-    m_model->hidden();
-    QWidget::hideEvent(event);
 }
 
 void WyrleOverviewView::buildBody(QWidget &column, bool compact)

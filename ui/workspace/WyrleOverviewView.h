@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/workspace/PlatformCapabilities.h"
+#include "ui/design/ShowingRelay.h"
 #include "ui/shell/PresentedDialog.h"
 #include "ui/workspace/AutomationDetailSheet.h"
 #include "ui/sidebar/ShellSidebarThreadListModel.h"
@@ -89,8 +90,6 @@ public:
     void setSearchFieldActive(bool active);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -146,6 +145,7 @@ private:
     QList<QWidget *> m_suggestions;
     PresentedDialog m_delete;
     PresentedDialog m_automationDetail;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

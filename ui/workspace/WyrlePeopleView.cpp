@@ -77,6 +77,7 @@ void clearPeopleRows(QVBoxLayout &rows)
 WyrlePeopleView::WyrlePeopleView(WyrlePeopleModel::Dependencies dependencies, const Wyrle &wyrle, QWidget *parent)
     : QWidget(parent)
     , m_model(new WyrlePeopleModel(std::move(dependencies), wyrle, this))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("WyrlePeopleView"));
     setWindowTitle(QStringLiteral("People"));
@@ -157,18 +158,6 @@ WyrlePeopleView::WyrlePeopleView(WyrlePeopleModel::Dependencies dependencies, co
     showMembers();
     showInvites();
     showState();
-}
-
-void WyrlePeopleView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void WyrlePeopleView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
 }
 
 void WyrlePeopleView::showMembers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/workspace/WyrlePeopleModel.h"
 
 #include <QtWidgets/QWidget>
@@ -27,10 +28,6 @@ public:
 
     WyrlePeopleModel &model() const { return *m_model; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void showMembers();
     void showInvites();
@@ -46,6 +43,7 @@ private:
     SegmentedPicker *m_role;
     InviteSendButton *m_send;
     QLabel *m_error;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

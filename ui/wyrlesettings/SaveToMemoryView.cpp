@@ -38,7 +38,8 @@ SaveToMemoryView::SaveToMemoryView(QString wyrleId, SavedDocumentSource source, 
     : QWidget(parent),
       m_model(new SaveToMemoryModel(std::move(wyrleId), std::move(source), std::move(services), std::move(dismiss),
           this)),
-      m_save(new QPushButton(QStringLiteral("Save")))
+      m_save(new QPushButton(QStringLiteral("Save"))),
+      m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("SaveToMemoryView"));
     setWindowTitle(QStringLiteral("Save to Memory"));
@@ -108,18 +109,6 @@ SaveToMemoryView::SaveToMemoryView(QString wyrleId, SavedDocumentSource source, 
 }
 
 SaveToMemoryView::~SaveToMemoryView() = default;
-
-void SaveToMemoryView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void SaveToMemoryView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_model->hidden();
-}
 
 void SaveToMemoryView::sync()
 {

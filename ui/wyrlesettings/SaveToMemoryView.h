@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/memory/SavedDocument.h"
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/wyrlesettings/SavedDocumentsServices.h"
 
 #include <QtWidgets/QWidget>
@@ -31,10 +32,6 @@ public:
 
     SaveToMemoryModel &model() const { return *m_model; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void sync();
 
@@ -48,6 +45,7 @@ private:
     SettingsFormSection *m_loadErrorSection;
     QLabel *m_loadError;
     SmallSpinner *m_spinner;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -41,6 +41,7 @@ AssetFanoutSheet::AssetFanoutSheet(AssetFanoutCoordinator &coordinator, AssetHan
     Services services, QWidget *parent)
     : QWidget(parent)
     , m_model(new AssetFanoutSheetModel(coordinator, std::move(request), std::move(services), this))
+    , m_showingRelay(*this, {.shown = [this] { m_model->appear(); }, .hidden = [this] { m_model->disappear(); }})
 {
     setObjectName(QStringLiteral("AssetFanoutSheet"));
 
@@ -181,18 +182,6 @@ bool AssetFanoutSheet::isSubmitting() const
 void AssetFanoutSheet::cancelSend()
 {
     m_model->cancelSend();
-}
-
-void AssetFanoutSheet::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->appear();
-}
-
-void AssetFanoutSheet::hideEvent(QHideEvent *event)
-{
-    m_model->disappear();
-    QWidget::hideEvent(event);
 }
 
 void AssetFanoutSheet::refresh()

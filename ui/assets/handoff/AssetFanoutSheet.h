@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/assets/handoff/AssetFanoutSheetModel.h"
 
 #include <QtWidgets/QWidget>
@@ -49,10 +50,6 @@ public:
 Q_SIGNALS:
     void dismissRequested();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void refresh();
     void rebuildAgents();
@@ -77,6 +74,7 @@ private:
     SettingsFormSection *m_errorSection;
     QWidget *m_error;
     QPushButton *m_sendAsNew;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

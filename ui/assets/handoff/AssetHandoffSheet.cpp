@@ -44,6 +44,7 @@ void fillAssetHandoffPicker(QComboBox &picker, const QList<AssetHandoffSheetMode
 AssetHandoffSheet::AssetHandoffSheet(AssetHandoffSheetModel *model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     m_model->setParent(this);
     setObjectName(QStringLiteral("AssetHandoffSheet"));
@@ -166,18 +167,6 @@ void AssetHandoffSheet::setLeadingSections(QWidget *choicePicker, QWidget *sourc
     if (sourceSummary)
         m_sourceSection->addRow(sourceSummary);
     refresh();
-}
-
-void AssetHandoffSheet::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_model->shown();
-}
-
-void AssetHandoffSheet::hideEvent(QHideEvent *event)
-{
-    m_model->hidden();
-    QWidget::hideEvent(event);
 }
 
 void AssetHandoffSheet::refreshPickers()

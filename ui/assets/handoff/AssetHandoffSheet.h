@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
+
 #include <QtCore/QHash>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
@@ -42,10 +44,6 @@ Q_SIGNALS:
     // Cancel, or a confirmed send.
     void dismissRequested();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void refresh();
     void refreshPickers();
@@ -72,6 +70,7 @@ private:
     QWidget *m_choicePicker = nullptr;
     QString m_agentFacesKey;
     QHash<QString, QPixmap> m_agentFaces;
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell
