@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/connectedapps/AppMetadata.h"
+#include "ui/connectedapps/AppRowContent.h"
 #include "ui/connectedapps/ConnectedAppsPageServices.h"
 
 #include <QtWidgets/QWidget>
@@ -32,28 +33,22 @@ public:
     // The pane's accounts changed.
     void refresh();
 
-    ConnectedAppLabel *label() const { return m_label; }
+    ConnectedAppLabel *label() const { return m_parts.label; }
     // Only while the app has no account.
-    ConnectAppControl *connectControl() const { return m_connect; }
+    ConnectAppControl *connectControl() const { return m_parts.connect; }
     // Only while the app has accounts.
-    OpensDetailsRow *detailsRow() const { return m_details; }
-    StatusDot *dot() const { return m_dot; }
+    OpensDetailsRow *detailsRow() const { return m_parts.details; }
+    StatusDot *dot() const { return m_parts.dot; }
 
 private:
     void buildWithoutAccounts();
     void buildWithAccounts();
-    void clear();
 
     AppMetadata m_app;
     ConnectedAppsPaneModel &m_pane;
     const ConnectedAppsPageServices &m_services;
     QHBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
-    ConnectedAppLabel *m_label = nullptr;
-    ConnectAppControl *m_connect = nullptr;
-    OpensDetailsRow *m_details = nullptr;
-    QWidget *m_dotHolder = nullptr;
-    StatusDot *m_dot = nullptr;
+    AppRowContent m_parts;
 };
 
 } // namespace quorell

@@ -50,14 +50,15 @@ void WyrleAppRow::refresh()
     } else if (binding->accountStatus == QLatin1String("connected")) {
         if (!m_built || m_form != Form::connected)
             buildConnected();
-        m_label->setQuietLine(wyrleAppAccountName(*binding), false);
+        m_parts.label->setQuietLine(wyrleAppAccountName(*binding), false);
     } else {
         const bool withToken = apps.isConnectedWithToken(*binding);
         if (!m_built || m_form != Form::needsAttention || withToken != m_withToken)
             buildNeedsAttention(withToken);
         const WyrleAppAttentionTexts texts = wyrleAppAttentionTexts(m_app, wyrleAppAccountName(*binding), withToken);
-        m_label->setQuietLine(texts.quietLine, true);
-        m_dot = replaceConnectedAppDot(*m_dotHolder, ConnectedAppDot{.broken = true, .label = texts.dotLabel});
+        m_parts.label->setQuietLine(texts.quietLine, true);
+        m_parts.dot =
+            replaceConnectedAppDot(*m_parts.dotHolder, ConnectedAppDot{.broken = true, .label = texts.dotLabel});
     }
     m_built = true;
     showPhases();
@@ -65,18 +66,9 @@ void WyrleAppRow::refresh()
 
 void WyrleAppRow::clear()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = nullptr;
-    m_label = nullptr;
+    m_parts.clear();
     m_choose = {};
     m_menu = nullptr;
-    m_connect = nullptr;
-    m_details = nullptr;
-    m_dotHolder = nullptr;
-    m_dot = nullptr;
     m_attention = {};
 }
 
@@ -85,33 +77,31 @@ void WyrleAppRow::buildNotBound(bool withAccounts)
     clear();
     m_form = Form::notBound;
     m_withAccounts = withAccounts;
-    m_content = new QWidget(this);
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    m_label = new ConnectedAppLabel(m_app);
-    m_label->setQuietLine(m_app.gives, false);
-    row->addWidget(m_label, 1);
+    QHBoxLayout &row = m_parts.makeLine(*this);
+    m_parts.label = new ConnectedAppLabel(m_app);
+    m_parts.label->setQuietLine(m_app.gives, false);
+    row.addWidget(m_parts.label, 1);
     QPointer<WyrleConnectionsPageModel> page(&m_page);
     const AppMetadata app = m_app;
     if (withAccounts) {
-        m_choose = ConnectedAppPhaseButton::make(QStringLiteral("Choose"), ConnectedAppPhaseButton::Look::menu, m_content);
+        m_choose = ConnectedAppPhaseButton::make(QStringLiteral("Choose"), ConnectedAppPhaseButton::Look::menu,
+            m_parts.content);
         m_choose.button->setObjectName(QStringLiteral("wyrleAppChoose"));
         m_choose.button->setAccessibleName(QStringLiteral("Choose account for ") + m_app.name);
         m_menu = new QMenu(m_choose.button);
         m_menu->setObjectName(QStringLiteral("wyrleAppChooseMenu"));
         connect(m_menu, &QMenu::aboutToShow, this, &WyrleAppRow::fillChooseMenu);
         static_cast<QToolButton *>(m_choose.button)->setMenu(m_menu);
-        row->addWidget(m_choose.button, 0, Qt::AlignVCenter);
+        row.addWidget(m_choose.button, 0, Qt::AlignVCenter);
     } else {
-        m_connect = new ConnectAppControl(m_app, QStringLiteral("Connect"), [page, app](bool useToken) {
+        m_parts.connect = new ConnectAppControl(m_app, QStringLiteral("Connect"), [page, app](bool useToken) {
             if (page)
                 page->connectApp(app, std::nullopt, useToken);
         });
-        m_connect->button().setAccessibleName(QStringLiteral("Connect ") + m_app.name);
-        row->addWidget(m_connect, 0, Qt::AlignVCenter);
+        m_parts.connect->button().setAccessibleName(QStringLiteral("Connect ") + m_app.name);
+        row.addWidget(m_parts.connect, 0, Qt::AlignVCenter);
     }
-    layout()->addWidget(m_content);
+    layout()->addWidget(m_parts.content);
 }
 
 void WyrleAppRow::fillChooseMenu()
@@ -153,26 +143,20 @@ void WyrleAppRow::buildConnected()
     const std::shared_ptr<WyrleConnectedAppsModel> model = m_page.sharedApps();
     const ConnectedAppStartSignIn startSignIn = m_page.startSignInFor(m_app);
     const auto &makeDetail = m_services.makeAppDetail;
-    m_details = new OpensDetailsRow(m_app.name,
+    m_parts.details = new OpensDetailsRow(m_app.name,
         [this] {
-            auto *label = new QWidget;
-            auto *row = new QHBoxLayout(label);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(12);
-            m_label = new ConnectedAppLabel(m_app);
-            m_dotHolder = new QWidget;
-            row->addWidget(m_label, 1);
-            row->addWidget(m_dotHolder, 0, Qt::AlignVCenter);
-            m_dot = replaceConnectedAppDot(*m_dotHolder, ConnectedAppDot{.broken = false, .label = QStringLiteral("Connected")});
-            return label;
+            QWidget *title = m_parts.makeLabelWithDot(m_app);
+            m_parts.dot = replaceConnectedAppDot(*m_parts.dotHolder,
+                ConnectedAppDot{.broken = false, .label = QStringLiteral("Connected")});
+            return title;
         },
         [makeDetail, wyrle, app, model, startSignIn]() -> QWidget * {
             return makeDetail ? makeDetail(wyrle, app, model, startSignIn) : new QWidget;
         },
         this);
-    m_details->setObjectName(QStringLiteral("wyrleAppDetails"));
-    m_content = m_details;
-    layout()->addWidget(m_content);
+    m_parts.details->setObjectName(QStringLiteral("wyrleAppDetails"));
+    m_parts.content = m_parts.details;
+    layout()->addWidget(m_parts.content);
 }
 
 void WyrleAppRow::buildNeedsAttention(bool withToken)
@@ -182,14 +166,12 @@ void WyrleAppRow::buildNeedsAttention(bool withToken)
     m_withToken = withToken;
     const std::optional<WyrleAppBinding> binding = m_page.apps().binding(m_app.id);
     const std::optional<QString> expected = binding ? std::optional(binding->connectedAccountId) : std::nullopt;
-    m_content = new QWidget(this);
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    m_label = new ConnectedAppLabel(m_app);
-    m_dotHolder = new QWidget;
+    QHBoxLayout &row = m_parts.makeLine(*this);
+    m_parts.label = new ConnectedAppLabel(m_app);
+    m_parts.dotHolder = new QWidget;
     const WyrleAppAttentionTexts texts = wyrleAppAttentionTexts(m_app, QString(), withToken);
-    m_attention = ConnectedAppPhaseButton::make(texts.buttonText, ConnectedAppPhaseButton::Look::bordered, m_content);
+    m_attention = ConnectedAppPhaseButton::make(texts.buttonText, ConnectedAppPhaseButton::Look::bordered,
+        m_parts.content);
     m_attention.button->setObjectName(QStringLiteral("wyrleAppAttention"));
     m_attention.button->setAccessibleName(texts.buttonAccessibleName);
     QPointer<WyrleConnectionsPageModel> page(&m_page);
@@ -197,17 +179,17 @@ void WyrleAppRow::buildNeedsAttention(bool withToken)
         if (page)
             page->connectApp(app, expected, withToken);
     });
-    row->addWidget(m_label, 1);
-    row->addWidget(m_dotHolder, 0, Qt::AlignVCenter);
-    row->addWidget(m_attention.button, 0, Qt::AlignVCenter);
-    layout()->addWidget(m_content);
+    row.addWidget(m_parts.label, 1);
+    row.addWidget(m_parts.dotHolder, 0, Qt::AlignVCenter);
+    row.addWidget(m_attention.button, 0, Qt::AlignVCenter);
+    layout()->addWidget(m_parts.content);
 }
 
 void WyrleAppRow::showPhases()
 {
     const ActionPhase connecting = m_page.rowSignIn(m_app.id).phase();
-    if (m_connect)
-        m_connect->setPhase(connecting);
+    if (m_parts.connect)
+        m_parts.connect->setPhase(connecting);
     if (m_attention.button)
         m_attention.setPhase(connecting);
     if (m_choose.button) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/connectedapps/AppMetadata.h"
+#include "ui/connectedapps/AppRowContent.h"
 #include "ui/connectedapps/ConnectedAppPhaseButton.h"
 
 #include <QtWidgets/QWidget>
@@ -37,16 +38,16 @@ public:
     // The page's model published.
     void refresh();
 
-    ConnectedAppLabel *label() const { return m_label; }
+    ConnectedAppLabel *label() const { return m_parts.label; }
     // Not bound with accounts: the Choose menu button and its menu.
     QAbstractButton *chooseButton() const { return m_choose.button; }
     QMenu *chooseMenu() const { return m_menu; }
     // Not bound without accounts.
-    ConnectAppControl *connectControl() const { return m_connect; }
-    OpensDetailsRow *detailsRow() const { return m_details; }
+    ConnectAppControl *connectControl() const { return m_parts.connect; }
+    OpensDetailsRow *detailsRow() const { return m_parts.details; }
     // Needs attention: sign in again or replace the token.
     QAbstractButton *attentionButton() const { return m_attention.button; }
-    StatusDot *dot() const { return m_dot; }
+    StatusDot *dot() const { return m_parts.dot; }
 
 private:
     void clear();
@@ -63,14 +64,9 @@ private:
     bool m_built = false;
     bool m_withAccounts = false;
     bool m_withToken = false;
-    QWidget *m_content = nullptr;
-    ConnectedAppLabel *m_label = nullptr;
+    AppRowContent m_parts;
     ConnectedAppPhaseButton m_choose;
     QMenu *m_menu = nullptr;
-    ConnectAppControl *m_connect = nullptr;
-    OpensDetailsRow *m_details = nullptr;
-    QWidget *m_dotHolder = nullptr;
-    StatusDot *m_dot = nullptr;
     ConnectedAppPhaseButton m_attention;
 };
 
