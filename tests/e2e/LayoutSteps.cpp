@@ -74,34 +74,39 @@ testing::AssertionResult waitToSeeOverviewRow(Person &person, const QString &tex
         QStringLiteral("the overview's row of \"") + text + u'"', deadline);
 }
 
+// Waits for the overview's row of a thread that reads one of titles to hold
+// still: the overview orders and titles its rows again as a wyrle's threads
+// and proposals come in, and a person aims at a row that stays put.
+testing::AssertionResult waitForStillOverviewRow(Person &person, const QStringList &titles,
+    std::chrono::milliseconds deadline, SeenItem &row)
+{
+    QRect placed;
+    QElapsedTimer still;
+    return person.waitUntil(
+        [&] {
+            const SeenItem found = lookForOverviewRow(person, titles, true);
+            const QRect at = found ? person.seenRect(found) : QRect();
+            if (!found || found.index != row.index || at != placed) {
+                row = found;
+                placed = at;
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= 300;
+        },
+        QStringLiteral("the overview's row of \"") + titles.join(QStringLiteral("\" or \"")) + u'"', deadline);
+}
+
 // Clicks the overview's row of a thread that reads one of titles.
 testing::AssertionResult clickOverviewRowOf(Person &person, const QStringList &titles,
     std::chrono::milliseconds deadline)
 {
-    const QString what = QStringLiteral("the overview's row of \"") + titles.join(QStringLiteral("\" or \"")) + u'"';
-    // A person aims at a row that holds still: the overview orders and
-    // titles its rows again as a wyrle's threads and proposals come in. A
-    // row that changes under the pointer all the same (a proposal's title
+    // A row that changes under the pointer all the same (a proposal's title
     // came late) is aimed at again, by any of its titles.
-    testing::AssertionResult clicked = testing::AssertionFailure() << what.toStdString();
+    testing::AssertionResult clicked = testing::AssertionFailure() << "the overview's row was never clicked";
     for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
         SeenItem row;
-        QRect placed;
-        QElapsedTimer still;
-        if (auto seen = person.waitUntil(
-                [&] {
-                    const SeenItem found = lookForOverviewRow(person, titles, true);
-                    const QRect at = found ? person.seenRect(found) : QRect();
-                    if (!found || found.index != row.index || at != placed) {
-                        row = found;
-                        placed = at;
-                        still.start();
-                        return false;
-                    }
-                    return still.elapsed() >= 300;
-                },
-                what, deadline);
-            !seen)
+        if (auto seen = waitForStillOverviewRow(person, titles, deadline, row); !seen)
             return seen;
         clicked = person.click(row);
     }
@@ -269,21 +274,27 @@ testing::AssertionResult chooseThreadAction(Person &person, const QString &title
         return person.choose(QStringLiteral("Thread Actions"), action);
     if (auto back = openTheOverview(person); !back)
         return back;
-    // A banner coming in above the rows may move the row as the menu would
-    // open: the person right-clicks the row again.
+    if (auto opened = openOverviewRowMenu(person, title); !opened)
+        return opened;
+    return person.click(action);
+}
+
+testing::AssertionResult openOverviewRowMenu(Person &person, const QString &title)
+{
+    // A banner coming in above the rows (the offer of notifications after a
+    // send) may move the row as the menu would open: the person right-clicks
+    // the row again.
     testing::AssertionResult shown = testing::AssertionFailure() << "the row of \"" << title.toStdString() << "\"";
     for (int attempt = 0; attempt < 3; ++attempt) {
         SeenItem row;
-        if (auto seen = person.waitUntil([&] { return bool(row = lookForOverviewRow(person, {title}, true)); },
-                QStringLiteral("the overview's row of \"") + title + u'"');
-            !seen)
+        if (auto seen = waitForStillOverviewRow(person, {title}, std::chrono::seconds(8), row); !seen)
             return seen;
-        if (auto clicked = person.rightClick(row); !clicked)
-            return clicked;
+        if (shown = person.rightClick(row); !shown)
+            continue;
         shown = person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
             QStringLiteral("the row's menu"), 3s);
         if (shown)
-            return person.click(action);
+            return shown;
     }
     return shown;
 }

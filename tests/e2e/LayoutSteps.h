@@ -66,6 +66,9 @@ testing::AssertionResult openThreadListedAs(Person &person, const QStringList &t
 // thread open on the desktop, from its row's menu on the narrow overview
 // (the narrow thread screen's actions only copy and share it).
 testing::AssertionResult chooseThreadAction(Person &person, const QString &title, const QString &action);
+// Opens the menu of the overview's row of the thread titled so, with a right
+// click once the row holds still.
+testing::AssertionResult openOverviewRowMenu(Person &person, const QString &title);
 
 // The day the thread's row seen tells beside its title ("14:05",
 // "2 Mar 2025"): the sidebar's row, or the overview's; empty when none is

@@ -29,21 +29,9 @@ testing::AssertionResult waitForOverviewRow(Person &person, const QString &title
 // Chooses item from the menu a right click on the overview's row opens.
 testing::AssertionResult chooseFromRowMenu(Person &person, const QString &title, const QString &item)
 {
-    // A banner coming in above the rows (the offer of notifications after a
-    // send) may move the row under the pointer: right-click it again.
-    QMenu *menu = nullptr;
-    testing::AssertionResult shown = testing::AssertionFailure() << "the row was never right-clicked";
-    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-        if (auto seen = waitForOverviewRow(person, title); !seen)
-            return seen;
-        if (auto clicked = person.rightClick(overviewThreadRow(person, title)); !clicked)
-            return clicked;
-        shown = person.waitUntil(
-            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; },
-            QStringLiteral("the row's menu"), 3s);
-    }
-    if (!menu)
-        return shown;
+    if (auto opened = openOverviewRowMenu(person, title); !opened)
+        return opened;
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     for (QAction *action : menu->actions()) {
         if (action->text() != item)
             continue;
