@@ -6,7 +6,7 @@
 #include "models/workspace/KeyQuestion.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
-#include "platform/accessibility/LogAnnouncer.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "services/account/AccountSession.h"
 #include "services/account/BackendUser.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
@@ -192,7 +192,7 @@ private:
 
     BackendUser m_backendUser{User{.id = QStringLiteral("user-1")}};
     bench::QuietStreaming m_streaming;
-    LogAnnouncer m_announcer;
+    ScreenReaderAnnouncer m_announcer;
     bench::SignedInClient m_api{QUrl(QStringLiteral("http://127.0.0.1:9"))};
     WaitingWork m_waiting{WaitingWork::Dependencies{
         .account = [] { return AccountHandle(); },

@@ -2,7 +2,7 @@
 #include "bench/QuietStreaming.h"
 #include "bench/Targets.h"
 #include "models/memory/MemoryPage.h"
-#include "platform/accessibility/LogAnnouncer.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "services/memory/MemoryPagesManaging.h"
 #include "ui/memory/MemoryPagesView.h"
 #include "viewmodels/assets/MemoryPagesModel.h"
@@ -103,7 +103,7 @@ private:
     static QCoro::Task<QList<SavedDocument>> noDocuments(QString, CancellationToken) { co_return {}; }
 
     bench::QuietStreaming m_quiet;
-    LogAnnouncer m_announcer;
+    ScreenReaderAnnouncer m_announcer;
     NotificationBus m_notifications;
     ListedMemories m_memories;
     MemoryPagesModel m_model{m_memories, SavedDocumentsClient{.list = &noDocuments}};

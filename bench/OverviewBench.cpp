@@ -2,7 +2,7 @@
 #include "bench/BenchClient.h"
 #include "bench/LargeWyrleThreads.h"
 #include "bench/Targets.h"
-#include "platform/accessibility/LogAnnouncer.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/analytics/LogCrashReportClient.h"
@@ -153,7 +153,7 @@ private:
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
     NotificationBus notifications;
-    LogAnnouncer announcer;
+    ScreenReaderAnnouncer announcer;
     LogAnalyticsClient analyticsClient;
     LogCrashReportClient crashReports;
     ApplicationActivity activity;

@@ -2,7 +2,7 @@
 
 #include "bench/QuietStreaming.h"
 #include "models/chat/ChatMessage.h"
-#include "platform/accessibility/LogAnnouncer.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/signposts/LogSignposter.h"
@@ -27,7 +27,7 @@ struct QuietChatServices
     Journeys journeys{signposter, runLoop};
     QTemporaryDir folder;
     SettingsUserDefaults defaults{folder.filePath(QStringLiteral("defaults.ini"))};
-    LogAnnouncer announcer;
+    ScreenReaderAnnouncer announcer;
     VoiceSubmissionRegistry voiceSubmissions;
     BackendUser backendUser{User{.id = QStringLiteral("user-1")}};
 

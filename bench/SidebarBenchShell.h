@@ -5,7 +5,7 @@
 #include "base/notify/NotificationBus.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/Members.h"
-#include "platform/accessibility/LogAnnouncer.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/analytics/LogCrashReportClient.h"
@@ -73,7 +73,7 @@ struct SidebarBenchShell
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
     NotificationBus notifications;
-    LogAnnouncer announcer;
+    ScreenReaderAnnouncer announcer;
     LogAnalyticsClient analyticsClient;
     LogCrashReportClient crashReports;
     ApplicationActivity activity;

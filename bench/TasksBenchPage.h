@@ -4,7 +4,7 @@
 #include "base/time/Clock.h"
 #include "bench/BenchClient.h"
 #include "bench/RunTask.h"
-#include "platform/accessibility/LogAnnouncer.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/analytics/LogCrashReportClient.h"
 #include "services/analytics/AnalyticsService.h"
@@ -53,7 +53,7 @@ struct TasksBenchPage
     NotificationBus bus;
     TaskOpenRequests openRequests;
     TaskSortPreference sort{defaults};
-    LogAnnouncer announcer;
+    ScreenReaderAnnouncer announcer;
     LogAnalyticsClient analyticsClient;
     LogCrashReportClient crashReports;
     AnalyticsService analytics{{

@@ -6,7 +6,7 @@
 #include "base/cache/ContentCacheRegistry.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
-#include "platform/accessibility/LogAnnouncer.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/analytics/LogCrashReportClient.h"
@@ -97,7 +97,7 @@ struct RootPlatform final
     AnalyticsService analytics;
     SystemMetricPayloadSource metricSource;
     MetricPayloadReporter metricReporter;
-    LogAnnouncer announcer;
+    ScreenReaderAnnouncer announcer;
     SystemClipboard clipboard;
     // A copied secret is wiped a minute later, and at the latest when the
     // root goes, while the clipboard still stands.

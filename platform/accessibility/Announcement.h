@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtGui/QAccessible>
+
+namespace quorell {
+
+// One text told to screen readers: an accessible object of no size, never
+// drawn, whose name is the text and whose role is a notification (an alert
+// at high priority), the two a reader presents as they become showing,
+// wherever the focus is. Its accessible interface is Qt's cache's, which
+// lets it go with the object.
+class Announcement final : public QObject
+{
+    Q_OBJECT
+
+public:
+    Announcement(QString text, AnnouncementPriority priority, QObject *parent);
+
+    const QString &text() const { return m_text; }
+    QAccessible::Role role() const { return m_role; }
+    bool isShown() const { return m_shown; }
+
+    void show();
+    void hide();
+
+private:
+    void setShown(bool shown, QAccessible::Event event);
+
+    const QString m_text;
+    const QAccessible::Role m_role;
+    bool m_shown = false;
+};
+
+} // namespace quorell

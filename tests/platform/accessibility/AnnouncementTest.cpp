@@ -1,0 +1,72 @@
+#include "platform/accessibility/Announcement.h"
+
+#include <QtGui/QAccessible>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorell {
+namespace {
+
+// What a screen reader reads of an announcement through the bridge, which
+// asks Qt's cache for the object's interface. That the bridge sends the
+// showing state a reader presents, the heard-states road proves over AT-SPI.
+struct Read
+{
+    QAccessible::Role role;
+    QString name;
+    bool shown;
+    int children;
+
+    friend bool operator==(const Read &, const Read &) = default;
+};
+
+Read read(Announcement &announcement)
+{
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(&announcement);
+    return {read->role(), read->text(QAccessible::Name), !read->state().invisible, read->childCount()};
+}
+
+TEST(Announcement, ReadsAsANotificationOrAnAlertNamedByItsText)
+{
+    const struct
+    {
+        AnnouncementPriority priority;
+        QAccessible::Role role;
+    } cases[] = {{AnnouncementPriority::low, QAccessible::Notification},
+        {AnnouncementPriority::standard, QAccessible::Notification},
+        {AnnouncementPriority::high, QAccessible::AlertMessage}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.priority));
+        Announcement announcement(QStringLiteral("Approved"), c.priority, nullptr);
+        EXPECT_EQ(read(announcement), (Read{c.role, QStringLiteral("Approved"), false, 0}));
+    }
+}
+
+TEST(Announcement, IsShownUntilHiddenAndItsInterfaceGoesWithIt)
+{
+    auto announcement = std::make_unique<Announcement>(QStringLiteral("Saved"), AnnouncementPriority::standard, nullptr);
+    announcement->show();
+    EXPECT_TRUE(read(*announcement).shown);
+    announcement->hide();
+    EXPECT_FALSE(read(*announcement).shown);
+    announcement->show();
+    EXPECT_TRUE(read(*announcement).shown);
+
+    const QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(announcement.get()));
+    ASSERT_NE(QAccessible::accessibleInterface(id), nullptr);
+    announcement.reset();
+    EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+}
+
+TEST(Announcement, BelongsToTheApplication)
+{
+    Announcement announcement(QStringLiteral("Saved"), AnnouncementPriority::standard, nullptr);
+    QAccessibleInterface *parent = QAccessible::queryAccessibleInterface(&announcement)->parent();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->role(), QAccessible::Application);
+}
+
+} // namespace
+} // namespace quorell
