@@ -88,6 +88,62 @@ void lookWithTheReader(AppUnderTest &app, const QString &name)
     app.person().look(name);
 }
 
+// How often the screen reader was told the text as a notification.
+int toldAsNotification(ScreenReader &reader, const QString &text)
+{
+    const QList<ScreenReader::HeardAnnouncement> &told = reader.announcements();
+    return int(std::count_if(told.cbegin(), told.cend(), [&](const ScreenReader::HeardAnnouncement &announcement) {
+        return announcement.role == QLatin1String("notification") && announcement.name == text;
+    }));
+}
+
+// Waits until the screen reader has been told the text so often, as a
+// notification, wherever the focus was.
+testing::AssertionResult readerIsTold(Person &person, ScreenReader &reader, const QString &text, int times)
+{
+    const testing::AssertionResult told = person.waitUntil([&] { return toldAsNotification(reader, text) >= times; },
+        QStringLiteral("the screen reader to be told \"%1\" %2 times").arg(text).arg(times));
+    if (!told) {
+        QStringList heard;
+        for (const ScreenReader::HeardAnnouncement &announcement : reader.announcements())
+            heard.append(announcement.role + QStringLiteral(" \"") + announcement.name + u'"');
+        return testing::AssertionFailure() << told.message() << "\nit was told "
+                                           << (heard.isEmpty() ? QStringLiteral("nothing") : heard.join(u';'))
+                                                  .toStdString();
+    }
+    return told;
+}
+
+// A person whose sign-in fails hears why while the focus stays in the form,
+// and hears it again when the next try fails alike.
+TEST_P(HeardStatesRoad, APersonHearsWhyTheirSignInFailed)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-sign-in-failure"));
+    app.checks().expectFailedRequest("POST", "/v1/accounts:signInWithPassword", 400,
+        QStringLiteral("the identity service refuses a wrong password"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(person.click(QStringLiteral("Continue with Email")));
+    ASSERT_TRUE(person.click(QStringLiteral("Email")));
+    person.type(QStringLiteral("demo@example.com"));
+    ASSERT_TRUE(person.click(QStringLiteral("Password")));
+    person.type(QStringLiteral("not-the-password"));
+    const QString refused = QStringLiteral("Invalid email or password.");
+    for (int tries = 1; tries <= 2; ++tries) {
+        person.press(Qt::Key_Return);
+        EXPECT_TRUE(readerIsTold(person, screenReader, refused, tries));
+        EXPECT_TRUE(person.waitToSee(refused));
+    }
+    // Once a try: a refusal is not told twice over.
+    EXPECT_EQ(toldAsNotification(screenReader, refused), 2);
+    lookWithTheReader(app, QStringLiteral("sign-in-refused"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
 // A person making an account with a screen reader hears which of the
 // password's rules what they typed meets, as the rules show it.
 TEST_P(HeardStatesRoad, APersonHearsWhichRulesTheirNewPasswordMeets)

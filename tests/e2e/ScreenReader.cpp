@@ -141,6 +141,12 @@ const QList<ScreenReader::HeardFocus> &ScreenReader::focuses()
     return m_focuses;
 }
 
+const QList<ScreenReader::HeardAnnouncement> &ScreenReader::announcements()
+{
+    readHeard();
+    return m_announcements;
+}
+
 QList<ScreenReader::ReadObject> ScreenReader::readNamed(const QString &name)
 {
     return read({{QStringLiteral("name"), name}});
@@ -202,6 +208,8 @@ void ScreenReader::readHeard()
                 .repeated = line.value(QStringLiteral("repeated")).toBool()});
         else if (event == QLatin1String("focus"))
             m_focuses.append({.object = object, .name = name, .role = line.value(QStringLiteral("role")).toString()});
+        else if (event == QLatin1String("announcement"))
+            m_announcements.append({.role = line.value(QStringLiteral("role")).toString(), .name = name});
         else if (event == QLatin1String("read"))
             m_read = readObjects(line.value(QStringLiteral("objects")).toArray());
     }

@@ -37,6 +37,13 @@ public:
         QString name;
         QString role;
     };
+    // A notification or an alert that became showing: what a reader tells
+    // wherever the focus is. The role is "notification" or "alert".
+    struct HeardAnnouncement
+    {
+        QString role;
+        QString name;
+    };
     // An object as the reader reads it from the app's tree: its role name
     // ("push button", "list item"), name, description and the names of its
     // states ("checked", "expanded", "selected", "busy", "showing"…).
@@ -73,6 +80,7 @@ public:
     // Everything heard so far, oldest first.
     const QList<HeardName> &names();
     const QList<HeardFocus> &focuses();
+    const QList<HeardAnnouncement> &announcements();
 
     // Reads the shown objects of the app's tree named so (or of the role, or
     // both), in the tree's order, as a screen reader walks it from its
@@ -93,6 +101,7 @@ private:
     bool m_appJoined = false;
     QList<HeardName> m_names;
     QList<HeardFocus> m_focuses;
+    QList<HeardAnnouncement> m_announcements;
     std::optional<QList<ReadObject>> m_read;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtDBus/QDBusPendingCallWatcher>
+#include <QtDBus/QDBusPendingReply>
 #include <QtDBus/QDBusVariant>
 
 #include <cstdio>
@@ -18,7 +20,8 @@ const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
 const QStringList &events()
 {
     static const QStringList events{
-        QStringLiteral("object:property-change:accessible-name"), QStringLiteral("object:state-changed:focused")};
+        QStringLiteral("object:property-change:accessible-name"), QStringLiteral("object:state-changed:focused"),
+        QStringLiteral("object:state-changed:showing")};
     return events;
 }
 
@@ -98,6 +101,9 @@ void ScreenReaderListener::heard(const QDBusMessage &message)
         const int count = ++m_counts[object + QLatin1Char('\n') + name];
         say({{QStringLiteral("event"), QStringLiteral("name")}, {QStringLiteral("object"), object},
             {QStringLiteral("name"), name}, {QStringLiteral("count"), count}, {QStringLiteral("repeated"), repeated}});
+    } else if (message.member() == QLatin1String("StateChanged") && detail == QLatin1String("showing")
+        && args[1].toInt() == 1) {
+        hearShown(message);
     } else if (message.member() == QLatin1String("StateChanged") && detail == QLatin1String("focused")
         && args[1].toInt() == 1) {
         const QDBusMessage role = m_bus.call(QDBusMessage::createMethodCall(message.service(), message.path(),
@@ -106,6 +112,25 @@ void ScreenReaderListener::heard(const QDBusMessage &message)
             {QStringLiteral("name"), accessibleProperty(message, QStringLiteral("Name"))},
             {QStringLiteral("role"), role.arguments().value(0).toString()}});
     }
+}
+
+void ScreenReaderListener::hearShown(const QDBusMessage &message)
+{
+    // Every widget shown comes here: its role is asked without waiting, so
+    // that a page of them holds up nothing else heard meanwhile.
+    auto *role = new QDBusPendingCallWatcher(m_bus.asyncCall(QDBusMessage::createMethodCall(message.service(),
+                                                 message.path(), accessibleInterface, QStringLiteral("GetRoleName"))),
+        this);
+    connect(role, &QDBusPendingCallWatcher::finished, this, [this, role, message] {
+        role->deleteLater();
+        const QString roleName = QDBusPendingReply<QString>(*role).value();
+        // What a screen reader presents as it shows, wherever the focus is.
+        if (roleName != QLatin1String("notification") && roleName != QLatin1String("alert"))
+            return;
+        say({{QStringLiteral("event"), QStringLiteral("announcement")},
+            {QStringLiteral("object"), message.service() + message.path()}, {QStringLiteral("role"), roleName},
+            {QStringLiteral("name"), accessibleProperty(message, QStringLiteral("Name"))}});
+    });
 }
 
 void ScreenReaderListener::lookAtDesktop()

@@ -23,6 +23,9 @@ namespace quorell::e2e {
 //                                  and whether it already had that name
 //   {"event":"focus","object":…,"name":…,"role":…}
 //                                  an object took the focus
+//   {"event":"announcement","object":…,"role":…,"name":…}
+//                                  a notification or an alert became showing,
+//                                  with its role name and the name then read
 class ScreenReaderListener : public QObject
 {
     Q_OBJECT
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void lookAtDesktop();
 
 private:
+    void hearShown(const QDBusMessage &message);
     QString accessibleProperty(const QDBusMessage &of, const QString &name);
 
     QDBusConnection m_bus;
