@@ -73,6 +73,21 @@ StateTraits traits(State state)
     Q_UNREACHABLE();
 }
 
+// The parts one after another, each a sentence: one that ends as a sentence
+// already gets no second period, and a blank one is passed over.
+QString spokenSentences(const QStringList &parts)
+{
+    QStringList sentences;
+    for (const QString &part : parts) {
+        const QString trimmed = text::trimWhitespaceAndNewlines(part);
+        if (trimmed.isEmpty())
+            continue;
+        const bool ended = QStringView(u".!?…").contains(trimmed.back());
+        sentences.append(ended ? trimmed : trimmed + u'.');
+    }
+    return sentences.join(u' ');
+}
+
 bool isPreview(State state)
 {
     return traits(state).semantic == Semantic::preview;
@@ -129,10 +144,10 @@ SystemStatusCardViewModel SystemStatusCardViewModel::make(const QString &statusK
     addOnce(card.message);
     addOnce(card.detail);
     addOnce(QStringLiteral("State ") + spokenName(card.semanticStatus));
-    addOnce(QStringLiteral("Status ") + card.statusKey);
+    // The status key is an id: a person is never read one.
     if (card.nonDurableLabel)
         addOnce(*card.nonDurableLabel);
-    card.accessibilityLabel = labelParts.join(QStringLiteral(". "));
+    card.accessibilityLabel = spokenSentences(labelParts);
 
     QStringList hints{QString::fromUtf8(t.firstHint)};
     if (card.canDismiss)

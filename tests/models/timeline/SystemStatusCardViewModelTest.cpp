@@ -67,6 +67,19 @@ TEST(SystemStatusCardViewModel, ALostConnectionIsToldAsAPersonReadsIt)
     EXPECT_TRUE(card.accessibilityLabel.contains(card.detail));
 }
 
+TEST(SystemStatusCardViewModel, NoStateReadsItsKeyOrADoubledPeriod)
+{
+    const QString key = QStringLiteral("local-stream-error-t1");
+    for (const State state : allCases<State>()) {
+        for (const QString &message : {QString(), QStringLiteral("The server closed the stream.")}) {
+            const QString label = SystemStatusCardViewModel::make(key, state, std::nullopt, message, true)
+                                      .accessibilityLabel;
+            EXPECT_FALSE(label.contains(key)) << label.toStdString();
+            EXPECT_FALSE(label.contains(QStringLiteral(".."))) << label.toStdString();
+        }
+    }
+}
+
 TEST(SystemStatusCardViewModel, PreviewsBecomeReconnectingUnlessAllowed)
 {
     const auto hidden = SystemStatusCardViewModel::make(QStringLiteral("k1"), State::recoveredPreview, std::nullopt,
@@ -89,8 +102,8 @@ TEST(SystemStatusCardViewModel, PreviewsBecomeReconnectingUnlessAllowed)
     EXPECT_EQ(shown.semanticStatus, Semantic::preview);
     // The detail and the non-durable label are one sentence, spoken once.
     EXPECT_EQ(shown.accessibilityLabel, QStringLiteral("System status. Recovered (preview). Synthetic recovered "
-                                                       "preview.. ")
-                                            + fixtureSentence + QStringLiteral(". State Preview. Status k1"));
+                                                       "preview. ")
+                                            + fixtureSentence + QStringLiteral(" State Preview."));
 
     // Non-preview states are never changed.
     EXPECT_EQ(SystemStatusCardViewModel::make(QStringLiteral("k"), State::localStallTimeout, std::nullopt, QString(),
@@ -106,12 +119,13 @@ TEST(SystemStatusCardViewModel, KeyTitleAndMessageFallBack)
     EXPECT_EQ(stall.statusKey, QStringLiteral("stall-1"));
     EXPECT_EQ(stall.id, QStringLiteral("system-status:stall-1"));
     EXPECT_EQ(stall.message, QStringLiteral("No local stream progress was observed before the timeout."));
+    // Each part is one sentence, and the key, an id, is never read.
     EXPECT_EQ(stall.accessibilityLabel,
               QStringLiteral("System status. Stream stalled. No local stream progress was observed before the "
-                             "timeout.. A client-side timeout fired because local stream progress was not observed. "
-                             "Send again if the turn does not continue.. State Warning. Status stall-1"));
+                             "timeout. A client-side timeout fired because local stream progress was not observed. "
+                             "Send again if the turn does not continue. State Warning."));
 
-    // A blank key stays as given; a blank title is used unchanged and spoken.
+    // A blank key stays as given; a blank title is used unchanged, and not read.
     const auto error = SystemStatusCardViewModel::make(QStringLiteral("  "), State::localConnectionError,
                                                        QStringLiteral("  "), QStringLiteral("  socket closed  "),
                                                        false);
@@ -119,15 +133,15 @@ TEST(SystemStatusCardViewModel, KeyTitleAndMessageFallBack)
     EXPECT_EQ(error.id, QStringLiteral("system-status:  "));
     EXPECT_EQ(error.title, QStringLiteral("  "));
     EXPECT_EQ(error.message, QStringLiteral("socket closed"));
-    EXPECT_TRUE(error.accessibilityLabel.startsWith(QStringLiteral("System status.   . socket closed. ")));
+    EXPECT_TRUE(error.accessibilityLabel.startsWith(QStringLiteral("System status. socket closed. ")));
 
     // A title equal to the message is spoken once.
     const auto same = SystemStatusCardViewModel::make(
         QStringLiteral("d"), State::localDeliveryError,
         QStringLiteral("The completed response could not be loaded."), QString(), false);
     EXPECT_EQ(same.accessibilityLabel,
-              QStringLiteral("System status. The completed response could not be loaded.. Only response delivery is "
-                             "unavailable; this does not change the completed run outcome.. State Error. Status d"));
+              QStringLiteral("System status. The completed response could not be loaded. Only response delivery is "
+                             "unavailable; this does not change the completed run outcome. State Error."));
 }
 
 TEST(SystemStatusCardViewModel, EnumerationsReadTheirRawValues)
