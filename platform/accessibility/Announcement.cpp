@@ -51,7 +51,14 @@ Announcement::Announcement(QString text, AnnouncementPriority priority, QObject 
     , m_text(std::move(text))
     , m_role(priority == AnnouncementPriority::high ? QAccessible::AlertMessage : QAccessible::Notification)
 {
-    QAccessible::registerAccessibleInterface(new AnnouncementInterface(*this));
+    m_interface = QAccessible::registerAccessibleInterface(new AnnouncementInterface(*this));
+}
+
+Announcement::~Announcement()
+{
+    // Now, while what the interface reads is still whole, not when the
+    // cache hears that the object was destroyed.
+    QAccessible::deleteAccessibleInterface(m_interface);
 }
 
 void Announcement::show()

@@ -11,14 +11,14 @@ namespace quorell {
 // One text told to screen readers: an accessible object of no size, never
 // drawn, whose name is the text and whose role is a notification (an alert
 // at high priority), the two a reader presents as they become showing,
-// wherever the focus is. Its accessible interface is Qt's cache's, which
-// lets it go with the object.
+// wherever the focus is.
 class Announcement final : public QObject
 {
     Q_OBJECT
 
 public:
     Announcement(QString text, AnnouncementPriority priority, QObject *parent);
+    ~Announcement() override;
 
     const QString &text() const { return m_text; }
     QAccessible::Role role() const { return m_role; }
@@ -33,6 +33,8 @@ private:
     const QString m_text;
     const QAccessible::Role m_role;
     bool m_shown = false;
+    // Its accessible interface, in Qt's cache.
+    QAccessible::Id m_interface = 0;
 };
 
 } // namespace quorell
