@@ -57,14 +57,23 @@ testing::AssertionResult openSettingsTab(Person &person, const QString &title)
     if (auto shown = person.waitUntil([] { return shownSettingsWindow() != nullptr; }, QStringLiteral("the Settings window"));
         !shown)
         return shown;
-    QWidget &settings = *shownSettingsWindow();
-    auto *bar = settings.findChild<QTabBar *>();
-    if (!bar)
-        return testing::AssertionFailure() << "no tab bar in the Settings window";
+    // Opened while the session is still being restored, the window shows
+    // its sign-in note until the panes take its place.
+    QWidget *settings = nullptr;
+    QTabBar *bar = nullptr;
+    if (auto tabs = person.waitUntil(
+            [&] {
+                settings = shownSettingsWindow();
+                bar = settings ? settings->findChild<QTabBar *>() : nullptr;
+                return bar && bar->isVisible();
+            },
+            QStringLiteral("the Settings window's tabs"));
+        !tabs)
+        return tabs;
     for (int i = 0; i < bar->count(); ++i) {
         if (bar->tabText(i) == title) {
-            QTest::mouseClick(settings.windowHandle(), Qt::LeftButton, {},
-                bar->mapTo(&settings, bar->tabRect(i).center()));
+            QTest::mouseClick(settings->windowHandle(), Qt::LeftButton, {},
+                bar->mapTo(settings, bar->tabRect(i).center()));
             return testing::AssertionSuccess();
         }
     }
