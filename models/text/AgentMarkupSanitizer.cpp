@@ -2,7 +2,6 @@
 
 #include "base/text/LoneSurrogates.h"
 #include "base/text/SafeRegex.h"
-#include "base/text/Whitespace.h"
 
 #include <QtCore/QList>
 #include <QtCore/QRegularExpression>
@@ -106,13 +105,18 @@ std::optional<qsizetype> replaceWithin(QString &result, const QRegularExpression
                                        const QString &replacement)
 {
     qsizetype lastEnd = 0;
+    bool matched = false;
     auto replaced = text::replacedMatches(pattern, QStringView(result).first(reach),
                                           [&](const QRegularExpressionMatch &match) {
                                               lastEnd = match.capturedEnd();
+                                              matched = true;
                                               return replacement;
                                           });
     if (!replaced)
         return std::nullopt;
+    // Without a match the text stays the one it was rather than a copy.
+    if (!matched)
+        return lastEnd;
     replaced->append(QStringView(result).sliced(reach));
     result = std::move(*replaced);
     return lastEnd;
@@ -188,7 +192,9 @@ QString sanitizeAgentMarkup(const QString &text, bool allowUnterminated)
         return text;
     QString result = withoutBlocks(text, allowUnterminated);
     replaceWithin(result, newlineRuns(), result.size(), QStringLiteral("\n\n"));
-    return text::trimWhitespaceAndNewlines(result);
+    // QChar::isSpace, as text::trimWhitespaceAndNewlines, but a text with
+    // nothing to clean stays the one given rather than a copy of it.
+    return std::move(result).trimmed();
 }
 
 QString removeClosedAgentMarkupBlocks(const QString &text)

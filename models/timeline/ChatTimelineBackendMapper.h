@@ -56,11 +56,14 @@ struct ChatTimelineBackendMapper
     static QHash<QString, qint64> messageAnchors(const QList<ThreadsAPI::ThreadEvent> &events);
     // The messages in creation order, and whether messages appended to them
     // that no event anchors would follow them all, in their own order: then
-    // the order of the longer list is this one with them appended.
+    // the order of the longer list is this one with them appended. Messages
+    // given in creation order are given back as they came, which keepsOrder
+    // tells, so that a caller can keep sharing its own list.
     struct CreationOrder
     {
         QList<EnhancedChatMessage> messages{};
         bool appendsComeLast{false};
+        bool keepsOrder{false};
     };
     static CreationOrder creationOrder(const QList<EnhancedChatMessage> &messages,
                                        const QHash<QString, qint64> &anchors);

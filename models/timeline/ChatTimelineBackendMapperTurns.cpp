@@ -284,7 +284,7 @@ ChatTimelineBackendMapper::CreationOrder ChatTimelineBackendMapper::creationOrde
     const QList<EnhancedChatMessage> &messages, const QHash<QString, qint64> &anchors)
 {
     if (anchors.isEmpty())
-        return {.messages = messages, .appendsComeLast = true};
+        return {.messages = messages, .appendsComeLast = true, .keepsOrder = true};
 
     const QList<double> positions = messagePositions(messages, anchors);
     // Messages after the last anchored one sit between its position and the
@@ -297,6 +297,9 @@ ChatTimelineBackendMapper::CreationOrder ChatTimelineBackendMapper::creationOrde
         || std::all_of(positions.cbegin(), positions.cbegin() + lastAnchored,
                        [last = positions[lastAnchored]](double position) { return position <= last; });
 
+    // A stable sort of sorted positions moves nothing.
+    if (std::is_sorted(positions.cbegin(), positions.cend()))
+        return {.messages = messages, .appendsComeLast = appendsComeLast, .keepsOrder = true};
     QList<qsizetype> order(messages.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(),

@@ -1012,6 +1012,11 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         shown.list = list;
         next->shown = std::move(shown);
     }
+    // The previous memo is spent, and what it still holds is an earlier
+    // input's: its messages, above all, which a thread paged back holds
+    // nowhere else.
+    if (previous && next)
+        *previous = MessageGroupMemo{};
     return list;
 }
 

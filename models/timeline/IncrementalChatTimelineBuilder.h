@@ -31,7 +31,7 @@ public:
 
 private:
     std::unique_ptr<MessageGroupMemo> m_memo;
-    // The memo before it, spent; the next build fills it again in place.
+    // The memo before it, spent and emptied; the next build fills it.
     std::unique_ptr<MessageGroupMemo> m_spareMemo;
 };
 

@@ -40,7 +40,10 @@ void ChatTimelineContent::makeMessages()
 {
     ChatTimelineBackendMapper::CreationOrder order =
         ChatTimelineBackendMapper::creationOrder(m_shownMessages.toList(), m_anchors);
-    m_messages = std::move(order.messages);
+    // Messages shown in creation order are those of the shown list, not a
+    // copy of each: a long thread's messages are held once.
+    m_messagesAreShown = order.keepsOrder;
+    m_messages = m_messagesAreShown ? m_shownMessages : MessageHistory(std::move(order.messages));
     m_appendsComeLast = order.appendsComeLast;
     m_contentOrder = ChatTimelineBackendMapper::contentOrderWithMessages(m_eventOrder, m_messages.toList());
     m_unanchoredIds.clear();
@@ -65,8 +68,12 @@ bool ChatTimelineContent::appendMessages(const MessageHistory &shownMessages)
     for (const EnhancedChatMessage &message : appended) {
         if (const std::optional<QString> id = text::trimmedNonEmpty(message.id))
             m_unanchoredIds.insert(*id);
-        m_messages.append(message);
+        if (!m_messagesAreShown)
+            m_messages.append(message);
     }
+    // The shown list grew in its own store: an append here would copy it.
+    if (m_messagesAreShown)
+        m_messages = shownMessages;
     m_contentOrder.append(*keys);
     return true;
 }

@@ -59,6 +59,8 @@ private:
     QList<ThreadsAPI::ThreadEvent> m_events;
     std::optional<ChatTimelineTurnInput> m_eventTurn;
     MessageHistory m_messages;
+    // m_messages is m_shownMessages itself: they were shown in creation order.
+    bool m_messagesAreShown{false};
     QList<GeneratedFile> m_generatedFiles;
     QList<AssetTimelineCardViewModel> m_assets;
     QList<HandoffDispatchTimelineViewModel> m_handoffs;

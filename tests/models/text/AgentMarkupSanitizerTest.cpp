@@ -48,6 +48,15 @@ TEST(AgentMarkupSanitizer, RemovesClosedBlocksOnly)
     }
 }
 
+// A text with nothing to clean is the one given, not a copy: every message
+// of a long thread goes through here.
+TEST(AgentMarkupSanitizer, ACleanTextIsTheOneGiven)
+{
+    const QString clean = u8("Two things changed.\n\nThe venue moved.");
+    EXPECT_EQ(sanitizeAgentMarkup(clean, false).constData(), clean.constData());
+    EXPECT_EQ(sanitizeAgentMarkup(clean, true).constData(), clean.constData());
+}
+
 TEST(AgentMarkupSanitizer, RemovesBlocksAroundBrokenCharacters)
 {
     const QString text = u8("<thought>x") + QChar(0xD800) + u8("</thought>ok ") + QChar(0xDC00);

@@ -465,3 +465,32 @@ TEST(ChatTimelineBackendMapperTurns, MessagesInCreationOrder)
     EXPECT_EQ(messageIds(Mapper::messagesInCreationOrder({first, message("y"), second}, {created(5, "x"), created(1, "y")})),
               texts({"y", "x", "x2"}));
 }
+
+// Messages already in creation order come back as the list given, sharing
+// its data, so that a long thread's messages are not copied for the order.
+TEST(ChatTimelineBackendMapperTurns, CreationOrderKeepsAListInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        QHash<QString, qint64> anchors;
+        bool keepsOrder;
+        QStringList order;
+        bool appendsComeLast;
+    };
+    const Case cases[] = {
+        {"no anchors", {}, true, texts({"a", "b", "c"}), true},
+        {"anchors in order, a message between them", {{u8("a"), 1}, {u8("c"), 3}}, true, texts({"a", "b", "c"}), true},
+        {"an unanchored message after the last", {{u8("a"), 1}, {u8("b"), 2}}, true, texts({"a", "b", "c"}), true},
+        {"an anchor out of order", {{u8("a"), 5}, {u8("c"), 1}}, false, texts({"c", "a", "b"}), false},
+    };
+    const QList<EnhancedChatMessage> messages{message("a"), message("b"), message("c")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mapper::CreationOrder order = Mapper::creationOrder(messages, c.anchors);
+        EXPECT_EQ(order.keepsOrder, c.keepsOrder);
+        EXPECT_EQ(order.messages.constData() == messages.constData(), c.keepsOrder);
+        EXPECT_EQ(messageIds(order.messages), c.order);
+        EXPECT_EQ(order.appendsComeLast, c.appendsComeLast);
+    }
+}

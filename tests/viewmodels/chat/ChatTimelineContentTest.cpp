@@ -216,4 +216,39 @@ TEST(ChatTimelineContent, MessagesArrivingAtTheEndGiveWhatAFirstLayoutMakes)
     }
 }
 
+// Messages shown in the order their events give are the shown list itself,
+// older ones put in front and newer ones arriving alike: a long thread's
+// messages are held once, not once more in creation order.
+TEST(ChatTimelineContent, MessagesShownInCreationOrderAreTheShownList)
+{
+    const QString thread = QStringLiteral("thread-1");
+    const QList<ThreadsAPI::ThreadEvent> events{contentCreatedEvent(thread, 1, QStringLiteral("m1")),
+        contentCreatedEvent(thread, 2, QStringLiteral("m2")), contentCreatedEvent(thread, 3, QStringLiteral("m3"))};
+    const auto sharesShown = [](const ChatTimelineContent &content, const MessageHistory &shown) {
+        const MessageHistory held = filledInput(content).messages;
+        return held.size() == shown.size() && held.knownCommonPrefix(shown) == shown.size();
+    };
+    ChatTimelineContent kept;
+    MessageHistory shown(QList<EnhancedChatMessage>{contentMessageAt("m2", 2), contentMessageAt("m3", 3)});
+    kept.update(thread, events, shown);
+    EXPECT_TRUE(sharesShown(kept, shown));
+
+    shown = MessageHistory(QList<EnhancedChatMessage>{contentMessageAt("m1", 1)} + shown.toList());
+    kept.update(thread, events, shown);
+    EXPECT_TRUE(sharesShown(kept, shown));
+
+    shown.append(contentMessageAt("m4", 4));
+    kept.update(thread, events, shown);
+    EXPECT_TRUE(sharesShown(kept, shown));
+    ChatTimelineContent first;
+    first.update(thread, events, shown);
+    EXPECT_EQ(filledInput(kept), filledInput(first));
+
+    // Out of creation order they are a list of their own, in that order.
+    const MessageHistory reversed(QList<EnhancedChatMessage>{contentMessageAt("m3", 3), contentMessageAt("m1", 1)});
+    kept.update(thread, events, reversed);
+    EXPECT_FALSE(sharesShown(kept, reversed));
+    EXPECT_EQ(filledInput(kept).messages.first().id, QStringLiteral("m1"));
+}
+
 } // namespace
