@@ -12,6 +12,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -88,6 +89,8 @@ struct ChatTimelineBackendMapper
     {
         QStringList keys{};
         QHash<QString, QDateTime> recordedAt{};
+        // The keys, to ask whether one is among them.
+        QSet<QString> listed{};
     };
     static EventContentOrder eventContentOrder(const QList<ThreadsAPI::ThreadEvent> &events,
                                                const QList<AssetTimelineCardViewModel> &assets);

@@ -541,12 +541,11 @@ ChatTimelineBackendMapper::EventContentOrder ChatTimelineBackendMapper::eventCon
 {
     ContentKeyMaker keys(assets);
     EventContentOrder order;
-    QSet<QString> listed;
     for (const ThreadsAPI::ThreadEvent &event : events) {
         // Two asset events with one event key would name one card twice.
         const std::optional<QString> key = keys.canonicalContentKey(event);
-        if (key && !listed.contains(*key)) {
-            listed.insert(*key);
+        if (key && !order.listed.contains(*key)) {
+            order.listed.insert(*key);
             order.keys.append(*key);
             if (event.createdAt)
                 order.recordedAt.insert(*key, *event.createdAt);
@@ -563,6 +562,11 @@ QStringList ChatTimelineBackendMapper::contentOrderWithMessages(const EventConte
         if (const std::optional<QString> id = text::trimmedNonEmpty(message.id))
             messageKeys.append({messageKeyPrefix + *id, message.createdAt});
     }
+    // Messages the events all name already (a thread paged back through a
+    // log read whole) leave the events' order as it is.
+    if (std::all_of(messageKeys.cbegin(), messageKeys.cend(),
+            [&eventOrder](const UnplacedMessage &message) { return eventOrder.listed.contains(message.key); }))
+        return eventOrder.keys;
     QStringList order = eventOrder.keys;
     mergeMessageKeys(order, messageKeys, eventOrder.recordedAt);
     return order;
