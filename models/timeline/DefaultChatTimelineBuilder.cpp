@@ -846,12 +846,16 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     FinishedArtifacts artifacts(input.finishedArtifacts);
 
     const qsizetype reusable = previous ? previous->reusableCount(input) : 0;
+    // Older messages put in front of the memo's (a page loaded above them):
+    // the memo's groups follow theirs.
+    const qsizetype front = previous && next && reusable == 0 ? previous->messagesPutInFront(input) : 0;
     const qsizetype capacity = entryCapacity(input, previous, reusable);
     ContentGroups groups(input.canonicalContentOrder, capacity, previous);
     const MessageGroupMemo::LiveTurn liveTurn = liveTurnOf(live, liveText);
     const bool isMembershipKnown = previous && previous->liveTurn == liveTurn;
     const LiveTurnHashes liveHashes = liveTurnHashesOf(live);
     PreviousEntries kept(previous, next, capacity);
+    std::vector<MessageGroupMemo::Span> shiftedSpans;
     if (next) {
         next->messages = input.messages;
         next->traces = input.traces;
@@ -859,8 +863,12 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         next->finishedArtifacts = input.finishedArtifacts;
         next->liveTurn = liveTurn;
         // The spans are made again in place: each message's overwrites the
-        // previous build's, which move over.
-        next->spans = previous ? std::exchange(previous->spans, {}) : std::vector<MessageGroupMemo::Span>{};
+        // previous build's, which move over; behind messages put in front,
+        // the previous build's stand aside.
+        if (front > 0)
+            shiftedSpans = std::exchange(previous->spans, {});
+        next->spans = previous && front == 0 ? std::exchange(previous->spans, {})
+                                             : std::vector<MessageGroupMemo::Span>{};
         // With room for messages to come: an appended message's span would
         // otherwise move every span of a long thread.
         const std::size_t count = std::size_t(input.messages.size());
@@ -870,6 +878,16 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     // The previous build's spans, until this build's overwrite them.
     std::vector<MessageGroupMemo::Span> *const previousSpans =
         next ? &next->spans : (previous ? &previous->spans : nullptr);
+    // The previous build's span of the message at index, if it had one.
+    const auto previousSpanAt = [&](qsizetype index) -> MessageGroupMemo::Span * {
+        if (front > 0)
+            return index >= front ? &shiftedSpans[std::size_t(index - front)] : nullptr;
+        return previousSpans && std::size_t(index) < previousSpans->size() ? &(*previousSpans)[std::size_t(index)]
+                                                                          : nullptr;
+    };
+    // A group put in front that took approvals or run artifacts leaves the
+    // pools other than the memo's groups found them: those are made again.
+    bool frontTookFromPools = false;
     // Counted again only for the groups made again.
     EntryIdCounts entryIds;
     if (next && previous)
@@ -884,7 +902,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     for (qsizetype index = 0; index < input.messages.size(); ++index) {
         const EnhancedChatMessage &message = input.messages[index];
         // The previous build's group of the same message, receipts and approvals before it.
-        MessageGroupMemo::Span *const keptSpan = index < reusable ? &(*previousSpans)[std::size_t(index)] : nullptr;
+        const bool isKept = index < reusable || (front > 0 && index >= front && !frontTookFromPools);
+        MessageGroupMemo::Span *const keptSpan = isKept ? previousSpanAt(index) : nullptr;
         // An intermediate answer never belongs to the live turn.
         bool isMember = false;
         if (keptSpan && isMembershipKnown)
@@ -908,8 +927,10 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         MessageGroupMemo::Span span{.isReusable = !isMember};
         if (!isReused)
             noteAnswer(span, message);
-        if (next && previous && !isReused && index < qsizetype(previousSpans->size()))
-            kept.uncount(entryIds, (*previousSpans)[std::size_t(index)]);
+        if (next && previous && !isReused) {
+            if (const MessageGroupMemo::Span *made = previousSpanAt(index))
+                kept.uncount(entryIds, *made);
+        }
         if (isReused) {
             // The same group; the previous memo is spent, so its span moves on.
             span = std::move(*keptSpan);
@@ -918,6 +939,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
                 takeFromPools(message);
         } else {
             appendNewGroup(entries, span, message, liveView, isMember, receipts, approvals, artifacts);
+            if (index < front && span.tookFromPools)
+                frontTookFromPools = true;
             // Only a final answer can be a member.
             if (isMember) {
                 someMessageIsLive = true;

@@ -15,10 +15,11 @@ struct MessageGroupMemo;
 // skips equal inputs). Each build takes over the previous build's groups of
 // the leading messages that are unchanged (while receipts and approvals are),
 // so a streamed message or a growing live answer makes only the thread's tail
-// again; a change of the live turn alone makes only the entries after the
-// thread's content, in the list it gave last, once the caller has let go of
-// that list. Gives exactly what DefaultChatTimelineBuilder gives for the same
-// input.
+// again, and those of all its messages behind a page of older ones put in
+// front, which makes only that page's; a change of the live turn alone makes
+// only the entries after the thread's content, in the list it gave last, once
+// the caller has let go of that list. Gives exactly what
+// DefaultChatTimelineBuilder gives for the same input.
 class IncrementalChatTimelineBuilder
 {
 public:

@@ -3,6 +3,7 @@
 #include "models/timeline/ChatTimelineBuilderInput.h"
 
 #include <algorithm>
+#include <span>
 
 namespace quorell {
 
@@ -41,6 +42,16 @@ qsizetype MessageGroupMemo::reusableCount(const ChatTimelineBuilderInput &input)
     while (equal < count && input.messages[equal] == messages[equal])
         ++equal;
     return equal;
+}
+
+qsizetype MessageGroupMemo::messagesPutInFront(const ChatTimelineBuilderInput &input) const
+{
+    const qsizetype front = input.messages.size() - messages.size();
+    if (front <= 0 || messages.isEmpty() || qsizetype(spans.size()) != messages.size() || input.traces != traces
+        || input.approvalRecords != approvalRecords || input.finishedArtifacts != finishedArtifacts)
+        return 0;
+    const std::span<const EnhancedChatMessage> behind = input.messages.from(front);
+    return std::equal(behind.begin(), behind.end(), messages.begin()) ? front : 0;
 }
 
 } // namespace quorell

@@ -143,6 +143,10 @@ struct MessageGroupMemo
 
     // How many leading messages of input the memo stands for.
     qsizetype reusableCount(const ChatTimelineBuilderInput &input) const;
+    // How many messages of input stand in front of the memo's, which follow
+    // them unchanged, under the same traces, approvals and artifacts (older
+    // messages loaded above them); 0 when they do not.
+    qsizetype messagesPutInFront(const ChatTimelineBuilderInput &input) const;
 };
 
 } // namespace quorell

@@ -147,6 +147,33 @@ const std::vector<IncrementalEdit> &incrementalEdits()
         {"no content order", [](ChatTimelineBuilderInput &in) { in.canonicalContentOrder = {}; }},
         {"a duplicate of an old message",
          [](ChatTimelineBuilderInput &in) { in.messages.append(in.messages.first()); }},
+        {"older messages put in front",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.edit([](QList<EnhancedChatMessage> &m) {
+                 m.prepend(incrementalMessage(QStringLiteral("m0b"), "assistant", std::nullopt, 0.4));
+                 m.prepend(incrementalMessage(QStringLiteral("m0a"), "user", std::nullopt, 0.2));
+             });
+         }},
+        // It takes the old turn's approvals, which the answer after it took.
+        {"an older answer of an old turn put in front",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.edit([](QList<EnhancedChatMessage> &m) {
+                 m.prepend(incrementalMessage(QStringLiteral("m0"), "assistant", QStringLiteral("t0"), 0.5));
+             });
+         }},
+        {"an older answer of the live turn put in front",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.edit([](QList<EnhancedChatMessage> &m) {
+                 m.prepend(incrementalMessage(QStringLiteral("m0"), "assistant", QStringLiteral("t1"), 0.5));
+             });
+         }},
+        {"an older message named in the content order put in front",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.edit([](QList<EnhancedChatMessage> &m) {
+                 m.prepend(incrementalMessage(QStringLiteral("m0"), "user", std::nullopt, 0.5));
+             });
+             in.canonicalContentOrder.edit([](QStringList &o) { o.prepend(QStringLiteral("message:m0")); });
+         }},
         {"insert a message in the middle",
          [](ChatTimelineBuilderInput &in) {
              in.messages.edit([](QList<EnhancedChatMessage> &m) { m.insert(2, incrementalMessage(QStringLiteral("m2b"), "assistant", QStringLiteral("t0"), 2.5)); });
@@ -293,6 +320,21 @@ TEST(IncrementalChatTimelineBuilder, GroupsLeftInPlaceFollowEachEditAfterThem)
         {"remove the first message", [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.removeFirst(); }); }},
         {"swap two messages",
          [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.swapItemsAt(0, m.size() - 1); }); }},
+        {"a page of older messages put in front",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.edit([](QList<EnhancedChatMessage> &m) {
+                 m.prepend(incrementalMessage(QStringLiteral("p2"), "assistant", QStringLiteral("t0"), 0.4));
+                 m.prepend(incrementalMessage(QStringLiteral("p1"), "user", std::nullopt, 0.2));
+             });
+         }},
+        {"another page in front of it",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.edit([](QList<EnhancedChatMessage> &m) {
+                 m.prepend(incrementalMessage(QStringLiteral("p0"), "user", std::nullopt, 0.1));
+             });
+         }},
+        {"append a question after the pages",
+         [](ChatTimelineBuilderInput &in) { in.messages.append(appendedMessage(in, "user", std::nullopt)); }},
     };
     const DefaultChatTimelineBuilder full;
     IncrementalChatTimelineBuilder builder;
