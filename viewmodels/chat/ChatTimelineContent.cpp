@@ -5,6 +5,7 @@
 #include "models/timeline/ChatTimelineBackendMapper.h"
 #include "models/timeline/ChatTimelineBuilderInput.h"
 
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -45,7 +46,12 @@ void ChatTimelineContent::makeMessages()
     m_messagesAreShown = order.keepsOrder;
     m_messages = m_messagesAreShown ? m_shownMessages : MessageHistory(std::move(order.messages));
     m_appendsComeLast = order.appendsComeLast;
-    m_contentOrder = ChatTimelineBackendMapper::contentOrderWithMessages(m_eventOrder, m_messages.toList());
+    QStringList contentOrder = ChatTimelineBackendMapper::contentOrderWithMessages(m_eventOrder, m_messages.toList());
+    // The same order stays the list it was: the builder then takes over its
+    // index and each group's place in it.
+    if (contentOrder.size() != m_contentOrder.size()
+        || !std::equal(contentOrder.cbegin(), contentOrder.cend(), m_contentOrder.begin()))
+        m_contentOrder = std::move(contentOrder);
     m_unanchoredIds.clear();
     for (const EnhancedChatMessage &message : m_messages) {
         const std::optional<QString> id = text::trimmedNonEmpty(message.id);

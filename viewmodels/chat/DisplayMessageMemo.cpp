@@ -2,6 +2,8 @@
 
 #include <QtCore/QHash>
 
+#include <algorithm>
+
 namespace quorell {
 
 MessageHistory DisplayMessageMemo::converted(const GrowingList<ChatMessage> &messages, const Context &context,
@@ -20,6 +22,19 @@ MessageHistory DisplayMessageMemo::converted(const GrowingList<ChatMessage> &mes
     // Elements that share their texts compare at once.
     if (messages == m_sources)
         return m_results;
+    // Older messages put in front (a page loaded above): only theirs are new.
+    if (const qsizetype front = messages.size() - m_sources.size();
+        front > 0 && std::equal(m_sources.begin(), m_sources.end(), messages.begin() + front)) {
+        QList<EnhancedChatMessage> results;
+        results.reserve(messages.size());
+        for (const ChatMessage &message : messages.items().first(std::size_t(front)))
+            results.append(convert(message));
+        for (const EnhancedChatMessage &result : m_results)
+            results.append(result);
+        m_sources = messages;
+        m_results = std::move(results);
+        return m_results;
+    }
 
     // The places of the remembered messages by id, made at the first message
     // that moved: an edit or an append leaves the others where they were.

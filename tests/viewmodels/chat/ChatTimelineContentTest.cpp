@@ -233,9 +233,12 @@ TEST(ChatTimelineContent, MessagesShownInCreationOrderAreTheShownList)
     kept.update(thread, events, shown);
     EXPECT_TRUE(sharesShown(kept, shown));
 
+    // The events name every message: the order stays the one list it was.
+    const GrowingList<QString> order = filledInput(kept).canonicalContentOrder;
     shown = MessageHistory(QList<EnhancedChatMessage>{contentMessageAt("m1", 1)} + shown.toList());
     kept.update(thread, events, shown);
     EXPECT_TRUE(sharesShown(kept, shown));
+    EXPECT_EQ(filledInput(kept).canonicalContentOrder.knownCommonPrefix(order), order.size());
 
     shown.append(contentMessageAt("m4", 4));
     kept.update(thread, events, shown);
