@@ -29,9 +29,10 @@ void ChatTimelineContent::update(const QString &threadId, const QList<ThreadsAPI
         m_anchors = ChatTimelineBackendMapper::messageAnchors(m_events);
     }
     if (eventsChanged || shownMessages != m_shownMessages) {
-        const bool appended = !eventsChanged && appendMessages(shownMessages);
+        const bool grown =
+            !eventsChanged && (appendMessages(shownMessages) || putMessagesInFront(shownMessages));
         m_shownMessages = std::move(shownMessages);
-        if (!appended)
+        if (!grown)
             makeMessages();
     }
     m_isMade = true;
@@ -52,6 +53,8 @@ void ChatTimelineContent::makeMessages()
     if (contentOrder.size() != m_contentOrder.size()
         || !std::equal(contentOrder.cbegin(), contentOrder.cend(), m_contentOrder.begin()))
         m_contentOrder = std::move(contentOrder);
+    // Messages' keys only ever go into the events' order.
+    m_orderIsTheEvents = m_contentOrder.size() == m_eventOrder.keys.size();
     m_unanchoredIds.clear();
     for (const EnhancedChatMessage &message : m_messages) {
         const std::optional<QString> id = text::trimmedNonEmpty(message.id);
@@ -81,6 +84,29 @@ bool ChatTimelineContent::appendMessages(const MessageHistory &shownMessages)
     if (m_messagesAreShown)
         m_messages = shownMessages;
     m_contentOrder.append(*keys);
+    m_orderIsTheEvents = m_contentOrder.size() == m_eventOrder.keys.size();
+    return true;
+}
+
+bool ChatTimelineContent::putMessagesInFront(const MessageHistory &shownMessages)
+{
+    const qsizetype front = shownMessages.size() - m_shownMessages.size();
+    if (!m_messagesAreShown || !m_orderIsTheEvents || front <= 0 || m_shownMessages.isEmpty())
+        return false;
+    const std::span<const EnhancedChatMessage> behind = shownMessages.from(front);
+    if (!std::equal(behind.begin(), behind.end(), m_shownMessages.begin()))
+        return false;
+    // Each anchored after the one before, up to the first message behind
+    // them: the creation order keeps them where they are, the events name
+    // each in the content order already, and none is unanchored.
+    std::optional<qint64> previous;
+    for (const EnhancedChatMessage &message : shownMessages.items().first(std::size_t(front + 1))) {
+        const auto anchor = m_anchors.constFind(text::trimWhitespaceAndNewlines(message.id));
+        if (anchor == m_anchors.cend() || (previous && *anchor <= *previous))
+            return false;
+        previous = *anchor;
+    }
+    m_messages = shownMessages;
     return true;
 }
 

@@ -29,7 +29,9 @@ struct ChatTimelineBuilderInput;
 // changes neither, takes them as they were, in lists that share the previous
 // ones' data. Messages that no event reports yet, appended at the end, are
 // appended to the creation order and the content order when that is where a
-// first layout puts them, so that the builder sees a list grown by append.
+// first layout puts them, so that the builder sees a list grown by append;
+// older messages put in front, which the events place before the others,
+// leave the content order as it was.
 class ChatTimelineContent final
 {
 public:
@@ -50,6 +52,10 @@ private:
     // last (shownMessages is known to grow from them); false, with nothing
     // changed, when a first layout would not only append them.
     bool appendMessages(const MessageHistory &shownMessages);
+    // The messages' part with older messages put in front of those shown
+    // last, which follow them unchanged; false, with nothing changed, unless
+    // the events place each of them, in their order, before those.
+    bool putMessagesInFront(const MessageHistory &shownMessages);
 
     bool m_isMade{false};
     QString m_threadId;
@@ -61,6 +67,8 @@ private:
     MessageHistory m_messages;
     // m_messages is m_shownMessages itself: they were shown in creation order.
     bool m_messagesAreShown{false};
+    // The content order is the events' own: every message has its key there.
+    bool m_orderIsTheEvents{false};
     QList<GeneratedFile> m_generatedFiles;
     QList<AssetTimelineCardViewModel> m_assets;
     QList<HandoffDispatchTimelineViewModel> m_handoffs;

@@ -216,6 +216,53 @@ TEST(ChatTimelineContent, MessagesArrivingAtTheEndGiveWhatAFirstLayoutMakes)
     }
 }
 
+// Older messages put in front of those shown, as a page loaded above them:
+// whether the content keeps its order or makes it anew, it gives what a first
+// layout makes of the same events and messages.
+TEST(ChatTimelineContent, MessagesPutInFrontGiveWhatAFirstLayoutMakes)
+{
+    struct Case
+    {
+        const char *name;
+        QList<ThreadsAPI::ThreadEvent> events;
+        QList<EnhancedChatMessage> shown;
+        QList<EnhancedChatMessage> front;
+    };
+    const QString thread = QStringLiteral("thread-1");
+    const auto created = [&thread](qint64 sequence, const char *id) {
+        return contentCreatedEvent(thread, sequence, QString::fromUtf8(id));
+    };
+    const QList<ThreadsAPI::ThreadEvent> four{created(1, "m1"), created(2, "m2"), created(3, "m3"), created(4, "m4")};
+    const std::vector<Case> cases{
+        {"a page the events place before", four, {contentMessageAt("m3", 3), contentMessageAt("m4", 4)},
+         {contentMessageAt("m1", 1), contentMessageAt("m2", 2)}},
+        {"a page out of the events' order", four, {contentMessageAt("m3", 3), contentMessageAt("m4", 4)},
+         {contentMessageAt("m2", 2), contentMessageAt("m1", 1)}},
+        {"one the events place after the others", four, {contentMessageAt("m1", 1), contentMessageAt("m2", 2)},
+         {contentMessageAt("m4", 4)}},
+        {"one no event reports", four, {contentMessageAt("m3", 3), contentMessageAt("m4", 4)},
+         {contentMessageAt("m0", 0)}},
+        {"one without an id", four, {contentMessageAt("m3", 3)}, {contentMessageAt("", 0)}},
+        {"in front of one no event reports", four, {contentMessageAt("m9", 5), contentMessageAt("m4", 4)},
+         {contentMessageAt("m1", 1)}},
+        {"with a hand-off between them",
+         {created(1, "m1"), contentHandoffEvent(2, "h1", 2), created(3, "m2")}, {contentMessageAt("m2", 3)},
+         {contentMessageAt("m1", 1)}},
+        {"the same message again", four, {contentMessageAt("m3", 3)}, {contentMessageAt("m3", 3)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatTimelineContent kept;
+        kept.update(thread, c.events, c.shown);
+        kept.update(thread, c.events, c.front + c.shown);
+        ChatTimelineContent first;
+        first.update(thread, c.events, c.front + c.shown);
+        EXPECT_EQ(filledInput(kept), filledInput(first));
+        EXPECT_EQ(filledInput(kept).canonicalContentOrder, filledInput(first).canonicalContentOrder);
+        EXPECT_EQ(filledInput(kept).messages.toList(), filledInput(first).messages.toList());
+    }
+}
+
 // Messages shown in the order their events give are the shown list itself,
 // older ones put in front and newer ones arriving alike: a long thread's
 // messages are held once, not once more in creation order.
