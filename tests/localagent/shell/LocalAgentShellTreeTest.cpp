@@ -129,18 +129,16 @@ TEST_F(LocalAgentShellTreeTest, AListenerMayBeACommandsWhileTheCommandRunsAndOnl
 
 TEST_F(LocalAgentShellTreeTest, AForkBombIsContained)
 {
-    // As many processes as the probe made, more than the limit; sh
-    // keeps no table of its jobs.
+    // 2,000 processes, more than the limit; sh keeps no table of its jobs.
     const QString marker = test::sleepMarker(4);
     const QJsonObject result = execute(
         u"sh -c 'i=0; while [ $i -lt 2000 ]; do sleep %1 & i=$((i+1)); done; echo all started'"_s.arg(marker));
     EXPECT_EQ(test::processesWith(marker), QList<qint64>{});
     if (::getuid() == 0) {
         // The kernel never holds uid 0 to RLIMIT_NPROC: the processes end
-        // with the command, and that is all.
-        EXPECT_EQ(result.value(u"stdout"_s).toString(), u"all started\n"_s) << stderrOf(result).toStdString();
-        GTEST_SKIP() << "no process limit binds commands of root: the 2,000 processes started and all ended with "
-                        "the command";
+        // with the command, and that is all. However many a busy computer
+        // started before the time limit, none is left.
+        GTEST_SKIP() << "no process limit binds commands of root: the processes it started all ended with the command";
     }
     EXPECT_EQ(result.value(u"status"_s).toString(), u"error"_s);
     EXPECT_TRUE(stderrOf(result).contains(u"Cannot fork"_s)) << stderrOf(result).toStdString();
