@@ -70,8 +70,10 @@ TEST_P(AssetUploadRoad, APersonCreatesAnAssetWithAFileAndSeesItListed)
     const QPointer<QWidget> create = person.waitToSee(QStringLiteral("Create"));
     ASSERT_TRUE(create);
     ASSERT_TRUE(person.click(Person::around(create, QStringLiteral("asset-creation-confirm"))));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Choose File\u2026"))
-                                              && !person.seesText(QStringLiteral("launch-poster.png")); },
+    // The sheet's own controls go; the new asset's file may show at once in
+    // its inspector.
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return (!create || !person.sees(*create)) && !person.seesText(QStringLiteral("Choose File\u2026")); },
         QStringLiteral("the sheet closed")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Launch poster")));
     int creates = 0;
