@@ -69,12 +69,13 @@ TEST_P(AssetUploadRoad, APersonCreatesAnAssetWithAFileAndSeesItListed)
 
     const QPointer<QWidget> create = person.waitToSee(QStringLiteral("Create"));
     ASSERT_TRUE(create);
+    const QPointer<QWidget> sheet = create->window();
     ASSERT_TRUE(person.click(Person::around(create, QStringLiteral("asset-creation-confirm"))));
-    // The sheet's own controls go; the new asset's file may show at once in
-    // its inspector.
-    ASSERT_TRUE(person.waitUntil(
-        [&] { return (!create || !person.sees(*create)) && !person.seesText(QStringLiteral("Choose File\u2026")); },
-        QStringLiteral("the sheet closed")));
+    // The sheet's window closes once the file is stored: the road waits for
+    // that, not for the sheet's controls to pass from sight, which came
+    // before the upload under load, nor for the file's name, which the new
+    // asset's inspector may show at once.
+    ASSERT_TRUE(person.waitUntil([&] { return !sheet || !sheet->isVisible(); }, QStringLiteral("the sheet closed")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Launch poster")));
     int creates = 0;
     int uploads = 0;
