@@ -4,6 +4,7 @@
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ScreenReader.h"
 #include "tests/e2e/ShownWidgets.h"
+#include "tools/fakebackend/demo/PieceGate.h"
 
 #include <QtCore/QPointer>
 
@@ -233,6 +234,129 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
         QStringLiteral("the screen reader to hear the Notifications tab selected")))
         << "the tabs read " << described(tabs).toStdString();
     lookWithTheReader(app, QStringLiteral("settings-tab"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// Waits until the screen reader reads the app's one window (a frame) by
+// that title.
+testing::AssertionResult readerHearsTheWindowTitled(Person &person, ScreenReader &reader, const QString &title)
+{
+    QList<ScreenReader::ReadObject> frames;
+    const testing::AssertionResult heard = person.waitUntil(
+        [&] {
+            frames = reader.readRole(QStringLiteral("frame"));
+            return frames.size() == 1 && frames.first().name == title;
+        },
+        QStringLiteral("the screen reader to hear the window titled \"%1\"").arg(title));
+    if (!heard)
+        return testing::AssertionFailure() << heard.message() << "\nit read " << described(frames).toStdString();
+    return heard;
+}
+
+// A person with a screen reader hears from the window's title where they
+// are, in either layout: the wyrle and the thread or place shown.
+TEST_P(HeardStatesRoad, TheWindowTitleTellsWhereThePersonIs)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-window-title"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
+    EXPECT_TRUE(readerHearsTheWindowTitled(person, screenReader, QStringLiteral("Personal — Reading list")));
+    ASSERT_TRUE(openPlace(person, QStringLiteral("Tasks")));
+    EXPECT_TRUE(readerHearsTheWindowTitled(person, screenReader, QStringLiteral("Personal — Tasks")));
+    ASSERT_TRUE(openTheOverview(person));
+    EXPECT_TRUE(readerHearsTheWindowTitled(person, screenReader, QStringLiteral("Personal — Overview")));
+    lookWithTheReader(app, QStringLiteral("overview"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// Signed out, the window is titled for the app, not for the thread the
+// person had open.
+TEST_P(HeardStatesRoad, TheSignedOutWindowIsTitledForTheApp)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-signed-out-title"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
+    ASSERT_TRUE(signOut(person));
+    ASSERT_TRUE(screenReader.start());
+
+    EXPECT_TRUE(readerHearsTheWindowTitled(person, screenReader, QStringLiteral("Quorell")));
+    lookWithTheReader(app, QStringLiteral("signed-out"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// While the agent works on a reply, a screen reader hears the turn busy, and
+// no longer once the reply is written.
+TEST_P(HeardStatesRoad, APersonHearsARunningTurnBusy)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-busy-turn"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
+    app.agentPieces().hold();
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("What should I read first?")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Stop"), 10s));
+    QList<ScreenReader::ReadObject> busy;
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            busy = screenReader.readInState(QStringLiteral("busy"));
+            return std::any_of(busy.cbegin(), busy.cend(),
+                [](const ScreenReader::ReadObject &object) { return object.role == QLatin1String("panel"); });
+        },
+        QStringLiteral("the screen reader to hear the running turn busy")))
+        << "it read " << described(busy).toStdString();
+    lookWithTheReader(app, QStringLiteral("turn-running"));
+
+    app.agentPieces().open();
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Stop")); },
+        QStringLiteral("the reply written"), 20s));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            busy = screenReader.readInState(QStringLiteral("busy"));
+            return busy.isEmpty();
+        },
+        QStringLiteral("the screen reader to hear nothing busy")))
+        << "it read " << described(busy).toStdString();
+    lookWithTheReader(app, QStringLiteral("turn-done"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// In the composer a screen reader hears one thing focused, the message
+// field, and that field once: its placeholder is no second "Message".
+TEST_P(HeardStatesRoad, TheComposerIsHeardAsOneFocusedField)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-composer"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    QList<ScreenReader::ReadObject> focused;
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            focused = screenReader.readInState(QStringLiteral("focused"));
+            return focused.size() == 1 && focused.first().role == QLatin1String("text")
+                && focused.first().name == QLatin1String("Message");
+        },
+        QStringLiteral("the screen reader to hear the message field alone focused")))
+        << "it read " << described(focused).toStdString();
+    const QList<ScreenReader::ReadObject> named = screenReader.readNamed(QStringLiteral("Message"));
+    EXPECT_EQ(named.size(), 1) << "it read " << described(named).toStdString();
+    lookWithTheReader(app, QStringLiteral("composer-focused"));
     ASSERT_TRUE(screenReader.stop());
 }
 

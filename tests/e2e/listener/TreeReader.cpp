@@ -110,6 +110,8 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
     const QString role = question.value(QStringLiteral("role")).toString();
     const bool byName = question.contains(QStringLiteral("name"));
     const bool byRole = question.contains(QStringLiteral("role"));
+    const QString state = question.value(QStringLiteral("state")).toString();
+    const bool byState = question.contains(QStringLiteral("state"));
 
     struct Found
     {
@@ -140,7 +142,8 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
             const bool showing = depth < 2 || nodeStates.contains(QStringLiteral("showing"));
             if (!showing)
                 continue;
-            if (depth >= 2 && (!byName || nodeName == name) && (!byRole || nodeRole == role) && (byName || byRole)) {
+            if (depth >= 2 && (!byName || nodeName == name) && (!byRole || nodeRole == role)
+                && (!byState || nodeStates.contains(state)) && (byName || byRole || byState)) {
                 QDBusPendingCall description = askProperty(m_bus, level[i], QStringLiteral("Description"));
                 found.append({.place = level[i].place,
                     .object = {{QStringLiteral("role"), nodeRole}, {QStringLiteral("name"), nodeName},
