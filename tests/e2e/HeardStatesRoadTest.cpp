@@ -360,6 +360,38 @@ TEST_P(HeardStatesRoad, TheComposerIsHeardAsOneFocusedField)
     ASSERT_TRUE(screenReader.stop());
 }
 
+// A Settings page read by a screen reader that trusts each object's own
+// state holds nothing showing inside a closed popup or a hidden part.
+TEST_P(HeardStatesRoad, ASettingsPageReadsNothingShownInsideAHiddenPart)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-settings-hidden"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    for (const QString &tab : {QStringLiteral("Appearance"), QStringLiteral("Notifications")}) {
+        ASSERT_TRUE(openSettingsTab(person, tab));
+        QList<ScreenReader::ReadObject> read;
+        EXPECT_TRUE(person.waitUntil(
+            [&] {
+                read = screenReader.readShownUnderHidden();
+                return read.isEmpty();
+            },
+            QStringLiteral("the screen reader to read nothing shown inside a hidden part")))
+            << tab.toStdString() << " read " << described(read).toStdString();
+    }
+    // Opened, a popup's rows read as they show.
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Appearance")));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("appearance.appearance")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Dark"), QStringLiteral("list item"),
+        one([](const ScreenReader::ReadObject &row) { return row.has(QStringLiteral("showing")); }),
+        QStringLiteral("the open popup's Dark")));
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(screenReader.stop());
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HeardStatesRoad, roadWindowSizes(), windowSizeName);
 
 } // namespace

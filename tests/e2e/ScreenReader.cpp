@@ -162,6 +162,11 @@ QList<ScreenReader::ReadObject> ScreenReader::readInState(const QString &state)
     return read({{QStringLiteral("state"), state}});
 }
 
+QList<ScreenReader::ReadObject> ScreenReader::readShownUnderHidden()
+{
+    return read({{QStringLiteral("shownUnderHidden"), true}});
+}
+
 QList<ScreenReader::ReadObject> ScreenReader::read(const QJsonObject &question)
 {
     m_read.reset();

@@ -89,6 +89,10 @@ public:
     QList<ReadObject> readNamed(const QString &name);
     QList<ReadObject> readRole(const QString &role);
     QList<ReadObject> readInState(const QString &state);
+    // The objects that claim to be showing inside one that is not, the
+    // whole tree walked: what a reader trusting each object's own state
+    // reads of a closed popup or a hidden part.
+    QList<ReadObject> readShownUnderHidden();
 
 private:
     QList<ReadObject> read(const QJsonObject &question);
