@@ -4,8 +4,12 @@
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ScreenReader.h"
 #include "tests/e2e/ShownWidgets.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Gate.h"
+#include "tools/fakebackend/Reply.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
 
 #include <gtest/gtest.h>
@@ -389,6 +393,39 @@ TEST_P(HeardStatesRoad, ASettingsPageReadsNothingShownInsideAHiddenPart)
         one([](const ScreenReader::ReadObject &row) { return row.has(QStringLiteral("showing")); }),
         QStringLiteral("the open popup's Dark")));
     person.press(Qt::Key_Escape);
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// While the activity loads, a screen reader hears its page busy, by name,
+// and no longer once it has come.
+TEST_P(HeardStatesRoad, APersonHearsTheActivityLoadingBusy)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-activity-loading"));
+    // The workspace asks for the activity as it opens: it waits from then.
+    const std::shared_ptr<fake::Gate> held = app.backend().on("GET", "/api/v1/activity").hold();
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(person.waitUntil([&] { return held->hasArrived(); }, QStringLiteral("the activity asked for")));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(person.click(QStringLiteral("Activity")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Loading activity"), QStringLiteral("panel"),
+        each([](const ScreenReader::ReadObject &page) { return page.has(QStringLiteral("busy")); }),
+        QStringLiteral("the activity loading busy")));
+    lookWithTheReader(app, QStringLiteral("activity-loading"));
+
+    held->release(fake::Reply::json(QJsonObject{}));
+    QList<ScreenReader::ReadObject> busy;
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            busy = screenReader.readInState(QStringLiteral("busy"));
+            return busy.isEmpty();
+        },
+        QStringLiteral("the screen reader to hear nothing busy")))
+        << "it read " << described(busy).toStdString();
+    lookWithTheReader(app, QStringLiteral("activity-loaded"));
     ASSERT_TRUE(screenReader.stop());
 }
 
