@@ -80,6 +80,21 @@ testing::AssertionResult readerHears(Person &person, ScreenReader &reader, const
     return heard;
 }
 
+// Waits until the screen reader hears nothing in the state ("busy").
+testing::AssertionResult readerHearsNothing(Person &person, ScreenReader &reader, const QString &state)
+{
+    QList<ScreenReader::ReadObject> read;
+    const testing::AssertionResult heard = person.waitUntil(
+        [&] {
+            read = reader.readInState(state);
+            return read.isEmpty();
+        },
+        QStringLiteral("the screen reader to hear nothing ") + state);
+    if (!heard)
+        return testing::AssertionFailure() << heard.message() << "\nit read " << described(read).toStdString();
+    return heard;
+}
+
 Reads describedAs(const QString &part)
 {
     return each([part](const ScreenReader::ReadObject &object) { return object.description.contains(part); });
@@ -325,13 +340,7 @@ TEST_P(HeardStatesRoad, APersonHearsARunningTurnBusy)
     app.agentPieces().open();
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Stop")); },
         QStringLiteral("the reply written"), 20s));
-    EXPECT_TRUE(person.waitUntil(
-        [&] {
-            busy = screenReader.readInState(QStringLiteral("busy"));
-            return busy.isEmpty();
-        },
-        QStringLiteral("the screen reader to hear nothing busy")))
-        << "it read " << described(busy).toStdString();
+    EXPECT_TRUE(readerHearsNothing(person, screenReader, QStringLiteral("busy")));
     lookWithTheReader(app, QStringLiteral("turn-done"));
     ASSERT_TRUE(screenReader.stop());
 }
@@ -417,14 +426,7 @@ TEST_P(HeardStatesRoad, APersonHearsTheActivityLoadingBusy)
     lookWithTheReader(app, QStringLiteral("activity-loading"));
 
     held->release(fake::Reply::json(QJsonObject{}));
-    QList<ScreenReader::ReadObject> busy;
-    EXPECT_TRUE(person.waitUntil(
-        [&] {
-            busy = screenReader.readInState(QStringLiteral("busy"));
-            return busy.isEmpty();
-        },
-        QStringLiteral("the screen reader to hear nothing busy")))
-        << "it read " << described(busy).toStdString();
+    EXPECT_TRUE(readerHearsNothing(person, screenReader, QStringLiteral("busy")));
     lookWithTheReader(app, QStringLiteral("activity-loaded"));
     ASSERT_TRUE(screenReader.stop());
 }

@@ -349,7 +349,7 @@ TEST_F(AssetLibraryTableTest, EachRowInViewLeadsWithItsOwnThumbnail)
     grabAndSave(*table, u"asset-table-thumbnails"_qs);
 }
 
-TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARow)
+TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARowAndLeavesNoCellFocused)
 {
     ASSERT_TRUE(loadWith(gridTestAssets(3, 1)));
     table->setSections(AssetLibraryListing::of(*model).sections());
@@ -376,24 +376,9 @@ TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARow)
     table->setFocus(Qt::TabFocusReason);
     QTest::keyClick(window.windowHandle(), Qt::Key_Down);
     EXPECT_TRUE(model->selectedAssetId().has_value());
-}
 
-// A screen reader hears a cell of the table focused only while the table
-// has the focus; the keyboard comes back to the row it left.
-TEST_F(AssetLibraryTableTest, OnlyTheFocusedTableTellsAFocusedCell)
-{
-    ASSERT_TRUE(loadWith(gridTestAssets(3, 1)));
-    table->setSections(AssetLibraryListing::of(*model).sections());
-    QWidget window;
-    // The fixture owns the table: it leaves the window before the window goes.
-    const auto giveBack = qScopeGuard([this] { table->setParent(nullptr); });
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(table.get());
-    auto *after = new QPushButton(u"After"_qs, &window);
-    layout->addWidget(after);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::setActiveWindow(&window);
+    // A screen reader hears a cell focused only while the table has the
+    // focus; the keyboard comes back to the row it left.
     const auto focusedCells = [this] {
         QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(table.get())->tableInterface();
         QList<int> rows;
@@ -405,9 +390,6 @@ TEST_F(AssetLibraryTableTest, OnlyTheFocusedTableTellsAFocusedCell)
         }
         return rows;
     };
-
-    table->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(window.windowHandle(), Qt::Key_Down);
     const int row = table->currentIndex().row();
     EXPECT_EQ(focusedCells(), QList<int>{row});
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
