@@ -5,6 +5,7 @@
 #include <QtGui/QKeySequence>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QStyle>
@@ -58,8 +59,8 @@ testing::AssertionResult openSettingsTab(Person &person, const QString &title)
     // front, which a compositor may grant after it shows.
     if (auto shown = person.waitUntil(
             [] {
-                const QWidget *settings = shownSettingsWindow();
-                return settings && settings->isActiveWindow();
+                QWidget *settings = shownSettingsWindow();
+                return settings && QApplication::activeWindow() == settings;
             },
             QStringLiteral("the Settings window in front"));
         !shown)
