@@ -5,6 +5,7 @@
 #include "app/delegate/AppDelegate.h"
 #include "app/delegate/QuitCoordinator.h"
 #include "ui/design/AppIcon.h"
+#include "ui/design/ClosedComboPopups.h"
 #include "ui/focus/KeyboardOpenedMenus.h"
 
 #include <QtCore/QTimer>
@@ -16,6 +17,7 @@ namespace quorell {
 LaunchedApp::LaunchedApp(QGuiApplication &application, AppRoot::Platform platform, const QString &handOverSocket,
     const QString &link)
     : m_keyboardMenus(std::make_unique<KeyboardOpenedMenus>(application))
+    , m_closedComboPopups(std::make_unique<ClosedComboPopups>(application))
     , m_root(std::make_unique<AppRoot>(std::move(platform)))
 {
     AppRoot &root = *m_root;

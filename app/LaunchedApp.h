@@ -10,6 +10,7 @@ class QGuiApplication;
 
 namespace quorell {
 
+class ClosedComboPopups;
 class KeyboardOpenedMenus;
 class LaunchHandOver;
 
@@ -31,6 +32,7 @@ public:
 
 private:
     std::unique_ptr<KeyboardOpenedMenus> m_keyboardMenus;
+    std::unique_ptr<ClosedComboPopups> m_closedComboPopups;
     std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<LaunchHandOver> m_handOver;
 };

@@ -1,5 +1,7 @@
 #include "app/root/ContentView.h"
 
+#include "viewmodels/shell/WindowTitle.h"
+
 #include <QtWidgets/QVBoxLayout>
 
 #include <utility>
@@ -84,6 +86,9 @@ void ContentView::showScreen()
         m_showsMainContent = m_route && std::holds_alternative<AppRootRoute::MainContent>(m_route->value);
         m_screen->setObjectName(identity.name);
         m_layout->addWidget(m_screen);
+        // The main content's layouts title the window themselves.
+        if (!m_showsMainContent)
+            window()->setWindowTitle(appWindowTitle());
         m_identity = std::move(identity);
         return;
     }

@@ -1,5 +1,7 @@
 #include "app/root/RootView.h"
 
+#include "viewmodels/shell/WindowTitle.h"
+
 #include <QtWidgets/QVBoxLayout>
 
 #include <utility>
@@ -74,6 +76,8 @@ void RootView::showRoute()
             m_signedOut = m_dependencies.makeSignedOut(this);
             m_signedOut->setObjectName(QStringLiteral("SignedOutView"));
             m_layout->addWidget(m_signedOut);
+            // No layout names a place any more.
+            window()->setWindowTitle(appWindowTitle());
         }
         return;
     }

@@ -4,7 +4,12 @@
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ScreenReader.h"
 #include "tests/e2e/ShownWidgets.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Gate.h"
+#include "tools/fakebackend/Reply.h"
+#include "tools/fakebackend/demo/PieceGate.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
 
 #include <gtest/gtest.h>
@@ -70,6 +75,21 @@ testing::AssertionResult readerHears(Person &person, ScreenReader &reader, const
             return reads(read);
         },
         QStringLiteral("the screen reader to hear ") + what);
+    if (!heard)
+        return testing::AssertionFailure() << heard.message() << "\nit read " << described(read).toStdString();
+    return heard;
+}
+
+// Waits until the screen reader hears nothing in the state ("busy").
+testing::AssertionResult readerHearsNothing(Person &person, ScreenReader &reader, const QString &state)
+{
+    QList<ScreenReader::ReadObject> read;
+    const testing::AssertionResult heard = person.waitUntil(
+        [&] {
+            read = reader.readInState(state);
+            return read.isEmpty();
+        },
+        QStringLiteral("the screen reader to hear nothing ") + state);
     if (!heard)
         return testing::AssertionFailure() << heard.message() << "\nit read " << described(read).toStdString();
     return heard;
@@ -233,6 +253,181 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
         QStringLiteral("the screen reader to hear the Notifications tab selected")))
         << "the tabs read " << described(tabs).toStdString();
     lookWithTheReader(app, QStringLiteral("settings-tab"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// Waits until the screen reader reads the app's one window (a frame) by
+// that title.
+testing::AssertionResult readerHearsTheWindowTitled(Person &person, ScreenReader &reader, const QString &title)
+{
+    QList<ScreenReader::ReadObject> frames;
+    const testing::AssertionResult heard = person.waitUntil(
+        [&] {
+            frames = reader.readRole(QStringLiteral("frame"));
+            return frames.size() == 1 && frames.first().name == title;
+        },
+        QStringLiteral("the screen reader to hear the window titled \"%1\"").arg(title));
+    if (!heard)
+        return testing::AssertionFailure() << heard.message() << "\nit read " << described(frames).toStdString();
+    return heard;
+}
+
+// A person with a screen reader hears from the window's title where they
+// are, in either layout: the wyrle and the thread or place shown.
+TEST_P(HeardStatesRoad, TheWindowTitleTellsWhereThePersonIs)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-window-title"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
+    EXPECT_TRUE(readerHearsTheWindowTitled(person, screenReader, QStringLiteral("Personal — Reading list")));
+    ASSERT_TRUE(openPlace(person, QStringLiteral("Tasks")));
+    EXPECT_TRUE(readerHearsTheWindowTitled(person, screenReader, QStringLiteral("Personal — Tasks")));
+    ASSERT_TRUE(openTheOverview(person));
+    EXPECT_TRUE(readerHearsTheWindowTitled(person, screenReader, QStringLiteral("Personal — Overview")));
+    lookWithTheReader(app, QStringLiteral("overview"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// Signed out, the window is titled for the app, not for the thread the
+// person had open.
+TEST_P(HeardStatesRoad, TheSignedOutWindowIsTitledForTheApp)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-signed-out-title"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
+    ASSERT_TRUE(signOut(person));
+    ASSERT_TRUE(screenReader.start());
+
+    EXPECT_TRUE(readerHearsTheWindowTitled(person, screenReader, QStringLiteral("Quorell")));
+    lookWithTheReader(app, QStringLiteral("signed-out"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// While the agent works on a reply, a screen reader hears the turn busy, and
+// no longer once the reply is written.
+TEST_P(HeardStatesRoad, APersonHearsARunningTurnBusy)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-busy-turn"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
+    app.agentPieces().hold();
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("What should I read first?")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Stop"), 10s));
+    QList<ScreenReader::ReadObject> busy;
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            busy = screenReader.readInState(QStringLiteral("busy"));
+            return std::any_of(busy.cbegin(), busy.cend(),
+                [](const ScreenReader::ReadObject &object) { return object.role == QLatin1String("panel"); });
+        },
+        QStringLiteral("the screen reader to hear the running turn busy")))
+        << "it read " << described(busy).toStdString();
+    lookWithTheReader(app, QStringLiteral("turn-running"));
+
+    app.agentPieces().open();
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Stop")); },
+        QStringLiteral("the reply written"), 20s));
+    EXPECT_TRUE(readerHearsNothing(person, screenReader, QStringLiteral("busy")));
+    lookWithTheReader(app, QStringLiteral("turn-done"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// In the composer a screen reader hears one thing focused, the message
+// field, and that field once: its placeholder is no second "Message".
+TEST_P(HeardStatesRoad, TheComposerIsHeardAsOneFocusedField)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-composer"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    QList<ScreenReader::ReadObject> focused;
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            focused = screenReader.readInState(QStringLiteral("focused"));
+            return focused.size() == 1 && focused.first().role == QLatin1String("text")
+                && focused.first().name == QLatin1String("Message");
+        },
+        QStringLiteral("the screen reader to hear the message field alone focused")))
+        << "it read " << described(focused).toStdString();
+    const QList<ScreenReader::ReadObject> named = screenReader.readNamed(QStringLiteral("Message"));
+    EXPECT_EQ(named.size(), 1) << "it read " << described(named).toStdString();
+    lookWithTheReader(app, QStringLiteral("composer-focused"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A Settings page read by a screen reader that trusts each object's own
+// state holds nothing showing inside a closed popup or a hidden part.
+TEST_P(HeardStatesRoad, ASettingsPageReadsNothingShownInsideAHiddenPart)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-settings-hidden"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    for (const QString &tab : {QStringLiteral("Appearance"), QStringLiteral("Notifications")}) {
+        ASSERT_TRUE(openSettingsTab(person, tab));
+        QList<ScreenReader::ReadObject> read;
+        EXPECT_TRUE(person.waitUntil(
+            [&] {
+                read = screenReader.readShownUnderHidden();
+                return read.isEmpty();
+            },
+            QStringLiteral("the screen reader to read nothing shown inside a hidden part")))
+            << tab.toStdString() << " read " << described(read).toStdString();
+    }
+    // Opened, a popup's rows read as they show.
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Appearance")));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("appearance.appearance")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Dark"), QStringLiteral("list item"),
+        one([](const ScreenReader::ReadObject &row) { return row.has(QStringLiteral("showing")); }),
+        QStringLiteral("the open popup's Dark")));
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// While the activity loads, a screen reader hears its page busy, by name,
+// and no longer once it has come.
+TEST_P(HeardStatesRoad, APersonHearsTheActivityLoadingBusy)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-activity-loading"));
+    // The workspace asks for the activity as it opens: it waits from then.
+    const std::shared_ptr<fake::Gate> held = app.backend().on("GET", "/api/v1/activity").hold();
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(person.waitUntil([&] { return held->hasArrived(); }, QStringLiteral("the activity asked for")));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(person.click(QStringLiteral("Activity")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Loading activity"), QStringLiteral("panel"),
+        each([](const ScreenReader::ReadObject &page) { return page.has(QStringLiteral("busy")); }),
+        QStringLiteral("the activity loading busy")));
+    lookWithTheReader(app, QStringLiteral("activity-loading"));
+
+    held->release(fake::Reply::json(QJsonObject{}));
+    EXPECT_TRUE(readerHearsNothing(person, screenReader, QStringLiteral("busy")));
+    lookWithTheReader(app, QStringLiteral("activity-loaded"));
     ASSERT_TRUE(screenReader.stop());
 }
 

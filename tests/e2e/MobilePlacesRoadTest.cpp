@@ -62,8 +62,8 @@ TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePlacesAndTheSettingsFromTheNarro
     person.resizeWindow(mobilePlacesNarrow);
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenWithText(QStringLiteral("On me")).isEmpty(); },
         QStringLiteral("the narrow layout's tab bar")));
-    // The title names no place of the desktop layout that went.
-    EXPECT_EQ(person.window().windowTitle(), QStringLiteral("Quorell"));
+    // The title names what the narrow layout shows.
+    EXPECT_EQ(person.window().windowTitle(), QStringLiteral("Personal — Overview"));
     const QString planning = QStringLiteral("Weekly planning");
     ASSERT_TRUE(waitForMobileOverviewRow(person, planning));
     person.look(QStringLiteral("narrow-overview"));

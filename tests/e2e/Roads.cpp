@@ -204,4 +204,33 @@ testing::AssertionResult askThenLookElsewhere(AppUnderTest &app, const QString &
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult signOut(Person &person)
+{
+    if (auto opened = openSettingsTab(person, QStringLiteral("Account")); !opened)
+        return opened;
+    if (auto clicked = person.click(person.waitToSee(QStringLiteral("Sign Out"))); !clicked)
+        return clicked;
+    QWidget *confirmation = nullptr;
+    if (auto asked = person.waitUntil([&] {
+            confirmation = shownNamed<QWidget>(QStringLiteral("account-sign-out-confirmation"));
+            return confirmation != nullptr;
+        }, QStringLiteral("the question before signing out"));
+        !asked)
+        return asked;
+    person.look(QStringLiteral("sign-out-asked"));
+    const QList<QWidget *> confirm = person.seenWithTextInside(*confirmation, QStringLiteral("Sign Out"));
+    if (confirm.size() != 1)
+        return testing::AssertionFailure() << "the question has " << confirm.size() << " Sign Out buttons";
+    if (auto clicked = person.click(confirm.first()); !clicked)
+        return clicked;
+    if (!person.waitToSee(QStringLiteral("Continue with Email"), 10s))
+        return testing::AssertionFailure() << "the signed-out screen did not show";
+    // Settings stay open, asking for a sign-in, in front of the sign-in screen.
+    person.look(QStringLiteral("signed-out-settings"));
+    if (auto clicked = person.click(QStringLiteral("Sign in to change settings")); !clicked)
+        return clicked;
+    person.press(Qt::Key_Escape);
+    return person.waitUntil([] { return shownSettingsWindow() == nullptr; }, QStringLiteral("Settings closed"));
+}
+
 } // namespace quorell::e2e

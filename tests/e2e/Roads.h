@@ -48,6 +48,10 @@ testing::AssertionResult enterDemoUsersSignIn(Person &person);
 // The same, then waits for the workspace to list the demo's threads and
 // looks at it ("workspace").
 testing::AssertionResult signInAsDemoUser(Person &person);
+// Settings → Account → Sign Out, confirmed, until the signed-out screen
+// shows; then Settings are closed. Looks at the question and at Settings
+// signed out ("sign-out-asked", "signed-out-settings").
+testing::AssertionResult signOut(Person &person);
 // From the demo user's Personal wyrle, switches to the shared Studio
 // through the wyrle switcher and waits to see it open.
 testing::AssertionResult switchToStudio(Person &person);

@@ -157,6 +157,16 @@ QList<ScreenReader::ReadObject> ScreenReader::readRole(const QString &role)
     return read({{QStringLiteral("role"), role}});
 }
 
+QList<ScreenReader::ReadObject> ScreenReader::readInState(const QString &state)
+{
+    return read({{QStringLiteral("state"), state}});
+}
+
+QList<ScreenReader::ReadObject> ScreenReader::readShownUnderHidden()
+{
+    return read({{QStringLiteral("shownUnderHidden"), true}});
+}
+
 QList<ScreenReader::ReadObject> ScreenReader::read(const QJsonObject &question)
 {
     m_read.reset();

@@ -83,11 +83,16 @@ public:
     const QList<HeardAnnouncement> &announcements();
 
     // Reads the shown objects of the app's tree named so (or of the role, or
-    // both), in the tree's order, as a screen reader walks it from its
+    // both, or in the state), in the tree's order, as a screen reader walks it from its
     // desktop. The app runs meanwhile: it answers the reader on its own
     // event loop. Empty, with a failure, when no answer comes.
     QList<ReadObject> readNamed(const QString &name);
     QList<ReadObject> readRole(const QString &role);
+    QList<ReadObject> readInState(const QString &state);
+    // The objects that claim to be showing inside one that is not, the
+    // whole tree walked: what a reader trusting each object's own state
+    // reads of a closed popup or a hidden part.
+    QList<ReadObject> readShownUnderHidden();
 
 private:
     QList<ReadObject> read(const QJsonObject &question);

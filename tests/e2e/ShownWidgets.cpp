@@ -5,6 +5,7 @@
 #include <QtGui/QKeySequence>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QStyle>
@@ -54,7 +55,14 @@ QRect checkBoxIndicator(const QCheckBox &box)
 testing::AssertionResult openSettingsTab(Person &person, const QString &title)
 {
     person.press(QKeySequence(QStringLiteral("Ctrl+,")));
-    if (auto shown = person.waitUntil([] { return shownSettingsWindow() != nullptr; }, QStringLiteral("the Settings window"));
+    // In front: the window makes its panes again as it first comes to the
+    // front, which a compositor may grant after it shows.
+    if (auto shown = person.waitUntil(
+            [] {
+                QWidget *settings = shownSettingsWindow();
+                return settings && QApplication::activeWindow() == settings;
+            },
+            QStringLiteral("the Settings window in front"));
         !shown)
         return shown;
     // Opened while the session is still being restored, the window shows

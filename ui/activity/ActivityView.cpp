@@ -7,6 +7,7 @@
 #include "ui/activity/ActivityRows.h"
 #include "ui/activity/ActivitySectionView.h"
 #include "ui/cards/KeyQuestionAnswerSheet.h"
+#include "ui/design/AccessibleBusy.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
@@ -32,10 +33,12 @@ QWidget *activityViewLoading()
 {
     auto *loading = new QWidget;
     loading->setObjectName(QStringLiteral("activityLoading"));
+    // The page at work until the activity comes, named for what it awaits.
+    setAccessibleBusy(*loading, QAccessible::Grouping, true);
+    loading->setAccessibleName(QStringLiteral("Loading activity"));
     auto *column = new QVBoxLayout(loading);
     column->setContentsMargins(24, 32, 24, 24);
     auto *spinner = new SmallSpinner(loading);
-    spinner->setAccessibleName(QStringLiteral("Loading"));
     column->addWidget(spinner, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return loading;

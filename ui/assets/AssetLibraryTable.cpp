@@ -316,6 +316,22 @@ QModelIndex AssetLibraryTable::moveCursor(CursorAction action, Qt::KeyboardModif
     return currentIndex();
 }
 
+void AssetLibraryTable::focusInEvent(QFocusEvent *event)
+{
+    // Before Qt's own, which would start the keyboard on the first row.
+    if (m_keptCurrent.isValid() && !currentIndex().isValid())
+        selectionModel()->setCurrentIndex(m_keptCurrent, QItemSelectionModel::NoUpdate);
+    m_keptCurrent = QPersistentModelIndex();
+    QTableView::focusInEvent(event);
+}
+
+void AssetLibraryTable::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    m_keptCurrent = currentIndex();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 void AssetLibraryTable::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

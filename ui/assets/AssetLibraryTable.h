@@ -4,6 +4,7 @@
 #include "viewmodels/assets/AssetLibraryListing.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QPersistentModelIndex>
 #include <QtWidgets/QTableView>
 
 #include <optional>
@@ -43,6 +44,8 @@ Q_SIGNALS:
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
@@ -63,6 +66,10 @@ private:
     bool m_showing = false;
     // The viewport width the columns were last fitted to.
     std::optional<int> m_fittedWidth;
+    // The keyboard's cell while the focus is elsewhere: Qt tells a screen
+    // reader the current cell is focused whether the table has the focus
+    // or not, so the table holds none meanwhile.
+    QPersistentModelIndex m_keptCurrent;
 };
 
 } // namespace quorell

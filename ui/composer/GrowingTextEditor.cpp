@@ -2,6 +2,7 @@
 
 #include "ui/composer/ChatTextView.h"
 #include "ui/composer/GrowingTextHeight.h"
+#include "ui/design/AccessibleFocusProxy.h"
 #include "ui/design/Typography.h"
 
 #include <QtCore/QPointer>
@@ -23,6 +24,9 @@ GrowingTextEditor::GrowingTextEditor(Clock &holdClock, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    // The field alone is heard focused, not its frame or viewport besides.
+    readFocusOnlyOnTheProxy(*this);
+    readFocusOnlyOnTheProxy(*m_view->viewport());
     connect(m_view, &ChatTextView::chatTextEdited, this, &GrowingTextEditor::textEdited);
     connect(m_view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
         &GrowingTextEditor::fitHeight);

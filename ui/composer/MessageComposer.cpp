@@ -14,6 +14,7 @@
 #include "ui/composer/HandoffFailureLine.h"
 #include "ui/composer/PasteboardImages.h"
 #include "ui/composer/PendingAttachmentsStrip.h"
+#include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/Panel.h"
 #include "ui/design/StonePalette.h"
@@ -145,6 +146,8 @@ MessageComposer::MessageComposer(Dependencies dependencies, QWidget *parent)
     // Level with the field's first line.
     m_placeholder->setContentsMargins(4, 6, 0, 0);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The field is named already: its placeholder is no second label.
+    hideFromAccessibility(*m_placeholder);
     m_listeningRow->setVisible(false);
     m_strip->setVisible(false);
 

@@ -10,11 +10,14 @@ namespace {
 
 constexpr char hiddenProperty[] = "quorellAccessibilityHidden";
 
+// Skipped whole: no child of it is listed, so no text inside claims to
+// show under a parent that does not; its role is a plain container's, as
+// a stock reader expects of any object it comes across.
 class HiddenAccessible final : public QAccessibleWidget
 {
 public:
     explicit HiddenAccessible(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::NoRole)
+        : QAccessibleWidget(widget, QAccessible::Client)
     {
     }
 
@@ -24,6 +27,11 @@ public:
         hidden.invisible = true;
         return hidden;
     }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 };
 
 QAccessibleInterface *hiddenAccessible(const QString &, QObject *object)

@@ -101,6 +101,8 @@ ConversationBar::ConversationBar(MobileWyrleChatBarModel &model, Actions actions
 void ConversationBar::showTitle()
 {
     const QString title = m_model.title();
+    // The conversation's page is titled as its bar.
+    setWindowTitle(title);
     if (m_switcherTitle) {
         m_switcherTitle->setText(title);
         m_switcherTitle->setAccessibleName(title);

@@ -110,6 +110,8 @@ void MobileActivityRootView::syncStack()
     const bool atRoot = m_pushed.isEmpty();
     m_back->setVisible(!atRoot);
     m_title->setText(atRoot ? MobileActivityRootModel::navigationTitle() : m_pushed.last()->windowTitle());
+    // The window's title while the tab shows (MobileRootView titles it).
+    setWindowTitle(m_title->text());
 }
 
 } // namespace quorell

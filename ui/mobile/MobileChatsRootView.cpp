@@ -16,6 +16,7 @@
 #include "ui/sidebar/WyrleSwitcherList.h"
 #include "viewmodels/mobile/MobileChatsSwitcherModel.h"
 #include "viewmodels/mobilechats/MobileChatsNavigation.h"
+#include "viewmodels/shell/WindowTitle.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
@@ -294,6 +295,8 @@ void MobileChatsRootView::syncStack()
         QWidget *page = destination(pages[index]);
         m_stack->addWidget(page);
         m_pages.append(page);
+        // A page titled later (a thread named) retitles the header and window.
+        connect(page, &QWidget::windowTitleChanged, this, &MobileChatsRootView::syncHeader);
         m_pageIdentities.append(pages[index].identity());
     }
     m_stack->setCurrentWidget(m_pages.isEmpty() ? m_root : m_pages.last());
@@ -309,6 +312,11 @@ void MobileChatsRootView::syncHeader()
     m_back->defaultAction()->setEnabled(m_model->canGoBack());
     m_pageTitle->setVisible(!atRoot);
     m_pageTitle->setText(atRoot ? QString() : m_pages.last()->windowTitle());
+    // What the window is titled while the tab shows (MobileRootView titles it).
+    const std::optional<Wyrle> wyrle = m_model->viewModel().selectedWyrle();
+    setWindowTitle(wyrle ? wyrleWindowTitle(wyrle->name,
+                               atRoot ? std::nullopt : std::optional(m_pages.last()->windowTitle()))
+                         : QString());
     m_switcherButton->setVisible(atRoot);
     m_newThread->setVisible(atRoot);
     m_wyrleSettings->setVisible(atRoot && m_model->showsWyrleSettingsButton());

@@ -40,6 +40,8 @@ MobileOnMeView::MobileOnMeView(Dependencies dependencies, QWidget *parent)
     , m_alert(std::make_unique<PresentedDialog>())
 {
     setObjectName(QStringLiteral("MobileOnMeView"));
+    // The window's title while the tab shows (MobileRootView titles it).
+    setWindowTitle(MobileOnMeModel::navigationTitle());
     // The inline title: one headline line over the page.
     auto *title = new QLabel(MobileOnMeModel::navigationTitle(), this);
     title->setObjectName(QStringLiteral("mobile-on-me-title"));

@@ -4,6 +4,7 @@
 #include "ui/mobile/MobileChatsRootView.h"
 #include "ui/mobile/MobileOnMeView.h"
 #include "ui/mobile/StoneTabBar.h"
+#include "viewmodels/shell/WindowTitle.h"
 
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -16,7 +17,10 @@ MobileRootView::MobileRootView(MobileRootModel::Dependencies dependencies, const
     : QWidget(parent)
     , m_model(new MobileRootModel(std::move(dependencies), this))
     , m_pages(new QStackedWidget(this))
-    , m_showingRelay(*this, {.shown = [this] { m_model->shown(); }})
+    , m_showingRelay(*this, {.shown = [this] {
+        titleWindow();
+        m_model->shown();
+    }})
 {
     setObjectName(QStringLiteral("MobileRootView"));
     auto *column = new QVBoxLayout(this);
@@ -26,6 +30,8 @@ MobileRootView::MobileRootView(MobileRootModel::Dependencies dependencies, const
     m_pages->addWidget(roots.chats(m_pages));
     m_pages->addWidget(roots.activity(m_pages));
     m_pages->addWidget(roots.onMe(m_pages));
+    for (int tab = 0; tab < m_pages->count(); ++tab)
+        connect(m_pages->widget(tab), &QWidget::windowTitleChanged, this, &MobileRootView::titleWindow);
     column->addWidget(m_pages, 1);
     MobileRootModel &model = *m_model;
     m_tabBar = new StoneTabBar({.get = [&model] { return model.selectedTab(); },
@@ -60,6 +66,15 @@ void MobileRootView::showSelectedTab()
 {
     m_pages->setCurrentIndex(static_cast<int>(m_model->selectedTab()));
     m_tabBar->selectionChanged();
+    titleWindow();
+}
+
+void MobileRootView::titleWindow()
+{
+    if (!isVisible())
+        return;
+    const QString title = m_pages->currentWidget()->windowTitle();
+    window()->setWindowTitle(title.isEmpty() ? appWindowTitle() : title);
 }
 
 void MobileRootView::handOutInputs()

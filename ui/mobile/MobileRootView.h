@@ -51,6 +51,8 @@ public:
 private:
     void showSelectedTab();
     void handOutInputs();
+    // Titles the window as the selected tab's root is titled, while shown.
+    void titleWindow();
 
     MobileRootModel *m_model;
     QStackedWidget *m_pages;

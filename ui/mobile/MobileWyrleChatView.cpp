@@ -24,6 +24,8 @@ MobileWyrleChatView::MobileWyrleChatView(MobileWyrleChatBarModel *barModel, Conv
     if (m_barModel) {
         m_barModel->setParent(this);
         m_bar = new ConversationBar(*m_barModel, std::move(actions), this);
+        setWindowTitle(m_bar->windowTitle());
+        connect(m_bar, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
         column->addWidget(m_bar);
     }
 }

@@ -17,6 +17,7 @@
 #include "viewmodels/shell/ShellCommandActions.h"
 #include "viewmodels/shell/ShellContentModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
+#include "viewmodels/shell/WindowTitle.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
@@ -177,7 +178,7 @@ DesktopLayout::~DesktopLayout()
     // Gone from its window, which the narrow layout or the signed-out
     // screen takes over: the title no longer names a place of it.
     if (m_shown)
-        window()->setWindowTitle(DesktopLayoutModel::appWindowTitle());
+        window()->setWindowTitle(appWindowTitle());
     if (m_failureAlert) {
         m_failureAlert->disconnect(this);
         delete m_failureAlert;
@@ -259,7 +260,7 @@ void DesktopLayout::hideEvent(QHideEvent *event)
     if (event->spontaneous() || !m_shown)
         return;
     m_shown = false;
-    window()->setWindowTitle(DesktopLayoutModel::appWindowTitle());
+    window()->setWindowTitle(appWindowTitle());
     m_deps.model.layoutHidden();
 }
 

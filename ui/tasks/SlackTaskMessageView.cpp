@@ -1,5 +1,6 @@
 #include "ui/tasks/SlackTaskMessageView.h"
 
+#include "ui/design/AccessibleBusy.h"
 #include "ui/design/AccessibleHeading.h"
 #include "ui/design/Panel.h"
 #include "ui/design/PlainTextButton.h"
@@ -72,11 +73,13 @@ SlackTaskMessageView::SlackTaskMessageView(QString taskId, SlackTaskMessageModel
     failureLayout->addWidget(failure, 1);
     failureLayout->addWidget(slackMessageRetryButton(QStringLiteral("slack-task-message-failure-retry"), *m_model, m_failureRow));
 
+    // While the message is read: at work, named for what it reads.
     auto *reading = new QWidget(this);
+    setAccessibleBusy(*reading, QAccessible::Grouping, true);
+    reading->setAccessibleName(QStringLiteral("Reading the message from Slack"));
     auto *readingLayout = new QHBoxLayout(reading);
     readingLayout->setContentsMargins(0, 0, 0, 0);
     m_spinner = new SmallSpinner(reading);
-    m_spinner->setAccessibleName(QStringLiteral("Reading the message from Slack"));
     readingLayout->addWidget(m_spinner);
     readingLayout->addStretch();
 

@@ -6,6 +6,7 @@
 #include "ui/design/MenuIndicator.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/PrimaryButton.h"
+#include "ui/design/RadioToolButton.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
@@ -202,6 +203,8 @@ QWidget *TasksHeader::makeLayoutSwitch()
     row->setSpacing(2);
     for (const TasksViewLayout layout : tasksHeaderLayouts) {
         auto *button = new QToolButton(m_layoutSwitch);
+        // One of two, read as such before its first text makes its interface.
+        readAsRadioButton(*button);
         const QString title = layoutTitle(layout);
         button->setObjectName(QStringLiteral("tasks-layout-") + title.toLower());
         button->setText(title);

@@ -2,7 +2,9 @@
 #include "ui/timeline/TurnStatusLineLive.h"
 
 #include "models/timeline/TurnStatusLineViewModel.h"
+#include "models/turn/RunDisplayStatus.h"
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/AccessibleBusy.h"
 #include "ui/design/AccessibleName.h"
 #include "ui/design/TextLinkButton.h"
 #include "ui/design/Typography.h"
@@ -71,6 +73,8 @@ TurnStatusLineLive::TurnStatusLineLive(const Clock &clock, QWidget *parent)
     , m_stop(statusLineLink(QStringLiteral("Stop"), "status-line-stop", QStringLiteral("Stops this run"), this))
 {
     setObjectName(QStringLiteral("TurnStatusLineLive"));
+    // The turn's line groups its words and links, busy while the turn works.
+    setAccessibleBusy(*this, QAccessible::Grouping, false);
     m_main->setObjectName(QStringLiteral("status-line-text"));
 
     auto *column = new QVBoxLayout;
@@ -109,6 +113,7 @@ TurnStatusLineLive::TurnStatusLineLive(const Clock &clock, QWidget *parent)
 void TurnStatusLineLive::present(const TurnStatusLineViewModel &line, const TurnStatusLineTick &tick, Buttons buttons)
 {
     m_ring->setTurning(tick.signal);
+    setAccessibleBusy(*this, QAccessible::Grouping, isActive(line.displayStatus));
     const QString main = line.update.value_or(line.text);
     m_main->setText(main);
     inkWithStone(*m_main, line.displayStatus == RunDisplayStatus::failed ? StoneColor::error : StoneColor::text);

@@ -113,7 +113,10 @@ void TurnStatusLineView::startTicking()
 
 void TurnStatusLineView::announce(const QString &text)
 {
-    m_announcer.announce(text);
+    // A turn that stopped on an error is told over whatever is being read.
+    const bool stopped = m_line.displayStatus == RunDisplayStatus::failed
+        || m_line.displayStatus == RunDisplayStatus::agentUnreachable;
+    m_announcer.announce(text, stopped ? AnnouncementPriority::high : AnnouncementPriority::standard);
 }
 
 void TurnStatusLineView::run(const Action &action)

@@ -186,8 +186,9 @@ QCoro::Task<void> ActivityModel::runResend(QPointer<ActivityModel> model, std::s
     QMap<QString, QString> errors = model->m_providerRetryErrors;
     errors.insert(identity.threadId, *text);
     model->m_notifier.assign(model->m_providerRetryErrors, std::move(errors), Field::providerRetryErrors);
+    // The message was not sent: told over whatever is being read.
     if (ending == ResendEnding::couldNotCheck)
-        model->m_deps.announcer.announce(*text, AnnouncementPriority::low);
+        model->m_deps.announcer.announce(*text, AnnouncementPriority::high);
 }
 
 bool ActivityModel::arePreSendChecksMet(const RetryAttempt &attempt, bool checkSessionUser) const

@@ -326,7 +326,8 @@ void ChatRetry::failFreshnessCheck(const Attempt &attempt, const std::exception_
     if (isAccountCurrent(attempt) && isRetryStillCurrent(attempt.movedAt, attempt.identity) && !isScreenSending()
         && m_chat.composer().workspaceEventError() == attempt.errorAtStart) {
         m_chat.composer().setWorkspaceEventError(retryFreshnessFailedText());
-        announceForAccessibility(m_chat.services().announcer, retryFreshnessFailedText());
+        // The message was not sent: told over whatever is being read.
+        m_chat.services().announcer.announce(retryFreshnessFailedText(), AnnouncementPriority::high);
     }
     setResolving(false);
 }

@@ -96,8 +96,6 @@ public:
     std::optional<QString> pendingAssetToOpen() const;
     std::optional<AnalyticsEntryPoint> pendingAssetEntryPoint() const;
     QString windowTitle() const;
-    // The title where nothing of the layout is named: the app's name.
-    static QString appWindowTitle() { return QStringLiteral("Quorell"); }
     QString detailsHelpText() const;
     // Built afresh at each call; its closures do nothing once the model is gone.
     ShellCommandActions shellCommandActions();

@@ -9,6 +9,7 @@
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/shell/SidebarPlaceOpening.h"
 #include "viewmodels/shell/SurfaceReporting.h"
+#include "viewmodels/shell/WindowTitle.h"
 
 #include <QtCore/QPointer>
 
@@ -24,14 +25,14 @@ QString DesktopLayoutModel::windowTitle() const
     const std::optional<Wyrle> wyrle = selectedWyrle();
     if (!wyrle)
         return appWindowTitle();
-    QString section;
+    std::optional<QString> section;
     if (!person)
-        section = openPlaceTitle().value_or(QStringLiteral("Overview"));
+        section = openPlaceTitle();
     else if (person->kind == PersonPlace::Kind::settings)
         section = QStringLiteral("Settings");
     else
         section = QStringLiteral("Activity");
-    return wyrle->name + QStringLiteral(" — ") + section;
+    return wyrleWindowTitle(wyrle->name, section);
 }
 
 std::optional<QString> DesktopLayoutModel::openPlaceTitle() const

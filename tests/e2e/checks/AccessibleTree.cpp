@@ -28,13 +28,17 @@ QString heardOf(QAccessibleInterface &element)
 }
 
 // The element around the widget that does not list it among its children,
-// walking up to the window: where a screen reader stops finding it.
+// walking up to the window: where a screen reader stops finding it. None
+// where a part hidden from accessibility on purpose holds it: the row
+// around that part carries what it shows.
 QAccessibleInterface *hiderOf(const QWidget &widget)
 {
     QAccessibleInterface *element = accessibleOf(widget);
     const QObject *top = widget.window();
     for (int depth = 0; element && element->object() != top && depth < 64; ++depth) {
         QAccessibleInterface *parent = element->parent();
+        if (parent && parent->indexOfChild(element) < 0 && parent->state().invisible)
+            return nullptr;
         if (!parent || parent->indexOfChild(element) < 0)
             return parent ? parent : element;
         element = parent;

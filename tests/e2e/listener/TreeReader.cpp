@@ -34,6 +34,8 @@ struct Node
     QString path;
     // Child indexes from the desktop: the tree's order.
     QList<int> place;
+    // Some object above it is not showing.
+    bool underHidden = false;
 };
 
 QDBusPendingCall ask(QDBusConnection &bus, const Node &node, const QString &interface, const QString &method,
@@ -80,7 +82,8 @@ QList<Node> childrenOf(QDBusPendingCall &call, const Node &parent)
         array.endStructure();
         QList<int> place = parent.place;
         place.append(int(children.size()));
-        children.append({.service = service, .path = path.path(), .place = std::move(place)});
+        children.append({.service = service, .path = path.path(), .place = std::move(place),
+            .underHidden = parent.underHidden});
     }
     array.endArray();
     return children;
@@ -110,6 +113,9 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
     const QString role = question.value(QStringLiteral("role")).toString();
     const bool byName = question.contains(QStringLiteral("name"));
     const bool byRole = question.contains(QStringLiteral("role"));
+    const QString state = question.value(QStringLiteral("state")).toString();
+    const bool byState = question.contains(QStringLiteral("state"));
+    const bool shownUnderHidden = question.value(QStringLiteral("shownUnderHidden")).toBool();
 
     struct Found
     {
@@ -138,9 +144,12 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
             const QString nodeRole = textOf(roles[i]);
             // The desktop and the applications show nothing themselves.
             const bool showing = depth < 2 || nodeStates.contains(QStringLiteral("showing"));
-            if (!showing)
+            if (!showing && !shownUnderHidden)
                 continue;
-            if (depth >= 2 && (!byName || nodeName == name) && (!byRole || nodeRole == role) && (byName || byRole)) {
+            const bool asked = shownUnderHidden ? showing && level[i].underHidden
+                                                : (!byName || nodeName == name) && (!byRole || nodeRole == role)
+                    && (!byState || nodeStates.contains(state)) && (byName || byRole || byState);
+            if (depth >= 2 && asked) {
                 QDBusPendingCall description = askProperty(m_bus, level[i], QStringLiteral("Description"));
                 found.append({.place = level[i].place,
                     .object = {{QStringLiteral("role"), nodeRole}, {QStringLiteral("name"), nodeName},
@@ -148,6 +157,7 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
             }
             children.append(ask(m_bus, level[i], accessibleInterface, QStringLiteral("GetChildren")));
             walked.append(level[i]);
+            walked.last().underHidden = walked.last().underHidden || !showing;
         }
         QList<Node> next;
         for (qsizetype i = 0; i < walked.size(); ++i)

@@ -11,6 +11,11 @@ namespace quorell::e2e {
 // registry's desktop down through GetChildren, and answers a question
 //
 //   {"read":{"name":…,"role":…}}          either or both; both must match
+//   {"read":{"state":…}}                  the objects in that state ("busy")
+//   {"read":{"shownUnderHidden":true}}     the objects that claim to be showing
+//                                         inside one that is not: what a
+//                                         reader that trusts each object's
+//                                         own state reads of a closed part
 //
 // with the objects found, in the tree's order:
 //
@@ -19,8 +24,8 @@ namespace quorell::e2e {
 //
 // The role is the bridge's role name ("push button", "list item"), the
 // states the names of the bits GetState sets. A subtree that is not showing
-// is not walked: what a person cannot see is not read, and the walk stays
-// short.
+// is not walked (but for shownUnderHidden): what a person cannot see is
+// not read, and the walk stays short.
 class TreeReader
 {
 public:

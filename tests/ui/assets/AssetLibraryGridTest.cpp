@@ -17,6 +17,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
+#include <QtGui/QAccessible>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -348,7 +349,7 @@ TEST_F(AssetLibraryTableTest, EachRowInViewLeadsWithItsOwnThumbnail)
     grabAndSave(*table, u"asset-table-thumbnails"_qs);
 }
 
-TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARow)
+TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARowAndLeavesNoCellFocused)
 {
     ASSERT_TRUE(loadWith(gridTestAssets(3, 1)));
     table->setSections(AssetLibraryListing::of(*model).sections());
@@ -375,6 +376,29 @@ TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARow)
     table->setFocus(Qt::TabFocusReason);
     QTest::keyClick(window.windowHandle(), Qt::Key_Down);
     EXPECT_TRUE(model->selectedAssetId().has_value());
+
+    // A screen reader hears a cell focused only while the table has the
+    // focus; the keyboard comes back to the row it left.
+    const auto focusedCells = [this] {
+        QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(table.get())->tableInterface();
+        QList<int> rows;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                if (QAccessibleInterface *cell = cells->cellAt(row, column); cell && cell->state().focused)
+                    rows.append(row);
+            }
+        }
+        return rows;
+    };
+    const int row = table->currentIndex().row();
+    EXPECT_EQ(focusedCells(), QList<int>{row});
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(after->hasFocus());
+    EXPECT_TRUE(focusedCells().isEmpty()) << "the focus is on After";
+    QTest::keyClick(window.windowHandle(), Qt::Key_Backtab);
+    ASSERT_TRUE(table->hasFocus());
+    EXPECT_EQ(table->currentIndex().row(), row);
+    EXPECT_EQ(focusedCells(), QList<int>{row});
 }
 
 TEST_F(AssetLibraryTableTest, RowsWriteTheSelectionAndOpenButEmptySpaceDoesNothing)

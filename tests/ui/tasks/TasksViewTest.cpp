@@ -10,6 +10,7 @@
 #include "ui/tasks/TaskDetailSheet.h"
 #include "ui/tasks/TasksHeader.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -144,6 +145,13 @@ TEST_F(TasksViewTest, TheSwitchAndTheOptionsMenuChangeTheLayout)
     // A screen reader's Toggle chooses as a click does, and one stays chosen.
     auto &list = *child<QToolButton>(QStringLiteral("tasks-layout-list"));
     auto &board = *child<QToolButton>(QStringLiteral("tasks-layout-board"));
+    // One of two, read as a radio button, not as a box of its own to tick.
+    for (QToolButton *choice : {&list, &board}) {
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(choice);
+        EXPECT_EQ(read->role(), QAccessible::RadioButton) << choice->text().toStdString();
+        EXPECT_EQ(read->text(QAccessible::Name), choice->text());
+        EXPECT_EQ(read->state().checked, choice->isChecked()) << choice->text().toStdString();
+    }
     ASSERT_TRUE(test::doAccessibleAction(list, QAccessibleActionInterface::toggleAction()));
     EXPECT_EQ(shownContent()->objectName(), QStringLiteral("test-list"));
     EXPECT_TRUE(list.isChecked());

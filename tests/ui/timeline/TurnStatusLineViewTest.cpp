@@ -6,7 +6,9 @@
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/sidebar/StatusRing.h"
 #include "ui/timeline/LocalWaitIndicator.h"
+#include "ui/timeline/TurnStatusLineLive.h"
 
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
@@ -144,6 +146,53 @@ TEST_F(TurnStatusLineViewTest, AFailedLineShowsItsReasonInTheErrorColour)
     EXPECT_TRUE(shows("status-line-detail"));
     EXPECT_FALSE(shows("status-line-secondary"));
     test::grabAndSave(host, QStringLiteral("TurnStatusLineView-failed"));
+}
+
+// A turn that stops on an error is told at once, over other speech; one
+// that goes on is told in turn.
+TEST_F(TurnStatusLineViewTest, ATurnStoppedOnAnErrorIsToldAsAnAlert)
+{
+    const struct
+    {
+        const char *name;
+        RunDisplayStatus status;
+        AnnouncementPriority priority;
+    } cases[] = {
+        {"failed", RunDisplayStatus::failed, AnnouncementPriority::high},
+        {"agent unreachable", RunDisplayStatus::agentUnreachable, AnnouncementPriority::high},
+        {"waiting for approval", RunDisplayStatus::waitingForApproval, AnnouncementPriority::standard},
+        {"completed", RunDisplayStatus::completed, AnnouncementPriority::standard},
+    };
+    for (const auto &c : cases) {
+        place(runningLine());
+        const qsizetype before = announcer.announcements().size();
+        TurnStatusLineViewModel line = runningLine();
+        line.displayStatus = c.status;
+        line.text = QStringLiteral("Ada: ") + QLatin1String(c.name);
+        set(line);
+        ASSERT_EQ(announcer.announcements().size(), before + 1) << c.name;
+        EXPECT_EQ(announcer.announcements().last().priority, c.priority) << c.name;
+        delete view;
+    }
+}
+
+// The line reads busy to assistive technology while its turn works.
+TEST_F(TurnStatusLineViewTest, TheLineIsBusyWhileItsTurnWorks)
+{
+    place(runningLine());
+    const auto busy = [this] {
+        QAccessibleInterface *line = QAccessible::queryAccessibleInterface(view->findChild<TurnStatusLineLive *>());
+        return line && line->state().busy;
+    };
+    EXPECT_TRUE(busy());
+    TurnStatusLineViewModel line = runningLine();
+    line.displayStatus = RunDisplayStatus::waitingForApproval;
+    set(line);
+    EXPECT_FALSE(busy()) << "it waits for the person";
+    line.displayStatus = RunDisplayStatus::completed;
+    line.isTerminal = true;
+    set(line);
+    EXPECT_FALSE(busy());
 }
 
 TEST_F(TurnStatusLineViewTest, AnUpdateTakesTheMainLine)

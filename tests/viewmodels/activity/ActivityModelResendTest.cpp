@@ -241,6 +241,8 @@ TEST_F(ActivityModelResendTest, ResendAfterAMoveChecksForNewerMessages)
     EXPECT_TRUE(sends().isEmpty());
     EXPECT_EQ(model->providerRetryErrors().value(thread), retryFreshnessFailedText());
     EXPECT_EQ(announcer.texts(), QStringList{retryFreshnessFailedText()});
+    EXPECT_EQ(announcer.announcements().last().priority, AnnouncementPriority::high)
+        << "the message was not sent: told over other speech";
     calls.clear();
     retry();
     EXPECT_EQ(sends().size(), 1);

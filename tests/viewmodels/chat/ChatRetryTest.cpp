@@ -668,9 +668,10 @@ TEST_F(ChatRetryTest, AFailedFreshnessCheckSpeaksOnlyOverTheLineShownAtTheStart)
         test::pumpEvents();
 
         EXPECT_EQ(context().composer().workspaceEventError(), c.expectedError);
-        EXPECT_EQ(announcer.announcements(), c.expectedError == retryFreshnessFailed
-                ? lowAnnouncement(retryFreshnessFailed)
-                : QList<RecordingAnnouncer::Announcement>{});
+        // The message was not sent: told over other speech.
+        const QList<RecordingAnnouncer::Announcement> stopped{{retryFreshnessFailed, AnnouncementPriority::high}};
+        EXPECT_EQ(announcer.announcements(),
+            c.expectedError == retryFreshnessFailed ? stopped : QList<RecordingAnnouncer::Announcement>{});
         EXPECT_EQ(terminals(), QStringList{QStringLiteral("not_accepted timeout")});
         EXPECT_TRUE(startLines().isEmpty());
         EXPECT_FALSE(context().retry().isResolvingFailureRetry());
