@@ -44,8 +44,11 @@ bool SettingsWindowReader::eventFilter(QObject *watched, QEvent *event)
     if (watched == &m_host && event->type() == QEvent::ParentChange)
         attach(m_host.window());
     if (watched == m_window) {
-        if (event->type() == QEvent::WindowActivate)
-            windowBecameActive();
+        // Shown is opened: a compositor may make the window active only
+        // after the person can already click in it, and the panes an
+        // opening builds must be the ones they click.
+        if (event->type() == QEvent::WindowActivate || (event->type() == QEvent::Show && !event->spontaneous()))
+            windowOpened();
         // A hide we did not cause (a minimised window on some desktops) is no
         // closing; close() and hide() are.
         else if (event->type() == QEvent::Hide && !event->spontaneous())
@@ -54,7 +57,7 @@ bool SettingsWindowReader::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void SettingsWindowReader::windowBecameActive()
+void SettingsWindowReader::windowOpened()
 {
     const bool wasOpen = std::exchange(m_state.isOpen, true);
     if (!wasOpen && m_onOpen)

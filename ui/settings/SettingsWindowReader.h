@@ -18,7 +18,7 @@ struct SettingsWindowOpenState
 };
 
 // Watches the window that hosts a widget and reports its openings (the window
-// becomes active after being closed) and its closings. Not a widget itself,
+// is shown or becomes active after being closed) and its closings. Not a widget itself,
 // so it never takes a click and assistive tools never see it. It follows its
 // host into another window and lets go of the window when it goes.
 class SettingsWindowReader final : public QObject
@@ -42,7 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void windowBecameActive();
+    void windowOpened();
     void windowClosing();
 
     QWidget &m_host;

@@ -259,6 +259,21 @@ TEST_F(SettingsWindowTest, SigningInWhileOpenSwapsTheNoteForPanes)
     EXPECT_FALSE(root.openedShowingSettings());
 }
 
+TEST_F(SettingsWindowTest, ShowingTheWindowOpensItBeforeTheDesktopMakesItActive)
+{
+    SettingsWindowRoot root(appState, settingsSignedIn);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
+    const QPointer<QWidget> before = &window.content();
+
+    // The platform's activation comes later, as a queued event.
+    window.show();
+    EXPECT_TRUE(before.isNull()) << "the panes are built as the window shows";
+    const QPointer<QWidget> shown = &window.content();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(&window.content(), shown.data()) << "the activation that follows builds nothing again";
+}
+
 TEST_F(SettingsWindowTest, AReaderMadeInAVisibleWindowStartsOpen)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
