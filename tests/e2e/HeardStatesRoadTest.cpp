@@ -80,6 +80,48 @@ Reads describedAs(const QString &part)
     return each([part](const ScreenReader::ReadObject &object) { return object.description.contains(part); });
 }
 
+// Where the first object read that `is` accepts stands in the tree's order,
+// -1 when none does.
+qsizetype firstWhere(const QList<ScreenReader::ReadObject> &read, const ReadsOne &is)
+{
+    const auto found = std::find_if(read.cbegin(), read.cend(), is);
+    return found == read.cend() ? -1 : qsizetype(found - read.cbegin());
+}
+
+ReadsOne ofRole(const QString &role, const QString &namePart)
+{
+    return [=](const ScreenReader::ReadObject &object) {
+        return object.role == role && object.name.contains(namePart);
+    };
+}
+
+// Waits until the objects of the roles, read in the tree's order, are as
+// `reads` accepts.
+testing::AssertionResult readerReadsInOrder(Person &person, ScreenReader &reader, const QStringList &roles,
+    const Reads &reads, const QString &what)
+{
+    QList<ScreenReader::ReadObject> read;
+    const testing::AssertionResult heard = person.waitUntil(
+        [&] {
+            read = reader.readRoles(roles);
+            return reads(read);
+        },
+        QStringLiteral("the screen reader to read ") + what);
+    if (!heard)
+        return testing::AssertionFailure() << heard.message() << "\nit read " << described(read).toStdString();
+    return heard;
+}
+
+// The objects `first` accepts come before those `then` accepts.
+Reads before(ReadsOne first, ReadsOne then)
+{
+    return [first, then](const QList<ScreenReader::ReadObject> &read) {
+        const qsizetype at = firstWhere(read, first);
+        const qsizetype next = firstWhere(read, then);
+        return at >= 0 && next > at;
+    };
+}
+
 // While a screen reader listens, every key waits for the registry: the Tab
 // cycle is walked on the roads without one.
 void lookWithTheReader(AppUnderTest &app, const QString &name)
@@ -233,6 +275,55 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
         QStringLiteral("the screen reader to hear the Notifications tab selected")))
         << "the tabs read " << described(tabs).toStdString();
     lookWithTheReader(app, QStringLiteral("settings-tab"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader reads a thread's messages as they show: each
+// by its author and its words, without the markdown they were written in,
+// and an answer that came while they watched after the question it answers.
+TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-thread-order"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+    ASSERT_TRUE(openWeeklyPlanning(person));
+
+    const QStringList messages{QStringLiteral("panel")};
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, messages,
+        one([](const ScreenReader::ReadObject &object) {
+            return object.name.startsWith(QStringLiteral("Assistant message"))
+                && object.name.contains(QStringLiteral(
+                    "This week's plan. Here is how I would split it, most urgent first. The quarterly review"))
+                && object.name.contains(QStringLiteral("Not checked: Draft the review before Thursday. Not checked: Ask"));
+        }),
+        QStringLiteral("the plan by its words")));
+    for (const ScreenReader::ReadObject &panel : screenReader.readRoles(messages)) {
+        QStringList markdown{QStringLiteral("## "), QStringLiteral("**"), QStringLiteral("- [x]"),
+            QStringLiteral("<u>"), QStringLiteral("|--")};
+        markdown.removeIf([&](const QString &markup) { return !panel.name.contains(markup); });
+        EXPECT_TRUE(markdown.isEmpty()) << "read with " << markdown.join(u' ').toStdString() << ": "
+                                        << panel.name.left(80).toStdString();
+    }
+
+    const QList<ScreenReader::ReadObject> earlier = screenReader.readRoles(messages);
+    const QString question = QStringLiteral("What matters most this week?");
+    ASSERT_TRUE(sendMessage(person, question));
+    ASSERT_TRUE(person.waitToSeeContaining(demoReplyOpening(), 20s));
+    // The answer saved, as it stays: its time shown under it.
+    const auto savedAnswer = [&](const ScreenReader::ReadObject &object) {
+        return object.name.startsWith(QStringLiteral("Assistant message"))
+            && object.description.contains(QStringLiteral("Timestamp"))
+            && std::none_of(earlier.cbegin(), earlier.cend(),
+                [&](const ScreenReader::ReadObject &old) { return old.name == object.name; });
+    };
+    ASSERT_TRUE(readerReadsInOrder(person, screenReader, messages, one(savedAnswer), QStringLiteral("the answer saved")));
+    const QList<ScreenReader::ReadObject> read = screenReader.readRoles(messages);
+    EXPECT_TRUE(before(ofRole(QStringLiteral("panel"), question), savedAnswer)(read))
+        << "the answer is read before its question: " << described(read).toStdString();
+    lookWithTheReader(app, QStringLiteral("thread-order"));
     ASSERT_TRUE(screenReader.stop());
 }
 

@@ -157,6 +157,11 @@ QList<ScreenReader::ReadObject> ScreenReader::readRole(const QString &role)
     return read({{QStringLiteral("role"), role}});
 }
 
+QList<ScreenReader::ReadObject> ScreenReader::readRoles(const QStringList &roles)
+{
+    return read({{QStringLiteral("roles"), QJsonArray::fromStringList(roles)}});
+}
+
 QList<ScreenReader::ReadObject> ScreenReader::read(const QJsonObject &question)
 {
     m_read.reset();

@@ -88,6 +88,9 @@ public:
     // event loop. Empty, with a failure, when no answer comes.
     QList<ReadObject> readNamed(const QString &name);
     QList<ReadObject> readRole(const QString &role);
+    // The shown objects of any of the roles, in the tree's order: what a
+    // person moving through a screen's headings and rows meets, and when.
+    QList<ReadObject> readRoles(const QStringList &roles);
 
 private:
     QList<ReadObject> read(const QJsonObject &question);

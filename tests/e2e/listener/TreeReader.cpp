@@ -1,6 +1,7 @@
 #include "tests/e2e/listener/TreeReader.h"
 
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusMetaType>
@@ -86,6 +87,16 @@ QList<Node> childrenOf(QDBusPendingCall &call, const Node &parent)
     return children;
 }
 
+// The roles of a question asking for any of several, in the tree's order
+// ({"roles":["heading","list item"]}); none when it asks for no such list.
+QStringList rolesAsked(const QJsonObject &question)
+{
+    QStringList roles;
+    for (const QJsonValue &role : question.value(QStringLiteral("roles")).toArray())
+        roles.append(role.toString());
+    return roles;
+}
+
 } // namespace
 
 QJsonArray stateNames(quint32 low, quint32 high)
@@ -110,6 +121,7 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
     const QString role = question.value(QStringLiteral("role")).toString();
     const bool byName = question.contains(QStringLiteral("name"));
     const bool byRole = question.contains(QStringLiteral("role"));
+    const QStringList anyOfRoles = rolesAsked(question);
 
     struct Found
     {
@@ -140,7 +152,8 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
             const bool showing = depth < 2 || nodeStates.contains(QStringLiteral("showing"));
             if (!showing)
                 continue;
-            if (depth >= 2 && (!byName || nodeName == name) && (!byRole || nodeRole == role) && (byName || byRole)) {
+            if (depth >= 2 && (!byName || nodeName == name) && (!byRole || nodeRole == role)
+                && (anyOfRoles.isEmpty() || anyOfRoles.contains(nodeRole)) && (byName || byRole || !anyOfRoles.isEmpty())) {
                 QDBusPendingCall description = askProperty(m_bus, level[i], QStringLiteral("Description"));
                 found.append({.place = level[i].place,
                     .object = {{QStringLiteral("role"), nodeRole}, {QStringLiteral("name"), nodeName},

@@ -11,6 +11,7 @@ namespace quorell::e2e {
 // registry's desktop down through GetChildren, and answers a question
 //
 //   {"read":{"name":…,"role":…}}          either or both; both must match
+//   {"read":{"roles":[…]}}                 objects of any of the roles
 //
 // with the objects found, in the tree's order:
 //
