@@ -1,5 +1,6 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/LayoutSteps.h"
+#include "tests/e2e/MemorySteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ScreenReader.h"
@@ -324,6 +325,70 @@ TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
     EXPECT_TRUE(before(ofRole(QStringLiteral("panel"), question), savedAnswer)(read))
         << "the answer is read before its question: " << described(read).toStdString();
     lookWithTheReader(app, QStringLiteral("thread-order"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader moves by headings through the screens made
+// of sections, meets each section's heading before what it holds, and hears
+// each control by what it shows.
+TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-headings"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+    const QString heading = QStringLiteral("heading");
+
+    // The overview's last section.
+    ASSERT_TRUE(openTheOverview(person));
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {heading, QStringLiteral("list")},
+        before(ofRole(heading, QStringLiteral("Earlier")), ofRole(QStringLiteral("list"), QStringLiteral("Earlier"))),
+        QStringLiteral("Earlier above its threads")));
+
+    // Memory: each page's entries under its heading.
+    ASSERT_TRUE(openMemory(person));
+    const QStringList memory{heading, QStringLiteral("list item")};
+    const ReadsOne aboutMe = ofRole(heading, QStringLiteral("About me"));
+    const ReadsOne myEntry = ofRole(QStringLiteral("list item"), QStringLiteral("Prefers short answers"));
+    const ReadsOne purpose = ofRole(heading, QStringLiteral("What this wyrle is for"));
+    const ReadsOne purposeEntry = ofRole(QStringLiteral("list item"), QStringLiteral("Keep my work and home life"));
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, memory,
+        [&](const QList<ScreenReader::ReadObject> &read) {
+            return before(aboutMe, myEntry)(read) && before(myEntry, purpose)(read)
+                && before(purpose, purposeEntry)(read);
+        },
+        QStringLiteral("each entry under its page's heading")));
+    // The document's entry offers its removal by the words it shows.
+    ASSERT_TRUE(scrollMemoryTo(person, QStringLiteral("Launch checklist")));
+    ASSERT_TRUE(person.click(person.waitToSeeContaining(QStringLiteral("Launch checklist"))));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Remove Document from Memory\u2026"),
+        QStringLiteral("push button"), one([](const ScreenReader::ReadObject &) { return true; }),
+        QStringLiteral("the document's removal by its words")));
+    lookWithTheReader(app, QStringLiteral("memory-headings"));
+
+    // Assets: the library's sections.
+    ASSERT_TRUE(openTheOverview(person));
+    ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Launch checklist")); },
+        QStringLiteral("to see the Launch checklist asset")));
+    // The grid's sections; the list's are rows of its table.
+    ASSERT_TRUE(person.click(QStringLiteral("Grid")));
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {heading},
+        [&](const QList<ScreenReader::ReadObject> &read) {
+            return firstWhere(read, ofRole(heading, QStringLiteral("Needs review"))) >= 0
+                && firstWhere(read, ofRole(heading, QStringLiteral("Everything else"))) >= 0;
+        },
+        QStringLiteral("the library's sections as headings")));
+    lookWithTheReader(app, QStringLiteral("asset-headings"));
+
+    // Settings: a tab's sections, the heading above its rows.
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Appearance")));
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {heading, QStringLiteral("label")},
+        before(ofRole(heading, QStringLiteral("Typography")), ofRole(QStringLiteral("label"), QStringLiteral("Voice"))),
+        QStringLiteral("Typography above its rows")));
+    lookWithTheReader(app, QStringLiteral("settings-headings"));
     ASSERT_TRUE(screenReader.stop());
 }
 
