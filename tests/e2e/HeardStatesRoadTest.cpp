@@ -392,6 +392,48 @@ TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
     ASSERT_TRUE(screenReader.stop());
 }
 
+// A person with a screen reader finds the sign-in's fine print's two links
+// as links, and hears each as Tab reaches it.
+TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-fine-print"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")));
+    ASSERT_TRUE(screenReader.start());
+
+    const QString link = QStringLiteral("link");
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {link},
+        [&](const QList<ScreenReader::ReadObject> &read) {
+            return before(ofRole(link, QStringLiteral("Terms")), ofRole(link, QStringLiteral("Privacy Policy")))(read);
+        },
+        QStringLiteral("the fine print's links")));
+
+    // Tab on until the reader hears a link, then once more to the next.
+    const auto heardLinks = [&] {
+        QStringList heard;
+        for (const ScreenReader::HeardFocus &focus : screenReader.focuses()) {
+            if (focus.role == link)
+                heard.append(focus.name);
+        }
+        return heard;
+    };
+    for (int presses = 0; presses < 20 && heardLinks().isEmpty(); ++presses) {
+        const qsizetype heard = screenReader.focuses().size();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return screenReader.focuses().size() > heard; },
+            QStringLiteral("the reader to hear where Tab went")));
+    }
+    ASSERT_EQ(heardLinks(), QStringList{QStringLiteral("Terms")});
+    person.press(Qt::Key_Tab);
+    EXPECT_TRUE(person.waitUntil([&] { return heardLinks().size() == 2; }, QStringLiteral("the next link heard")))
+        << "heard " << heardLinks().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(heardLinks(), (QStringList{QStringLiteral("Terms"), QStringLiteral("Privacy Policy")}));
+    lookWithTheReader(app, QStringLiteral("fine-print-links"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HeardStatesRoad, roadWindowSizes(), windowSizeName);
 
 } // namespace
