@@ -2,7 +2,6 @@
 
 #include "ui/design/AccessibleDrawnItem.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
@@ -131,12 +130,6 @@ class LabelWithLinksAccessible final : public QAccessibleWidget
 public:
     explicit LabelWithLinksAccessible(QLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
-    ~LabelWithLinksAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_links))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
     QString text(QAccessible::Text kind) const override
     {
         if (kind != QAccessible::Name || !widget()->accessibleName().isEmpty())
@@ -150,17 +143,10 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        auto found = m_links.constFind(index);
-        if (found == m_links.cend())
-            found = m_links.insert(index,
-                QAccessible::registerAccessibleInterface(new LabelLinkAccessible(&label(), index)));
-        return QAccessible::accessibleInterface(*found);
+        return m_links.at(index, [&] { return new LabelLinkAccessible(&label(), index); });
     }
 
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return m_links.key(QAccessible::uniqueId(const_cast<QAccessibleInterface *>(child)), -1);
-    }
+    int indexOfChild(const QAccessibleInterface *child) const override { return m_links.indexOf(child); }
 
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
@@ -168,7 +154,7 @@ private:
     QLabel &label() const { return *static_cast<QLabel *>(widget()); }
 
     // A link is read by its place, whatever the label says there now.
-    mutable QHash<int, QAccessible::Id> m_links;
+    mutable AccessibleDrawnChildren m_links;
 };
 
 QAccessibleInterface *labelWithLinksAccessible(const QString &className, QObject *object)
