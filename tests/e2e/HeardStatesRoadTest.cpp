@@ -280,8 +280,8 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
 }
 
 // A person with a screen reader reads a thread's messages as they show: each
-// by its author and its words, without the markdown they were written in,
-// and an answer that came while they watched after the question it answers.
+// by its author and its words, without the markdown they were written in, a
+// table as a table, and an answer that came while they watched after the question it answers.
 TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
 {
     ScreenReader screenReader;
@@ -308,6 +308,19 @@ TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
         EXPECT_TRUE(markdown.isEmpty()) << "read with " << markdown.join(u' ').toStdString() << ": "
                                         << panel.name.left(80).toStdString();
     }
+
+    // Its budget is a table of headed columns.
+    const QString header = QStringLiteral("column header");
+    const QString cell = QStringLiteral("cell");
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {QStringLiteral("table"), header, cell},
+        [&](const QList<ScreenReader::ReadObject> &read) {
+            return firstWhere(read, ofRole(QStringLiteral("table"), QString())) >= 0
+                && before(ofRole(header, QStringLiteral("Item")), ofRole(header, QStringLiteral("Notes")))(read)
+                && before(ofRole(header, QStringLiteral("Notes")), ofRole(cell, QStringLiteral("Venue")))(read)
+                && before(ofRole(cell, QStringLiteral("Venue")), ofRole(cell, QStringLiteral("2,400")))(read)
+                && before(ofRole(cell, QStringLiteral("2,400")), ofRole(cell, QStringLiteral("Travel")))(read);
+        },
+        QStringLiteral("the budget as a table")));
 
     const QList<ScreenReader::ReadObject> earlier = screenReader.readRoles(messages);
     const QString question = QStringLiteral("What matters most this week?");

@@ -11,12 +11,6 @@ namespace quorell {
 
 namespace {
 
-// The words one inline source shows.
-QString shownWords(const QString &source)
-{
-    return parseInlineMarkdown(prepareInline(source).markdown).text;
-}
-
 struct SpokenSentences
 {
     QStringList &sentences;
@@ -28,17 +22,17 @@ struct SpokenSentences
             sentences.append(words);
     }
 
-    void operator()(const markdownblock::Heading &heading) const { say(shownWords(heading.text)); }
-    void operator()(const markdownblock::Paragraph &paragraph) const { say(shownWords(paragraph.text)); }
+    void operator()(const markdownblock::Heading &heading) const { say(inlineSpokenText(heading.text)); }
+    void operator()(const markdownblock::Paragraph &paragraph) const { say(inlineSpokenText(paragraph.text)); }
     void operator()(const markdownblock::Code &code) const { say(code.code); }
-    void operator()(const markdownblock::Blockquote &quote) const { say(shownWords(quote.text)); }
+    void operator()(const markdownblock::Blockquote &quote) const { say(inlineSpokenText(quote.text)); }
     void operator()(const markdownblock::UnorderedList &list) const { items(list.items); }
     void operator()(const markdownblock::OrderedList &list) const { items(list.items); }
     void operator()(const markdownblock::TaskList &list) const
     {
         for (const MarkdownListItem &item : list.items) {
             say((item.isChecked.value_or(false) ? QStringLiteral("Checked: ") : QStringLiteral("Not checked: "))
-                + shownWords(item.text));
+                + inlineSpokenText(item.text));
         }
     }
     void operator()(const markdownblock::Table &table) const
@@ -55,14 +49,14 @@ struct SpokenSentences
     void operator()(const markdownblock::DefinitionList &list) const
     {
         for (const MarkdownDefinitionEntry &entry : list.entries) {
-            say(shownWords(entry.term));
+            say(inlineSpokenText(entry.term));
             for (const QString &definition : entry.definitions)
-                say(shownWords(definition));
+                say(inlineSpokenText(definition));
         }
     }
     void operator()(const markdownblock::Footnote &footnote) const
     {
-        say(footnote.id + QStringLiteral(": ") + shownWords(footnote.text));
+        say(footnote.id + QStringLiteral(": ") + inlineSpokenText(footnote.text));
     }
     // A rule shows no words.
     void operator()(const markdownblock::HorizontalRule &) const {}
@@ -70,13 +64,13 @@ struct SpokenSentences
     void items(const QList<MarkdownListItem> &list) const
     {
         for (const MarkdownListItem &item : list)
-            say(shownWords(item.text));
+            say(inlineSpokenText(item.text));
     }
     void row(const QList<QString> &cells) const
     {
         QStringList shown;
         for (const QString &cell : cells) {
-            const QString words = text::collapsedWhitespace(shownWords(cell));
+            const QString words = text::collapsedWhitespace(inlineSpokenText(cell));
             if (!words.isEmpty())
                 shown.append(words);
         }
@@ -91,6 +85,11 @@ bool endsASentence(const QString &sentence)
 }
 
 } // namespace
+
+QString inlineSpokenText(const QString &source)
+{
+    return parseInlineMarkdown(prepareInline(source).markdown).text;
+}
 
 QString markdownSpokenText(const QString &markdown)
 {

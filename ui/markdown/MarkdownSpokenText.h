@@ -9,5 +9,7 @@ namespace quorell {
 // each heading, item, row and paragraph a sentence before the next, a task
 // item told checked or not. For an accessible name; pure and total.
 QString markdownSpokenText(const QString &markdown);
+// The words one inline markdown source shows (a table's cell, a list's item).
+QString inlineSpokenText(const QString &source);
 
 } // namespace quorell
