@@ -31,6 +31,31 @@ private:
     QPointer<QWidget> m_owner;
 };
 
+// A drawn item a screen reader presses (a tab, a row, a link): its one
+// action is Press, which does what press() does.
+class AccessiblePressableDrawnItem : public AccessibleDrawnItem, public QAccessibleActionInterface
+{
+public:
+    using AccessibleDrawnItem::AccessibleDrawnItem;
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid())
+            press();
+    }
+
+protected:
+    // What a press does, on an item still valid.
+    virtual void press() = 0;
+};
+
 // The drawn items a widget's interface holds as its children, each made the
 // first time it is asked for and then kept by its place (a screen reader
 // holds it by its id); they go with the holder.

@@ -65,10 +65,10 @@ int focusedLink(const QLabel &label)
     return -1;
 }
 
-class LabelLinkAccessible final : public AccessibleDrawnItem, public QAccessibleActionInterface
+class LabelLinkAccessible final : public AccessiblePressableDrawnItem
 {
 public:
-    LabelLinkAccessible(QLabel *label, int index) : AccessibleDrawnItem(label), m_label(label), m_index(index) {}
+    LabelLinkAccessible(QLabel *label, int index) : AccessiblePressableDrawnItem(label), m_label(label), m_index(index) {}
 
     bool isValid() const override { return m_label && m_index < linksOf(*m_label).size(); }
     QAccessible::Role role() const override { return QAccessible::Link; }
@@ -103,18 +103,10 @@ public:
         return state;
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
+protected:
+    // After the reader's call returns, as a click would: the link may open a sheet.
+    void press() override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-    void doAction(const QString &name) override
-    {
-        if (name != pressAction() || !isValid())
-            return;
-        // After the reader's call returns, as a click would: the link may open a sheet.
         const QString href = linksOf(*m_label).at(m_index).href;
         QMetaObject::invokeMethod(
             m_label, [label = m_label, href] { if (label) Q_EMIT label->linkActivated(href); }, Qt::QueuedConnection);

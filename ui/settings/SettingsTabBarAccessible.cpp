@@ -11,10 +11,10 @@ namespace quorell {
 
 namespace {
 
-class SettingsTabAccessible final : public AccessibleDrawnItem, public QAccessibleActionInterface
+class SettingsTabAccessible final : public AccessiblePressableDrawnItem
 {
 public:
-    SettingsTabAccessible(SettingsTabBar *bar, int index) : AccessibleDrawnItem(bar), m_bar(bar), m_index(index) {}
+    SettingsTabAccessible(SettingsTabBar *bar, int index) : AccessiblePressableDrawnItem(bar), m_bar(bar), m_index(index) {}
 
     bool isValid() const override { return m_bar && m_index < m_bar->count(); }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
@@ -54,16 +54,10 @@ public:
         return state;
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
+protected:
+    void press() override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && isValid() && m_bar->isTabEnabled(m_index))
+        if (m_bar->isTabEnabled(m_index))
             m_bar->setCurrentIndex(m_index);
     }
 
