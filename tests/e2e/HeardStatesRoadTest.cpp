@@ -281,7 +281,7 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
 
 // A person with a screen reader reads a thread's messages as they show: each
 // by its author and its words, without the markdown they were written in, a
-// table as a table, and an answer that came while they watched after the question it answers.
+// table as a table and a link as a link, and an answer that came while they watched after the question it answers.
 TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
 {
     ScreenReader screenReader;
@@ -321,6 +321,11 @@ TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
                 && before(ofRole(cell, QStringLiteral("2,400")), ofRole(cell, QStringLiteral("Travel")))(read);
         },
         QStringLiteral("the budget as a table")));
+
+    // Its web link is a link, in the plan.
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {QStringLiteral("link")},
+        one(ofRole(QStringLiteral("link"), QStringLiteral("https://example.com/offsite-venues"))),
+        QStringLiteral("the venues' link")));
 
     const QList<ScreenReader::ReadObject> earlier = screenReader.readRoles(messages);
     const QString question = QStringLiteral("What matters most this week?");

@@ -1,6 +1,6 @@
 #include "ui/signin/TermsFinePrint.h"
 
-#include "ui/design/AccessibleLabelLinks.h"
+#include "ui/design/AccessibleLinks.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 

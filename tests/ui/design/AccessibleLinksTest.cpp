@@ -1,4 +1,4 @@
-#include "ui/design/AccessibleLabelLinks.h"
+#include "ui/design/AccessibleLinks.h"
 
 #include <QtGui/QAccessible>
 #include <QtTest/QSignalSpy>
@@ -14,7 +14,7 @@ namespace {
 
 // A screen reader finds each of the label's links as a link of its own,
 // follows it as a click does, and reads the one the keyboard is on.
-TEST(AccessibleLabelLinks, EachLinkIsALinkAChildOfTheLabel)
+TEST(AccessibleLinks, EachLinkIsALinkAChildOfTheLabel)
 {
     QWidget window;
     auto *column = new QVBoxLayout(&window);
