@@ -1,5 +1,6 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/LayoutSteps.h"
+#include "tests/e2e/MemorySteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ScreenReader.h"
@@ -98,6 +99,48 @@ testing::AssertionResult readerHearsNothing(Person &person, ScreenReader &reader
 Reads describedAs(const QString &part)
 {
     return each([part](const ScreenReader::ReadObject &object) { return object.description.contains(part); });
+}
+
+// Where the first object read that `is` accepts stands in the tree's order,
+// -1 when none does.
+qsizetype firstWhere(const QList<ScreenReader::ReadObject> &read, const ReadsOne &is)
+{
+    const auto found = std::find_if(read.cbegin(), read.cend(), is);
+    return found == read.cend() ? -1 : qsizetype(found - read.cbegin());
+}
+
+ReadsOne ofRole(const QString &role, const QString &namePart)
+{
+    return [=](const ScreenReader::ReadObject &object) {
+        return object.role == role && object.name.contains(namePart);
+    };
+}
+
+// Waits until the objects of the roles, read in the tree's order, are as
+// `reads` accepts.
+testing::AssertionResult readerReadsInOrder(Person &person, ScreenReader &reader, const QStringList &roles,
+    const Reads &reads, const QString &what)
+{
+    QList<ScreenReader::ReadObject> read;
+    const testing::AssertionResult heard = person.waitUntil(
+        [&] {
+            read = reader.readRoles(roles);
+            return reads(read);
+        },
+        QStringLiteral("the screen reader to read ") + what);
+    if (!heard)
+        return testing::AssertionFailure() << heard.message() << "\nit read " << described(read).toStdString();
+    return heard;
+}
+
+// The objects `first` accepts come before those `then` accepts.
+Reads before(ReadsOne first, ReadsOne then)
+{
+    return [first, then](const QList<ScreenReader::ReadObject> &read) {
+        const qsizetype at = firstWhere(read, first);
+        const qsizetype next = firstWhere(read, then);
+        return at >= 0 && next > at;
+    };
 }
 
 // While a screen reader listens, every key waits for the registry: the Tab
@@ -428,6 +471,179 @@ TEST_P(HeardStatesRoad, APersonHearsTheActivityLoadingBusy)
     held->release(fake::Reply::json(QJsonObject{}));
     EXPECT_TRUE(readerHearsNothing(person, screenReader, QStringLiteral("busy")));
     lookWithTheReader(app, QStringLiteral("activity-loaded"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader reads a thread's messages as they show: each
+// by its author and its words, without the markdown they were written in, a
+// table as a table and a link as a link, and an answer that came while they watched after the question it answers.
+TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-thread-order"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+    ASSERT_TRUE(openWeeklyPlanning(person));
+
+    const QStringList messages{QStringLiteral("panel")};
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, messages,
+        one([](const ScreenReader::ReadObject &object) {
+            return object.name.startsWith(QStringLiteral("Assistant message"))
+                && object.name.contains(QStringLiteral(
+                    "This week's plan. Here is how I would split it, most urgent first. The quarterly review"))
+                && object.name.contains(QStringLiteral("Not checked: Draft the review before Thursday. Not checked: Ask"));
+        }),
+        QStringLiteral("the plan by its words")));
+    for (const ScreenReader::ReadObject &panel : screenReader.readRoles(messages)) {
+        QStringList markdown{QStringLiteral("## "), QStringLiteral("**"), QStringLiteral("- [x]"),
+            QStringLiteral("<u>"), QStringLiteral("|--")};
+        markdown.removeIf([&](const QString &markup) { return !panel.name.contains(markup); });
+        EXPECT_TRUE(markdown.isEmpty()) << "read with " << markdown.join(u' ').toStdString() << ": "
+                                        << panel.name.left(80).toStdString();
+    }
+
+    // Its budget is a table of headed columns.
+    const QString header = QStringLiteral("column header");
+    const QString cell = QStringLiteral("cell");
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {QStringLiteral("table"), header, cell},
+        [&](const QList<ScreenReader::ReadObject> &read) {
+            return firstWhere(read, ofRole(QStringLiteral("table"), QString())) >= 0
+                && before(ofRole(header, QStringLiteral("Item")), ofRole(header, QStringLiteral("Notes")))(read)
+                && before(ofRole(header, QStringLiteral("Notes")), ofRole(cell, QStringLiteral("Venue")))(read)
+                && before(ofRole(cell, QStringLiteral("Venue")), ofRole(cell, QStringLiteral("2,400")))(read)
+                && before(ofRole(cell, QStringLiteral("2,400")), ofRole(cell, QStringLiteral("Travel")))(read);
+        },
+        QStringLiteral("the budget as a table")));
+
+    // Its web link is a link, in the plan.
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {QStringLiteral("link")},
+        one(ofRole(QStringLiteral("link"), QStringLiteral("https://example.com/offsite-venues"))),
+        QStringLiteral("the venues' link")));
+
+    const QList<ScreenReader::ReadObject> earlier = screenReader.readRoles(messages);
+    const QString question = QStringLiteral("What matters most this week?");
+    ASSERT_TRUE(sendMessage(person, question));
+    ASSERT_TRUE(person.waitToSeeContaining(demoReplyOpening(), 20s));
+    // The answer saved, as it stays: its time shown under it.
+    const auto savedAnswer = [&](const ScreenReader::ReadObject &object) {
+        return object.name.startsWith(QStringLiteral("Assistant message"))
+            && object.description.contains(QStringLiteral("Timestamp"))
+            && std::none_of(earlier.cbegin(), earlier.cend(),
+                [&](const ScreenReader::ReadObject &old) { return old.name == object.name; });
+    };
+    ASSERT_TRUE(readerReadsInOrder(person, screenReader, messages, one(savedAnswer), QStringLiteral("the answer saved")));
+    const QList<ScreenReader::ReadObject> read = screenReader.readRoles(messages);
+    EXPECT_TRUE(before(ofRole(QStringLiteral("panel"), question), savedAnswer)(read))
+        << "the answer is read before its question: " << described(read).toStdString();
+    lookWithTheReader(app, QStringLiteral("thread-order"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader moves by headings through the screens made
+// of sections, meets each section's heading before what it holds, and hears
+// each control by what it shows.
+TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-headings"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+    const QString heading = QStringLiteral("heading");
+
+    // The overview's last section.
+    ASSERT_TRUE(openTheOverview(person));
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {heading, QStringLiteral("list")},
+        before(ofRole(heading, QStringLiteral("Earlier")), ofRole(QStringLiteral("list"), QStringLiteral("Earlier"))),
+        QStringLiteral("Earlier above its threads")));
+
+    // Memory: each page's entries under its heading.
+    ASSERT_TRUE(openMemory(person));
+    const QStringList memory{heading, QStringLiteral("list item")};
+    const ReadsOne aboutMe = ofRole(heading, QStringLiteral("About me"));
+    const ReadsOne myEntry = ofRole(QStringLiteral("list item"), QStringLiteral("Prefers short answers"));
+    const ReadsOne purpose = ofRole(heading, QStringLiteral("What this wyrle is for"));
+    const ReadsOne purposeEntry = ofRole(QStringLiteral("list item"), QStringLiteral("Keep my work and home life"));
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, memory,
+        [&](const QList<ScreenReader::ReadObject> &read) {
+            return before(aboutMe, myEntry)(read) && before(myEntry, purpose)(read)
+                && before(purpose, purposeEntry)(read);
+        },
+        QStringLiteral("each entry under its page's heading")));
+    // The document's entry offers its removal by the words it shows.
+    ASSERT_TRUE(scrollMemoryTo(person, QStringLiteral("Launch checklist")));
+    ASSERT_TRUE(person.click(person.waitToSeeContaining(QStringLiteral("Launch checklist"))));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Remove Document from Memory\u2026"),
+        QStringLiteral("push button"), one([](const ScreenReader::ReadObject &) { return true; }),
+        QStringLiteral("the document's removal by its words")));
+    lookWithTheReader(app, QStringLiteral("memory-headings"));
+
+    // Assets: the library's sections.
+    ASSERT_TRUE(openTheOverview(person));
+    ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Launch checklist")); },
+        QStringLiteral("to see the Launch checklist asset")));
+    // The grid's sections; the list's are rows of its table.
+    ASSERT_TRUE(person.click(QStringLiteral("Grid")));
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {heading},
+        [&](const QList<ScreenReader::ReadObject> &read) {
+            return firstWhere(read, ofRole(heading, QStringLiteral("Needs review"))) >= 0
+                && firstWhere(read, ofRole(heading, QStringLiteral("Everything else"))) >= 0;
+        },
+        QStringLiteral("the library's sections as headings")));
+    lookWithTheReader(app, QStringLiteral("asset-headings"));
+
+    // Settings: a tab's sections, the heading above its rows.
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Appearance")));
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {heading, QStringLiteral("label")},
+        before(ofRole(heading, QStringLiteral("Typography")), ofRole(QStringLiteral("label"), QStringLiteral("Voice"))),
+        QStringLiteral("Typography above its rows")));
+    lookWithTheReader(app, QStringLiteral("settings-headings"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader finds the sign-in's fine print's two links
+// as links, and hears each as Tab reaches it.
+TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-fine-print"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")));
+    ASSERT_TRUE(screenReader.start());
+
+    const QString link = QStringLiteral("link");
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {link},
+        [&](const QList<ScreenReader::ReadObject> &read) {
+            return before(ofRole(link, QStringLiteral("Terms")), ofRole(link, QStringLiteral("Privacy Policy")))(read);
+        },
+        QStringLiteral("the fine print's links")));
+
+    // Tab on until the reader hears a link, then once more to the next.
+    const auto heardLinks = [&] {
+        QStringList heard;
+        for (const ScreenReader::HeardFocus &focus : screenReader.focuses()) {
+            if (focus.role == link)
+                heard.append(focus.name);
+        }
+        return heard;
+    };
+    for (int presses = 0; presses < 20 && heardLinks().isEmpty(); ++presses) {
+        const qsizetype heard = screenReader.focuses().size();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return screenReader.focuses().size() > heard; },
+            QStringLiteral("the reader to hear where Tab went")));
+    }
+    ASSERT_EQ(heardLinks(), QStringList{QStringLiteral("Terms")});
+    person.press(Qt::Key_Tab);
+    EXPECT_TRUE(person.waitUntil([&] { return heardLinks().size() == 2; }, QStringLiteral("the next link heard")))
+        << "heard " << heardLinks().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(heardLinks(), (QStringList{QStringLiteral("Terms"), QStringLiteral("Privacy Policy")}));
+    lookWithTheReader(app, QStringLiteral("fine-print-links"));
     ASSERT_TRUE(screenReader.stop());
 }
 

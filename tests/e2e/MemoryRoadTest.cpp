@@ -1,5 +1,6 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/LayoutSteps.h"
+#include "tests/e2e/MemorySteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -8,7 +9,6 @@
 #include <QtCore/QJsonObject>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -22,36 +22,6 @@ class MemoryRoad : public testing::TestWithParam<QSize>
 };
 
 const QString memoryRoadInstructions = QStringLiteral("Answer briefly and put the decision first. I work in Berlin (CET).");
-
-QWidget *memoryRoadScreen()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = window->findChild<QWidget *>(QStringLiteral("MemoryPagesView")))
-            return screen;
-    }
-    return nullptr;
-}
-
-// The screen opens at its top: the first page's head is what a person sees first.
-testing::AssertionResult openMemory(Person &person)
-{
-    if (auto clicked = person.click(QStringLiteral("Memory")); !clicked)
-        return clicked;
-    if (!person.waitToSee(QStringLiteral("What this wyrle is for")))
-        return testing::AssertionFailure() << "no head \"What this wyrle is for\"";
-    return testing::AssertionSuccess();
-}
-
-// Turns the wheel over the list, downwards, until a text holding part is seen.
-testing::AssertionResult scrollMemoryTo(Person &person, const QString &part)
-{
-    QWidget *screen = memoryRoadScreen();
-    auto *list = screen ? screen->findChild<QScrollArea *>() : nullptr;
-    if (!list)
-        return testing::AssertionFailure() << "no memory list";
-    return person.scrollUntil(list->viewport(), -1, [&] { return person.seesTextContaining(part); },
-        QStringLiteral("\"") + part + QStringLiteral("\" scrolled into view"));
-}
 
 // A person opens their wyrle's memory from the sidebar, reads its pages and
 // its instruction text, changes the text and finds it kept on coming back.
@@ -95,7 +65,7 @@ TEST_P(MemoryRoad, APersonChangesWhatEveryAgentOfTheirWyrleKnows)
 
     // Away and back: the screen reads the text afresh.
     ASSERT_TRUE(openTheOverview(person));
-    ASSERT_TRUE(person.waitUntil([] { return memoryRoadScreen() == nullptr; }, QStringLiteral("the memory screen gone")));
+    ASSERT_TRUE(person.waitUntil([] { return memoryScreen() == nullptr; }, QStringLiteral("the memory screen gone")));
     ASSERT_TRUE(openMemory(person));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Keep answers short; Fridays are for planning.")));
     EXPECT_FALSE(person.seesText(memoryRoadInstructions));

@@ -167,6 +167,11 @@ QList<ScreenReader::ReadObject> ScreenReader::readShownUnderHidden()
     return read({{QStringLiteral("shownUnderHidden"), true}});
 }
 
+QList<ScreenReader::ReadObject> ScreenReader::readRoles(const QStringList &roles)
+{
+    return read({{QStringLiteral("roles"), QJsonArray::fromStringList(roles)}});
+}
+
 QList<ScreenReader::ReadObject> ScreenReader::read(const QJsonObject &question)
 {
     m_read.reset();

@@ -93,6 +93,9 @@ public:
     // whole tree walked: what a reader trusting each object's own state
     // reads of a closed popup or a hidden part.
     QList<ReadObject> readShownUnderHidden();
+    // The shown objects of any of the roles, in the tree's order: what a
+    // person moving through a screen's headings and rows meets, and when.
+    QList<ReadObject> readRoles(const QStringList &roles);
 
 private:
     QList<ReadObject> read(const QJsonObject &question);

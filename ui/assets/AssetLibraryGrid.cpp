@@ -2,6 +2,7 @@
 
 #include "models/assets/AssetAvailability.h"
 #include "ui/assets/AssetGridCard.h"
+#include "ui/design/AccessibleHeading.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/timeline/TimelineRowLabel.h"
@@ -37,6 +38,7 @@ AssetLibraryGrid::AssetLibraryGrid(Availability availability, AssetCardViews::Ma
         QLabel *title = timelineRowLabel(appFont(this, TextStyle::footnote, FontWeight::semibold),
             StoneColor::textTertiary, m_canvas);
         title->setWordWrap(false);
+        markAsAccessibleHeading(*title);
         title->hide();
         m_titles.append(title);
     }

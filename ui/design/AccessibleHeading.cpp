@@ -49,6 +49,12 @@ void markAsAccessibleHeading(QLabel &label)
     static const bool installed = (QAccessible::installFactory(accessibleHeading), true);
     Q_UNUSED(installed);
     label.setProperty(kAccessibleHeadingProperty, true);
+    // A label given its text already may have made its label interface, which
+    // Qt keeps: that one goes, so that the next asked for is the heading. The
+    // label is not yet shown, so no screen reader holds the old one.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&label);
+        made && made->role() != QAccessible::Heading)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace quorell

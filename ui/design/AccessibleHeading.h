@@ -5,8 +5,7 @@ class QLabel;
 namespace quorell {
 
 // Makes the label a heading to assistive technology, named by its text.
-// Call it before the label has text: a label's first text makes and keeps
-// its accessible interface.
+// Call it before the label is first shown.
 void markAsAccessibleHeading(QLabel &label);
 
 } // namespace quorell

@@ -13,8 +13,9 @@ namespace quorell {
 PlainTextButton::PlainTextButton(const QString &text, PlainTextButtonLook look, QWidget *parent)
     : QAbstractButton(parent), m_look(std::move(look))
 {
+    // Named by its text, as Qt reads a button's: a name set here would stay
+    // when the text changes.
     setText(text);
-    setAccessibleName(shownText());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     const QSizePolicy::Policy policyBoth = m_look.wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed;

@@ -1,6 +1,7 @@
 #include "ui/design/ReachedRows.h"
 
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/AccessibleOrder.h"
 #include "ui/design/RowsInReach.h"
 
 #include <QtCore/QSet>
@@ -84,6 +85,8 @@ void ReachedRows::placeRows(const QList<QWidget *> &rows)
         m_column->insertWidget(int(i), rows[i]);
         rows[i]->show();
     }
+    // Rows kept from the start and rows made later are read in the column's order.
+    orderChildrenAsLaidOut(*this);
 }
 
 void ReachedRows::release(const QString &id, QWidget *widget)

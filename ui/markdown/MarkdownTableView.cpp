@@ -5,6 +5,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/markdown/MarkdownInlineText.h"
+#include "ui/markdown/MarkdownTableAccessible.h"
 #include "ui/markdown/MarkdownViewScrollArea.h"
 
 #include <QtCore/QEvent>
@@ -38,6 +39,7 @@ public:
     MarkdownTableGrid(const MarkdownTableLayout &layout, QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("markdown-table-grid"));
+        installMarkdownTableAccessible(*this, [this]() -> const MarkdownTableLayout & { return m_layout; });
         setTableLayout(layout);
     }
 

@@ -1,5 +1,6 @@
 #include "ui/markdown/StyledTextView.h"
 
+#include "ui/design/AccessibleLinks.h"
 #include "ui/design/FontPixelSize.h"
 #include "ui/markdown/PreparedInline.h"
 
@@ -55,6 +56,22 @@ StyledTextView::StyledTextView(QWidget *parent) : QTextBrowser(parent)
         if (isOpenableLink(url))
             QDesktopServices::openUrl(url);
     });
+    // Found and followed as links, inside the text the reader reads.
+    installAccessibleLinks(*viewport(), QAccessible::Client,
+        {.links = [this] { return documentLinks(*document()); },
+            .focused =
+                [this] {
+                    const QTextCursor cursor = textCursor();
+                    if (!hasFocus() || !cursor.hasSelection() || !cursor.charFormat().isAnchor())
+                        return -1;
+                    const QList<AccessibleLink> links = documentLinks(*document());
+                    for (qsizetype index = 0; index < links.size(); ++index) {
+                        if (links[index].href == cursor.charFormat().anchorHref())
+                            return int(index);
+                    }
+                    return -1;
+                },
+            .follow = [this](const QString &href) { Q_EMIT anchorClicked(QUrl(href)); }});
     rebuildDocument();
 }
 

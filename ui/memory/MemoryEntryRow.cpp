@@ -437,9 +437,14 @@ void MemoryEntryRow::contextMenuEvent(QContextMenuEvent *event)
 
 void MemoryEntryRow::focusInEvent(QFocusEvent *event)
 {
+    const bool controlsShown = m_controls->isVisible();
     QWidget::focusInEvent(event);
     if (m_state.focusedRow() != m_entry.id)
         m_state.setFocusedRow(m_entry.id);
+    // Tab reaches the controls after the row, once the row shows them; back
+    // from below, they show only now, so Shift+Tab goes to the last of them.
+    if (event->reason() == Qt::BacktabFocusReason && !controlsShown && m_forget->isVisible() && m_forget->isEnabled())
+        m_forget->setFocus(Qt::BacktabFocusReason);
 }
 
 void MemoryEntryRow::focusOutEvent(QFocusEvent *event)

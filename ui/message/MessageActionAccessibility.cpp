@@ -1,6 +1,7 @@
 #include "ui/message/MessageActionAccessibility.h"
 
 #include "models/timeline/MessageBubbleViewModel.h"
+#include "ui/markdown/MarkdownSpokenText.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -59,10 +60,17 @@ public:
     }
 
 private:
+    // Read as the bubble shows it: the words, not the markdown around them.
+    static QString spokenLabel(MessageBubbleViewModel message)
+    {
+        message.content = markdownSpokenText(message.content);
+        return message.accessibilityLabel();
+    }
+
     const QString &label() const
     {
         if (!m_label)
-            m_label = m_named ? m_named->accessibilityLabel() : QString();
+            m_label = m_named ? spokenLabel(*m_named) : QString();
         return *m_label;
     }
 

@@ -17,8 +17,8 @@ struct MessageBubbleViewModel;
 // for its accessible interface, and again at every update.
 void setMessageReplyAccessibilityAction(QWidget &bubble, std::function<void()> onReply);
 
-// Names the bubble for screen readers by message's accessibility label,
-// made only when one asks for it and then once a change: a streaming answer's
+// Names the bubble for screen readers by message's accessibility label, its
+// content read as shown (markdownSpokenText), made only when one asks for it and then once a change: a streaming answer's
 // label reads the whole answer, and a render must not. True when a screen
 // reader is told the name changed: once until it has read the name again.
 bool setMessageBubbleAccessibleName(QWidget &bubble, const MessageBubbleViewModel &message);

@@ -1,5 +1,7 @@
 #include "ui/settings/SettingsForm.h"
 
+#include "ui/design/AccessibleHeading.h"
+#include "ui/design/AccessibleOrder.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StoneFill.h"
@@ -58,6 +60,7 @@ SettingsFormSection::SettingsFormSection(const QString &header, const QString &f
     layout->setSpacing(6);
     if (!header.isEmpty()) {
         m_header = settingsFormNote(header, TextStyle::footnote, this);
+        markAsAccessibleHeading(*m_header);
         layout->addWidget(m_header);
     }
     m_rowLayout->setContentsMargins(12, 6, 12, 6);
@@ -68,6 +71,8 @@ SettingsFormSection::SettingsFormSection(const QString &header, const QString &f
     setFooter(footer);
     // A section without rows shows no empty box.
     m_rows->hide();
+    // The header, made after the rows' box, is read above it.
+    orderChildrenAsLaidOut(*this);
 }
 
 void SettingsFormSection::addRow(QWidget *row)
@@ -92,6 +97,7 @@ void SettingsFormSection::setHeaderAccessory(QWidget *accessory)
     delete layout()->replaceWidget(m_header, row); // the old item is ours
     rowLayout->addWidget(m_header, 1);
     rowLayout->addWidget(accessory);
+    orderChildrenAsLaidOut(*this);
 }
 
 void SettingsFormSection::setFooter(const QString &text, StoneColor ink)

@@ -3,7 +3,6 @@
 #include "ui/design/AccessibleDrawnItem.h"
 #include "ui/settings/SettingsTabBar.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QAccessibleWidget>
@@ -12,10 +11,10 @@ namespace quorell {
 
 namespace {
 
-class SettingsTabAccessible final : public AccessibleDrawnItem, public QAccessibleActionInterface
+class SettingsTabAccessible final : public AccessiblePressableDrawnItem
 {
 public:
-    SettingsTabAccessible(SettingsTabBar *bar, int index) : AccessibleDrawnItem(bar), m_bar(bar), m_index(index) {}
+    SettingsTabAccessible(SettingsTabBar *bar, int index) : AccessiblePressableDrawnItem(bar), m_bar(bar), m_index(index) {}
 
     bool isValid() const override { return m_bar && m_index < m_bar->count(); }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
@@ -55,16 +54,10 @@ public:
         return state;
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
+protected:
+    void press() override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && isValid() && m_bar->isTabEnabled(m_index))
+        if (m_bar->isTabEnabled(m_index))
             m_bar->setCurrentIndex(m_index);
     }
 
@@ -81,29 +74,16 @@ public:
     {
     }
 
-    ~SettingsTabBarAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_tabs))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
     int childCount() const override { return bar().count(); }
 
     QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        auto found = m_tabs.constFind(index);
-        if (found == m_tabs.cend())
-            found = m_tabs.insert(index,
-                QAccessible::registerAccessibleInterface(new SettingsTabAccessible(&bar(), index)));
-        return QAccessible::accessibleInterface(*found);
+        return m_tabs.at(index, [&] { return new SettingsTabAccessible(&bar(), index); });
     }
 
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return m_tabs.key(QAccessible::uniqueId(const_cast<QAccessibleInterface *>(child)), -1);
-    }
+    int indexOfChild(const QAccessibleInterface *child) const override { return m_tabs.indexOf(child); }
 
     QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -114,7 +94,7 @@ private:
     SettingsTabBar &bar() const { return *static_cast<SettingsTabBar *>(widget()); }
 
     // A tab is read by its index, whatever the bar holds there now.
-    mutable QHash<int, QAccessible::Id> m_tabs;
+    mutable AccessibleDrawnChildren m_tabs;
 };
 
 QAccessibleInterface *settingsTabBarAccessible(const QString &className, QObject *object)

@@ -10,11 +10,11 @@ namespace quorell {
 
 namespace {
 
-class ShellSidebarThreadRowAccessible final : public AccessibleDrawnItem, public QAccessibleActionInterface
+class ShellSidebarThreadRowAccessible final : public AccessiblePressableDrawnItem
 {
 public:
     ShellSidebarThreadRowAccessible(ShellSidebarThreadRowsView *view, int row)
-        : AccessibleDrawnItem(view), m_view(view), m_row(row)
+        : AccessiblePressableDrawnItem(view), m_view(view), m_row(row)
     {
     }
 
@@ -61,18 +61,8 @@ public:
         return state;
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && isValid())
-            m_view->chooseRow(m_row);
-    }
+protected:
+    void press() override { m_view->chooseRow(m_row); }
 
 private:
     QPointer<ShellSidebarThreadRowsView> m_view;

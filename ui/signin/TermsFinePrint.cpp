@@ -1,5 +1,6 @@
 #include "ui/signin/TermsFinePrint.h"
 
+#include "ui/design/AccessibleLinks.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 
@@ -73,6 +74,7 @@ TermsFinePrint::TermsFinePrint(MakeLegalPage makeLegalPage, QWidget *parent, Ope
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(this, &QLabel::linkActivated, this, &TermsFinePrint::activateLink);
+    installAccessibleLabelLinks(*this);
     applyLook();
 }
 
@@ -124,6 +126,22 @@ void TermsFinePrint::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyLook();
+}
+
+void TermsFinePrint::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    // After Qt has told the label's own focus, which it does once this returns.
+    QMetaObject::invokeMethod(this, [this] { tellAccessibleLinkFocus(*this); }, Qt::QueuedConnection);
+}
+
+bool TermsFinePrint::focusNextPrevChild(bool next)
+{
+    // Tab moves from link to link inside the label before it leaves.
+    const bool moved = QLabel::focusNextPrevChild(next);
+    if (hasFocus())
+        tellAccessibleLinkFocus(*this);
+    return moved;
 }
 
 void TermsFinePrint::applyLook()

@@ -5,6 +5,7 @@
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
 #include "services/timeline/WorkspaceTimelineRendering.h"
+#include "ui/design/AccessibleOrder.h"
 #include "ui/design/ReadingWidth.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
@@ -499,6 +500,8 @@ void ThreadTimeline::arrange()
         if (widget != m_sentinel && widget != m_sendingRow && widget != m_rows->before && widget != m_rows->after)
             widget->show();
     }
+    // A row made during a live turn is read where it shows, not where it was made.
+    orderChildrenAsLaidOut(*m_stack->parentWidget());
     m_rows->arranged = order;
 }
 

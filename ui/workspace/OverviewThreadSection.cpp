@@ -1,6 +1,7 @@
 #include "ui/workspace/OverviewThreadSection.h"
 
 #include "ui/design/AccessibleHeading.h"
+#include "ui/design/AccessibleOrder.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/RowsInReach.h"
 #include "ui/design/Typography.h"
@@ -52,6 +53,8 @@ OverviewThreadSection::OverviewThreadSection(const Clock &clock, const QString &
     m_layout->addWidget(m_rows);
     m_layout->addWidget(m_unmade);
     m_unmade->hide();
+    // The heading, made after the rows, is read above them.
+    orderChildrenAsLaidOut(*this);
     // Down from the last row made goes on to the next one, not out of the list.
     connect(m_rows->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) {

@@ -1,6 +1,7 @@
 #include "tests/e2e/listener/TreeReader.h"
 
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusMetaType>
@@ -89,6 +90,16 @@ QList<Node> childrenOf(QDBusPendingCall &call, const Node &parent)
     return children;
 }
 
+// The roles of a question asking for any of several, in the tree's order
+// ({"roles":["heading","list item"]}); none when it asks for no such list.
+QStringList rolesAsked(const QJsonObject &question)
+{
+    QStringList roles;
+    for (const QJsonValue &role : question.value(QStringLiteral("roles")).toArray())
+        roles.append(role.toString());
+    return roles;
+}
+
 } // namespace
 
 QJsonArray stateNames(quint32 low, quint32 high)
@@ -116,6 +127,7 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
     const QString state = question.value(QStringLiteral("state")).toString();
     const bool byState = question.contains(QStringLiteral("state"));
     const bool shownUnderHidden = question.value(QStringLiteral("shownUnderHidden")).toBool();
+    const QStringList anyOfRoles = rolesAsked(question);
 
     struct Found
     {
@@ -148,7 +160,9 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
                 continue;
             const bool asked = shownUnderHidden ? showing && level[i].underHidden
                                                 : (!byName || nodeName == name) && (!byRole || nodeRole == role)
-                    && (!byState || nodeStates.contains(state)) && (byName || byRole || byState);
+                    && (!byState || nodeStates.contains(state))
+                    && (anyOfRoles.isEmpty() || anyOfRoles.contains(nodeRole))
+                    && (byName || byRole || byState || !anyOfRoles.isEmpty());
             if (depth >= 2 && asked) {
                 QDBusPendingCall description = askProperty(m_bus, level[i], QStringLiteral("Description"));
                 found.append({.place = level[i].place,

@@ -16,6 +16,7 @@ namespace quorell::e2e {
 //                                         inside one that is not: what a
 //                                         reader that trusts each object's
 //                                         own state reads of a closed part
+//   {"read":{"roles":[…]}}                 objects of any of the roles
 //
 // with the objects found, in the tree's order:
 //

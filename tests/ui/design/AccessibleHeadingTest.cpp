@@ -55,5 +55,15 @@ TEST(AccessibleHeading, FollowsANewText)
     EXPECT_EQ(headingName(label), QStringLiteral("This week"));
 }
 
+// A label given its text while a screen reader listens has its interface
+// made there and then; marked after, it is read as a heading all the same.
+TEST(AccessibleHeading, IsAHeadingWhenMarkedAfterItsTextWasRead)
+{
+    QLabel label(QStringLiteral("About me"));
+    ASSERT_EQ(QAccessible::queryAccessibleInterface(&label)->role(), QAccessible::StaticText);
+    markAsAccessibleHeading(label);
+    EXPECT_EQ(headingName(label), QStringLiteral("About me"));
+}
+
 } // namespace
 } // namespace quorell

@@ -5,6 +5,7 @@
 #include "ui/design/Typography.h"
 #include "ui/markdown/MarkdownInlineText.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollArea>
@@ -111,6 +112,45 @@ TEST(MarkdownTableView, AWideTableScrollsSidewaysWithItsBorder)
     test::grabAndSave(const_cast<QWidget &>(view.host), QStringLiteral("MarkdownTableView-scrolling"));
     // The keyboard scrolls it too, at a stop a screen reader names.
     EXPECT_TRUE(test::unnamedScrollStopsIn(*view.table).isEmpty());
+}
+
+// A screen reader reads the table as a table: the header's cells as column
+// headers, each cell by its row and column and the words it shows.
+TEST(MarkdownTableView, IsReadAsATableOfHeadedColumns)
+{
+    const TableViewHost view({QStringLiteral("Item"), QStringLiteral("**Cost**")},
+        {{QStringLiteral("Venue"), QStringLiteral("2,400")}, {QStringLiteral("Travel"), QStringLiteral("~~1,150~~")}},
+        600);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view.grid);
+    ASSERT_EQ(accessible->role(), QAccessible::Table);
+    QAccessibleTableInterface *table = accessible->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->columnCount(), 2);
+    QAccessibleInterface *cost = table->cellAt(1, 1);
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->role(), QAccessible::Cell);
+    EXPECT_EQ(cost->text(QAccessible::Name), QStringLiteral("1,150"));
+    QAccessibleTableCellInterface *cell = cost->tableCellInterface();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->rowIndex(), 1);
+    EXPECT_EQ(cell->columnIndex(), 1);
+    EXPECT_EQ(cell->table(), accessible);
+    const QList<QAccessibleInterface *> headers = cell->columnHeaderCells();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.first()->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(headers.first()->text(QAccessible::Name), QStringLiteral("Cost"));
+
+    // In the tree: the header's cells, then the rows' cells row by row.
+    QStringList read;
+    for (int index = 0; index < accessible->childCount(); ++index) {
+        QAccessibleInterface *child = accessible->child(index);
+        EXPECT_EQ(accessible->indexOfChild(child), index);
+        EXPECT_EQ(child->parent(), accessible);
+        read.append(child->text(QAccessible::Name));
+    }
+    EXPECT_EQ(read, (QStringList{QStringLiteral("Item"), QStringLiteral("Cost"), QStringLiteral("Venue"),
+                        QStringLiteral("2,400"), QStringLiteral("Travel"), QStringLiteral("1,150")}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/design/FontPixelSize.h"
 
 #include <QtCore/QUrl>
+#include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QTextBlock>
@@ -69,6 +70,42 @@ TEST(StyledTextView, OnlyHttpsAndMailtoLinksLeaveTheApp)
     QTextCursor cursor(view->document());
     cursor.setPosition(9);
     EXPECT_EQ(cursor.charFormat().foreground().color(), stoneColor(StoneColor::accent, ColorScheme::light));
+}
+
+// The links of every link role a screen reader finds under the interface.
+QList<QAccessibleInterface *> accessibleLinksUnder(QAccessibleInterface *accessible)
+{
+    QList<QAccessibleInterface *> links;
+    for (int index = 0; accessible && index < accessible->childCount(); ++index) {
+        QAccessibleInterface *child = accessible->child(index);
+        if (child && child->role() == QAccessible::Link)
+            links.append(child);
+        else
+            links.append(accessibleLinksUnder(child));
+    }
+    return links;
+}
+
+// A screen reader finds the text's links inside it and follows one as a
+// click does, its scheme checked again.
+TEST(StyledTextView, ItsLinksAreFoundAndFollowedAsLinks)
+{
+    test::OpenedLinks opened;
+    QWidget host;
+    auto *view = new StyledTextView(&host);
+    view->setStyledText({.text = QStringLiteral("See the venues or local"),
+        .formats = {styledTextLink(4, 10, QStringLiteral("https://example.com/venues")),
+            styledTextLink(18, 5, QStringLiteral("file:///etc/passwd"))}});
+    view->setGeometry(0, 0, 300, view->heightForWidth(300));
+    host.show();
+    const QList<QAccessibleInterface *> links = accessibleLinksUnder(QAccessible::queryAccessibleInterface(view));
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[0]->text(QAccessible::Name), QStringLiteral("the venues"));
+    EXPECT_EQ(links[1]->text(QAccessible::Name), QStringLiteral("local"));
+    for (QAccessibleInterface *link : links)
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(opened.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/venues"))});
 }
 
 TEST(StyledTextView, ResolvesStoneColoursForItsAppearanceAndSkipsRangesThatDoNotFit)

@@ -193,6 +193,15 @@ TEST_F(MemoryEntryRowTest, ARowListsItsControlsAndSourceAndTabGoesThroughThemToT
     EXPECT_TRUE(shownIn<QAbstractButton>(row, QStringLiteral("memory-entry-forget")));
     rowOf(QStringLiteral("p2")).setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(shownIn<QAbstractButton>(row, QStringLiteral("memory-entry-forget")));
+
+    // Shift+Tab from the next row goes back through the controls, which
+    // show only as the row is reached, to the row.
+    QList<QWidget *> back;
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.append(window->focusWidget());
+    }
+    EXPECT_EQ(back, (QList<QWidget *>{forget, edit, &row}));
 }
 
 } // namespace

@@ -90,6 +90,18 @@ TEST(MessageActionAccessibility, TheNameIsTheLabelOfTheMessageNamedLast)
     EXPECT_EQ(accessible->text(QAccessible::Name), message.accessibilityLabel());
 }
 
+// A person reads the message as the bubble shows it, not its markdown.
+TEST(MessageActionAccessibility, TheNameReadsTheAuthorAndTheWordsShown)
+{
+    QWidget bubble;
+    const MessageBubbleViewModel message{.id = QStringLiteral("m1"), .role = QStringLiteral("assistant"),
+        .content = QStringLiteral("## Plan\n\n**Most urgent** first.\n\n- [x] Figures"),
+        .agentRole = QStringLiteral("Scout")};
+    setMessageBubbleAccessibleName(bubble, message);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&bubble)->text(QAccessible::Name),
+        QStringLiteral("Assistant message. From Scout. Plan. Most urgent first. Checked: Figures"));
+}
+
 // A reader asks for the name after each telling; until it has, further
 // changes need no telling, or it would read the newest words twice.
 TEST(MessageActionAccessibility, AReaderIsToldOfAChangeOnceUntilItHasReadTheName)

@@ -3,6 +3,7 @@
 #include "ui/design/PlainTextButton.h"
 #include "ui/settings/SettingsForm.h"
 
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ TEST(SettingsListTest, ListsEightPanesInFourSectionsAndOpensTheOneClicked)
     QStringList titles;
     for (const SettingsFormSection *section : sections) {
         rowsPerSection.append(section->rowCount());
-        for (const PlainTextButton *row : section->findChildren<PlainTextButton *>())
-            titles.append(row->accessibleName());
+        for (PlainTextButton *row : section->findChildren<PlainTextButton *>())
+            titles.append(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name));
     }
     EXPECT_EQ(rowsPerSection, (QList<int>{3, 1, 2, 2}));
     EXPECT_EQ(titles,
