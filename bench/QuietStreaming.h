@@ -77,23 +77,24 @@ struct QuietStreaming
     QuietStreamingCollaborators collaborators;
     BackendUser backendUser{User{.id = QStringLiteral("user-1")}};
     ChatStreamingManager manager{ChatStreamingManager::Dependencies{.operations = {},
+        .send = {},
+        .stop = {},
+        .rehydrate = {.listActiveTurnsOperation = {},
+            .loadTurnState = [](QString, QString) -> QCoro::Task<TurnStateSnapshot> {
+                throw std::runtime_error("no backend");
+                co_return {};
+            },
+            .defaultTurnStateLoader = [](QString) -> QCoro::Task<TurnStateSnapshot> {
+                throw std::runtime_error("no backend");
+                co_return {};
+            }},
+        .answer = {},
         .collaborators = collaborators.parts(),
         .analytics = analytics,
         .clock = clock,
         .session = StreamingSession::Dependencies{.clock = clock},
         .userId = QStringLiteral("uid-1"),
-        .backendUser = backendUser,
-        .loadTurnState = [](QString, QString) -> QCoro::Task<TurnStateSnapshot> {
-            throw std::runtime_error("no backend");
-            co_return {};
-        },
-        .defaultTurnStateLoader = [](QString) -> QCoro::Task<TurnStateSnapshot> {
-            throw std::runtime_error("no backend");
-            co_return {};
-        },
-        .answerTurn = {},
-        .resumeTurn = {},
-        .startSteeredTurn = {}}};
+        .backendUser = backendUser}};
 };
 
 } // namespace quorell::bench

@@ -100,8 +100,7 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
 {
     ChatService &chat = services.chat;
     APIClient &api = services.api;
-    TurnStartContext &startContext = services.collaborators.start;
-    TurnPresence &presence = services.collaborators.presence;
+    const TurnStartContext &startContext = services.collaborators.start;
     ThreadRefreshes &threadRefreshes = services.collaborators.refreshes;
     const TurnWorkspaceLookup &workspace = services.collaborators.workspace;
     const QString userId = services.userId;
@@ -110,20 +109,8 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
     const auto refreshes = std::make_shared<TaskGroup>();
 
     Operations live;
-    live.startTurnOperation = [&chat, &startContext, userId](TurnSend send, QString clientMessageId,
-                                  QUuid traceId, DraftsAPI::SentStamp sentStamp) {
-        return liveStartTurn(chat, startContext, userId, std::move(send), std::move(clientMessageId), traceId,
-            std::move(sentStamp));
-    };
-    live.cancelTurnOperation = [&chat, userId](QString turnId) { return chat.cancelTurn(std::move(turnId), userId); };
     live.loadTurnStateOperation = [&api, &clock = services.clock](QString turnId) {
         return liveLoadTurnState(api, clock, std::move(turnId), std::nullopt);
-    };
-    live.listActiveTurnsOperation = [&chat](std::optional<QString> threadId) {
-        return chat.loadActiveTurns(std::move(threadId));
-    };
-    live.resolveApprovalOperation = [&api, userId](ApprovalCardAction action) {
-        return liveResolveApproval(api, userId, std::move(action));
     };
     live.loadMessageOperation = [&chat, userId](QString messageId) {
         return liveLoadMessage(chat, userId, std::move(messageId));
@@ -134,7 +121,6 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
         return chat.loadMessages(std::move(threadId), liveMessagePageSize, std::nullopt);
     };
     live.canStartAgentTurn = [&startContext] { return !startContext.agentSendsBlocked(); };
-    live.appIsForeground = [&presence] { return presence.applicationIsActive(); };
     live.makeTurnRunner = [runner] { return TurnRunner::makeDefault(runner); };
     live.refreshThreadListsAfterTurnEnded = [&workspace, &threadRefreshes, userId, refreshes](
                                                 const QString &threadId) {
@@ -157,30 +143,60 @@ ChatStreamingManager::Dependencies ChatStreamingManager::liveDependencies(const 
 {
     ChatService &chat = services.chat;
     APIClient &api = services.api;
+    Clock &clock = services.clock;
+    TurnStartContext &startContext = services.collaborators.start;
     const QString userId = services.userId;
     return Dependencies{
         .operations = liveOperations(services),
+        .send =
+            {
+                .startTurnOperation = [&chat, &startContext, userId](TurnSend send, QString clientMessageId,
+                                          QUuid traceId, DraftsAPI::SentStamp sentStamp) {
+                    return liveStartTurn(chat, startContext, userId, std::move(send), std::move(clientMessageId),
+                        traceId, std::move(sentStamp));
+                },
+                .startSteeredTurn = [&chat, userId](TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
+                                        QUuid traceId, CancellationToken token) {
+                    return liveStartSteeredTurn(chat, userId, std::move(request), std::move(clientMessageId), traceId,
+                        std::move(token));
+                },
+            },
+        .stop =
+            {
+                .cancelTurnOperation = [&chat, userId](QString turnId) {
+                    return chat.cancelTurn(std::move(turnId), userId);
+                },
+            },
+        .rehydrate =
+            {
+                .listActiveTurnsOperation = [&chat](std::optional<QString> threadId) {
+                    return chat.loadActiveTurns(std::move(threadId));
+                },
+                .loadTurnState = [&api, &clock](QString turnId, QString expectedUserID) {
+                    return liveLoadTurnState(api, clock, std::move(turnId), std::move(expectedUserID));
+                },
+                .defaultTurnStateLoader = [&api, &clock](QString turnId) {
+                    return liveLoadTurnState(api, clock, std::move(turnId), std::nullopt);
+                },
+            },
+        .answer =
+            {
+                .resolveApprovalOperation = [&api, userId](ApprovalCardAction action) {
+                    return liveResolveApproval(api, userId, std::move(action));
+                },
+                .answerTurn = [&api, userId](QString turnId, QString answer) {
+                    return TurnsAPI::answerTurn(std::move(turnId), std::move(answer), userId, api);
+                },
+                .resumeTurn = [&api, userId](QString turnId) {
+                    return TurnsAPI::resumeTurn(std::move(turnId), userId, api);
+                },
+            },
         .collaborators = services.collaborators,
         .analytics = analytics,
-        .clock = services.clock,
+        .clock = clock,
         .session = std::move(session),
         .userId = userId,
         .backendUser = services.backendUser,
-        .loadTurnState = [&api, &clock = services.clock](QString turnId, QString expectedUserID) {
-            return liveLoadTurnState(api, clock, std::move(turnId), std::move(expectedUserID));
-        },
-        .defaultTurnStateLoader = [&api, &clock = services.clock](QString turnId) {
-            return liveLoadTurnState(api, clock, std::move(turnId), std::nullopt);
-        },
-        .answerTurn = [&api, userId](QString turnId, QString answer) {
-            return TurnsAPI::answerTurn(std::move(turnId), std::move(answer), userId, api);
-        },
-        .resumeTurn = [&api, userId](QString turnId) { return TurnsAPI::resumeTurn(std::move(turnId), userId, api); },
-        .startSteeredTurn = [&chat, userId](TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
-                                QUuid traceId, CancellationToken token) {
-            return liveStartSteeredTurn(chat, userId, std::move(request), std::move(clientMessageId), traceId,
-                std::move(token));
-        },
     };
 }
 

@@ -4,6 +4,7 @@
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingShared.h"
 #include "services/streaming/ThreadEventHelpers.h"
 
 #include <QCoro/QCoroTask>
@@ -32,8 +33,12 @@ public:
     using ObserveTurn = ChatStreamingManager::ObserveTurn;
     using UserTurnStateLoader = ChatStreamingManager::UserTurnStateLoader;
 
-    StreamRehydrator(ChatStreamingManager &manager, const TurnPresence &presence,
-        const TurnWorkspaceLookup &workspace);
+    using Operations = ChatStreamingManager::RehydrateOperations;
+
+    // userId: the identity-service uid of the manager's account, the only
+    // user whose turns it restores.
+    StreamRehydrator(ChatStreamingManager &manager, StreamingShared shared, Operations operations, QString userId,
+        const TurnPresence &presence, const TurnWorkspaceLookup &workspace);
 
     // None when the listing failed (logged).
     QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> fetchActiveTurns(std::optional<QString> threadId);
@@ -63,6 +68,9 @@ private:
     void startRehydratedWatch(const SessionPtr &session, const QString &turnId, const QString &threadId);
 
     ChatStreamingManager &m_manager;
+    StreamingShared m_shared;
+    Operations m_operations;
+    QString m_userId;
     const TurnPresence &m_presence;
     const TurnWorkspaceLookup &m_workspace;
 };

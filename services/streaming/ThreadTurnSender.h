@@ -4,6 +4,7 @@
 #include "models/chat/QueuedMessage.h"
 #include "models/chat/SentStamp.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingShared.h"
 #include "services/streaming/TurnSend.h"
 
 #include <QCoro/QCoroTask>
@@ -18,6 +19,7 @@
 
 namespace quorell {
 
+class BackendUser;
 class TurnQueueHandoff;
 class TurnStartContext;
 
@@ -31,7 +33,11 @@ class ThreadTurnSender
 public:
     using SessionPtr = ChatStreamingManager::SessionPtr;
 
-    ThreadTurnSender(ChatStreamingManager &manager, TurnQueueHandoff &queue, TurnStartContext &startContext);
+    using Operations = ChatStreamingManager::SendOperations;
+
+    // backendUser: the person the sends are from.
+    ThreadTurnSender(ChatStreamingManager &manager, StreamingShared shared, Operations operations,
+        TurnQueueHandoff &queue, TurnStartContext &startContext, const BackendUser &backendUser);
 
     // The new session, or none when the send is refused (nothing changed).
     SessionPtr sendMessage(const TurnSend &send);
@@ -58,13 +64,16 @@ private:
     DraftsAPI::SentStamp sentStampOnce(const QString &threadId, const QString &clientMessageId);
 
     // The steered start task, holding the session weakly.
-    static QCoro::Task<void> runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession session,
-        TurnSend send, QString steeredFromTurnId, CancellationToken token);
+    QCoro::Task<void> runSteeredStart(WeakSession session, TurnSend send, QString steeredFromTurnId,
+        CancellationToken token);
     void failSteeredStart(const SessionPtr &session);
 
     ChatStreamingManager &m_manager;
+    StreamingShared m_shared;
+    Operations m_operations;
     TurnQueueHandoff &m_queue;
     TurnStartContext &m_startContext;
+    const BackendUser &m_backendUser;
     // Per thread, the client message id whose sent stamp was taken, with that stamp.
     QHash<QString, std::pair<QString, DraftsAPI::SentStamp>> m_sentStamps;
 };

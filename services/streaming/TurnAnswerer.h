@@ -6,6 +6,7 @@
 #include "models/chat/ThreadEvent.h"
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingShared.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -26,7 +27,9 @@ class TurnAnswerer
 public:
     using SessionPtr = ChatStreamingManager::SessionPtr;
 
-    TurnAnswerer(ChatStreamingManager &manager, TurnPresence &presence);
+    using Operations = ChatStreamingManager::AnswerOperations;
+
+    TurnAnswerer(ChatStreamingManager &manager, StreamingShared shared, Operations operations, TurnPresence &presence);
 
     // The answer's outcome to come, or none when the answer is not taken.
     std::optional<SharedCompletion<ApprovalAnswerOutcome>> answerApproval(const QString &threadId,
@@ -60,6 +63,8 @@ private:
         const std::exception_ptr &error, const QString &threadId);
 
     ChatStreamingManager &m_manager;
+    StreamingShared m_shared;
+    Operations m_operations;
     TurnPresence &m_presence;
 };
 

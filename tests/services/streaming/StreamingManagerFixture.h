@@ -190,46 +190,94 @@ protected:
 
     // Operations that write "<operation> <argument>" into calls and run the
     // scripted answer; unscripted ones throw.
+    ChatStreamingManager::Dependencies managerDependencies()
+    {
+        return ChatStreamingManager::Dependencies{
+            .operations = operations(),
+            .send = {
+                .startTurnOperation = [this](TurnSend send, QString clientMessageId, QUuid traceId,
+                                          DraftsAPI::SentStamp sentStamp) -> QCoro::Task<StartTurnResponse> {
+                    const QString threadId = send.threadId;
+                    calls << QStringLiteral("start %1 %2 %3 %4")
+                                 .arg(threadId, send.content, send.roleId.value_or(QStringLiteral("-")),
+                                     clientMessageId);
+                    StartRequest request;
+                    if (!send.fileAttachmentIds.isEmpty())
+                        request.attachmentIds = std::move(send.fileAttachmentIds);
+                    request.parentMessageId = std::move(send.parentMessageId);
+                    request.fromComposer = send.fromComposer;
+                    request.traceId = traceId;
+                    request.sentStamp = std::move(sentStamp);
+                    startRequests.append(std::move(request));
+                    if (!startTurn)
+                        throw std::runtime_error("unscripted start");
+                    co_return co_await startTurn(threadId);
+                },
+                .startSteeredTurn = [this](TurnsAPI::SteeredTurnRequest request, QString clientMessageId, QUuid,
+                                        CancellationToken token) -> QCoro::Task<StartTurnResponse> {
+                    calls << QStringLiteral("steer %1 %2 %3")
+                                 .arg(request.threadId, request.steeredFromTurnId.value_or(QStringLiteral("-")),
+                                     clientMessageId);
+                    if (!startSteeredTurn)
+                        throw std::runtime_error("unscripted steer");
+                    co_return co_await startSteeredTurn(std::move(request), std::move(token));
+                },
+            },
+            .stop = {
+                .cancelTurnOperation = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
+                    calls << QStringLiteral("cancel ") + turnId;
+                    co_return co_await scripted(cancelTurn, turnId, "cancel");
+                },
+            },
+            .rehydrate = {
+                .listActiveTurnsOperation = [this](std::optional<QString> threadId)
+                    -> QCoro::Task<TurnsAPI::ActiveTurnListResponse> {
+                    calls << QStringLiteral("list active ") + threadId.value_or(QStringLiteral("-"));
+                    if (!listActiveTurns)
+                        throw std::runtime_error("unscripted list active");
+                    co_return listActiveTurns(threadId);
+                },
+                .loadTurnState = [this](QString turnId, QString userId) -> QCoro::Task<TurnStateSnapshot> {
+                    calls << QStringLiteral("load state %1 as %2").arg(turnId, userId);
+                    co_return co_await scripted(loadTurnState, turnId, "load state");
+                },
+                .defaultTurnStateLoader = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
+                    calls << QStringLiteral("default load state ") + turnId;
+                    co_return co_await scripted(loadTurnState, turnId, "load state");
+                },
+            },
+            .answer = {
+                .resolveApprovalOperation = [this](ApprovalCardAction action) -> QCoro::Task<void> {
+                    calls << QStringLiteral("resolve %1 %2").arg(action.turnId, action.choice);
+                    if (!resolveApproval)
+                        throw std::runtime_error("unscripted resolve");
+                    co_await resolveApproval(action);
+                },
+                .answerTurn = [this](QString turnId, QString answer) -> QCoro::Task<TurnStateSnapshot> {
+                    calls << QStringLiteral("answer %1 %2").arg(turnId, answer);
+                    co_return co_await scripted(answerTurn, turnId, "answer");
+                },
+                .resumeTurn = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
+                    calls << QStringLiteral("resume ") + turnId;
+                    co_return co_await scripted(resumeTurn, turnId, "resume");
+                },
+            },
+            .collaborators = collaborators.parts(),
+            .analytics = service(),
+            .clock = managerClock,
+            .session = dependencies(),
+            .userId = accountUserId,
+            .backendUser = backendUser,
+        };
+    }
+
+    // The manager's own operations.
     ChatStreamingManager::Operations operations()
     {
         ChatStreamingManager::Operations ops;
-        ops.startTurnOperation = [this](TurnSend send, QString clientMessageId, QUuid traceId,
-                                     DraftsAPI::SentStamp sentStamp) -> QCoro::Task<StartTurnResponse> {
-            const QString threadId = send.threadId;
-            calls << QStringLiteral("start %1 %2 %3 %4")
-                         .arg(threadId, send.content, send.roleId.value_or(QStringLiteral("-")), clientMessageId);
-            StartRequest request;
-            if (!send.fileAttachmentIds.isEmpty())
-                request.attachmentIds = std::move(send.fileAttachmentIds);
-            request.parentMessageId = std::move(send.parentMessageId);
-            request.fromComposer = send.fromComposer;
-            request.traceId = traceId;
-            request.sentStamp = std::move(sentStamp);
-            startRequests.append(std::move(request));
-            if (!startTurn)
-                throw std::runtime_error("unscripted start");
-            co_return co_await startTurn(threadId);
-        };
-        ops.cancelTurnOperation = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
-            calls << QStringLiteral("cancel ") + turnId;
-            co_return co_await scripted(cancelTurn, turnId, "cancel");
-        };
         ops.loadTurnStateOperation = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
             calls << QStringLiteral("load state ") + turnId;
             co_return co_await scripted(loadTurnState, turnId, "load state");
-        };
-        ops.listActiveTurnsOperation = [this](std::optional<QString> threadId)
-            -> QCoro::Task<TurnsAPI::ActiveTurnListResponse> {
-            calls << QStringLiteral("list active ") + threadId.value_or(QStringLiteral("-"));
-            if (!listActiveTurns)
-                throw std::runtime_error("unscripted list active");
-            co_return listActiveTurns(threadId);
-        };
-        ops.resolveApprovalOperation = [this](ApprovalCardAction action) -> QCoro::Task<void> {
-            calls << QStringLiteral("resolve %1 %2").arg(action.turnId, action.choice);
-            if (!resolveApproval)
-                throw std::runtime_error("unscripted resolve");
-            co_await resolveApproval(action);
         };
         ops.loadMessageOperation = [this](QString messageId) -> QCoro::Task<ChatMessage> {
             calls << QStringLiteral("load message ") + messageId;
@@ -250,50 +298,11 @@ protected:
             co_return loadMessages(threadId);
         };
         ops.canStartAgentTurn = [this] { return !collaborators.agentSendsBlocked(); };
-        ops.appIsForeground = [this] { return collaborators.applicationIsActive(); };
         ops.makeTurnRunner = [this] { return runner.runner(); };
         ops.refreshThreadListsAfterTurnEnded = [this](const QString &threadId) {
             calls << QStringLiteral("refresh thread lists ") + threadId;
         };
         return ops;
-    }
-
-    ChatStreamingManager::Dependencies managerDependencies()
-    {
-        return ChatStreamingManager::Dependencies{
-            .operations = operations(),
-            .collaborators = collaborators.parts(),
-            .analytics = service(),
-            .clock = managerClock,
-            .session = dependencies(),
-            .userId = accountUserId,
-            .backendUser = backendUser,
-            .loadTurnState = [this](QString turnId, QString userId) -> QCoro::Task<TurnStateSnapshot> {
-                calls << QStringLiteral("load state %1 as %2").arg(turnId, userId);
-                co_return co_await scripted(loadTurnState, turnId, "load state");
-            },
-            .defaultTurnStateLoader = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
-                calls << QStringLiteral("default load state ") + turnId;
-                co_return co_await scripted(loadTurnState, turnId, "load state");
-            },
-            .answerTurn = [this](QString turnId, QString answer) -> QCoro::Task<TurnStateSnapshot> {
-                calls << QStringLiteral("answer %1 %2").arg(turnId, answer);
-                co_return co_await scripted(answerTurn, turnId, "answer");
-            },
-            .resumeTurn = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
-                calls << QStringLiteral("resume ") + turnId;
-                co_return co_await scripted(resumeTurn, turnId, "resume");
-            },
-            .startSteeredTurn = [this](TurnsAPI::SteeredTurnRequest request, QString clientMessageId, QUuid,
-                                    CancellationToken token) -> QCoro::Task<StartTurnResponse> {
-                calls << QStringLiteral("steer %1 %2 %3")
-                             .arg(request.threadId, request.steeredFromTurnId.value_or(QStringLiteral("-")),
-                                 clientMessageId);
-                if (!startSteeredTurn)
-                    throw std::runtime_error("unscripted steer");
-                co_return co_await startSteeredTurn(std::move(request), std::move(token));
-            },
-        };
     }
 
     ChatStreamingManager &makeManager()
