@@ -61,12 +61,13 @@ ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *p
         .loadTurnState = m_operations.loadTurnStateOperation,
         .turnObservationTargetHook = m_operations.turnObservationTargetHook,
     };
-    m_sender = std::make_unique<ThreadTurnSender>(*this, shared, std::move(dependencies.send),
-        m_collaborators.queue, m_collaborators.start, dependencies.backendUser);
-    m_stopper = std::make_unique<TurnStopper>(*this, shared, std::move(dependencies.stop));
-    m_rehydrator = std::make_unique<StreamRehydrator>(*this, shared, std::move(dependencies.rehydrate), m_userId,
+    const TurnBackend &backend = dependencies.backend;
+    m_sender = std::make_unique<ThreadTurnSender>(*this, shared, backend.starts, m_collaborators.queue,
+        m_collaborators.start, dependencies.backendUser);
+    m_stopper = std::make_unique<TurnStopper>(*this, shared, backend.cancels);
+    m_rehydrator = std::make_unique<StreamRehydrator>(*this, shared, backend.reads, m_userId,
         m_collaborators.presence, m_collaborators.workspace);
-    m_answerer = std::make_unique<TurnAnswerer>(*this, shared, std::move(dependencies.answer), m_collaborators.presence);
+    m_answerer = std::make_unique<TurnAnswerer>(*this, shared, backend.answers, m_collaborators.presence);
     connect(&m_registry, &StreamingSessionRegistry::changed, this, [this] { m_notifier.notify(Field::sessions); });
     connect(&m_registry, &StreamingSessionRegistry::threadWritten, this,
         [this](const QString &threadId) { m_threadChanges.tell(threadId, ThreadSessionChanges::everyField); });

@@ -24,6 +24,7 @@
 #include "services/streaming/ThreadEventHelpers.h"
 #include "services/streaming/ThreadSessionChanges.h"
 #include "services/streaming/ThreadTurnRecords.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnSend.h"
 #include "services/turnstream/TurnRunner.h"
 
@@ -56,9 +57,6 @@ class StreamRehydrator;
 class ThreadTurnSender;
 class TurnAnswerer;
 class TurnStopper;
-namespace TurnsAPI {
-struct SteeredTurnRequest;
-} // namespace TurnsAPI
 
 // The active turns listed for all threads, and whether that listing worked
 // (an empty, non-authoritative result when it failed).
@@ -88,8 +86,8 @@ struct ActiveTurnRefreshResult
 // threadChanges(). Main thread only.
 //
 // Its four jobs are classes of their own, each holding what only it uses
-// (its operations, its collaborators, its records) and handed what they
-// share as a StreamingShared: sending (ThreadTurnSender), stopping
+// (its part of the TurnBackend, its collaborators, its records) and handed
+// what they share as a StreamingShared: sending (ThreadTurnSender), stopping
 // (TurnStopper, with the stop confirmations), rehydrating (StreamRehydrator)
 // and answering (TurnAnswerer). They call the manager and one another
 // through the public functions here. A caller includes and holds the job it
@@ -135,47 +133,6 @@ public:
         friend bool operator==(const AgentContext &, const AgentContext &) = default;
     };
 
-    // What the sender calls of the backend.
-    struct SendOperations
-    {
-        // The send as the composer made it, with the session's client message
-        // id and trace id; sentStamp: the thread's draft sent stamp, taken
-        // once per client message id by the send, so a retry sends the same one.
-        std::function<QCoro::Task<StartTurnResponse>(TurnSend send, QString clientMessageId, QUuid traceId,
-            DraftsAPI::SentStamp sentStamp)>
-            startTurnOperation;
-        // POST "/chat/turns" with a steered-turn request, as the account's user.
-        std::function<QCoro::Task<StartTurnResponse>(TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
-            QUuid traceId, CancellationToken token)>
-            startSteeredTurn;
-    };
-
-    // What the stopper calls of the backend.
-    struct StopOperations
-    {
-        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> cancelTurnOperation;
-    };
-
-    // What the rehydrator calls of the backend.
-    struct RehydrateOperations
-    {
-        std::function<QCoro::Task<TurnsAPI::ActiveTurnListResponse>(std::optional<QString> threadId)>
-            listActiveTurnsOperation;
-        // Loads a turn's state as the given user.
-        UserTurnStateLoader loadTurnState;
-        // Loads a turn's state with no expected user.
-        TurnStateLoader defaultTurnStateLoader;
-    };
-
-    // What the answerer calls of the backend.
-    struct AnswerOperations
-    {
-        std::function<QCoro::Task<void>(ApprovalCardAction action)> resolveApprovalOperation;
-        // POST /turns/{id}/answer and /resume.
-        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, QString answer)> answerTurn;
-        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> resumeTurn;
-    };
-
     // The manager's own injectable operations, fixed at construction. An
     // empty optional one is absent.
     struct Operations
@@ -204,6 +161,8 @@ public:
         APIClient &api;
         Clock &clock;
         StreamingCollaborators collaborators;
+        // The jobs' live backend, made for the same user.
+        TurnBackend backend;
         TurnRunner::LiveServices runner;
         // The identity-service uid of the account the manager serves: every
         // request is made as this user.
@@ -212,14 +171,11 @@ public:
         const BackendUser &backendUser;
     };
 
-    // Each job's operations go to that job; the manager keeps its own.
     struct Dependencies
     {
         Operations operations;
-        SendOperations send;
-        StopOperations stop;
-        RehydrateOperations rehydrate;
-        AnswerOperations answer;
+        // What the jobs ask of the backend, each part to its job.
+        TurnBackend backend;
         StreamingCollaborators collaborators;
         AnalyticsService &analytics;
         // The manager's dates and waits (the stop checks, the final-message
@@ -237,7 +193,7 @@ public:
 
     // The live defaults of the manager's own operations; the optional ones absent.
     static Operations liveOperations(const LiveServices &services);
-    // Every operation live: the jobs' through the chat service and api.
+    // The live operations with the live backend of services.
     static Dependencies liveDependencies(const LiveServices &services, AnalyticsService &analytics,
         StreamingSession::Dependencies session);
 

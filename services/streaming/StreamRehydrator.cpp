@@ -9,6 +9,7 @@
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/StreamingLog.h"
 #include "services/streaming/StreamingSessionWaits.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/streaming/TurnStopper.h"
 #include "services/streaming/TurnWorkspaceLookup.h"
@@ -55,11 +56,11 @@ bool hasLiveStreamingTask(const StreamingSession &session)
 
 } // namespace
 
-StreamRehydrator::StreamRehydrator(ChatStreamingManager &manager, StreamingShared shared, Operations operations,
+StreamRehydrator::StreamRehydrator(ChatStreamingManager &manager, StreamingShared shared, ActiveTurnReads &reads,
     QString userId, const TurnPresence &presence, const TurnWorkspaceLookup &workspace)
     : m_manager(manager)
     , m_shared(shared)
-    , m_operations(std::move(operations))
+    , m_reads(reads)
     , m_userId(std::move(userId))
     , m_presence(presence)
     , m_workspace(workspace)
@@ -71,8 +72,7 @@ QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> StreamRehydrator::f
 {
     std::optional<TurnsAPI::ActiveTurnListResponse> response;
     try {
-        QCoro::Task<TurnsAPI::ActiveTurnListResponse> listing =
-            m_operations.listActiveTurnsOperation(std::move(threadId));
+        QCoro::Task<TurnsAPI::ActiveTurnListResponse> listing = m_reads.listActiveTurns(std::move(threadId));
         response = co_await std::move(listing);
     } catch (...) {
         qCInfo(lcStreaming).noquote() << QStringLiteral("⚠️ Failed to rehydrate active turns");
@@ -85,7 +85,7 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
     TurnStateLoader turnStateLoader)
 {
     if (!turnStateLoader)
-        turnStateLoader = m_operations.defaultTurnStateLoader;
+        turnStateLoader = [&reads = m_reads](QString turnId) { return reads.loadTurnState(std::move(turnId)); };
     QSet<QString> activeIds;
     for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns))
         activeIds.insert(summary.turnId);

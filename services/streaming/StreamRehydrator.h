@@ -16,6 +16,7 @@
 
 namespace quorell {
 
+class ActiveTurnReads;
 class TurnPresence;
 class TurnWorkspaceLookup;
 
@@ -33,11 +34,9 @@ public:
     using ObserveTurn = ChatStreamingManager::ObserveTurn;
     using UserTurnStateLoader = ChatStreamingManager::UserTurnStateLoader;
 
-    using Operations = ChatStreamingManager::RehydrateOperations;
-
     // userId: the identity-service uid of the manager's account, the only
     // user whose turns it restores.
-    StreamRehydrator(ChatStreamingManager &manager, StreamingShared shared, Operations operations, QString userId,
+    StreamRehydrator(ChatStreamingManager &manager, StreamingShared shared, ActiveTurnReads &reads, QString userId,
         const TurnPresence &presence, const TurnWorkspaceLookup &workspace);
 
     // None when the listing failed (logged).
@@ -69,7 +68,7 @@ private:
 
     ChatStreamingManager &m_manager;
     StreamingShared m_shared;
-    Operations m_operations;
+    ActiveTurnReads &m_reads;
     QString m_userId;
     const TurnPresence &m_presence;
     const TurnWorkspaceLookup &m_workspace;

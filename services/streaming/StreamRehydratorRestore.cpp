@@ -7,6 +7,7 @@
 #include "base/text/NormalizedUUIDString.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/StreamingSessionWaits.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/streaming/TurnPresence.h"
 
@@ -47,14 +48,13 @@ bool keepsFinishedSession(const StreamingSession &session, const std::optional<Q
 
 QCoro::Task<TurnStateSnapshot> StreamRehydrator::loadTurnState(QString turnId, QString expectedUserID)
 {
-    QCoro::Task<TurnStateSnapshot> loading =
-        m_operations.loadTurnState(std::move(turnId), std::move(expectedUserID));
+    QCoro::Task<TurnStateSnapshot> loading = m_reads.loadTurnStateAs(std::move(turnId), std::move(expectedUserID));
     co_return co_await std::move(loading);
 }
 
 QCoro::Task<TurnStateSnapshot> StreamRehydrator::defaultTurnStateLoader(QString turnId)
 {
-    QCoro::Task<TurnStateSnapshot> loading = m_operations.defaultTurnStateLoader(std::move(turnId));
+    QCoro::Task<TurnStateSnapshot> loading = m_reads.loadTurnState(std::move(turnId));
     co_return co_await std::move(loading);
 }
 

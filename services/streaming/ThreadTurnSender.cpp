@@ -16,10 +16,13 @@
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnQueueHandoff.h"
 #include "services/streaming/TurnStartContext.h"
 #include "services/streaming/TurnStartInputs.h"
 #include "services/streaming/TurnStopper.h"
+
+#include <QtCore/QPointer>
 
 #include <utility>
 
@@ -50,11 +53,11 @@ bool isThreadRunActive(const std::exception_ptr &error)
 
 } // namespace
 
-ThreadTurnSender::ThreadTurnSender(ChatStreamingManager &manager, StreamingShared shared, Operations operations,
+ThreadTurnSender::ThreadTurnSender(ChatStreamingManager &manager, StreamingShared shared, TurnStarts &starts,
     TurnQueueHandoff &queue, TurnStartContext &startContext, const BackendUser &backendUser)
     : m_manager(manager)
     , m_shared(shared)
-    , m_operations(std::move(operations))
+    , m_starts(starts)
     , m_queue(queue)
     , m_startContext(startContext)
     , m_backendUser(backendUser)
@@ -120,14 +123,13 @@ QCoro::Task<void> ThreadTurnSender::startAndWatchTurn(WeakSession weakSession, T
     const QString clientMessageId = session->idempotencyKey;
     const QUuid traceId = session->traceId;
     const DraftsAPI::SentStamp sentStamp = sentStampOnce(threadId, clientMessageId);
-    const auto start = m_operations.startTurnOperation;
 
     // One immediate retry with the same ids; a cancellation is never retried.
     std::optional<StartTurnResponse> response;
     std::exception_ptr failure;
     for (int attempt = 0; attempt < 2 && !response; ++attempt) {
         Settled<StartTurnResponse> started =
-            co_await guarded(&m_manager, settled(start(send, clientMessageId, traceId, sentStamp)));
+            co_await guarded(&m_manager, settled(m_starts.startTurn(send, clientMessageId, traceId, sentStamp)));
         response = std::move(started.value);
         if (started.failure)
             failure = started.failure;

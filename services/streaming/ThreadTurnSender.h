@@ -10,7 +10,6 @@
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QHash>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <exception>
@@ -22,6 +21,7 @@ namespace quorell {
 class BackendUser;
 class TurnQueueHandoff;
 class TurnStartContext;
+class TurnStarts;
 
 // Sends a message that starts a turn on a thread, or steers the running
 // one: the thread's new session at once, then a task that starts the turn
@@ -33,10 +33,8 @@ class ThreadTurnSender
 public:
     using SessionPtr = ChatStreamingManager::SessionPtr;
 
-    using Operations = ChatStreamingManager::SendOperations;
-
     // backendUser: the person the sends are from.
-    ThreadTurnSender(ChatStreamingManager &manager, StreamingShared shared, Operations operations,
+    ThreadTurnSender(ChatStreamingManager &manager, StreamingShared shared, TurnStarts &starts,
         TurnQueueHandoff &queue, TurnStartContext &startContext, const BackendUser &backendUser);
 
     // The new session, or none when the send is refused (nothing changed).
@@ -70,7 +68,7 @@ private:
 
     ChatStreamingManager &m_manager;
     StreamingShared m_shared;
-    Operations m_operations;
+    TurnStarts &m_starts;
     TurnQueueHandoff &m_queue;
     TurnStartContext &m_startContext;
     const BackendUser &m_backendUser;

@@ -6,10 +6,13 @@
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnQueueHandoff.h"
 #include "services/streaming/TurnStartContext.h"
 #include "services/streaming/TurnStartInputs.h"
 #include "services/streaming/TurnStopper.h"
+
+#include <QtCore/QPointer>
 
 #include <utility>
 
@@ -54,7 +57,6 @@ QCoro::Task<void> ThreadTurnSender::runSteeredStart(WeakSession weak, TurnSend s
     const QUuid traceId = session->traceId;
     // Held weakly while the request is out.
     session.reset();
-    const auto startSteeredTurn = m_operations.startSteeredTurn;
 
     std::optional<StartTurnResponse> response;
     std::exception_ptr failure;
@@ -67,7 +69,7 @@ QCoro::Task<void> ThreadTurnSender::runSteeredStart(WeakSession weak, TurnSend s
             co_return;
         qCInfo(lcStreaming).noquote() << QStringLiteral("🗡 Starting steered turn for thread: ") + threadId
                 + QStringLiteral(" steered from: ") + steeredFromTurnId;
-        response = co_await startSteeredTurn(request, clientMessageId, traceId, token);
+        response = co_await m_starts.startSteeredTurn(request, clientMessageId, traceId, token);
         qCInfo(lcStreaming).noquote() << QStringLiteral("✅ Steered turn started: ") + response->turnId;
     } catch (...) {
         failure = std::current_exception();

@@ -11,6 +11,7 @@
 #include "services/streaming/StreamRehydrator.h"
 #include "services/streaming/StreamingLog.h"
 #include "services/streaming/StreamingSessionWaits.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnPresence.h"
 
 #include <utility>
@@ -66,11 +67,11 @@ std::optional<HermesApprovalRequest> answerableApproval(const StreamingSession &
 
 } // namespace
 
-TurnAnswerer::TurnAnswerer(ChatStreamingManager &manager, StreamingShared shared, Operations operations,
+TurnAnswerer::TurnAnswerer(ChatStreamingManager &manager, StreamingShared shared, TurnAnswers &answers,
     TurnPresence &presence)
     : m_manager(manager)
     , m_shared(shared)
-    , m_operations(std::move(operations))
+    , m_answers(answers)
     , m_presence(presence)
 {
 }
@@ -112,10 +113,9 @@ std::optional<SharedCompletion<ApprovalAnswerOutcome>> TurnAnswerer::answerAppro
             outcome.finish(ApprovalAnswerOutcome::discarded);
             co_return;
         }
-        const auto resolve = self->m_operations.resolveApprovalOperation;
         std::exception_ptr failure;
         try {
-            co_await resolve(action);
+            co_await self->m_answers.resolveApproval(action);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -201,11 +201,10 @@ void TurnAnswerer::answerQuestion(const QString &threadId, const QString &answer
     m_shared.tasks.startLater([manager = QPointer<ChatStreamingManager>(&m_manager), self = this,
                                   weak = WeakSession(session), threadId, turnId, answer, question,
                                   floorId](CancellationToken token) -> QCoro::Task<void> {
-        const auto send = self->m_operations.answerTurn;
         std::optional<TurnStateSnapshot> reply;
         std::exception_ptr failure;
         try {
-            reply = co_await send(turnId, answer);
+            reply = co_await self->m_answers.answerTurn(turnId, answer);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -250,9 +249,9 @@ void TurnAnswerer::resumePausedTurn(const QString &threadId)
         session->approvalRequest.reset();
     }
 
-    m_shared.tasks.startLater([resume = m_operations.resumeTurn, turnId](CancellationToken) -> QCoro::Task<void> {
+    m_shared.tasks.startLater([&answers = m_answers, turnId](CancellationToken) -> QCoro::Task<void> {
         try {
-            co_await resume(turnId);
+            co_await answers.resumeTurn(turnId);
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
             if (!isCancellationError(failure))

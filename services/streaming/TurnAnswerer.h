@@ -16,6 +16,7 @@
 
 namespace quorell {
 
+class TurnAnswers;
 class TurnPresence;
 
 // Answers what a running turn asks: approvals (with the refusals held until
@@ -27,9 +28,7 @@ class TurnAnswerer
 public:
     using SessionPtr = ChatStreamingManager::SessionPtr;
 
-    using Operations = ChatStreamingManager::AnswerOperations;
-
-    TurnAnswerer(ChatStreamingManager &manager, StreamingShared shared, Operations operations, TurnPresence &presence);
+    TurnAnswerer(ChatStreamingManager &manager, StreamingShared shared, TurnAnswers &answers, TurnPresence &presence);
 
     // The answer's outcome to come, or none when the answer is not taken.
     std::optional<SharedCompletion<ApprovalAnswerOutcome>> answerApproval(const QString &threadId,
@@ -64,7 +63,7 @@ private:
 
     ChatStreamingManager &m_manager;
     StreamingShared m_shared;
-    Operations m_operations;
+    TurnAnswers &m_answers;
     TurnPresence &m_presence;
 };
 

@@ -8,9 +8,9 @@
 #include "models/turn/TurnFailure.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/diagnostics/QAObservationLog.h"
+#include "services/streaming/TurnBackend.h"
 
 #include <chrono>
-#include <utility>
 
 namespace quorell {
 
@@ -56,10 +56,10 @@ void noteStopAcknowledged(StreamingSession &session)
 
 } // namespace
 
-TurnStopper::TurnStopper(ChatStreamingManager &manager, StreamingShared shared, Operations operations)
+TurnStopper::TurnStopper(ChatStreamingManager &manager, StreamingShared shared, TurnCancels &cancels)
     : m_manager(manager)
     , m_shared(shared)
-    , m_operations(std::move(operations))
+    , m_cancels(cancels)
 {
 }
 
@@ -147,11 +147,10 @@ QCoro::Task<void> TurnStopper::confirmCancellation(SessionPtr session, QString t
     bool acknowledgedSoFar = acknowledgedAtStart;
 
     if (sendCancel) {
-        const auto cancelTurn = m_operations.cancelTurnOperation;
         std::optional<TurnStateSnapshot> response;
         bool cancelled = false;
         try {
-            response = co_await cancelTurn(turnId);
+            response = co_await m_cancels.cancelTurn(turnId);
         } catch (const Cancelled &) {
             cancelled = true;
         } catch (...) {
@@ -340,9 +339,8 @@ void TurnStopper::stopThreadStateUpdateIfQueued(const QString &threadId)
             co_return;
         }
         // Sent at most once per session, whatever the answer.
-        const auto cancelTurn = self->m_operations.cancelTurnOperation;
         try {
-            co_await cancelTurn(turnId);
+            co_await self->m_cancels.cancelTurn(turnId);
         } catch (...) {
         }
     });

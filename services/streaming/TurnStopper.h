@@ -22,6 +22,8 @@
 
 namespace quorell {
 
+class TurnCancels;
+
 // Stops turns: the user's stop, the stop request and the polls that
 // confirm the turn's end with a growing wait, the stop of a thread-state
 // update that queued messages wait for, and the stop lines and completed
@@ -34,9 +36,7 @@ public:
     // Loads what a turn left behind, for a rebuild.
     using FinishedTurnLoader = std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)>;
 
-    using Operations = ChatStreamingManager::StopOperations;
-
-    TurnStopper(ChatStreamingManager &manager, StreamingShared shared, Operations operations);
+    TurnStopper(ChatStreamingManager &manager, StreamingShared shared, TurnCancels &cancels);
 
     // The one observation per stopped turn; the manager cancels them all
     // when its sessions end.
@@ -74,7 +74,7 @@ private:
 
     ChatStreamingManager &m_manager;
     StreamingShared m_shared;
-    Operations m_operations;
+    TurnCancels &m_cancels;
     StopConfirmations m_confirmations;
 };
 

@@ -1,5 +1,5 @@
-// The streaming manager's live operations against the fake backend on
-// loopback, through the real chat service and API client.
+// The streaming manager's live operations and its jobs' live backend against
+// the fake backend on loopback, through the real chat service and API client.
 
 #include "services/streaming/ChatStreamingManager.h"
 
@@ -9,17 +9,13 @@
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/TurnRequests.h"
 #include "models/timeline/ApprovalCardViewModel.h"
-#include "platform/analytics/ApplicationActivity.h"
 #include "platform/runloop/RunLoopObservers.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/TurnSend.h"
 #include "services/streaming/TurnStateNotFoundRetry.h"
 #include "tests/services/LiveChatFixture.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/ClockedTask.h"
-#include "tests/support/RecordingAnalyticsClient.h"
-#include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/RecordingSignposter.h"
 #include "tests/support/TestText.h"
 
@@ -55,25 +51,10 @@ protected:
         LiveChatFixture::SetUp();
         services = std::make_unique<ChatStreamingManager::LiveServices>(streamingServices(collaborators.parts(), journeys));
         live = ChatStreamingManager::liveOperations(*services);
-        analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
-            .client = analyticsClient,
-            .crashReports = crashReports,
-            .currentAccount = [] { return std::optional<QString>(); },
-            .info = info,
-            .clock = clock,
-            .activity = activity,
-            .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
-        });
-        jobs = std::make_unique<ChatStreamingManager::Dependencies>(ChatStreamingManager::liveDependencies(
-            *services, *analytics, StreamingSession::Dependencies{.clock = clock}));
     }
 
     void TearDown() override { pumpEvents(); }
 
-    RecordingAnalyticsClient analyticsClient;
-    RecordingCrashReportClient crashReports;
-    ApplicationActivity activity;
-    std::unique_ptr<AnalyticsService> analytics;
     RecordingSignposter signposter;
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
@@ -81,8 +62,6 @@ protected:
     std::unique_ptr<ChatStreamingManager::LiveServices> services;
     // The manager's own operations, live.
     ChatStreamingManager::Operations live;
-    // Every operation live; the jobs' are read here.
-    std::unique_ptr<ChatStreamingManager::Dependencies> jobs;
 };
 
 TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
@@ -124,15 +103,15 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
         QJsonObject body;
     };
     const QList<Case> cases{
-        {"cancel", [&] { runTask(jobs->stop.cancelTurnOperation(QStringLiteral("u1"))); }, "POST",
+        {"cancel", [&] { runTask(turnBackend->cancelTurn(QStringLiteral("u1"))); }, "POST",
             "/api/v1/turns/u1/cancel", object(R"({"platform":"mac"})")},
         {"turn state", [&] { runTask(live.loadTurnStateOperation(QStringLiteral("u1"))); }, "GET",
             "/api/v1/turns/u1/state", {}},
-        {"active turns of a thread", [&] { runTask(jobs->rehydrate.listActiveTurnsOperation(QStringLiteral("t1"))); }, "GET",
+        {"active turns of a thread", [&] { runTask(turnBackend->listActiveTurns(QStringLiteral("t1"))); }, "GET",
             "/api/v1/turns/active?thread_id=t1", {}},
-        {"active turns everywhere", [&] { runTask(jobs->rehydrate.listActiveTurnsOperation(std::nullopt)); }, "GET",
+        {"active turns everywhere", [&] { runTask(turnBackend->listActiveTurns(std::nullopt)); }, "GET",
             "/api/v1/turns/active", {}},
-        {"approval: never all", [&] { runTask(jobs->answer.resolveApprovalOperation(action)); }, "POST",
+        {"approval: never all", [&] { runTask(turnBackend->resolveApproval(action)); }, "POST",
             "/api/v1/turns/u1/approval",
             object(R"({"choice":"allow","resolve_all":false,"expected_evidence_version":3,"run_id":"run-1",
                 "platform":"mac"})")},
@@ -143,27 +122,27 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
         {"twenty newest messages", [&] { runTask(live.loadMessagesOperation(QStringLiteral("t1"))); }, "GET",
             "/api/v1/threads/t1/messages?limit=20", {}},
         {"turn state as a user",
-            [&] { runTask(jobs->rehydrate.loadTurnState(QStringLiteral("u1"), QStringLiteral("uid-1"))); }, "GET",
+            [&] { runTask(turnBackend->loadTurnStateAs(QStringLiteral("u1"), QStringLiteral("uid-1"))); }, "GET",
             "/api/v1/turns/u1/state", {}},
-        {"turn state as anyone", [&] { runTask(jobs->rehydrate.defaultTurnStateLoader(QStringLiteral("u1"))); }, "GET",
+        {"turn state as anyone", [&] { runTask(turnBackend->loadTurnState(QStringLiteral("u1"))); }, "GET",
             "/api/v1/turns/u1/state", {}},
-        {"answer", [&] { runTask(jobs->answer.answerTurn(QStringLiteral("u1"), QStringLiteral("Yes"))); }, "POST",
+        {"answer", [&] { runTask(turnBackend->answerTurn(QStringLiteral("u1"), QStringLiteral("Yes"))); }, "POST",
             "/api/v1/turns/u1/answer", object(R"({"answer":"Yes"})")},
-        {"resume", [&] { runTask(jobs->answer.resumeTurn(QStringLiteral("u1"))); }, "POST",
+        {"resume", [&] { runTask(turnBackend->resumeTurn(QStringLiteral("u1"))); }, "POST",
             "/api/v1/turns/u1/resume", {}},
         {"start without attachments or parent",
             [&] {
                 const TurnSend send{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Hi")};
                 DraftsAPI::SentStamp stamp;
                 stamp.clientNow = QDateTime::fromString(QStringLiteral("2025-03-01T09:31:00.000Z"), Qt::ISODateWithMs);
-                runTask(jobs->send.startTurnOperation(send, QStringLiteral("C-1"), QUuid::fromString(liveTrace), stamp));
+                runTask(turnBackend->startTurn(send, QStringLiteral("C-1"), QUuid::fromString(liveTrace), stamp));
             },
             "POST", "/api/v1/chat/turns",
             object(R"({"thread_id":"t1","message":"Hi","client_message_id":"C-1","client_now":"2025-03-01T09:31:00.000Z",
                 "from_composer":false})")},
         {"steered start",
             [&] {
-                runTask(jobs->send.startSteeredTurn(steered, QStringLiteral("C-1"), QUuid::fromString(liveTrace), {}));
+                runTask(turnBackend->startSteeredTurn(steered, QStringLiteral("C-1"), QUuid::fromString(liveTrace), {}));
             },
             "POST", "/api/v1/chat/turns",
             object(R"({"thread_id":"t1","message":"go left","steered_from_turn_id":"u0","client_message_id":"C-1",
@@ -195,8 +174,8 @@ TEST_F(ChatStreamingManagerLiveTest, ATurnStateThatAnswers404IsAskedAgainBeforeT
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> load;
     } loaders[] = {
         {"reconciliation", [&](QString turnId) { return live.loadTurnStateOperation(std::move(turnId)); }},
-        {"as a user", [&](QString turnId) { return jobs->rehydrate.loadTurnState(std::move(turnId), QStringLiteral("uid-1")); }},
-        {"as anyone", [&](QString turnId) { return jobs->rehydrate.defaultTurnStateLoader(std::move(turnId)); }},
+        {"as a user", [&](QString turnId) { return turnBackend->loadTurnStateAs(std::move(turnId), QStringLiteral("uid-1")); }},
+        {"as anyone", [&](QString turnId) { return turnBackend->loadTurnState(std::move(turnId)); }},
     };
     // The load's outcome, the clock moved on whenever it waits.
     const auto settle = [this](QCoro::Task<TurnStateSnapshot> loading) {
@@ -239,7 +218,7 @@ TEST_F(ChatStreamingManagerLiveTest, StartWaitsForTheClaudeSaveThenPostsSkillsAn
     const TurnSend send{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Deploy it"),
         .roleId = QStringLiteral("role-1"), .fileAttachmentIds = {QStringLiteral("f1")},
         .parentMessageId = QStringLiteral("parent-1"), .fromComposer = true};
-    auto start = jobs->send.startTurnOperation(send, QStringLiteral("C-9"), QUuid::fromString(liveTrace), stamp);
+    auto start = turnBackend->startTurn(send, QStringLiteral("C-9"), QUuid::fromString(liveTrace), stamp);
     pumpEvents();
     EXPECT_TRUE(backend.requests().isEmpty()) << "no start while the settings are being saved";
     collaborators.claudeSaves.clear();
@@ -266,7 +245,7 @@ TEST_F(ChatStreamingManagerLiveTest, RequestsThePersonMadeAreNotSentOnceTheAccou
     for (const std::optional<QString> &now : {std::optional<QString>(), std::optional(QStringLiteral("uid-2"))}) {
         SCOPED_TRACE(now.value_or(QStringLiteral("nobody")).toStdString());
         signedIn = now;
-        const auto start = apiErrorOf(jobs->send.startTurnOperation(
+        const auto start = apiErrorOf(turnBackend->startTurn(
             TurnSend{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Hi"), .fromComposer = true},
             QStringLiteral("C-1"), QUuid::createUuid(), DraftsAPI::SentStamp{}));
         ASSERT_TRUE(start);
@@ -274,7 +253,7 @@ TEST_F(ChatStreamingManagerLiveTest, RequestsThePersonMadeAreNotSentOnceTheAccou
         const auto message = apiErrorOf(live.loadMessageOperation(QStringLiteral("m1")));
         ASSERT_TRUE(message);
         EXPECT_NE(message->caseAs<apierror::NoAuthToken>(), nullptr);
-        const auto cancel = apiErrorOf(jobs->stop.cancelTurnOperation(QStringLiteral("turn-1")));
+        const auto cancel = apiErrorOf(turnBackend->cancelTurn(QStringLiteral("turn-1")));
         ASSERT_TRUE(cancel);
         EXPECT_NE(cancel->caseAs<apierror::NoAuthToken>(), nullptr);
     }
