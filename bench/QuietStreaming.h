@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/BenchClient.h"
+#include "models/chat/TurnRequests.h"
 #include "models/workspace/Thread.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/analytics/LogCrashReportClient.h"
@@ -9,6 +10,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/TurnBackend.h"
 
 #include <QCoro/QCoroTask>
 
@@ -61,6 +63,63 @@ public:
     QCoro::Task<bool> refreshWaitingWork() override { co_return false; }
 };
 
+// A backend that is not there: every call fails.
+class NoTurnBackend final : public TurnStarts, public TurnCancels, public ActiveTurnReads, public TurnAnswers
+{
+public:
+    TurnBackend parts() { return {*this, *this, *this, *this}; }
+
+    QCoro::Task<StartTurnResponse> startTurn(TurnSend, QString, QUuid, DraftsAPI::SentStamp) override
+    {
+        fail();
+        co_return {};
+    }
+    QCoro::Task<StartTurnResponse> startSteeredTurn(TurnsAPI::SteeredTurnRequest, QString, QUuid,
+        CancellationToken) override
+    {
+        fail();
+        co_return {};
+    }
+    QCoro::Task<TurnStateSnapshot> cancelTurn(QString) override
+    {
+        fail();
+        co_return {};
+    }
+    QCoro::Task<TurnsAPI::ActiveTurnListResponse> listActiveTurns(std::optional<QString>) override
+    {
+        fail();
+        co_return {};
+    }
+    QCoro::Task<TurnStateSnapshot> loadTurnStateAs(QString, QString) override
+    {
+        fail();
+        co_return {};
+    }
+    QCoro::Task<TurnStateSnapshot> loadTurnState(QString) override
+    {
+        fail();
+        co_return {};
+    }
+    QCoro::Task<void> resolveApproval(ApprovalCardAction) override
+    {
+        fail();
+        co_return;
+    }
+    QCoro::Task<TurnStateSnapshot> answerTurn(QString, QString) override
+    {
+        fail();
+        co_return {};
+    }
+    QCoro::Task<TurnStateSnapshot> resumeTurn(QString) override
+    {
+        fail();
+        co_return {};
+    }
+
+private:
+    [[noreturn]] static void fail() { throw std::runtime_error("no backend"); }
+};
+
 // A streaming manager of the account "uid-1" on the real clock, with the rest of
 // the app quiet around it: no backend, no analytics sent.
 struct QuietStreaming
@@ -75,25 +134,16 @@ struct QuietStreaming
         .info = info,
         .clock = clock}};
     QuietStreamingCollaborators collaborators;
+    NoTurnBackend backend;
     BackendUser backendUser{User{.id = QStringLiteral("user-1")}};
     ChatStreamingManager manager{ChatStreamingManager::Dependencies{.operations = {},
+        .backend = backend.parts(),
         .collaborators = collaborators.parts(),
         .analytics = analytics,
         .clock = clock,
         .session = StreamingSession::Dependencies{.clock = clock},
         .userId = QStringLiteral("uid-1"),
-        .backendUser = backendUser,
-        .loadTurnState = [](QString, QString) -> QCoro::Task<TurnStateSnapshot> {
-            throw std::runtime_error("no backend");
-            co_return {};
-        },
-        .defaultTurnStateLoader = [](QString) -> QCoro::Task<TurnStateSnapshot> {
-            throw std::runtime_error("no backend");
-            co_return {};
-        },
-        .answerTurn = {},
-        .resumeTurn = {},
-        .startSteeredTurn = {}}};
+        .backendUser = backendUser}};
 };
 
 } // namespace quorell::bench

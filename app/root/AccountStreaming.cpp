@@ -8,6 +8,7 @@
 #include "services/notifications/LocalNotificationSource.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/LiveTurnBackend.h"
 #include "services/streaming/SendQueue.h"
 
 #include <QtGui/QGuiApplication>
@@ -43,12 +44,16 @@ AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser
     // another user signed in before the session ended.
     const QString accountId = session.userId();
 
+    const StreamingCollaborators collaborators = chats.streamingCollaborators.parts();
+    LiveTurnBackend &backend =
+        session.make<LiveTurnBackend>(chats.chat, account.api, platform.clock, collaborators.start, accountId);
     ChatStreamingManager &streaming = session.make<ChatStreamingManager>(ChatStreamingManager::liveDependencies(
         {
             .chat = chats.chat,
             .api = account.api,
             .clock = platform.clock,
-            .collaborators = chats.streamingCollaborators.parts(),
+            .collaborators = collaborators,
+            .backend = backend.parts(),
             .runner =
                 {
                     .chat = chats.chat,

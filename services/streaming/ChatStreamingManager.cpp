@@ -1,6 +1,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 
 #include "services/streaming/StreamRehydrator.h"
+#include "services/streaming/StreamingShared.h"
 #include "services/streaming/ThreadTurnSender.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/streaming/TurnStopper.h"
@@ -39,19 +40,34 @@ ChatStreamingManager::Field streamingManagerFieldOf(ThreadTurnRecords::Field fie
 ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_operations(std::move(dependencies.operations))
-    , m_dependencies(std::move(dependencies))
-    , m_sender(std::make_unique<ThreadTurnSender>(*this, m_dependencies.collaborators.queue,
-          m_dependencies.collaborators.start))
-    , m_stopper(std::make_unique<TurnStopper>(*this))
-    , m_rehydrator(std::make_unique<StreamRehydrator>(*this, m_dependencies.collaborators.presence,
-          m_dependencies.collaborators.workspace))
-    , m_answerer(std::make_unique<TurnAnswerer>(*this, m_dependencies.collaborators.presence))
+    , m_collaborators(dependencies.collaborators)
+    , m_analytics(dependencies.analytics)
+    , m_clock(dependencies.clock)
+    , m_session(std::move(dependencies.session))
+    , m_userId(std::move(dependencies.userId))
     , m_registry({.willChange = [this](const Sessions &incoming) { sessionsWillChange(incoming); },
           .didChange = [this](const Sessions &outgoing) { sessionsDidChange(outgoing); }})
 {
     // Its sessions can outlive it in a task that still holds one; their
     // collaborators die with it.
-    m_dependencies.session.collaboratorsOwner = QPointer<QObject>(this);
+    m_session.collaboratorsOwner = QPointer<QObject>(this);
+    const StreamingShared shared{
+        .registry = m_registry,
+        .records = m_records,
+        .tasks = m_tasks,
+        .clock = m_clock,
+        .analytics = m_analytics,
+        .session = m_session,
+        .loadTurnState = m_operations.loadTurnStateOperation,
+        .turnObservationTargetHook = m_operations.turnObservationTargetHook,
+    };
+    const TurnBackend &backend = dependencies.backend;
+    m_sender = std::make_unique<ThreadTurnSender>(*this, shared, backend.starts, m_collaborators.queue,
+        m_collaborators.start, dependencies.backendUser);
+    m_stopper = std::make_unique<TurnStopper>(*this, shared, backend.cancels);
+    m_rehydrator = std::make_unique<StreamRehydrator>(*this, shared, backend.reads, m_userId,
+        m_collaborators.presence, m_collaborators.workspace);
+    m_answerer = std::make_unique<TurnAnswerer>(*this, shared, backend.answers, m_collaborators.presence);
     connect(&m_registry, &StreamingSessionRegistry::changed, this, [this] { m_notifier.notify(Field::sessions); });
     connect(&m_registry, &StreamingSessionRegistry::threadWritten, this,
         [this](const QString &threadId) { m_threadChanges.tell(threadId, ThreadSessionChanges::everyField); });

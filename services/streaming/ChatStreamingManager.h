@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/async/Cancellation.h"
 #include "base/async/SharedCompletion.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
@@ -17,13 +18,13 @@
 #include "models/turn/WorkTrace.h"
 #include "models/workspace/LatestTurn.h"
 #include "models/workspace/Role.h"
-#include "services/streaming/StopConfirmations.h"
 #include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/StreamingSessionRegistry.h"
 #include "services/streaming/ThreadEventHelpers.h"
 #include "services/streaming/ThreadSessionChanges.h"
 #include "services/streaming/ThreadTurnRecords.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnSend.h"
 #include "services/turnstream/TurnRunner.h"
 
@@ -56,9 +57,6 @@ class StreamRehydrator;
 class ThreadTurnSender;
 class TurnAnswerer;
 class TurnStopper;
-namespace TurnsAPI {
-struct SteeredTurnRequest;
-} // namespace TurnsAPI
 
 // The active turns listed for all threads, and whether that listing worked
 // (an empty, non-authoritative result when it failed).
@@ -72,9 +70,9 @@ struct ActiveTurnRefreshResult
 // its parts: the registry of each thread's StreamingSession, the per-thread
 // records that outlive a session (ThreadTurnRecords: queued messages,
 // returned drafts, finished work traces, stop lines, approval answers and
-// held refusals, retained QA logs), the stop confirmations, and the
-// injectable operations through which it reaches the backend and the turn
-// event stream; it waits on its injected clock. Each account's session makes
+// held refusals, retained QA logs), and the injectable operations through
+// which it reaches the backend and the turn event stream; it waits on its
+// injected clock. Each account's session makes
 // one, which goes with it: whatever lands after that finds it gone.
 //
 // Observation: changed(field) tells, at once, every write of the registry
@@ -87,12 +85,15 @@ struct ActiveTurnRefreshResult
 // replaced or dropped. A screen of some threads observes those through
 // threadChanges(). Main thread only.
 //
-// Its four jobs are classes of their own over its state, each handed only
-// the collaborators it calls: sending (ThreadTurnSender), stopping
-// (TurnStopper), rehydrating (StreamRehydrator) and answering (TurnAnswerer).
-// A caller includes and holds the job it uses. What every job shares (the
-// registry and resets, the watch of a turn and its end, the reconciliation
-// of a thread) stays here, split over ChatStreamingManager<Part>.cpp.
+// Its four jobs are classes of their own, each holding what only it uses
+// (its part of the TurnBackend, its collaborators, its records) and handed
+// what they share as a StreamingShared: sending (ThreadTurnSender), stopping
+// (TurnStopper, with the stop confirmations), rehydrating (StreamRehydrator)
+// and answering (TurnAnswerer). They call the manager and one another
+// through the public functions here. A caller includes and holds the job it
+// uses. What every job shares (the registry and resets, the watch of a turn
+// and its end, the reconciliation of a thread) stays here, split over
+// ChatStreamingManager<Part>.cpp.
 class ChatStreamingManager final : public QObject
 {
     Q_OBJECT
@@ -132,17 +133,12 @@ public:
         friend bool operator==(const AgentContext &, const AgentContext &) = default;
     };
 
-    // The fifteen injectable operations, in this order, fixed at
-    // construction. An empty optional one is absent.
+    // The manager's own injectable operations, fixed at construction. An
+    // empty optional one is absent.
     struct Operations
     {
-        // The send as the composer made it, with the session's client message
-        // id and trace id; sentStamp: the thread's draft sent stamp, taken
-        // once per client message id by the send, so a retry sends the same one.
-        std::function<QCoro::Task<StartTurnResponse>(TurnSend send, QString clientMessageId, QUuid traceId,
-            DraftsAPI::SentStamp sentStamp)>
-            startTurnOperation;
-        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> cancelTurnOperation;
+        // The stop checks, the answerer's read after a failed answer and the
+        // reconciliation load the turn's state through it.
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> loadTurnStateOperation;
         // Optional: replaces reconcileThread after a sent turn's stream and a stop.
         ThreadReconciliation completedTurnReconciliationOperation{};
@@ -150,13 +146,10 @@ public:
         ThreadReconciliation terminalReconciliationOperation{};
         // Optional: called in place of watching a sent or restored turn.
         ObserveTurn turnObservationTargetHook{};
-        std::function<QCoro::Task<TurnsAPI::ActiveTurnListResponse>(std::optional<QString> threadId)> listActiveTurnsOperation;
-        std::function<QCoro::Task<void>(ApprovalCardAction action)> resolveApprovalOperation;
         std::function<QCoro::Task<ChatMessage>(QString messageId)> loadMessageOperation;
         std::function<QCoro::Task<ThreadsAPI::ThreadEventListResponse>(QString threadId)> loadThreadEventsOperation;
         std::function<QCoro::Task<QList<ChatMessage>>(QString threadId)> loadMessagesOperation;
         std::function<bool()> canStartAgentTurn;
-        std::function<bool()> appIsForeground;
         std::function<TurnRunner()> makeTurnRunner;
         std::function<void(const QString &threadId)> refreshThreadListsAfterTurnEnded;
     };
@@ -168,6 +161,8 @@ public:
         APIClient &api;
         Clock &clock;
         StreamingCollaborators collaborators;
+        // The jobs' live backend, made for the same user.
+        TurnBackend backend;
         TurnRunner::LiveServices runner;
         // The identity-service uid of the account the manager serves: every
         // request is made as this user.
@@ -179,6 +174,8 @@ public:
     struct Dependencies
     {
         Operations operations;
+        // What the jobs ask of the backend, each part to its job.
+        TurnBackend backend;
         StreamingCollaborators collaborators;
         AnalyticsService &analytics;
         // The manager's dates and waits (the stop checks, the final-message
@@ -192,22 +189,11 @@ public:
         // The person the account's sends are from: their backend id is the
         // author of each message sent, none until their record is in.
         const BackendUser &backendUser;
-        // Loads a turn's state as the given user.
-        UserTurnStateLoader loadTurnState;
-        // Loads a turn's state with no expected user.
-        TurnStateLoader defaultTurnStateLoader;
-        // POST /turns/{id}/answer and /resume.
-        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, QString answer)> answerTurn;
-        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> resumeTurn;
-        // POST "/chat/turns" with a steered-turn request, as the account's user.
-        std::function<QCoro::Task<StartTurnResponse>(TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
-            QUuid traceId, CancellationToken token)>
-            startSteeredTurn;
     };
 
-    // The live defaults of the operations; the optional ones absent.
+    // The live defaults of the manager's own operations; the optional ones absent.
     static Operations liveOperations(const LiveServices &services);
-    // The live answer, resume and turn-state loads of Dependencies, through api.
+    // The live operations with the live backend of services.
     static Dependencies liveDependencies(const LiveServices &services, AnalyticsService &analytics,
         StreamingSession::Dependencies session);
 
@@ -235,21 +221,19 @@ public:
     const ThreadTurnRecords &records() const { return m_records; }
     // Tells a write of the records' silent voiceDispatches or refusedMessageIds.
     void notify(Field field) { m_notifier.notify(field); }
-    StopConfirmations &stopConfirmations() { return m_stopConfirmations; }
-    const StopConfirmations &stopConfirmations() const { return m_stopConfirmations; }
     // Whether agent sends may start now.
     bool canStartAgentTurn() const { return m_operations.canStartAgentTurn(); }
     // A runner bound as the manager's own watches are, for reading a turn
     // that is not streaming.
     TurnRunner makeTurnRunner() const { return m_operations.makeTurnRunner(); }
 
-    AnalyticsService &analytics() const { return m_dependencies.analytics; }
-    const StreamingCollaborators &collaborators() const { return m_dependencies.collaborators; }
+    AnalyticsService &analytics() const { return m_analytics; }
+    const StreamingCollaborators &collaborators() const { return m_collaborators; }
     // Seconds by which the device clock runs ahead of the server's, as every
     // session is told; the status lines' notices read it.
     double deviceAhead() const
     {
-        return m_dependencies.session.deviceAhead ? m_dependencies.session.deviceAhead() : 0.0;
+        return m_session.deviceAhead ? m_session.deviceAhead() : 0.0;
     }
 
     // With the live session's trace once its turn has finished.
@@ -283,6 +267,11 @@ public:
     // while the session has no turn id of its own.
     TurnRunner::RunCallbacks turnCallbacks(const SessionPtr &session, const QString &threadId,
         const QString &turnId);
+    // Watches the turn's event stream until the runner stops (a sent,
+    // steered or restored turn); it ends with the manager as well as with
+    // token.
+    QCoro::Task<void> watchStartedTurn(SessionPtr session, QString threadId, QString turnId,
+        CancellationToken token);
 
     // --- end of a streamed turn (ChatStreamingManagerStreamEnd.cpp)
 
@@ -357,25 +346,21 @@ private:
     // The end-of-turn handler every stored session is given.
     static void handleTerminalRendered(QPointer<ChatStreamingManager> manager, const SessionPtr &session);
 
-    // Progress: watches the turn's event stream until the runner stops.
-    QCoro::Task<void> watchStartedTurn(SessionPtr session, QString threadId, QString turnId,
-        CancellationToken token);
-
     // Terminal reconciliation.
     QCoro::Task<void> reconcileTerminalTurn(WeakSession session, QUuid generation, QString turnId,
         CancellationToken token);
 
     // Tests reach the operations through it.
     friend class ChatStreamingManagerTestSeam;
-    // The jobs share its operations, dependencies, tasks and private watches.
-    friend class StreamRehydrator;
-    friend class ThreadTurnSender;
-    friend class TurnAnswerer;
-    friend class TurnStopper;
 
     Operations m_operations;
-    Dependencies m_dependencies;
-    // The jobs outlive the state below, whose teardown may still reach them.
+    StreamingCollaborators m_collaborators;
+    AnalyticsService &m_analytics;
+    Clock &m_clock;
+    StreamingSession::Dependencies m_session;
+    QString m_userId;
+    // The jobs outlive the state below, whose teardown may still reach them;
+    // they are made once it is there.
     std::unique_ptr<ThreadTurnSender> m_sender;
     std::unique_ptr<TurnStopper> m_stopper;
     std::unique_ptr<StreamRehydrator> m_rehydrator;
@@ -384,8 +369,7 @@ private:
     ThreadSessionChanges m_threadChanges;
     StreamingSessionRegistry m_registry;
     ThreadTurnRecords m_records;
-    StopConfirmations m_stopConfirmations;
-    // The manager's own tasks; they end with it.
+    // The manager's own tasks and its jobs'; they end with it.
     TaskGroup m_tasks;
 };
 

@@ -208,7 +208,7 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
                 && failureSerialBefore != std::optional<qint64>(session->approvalFailureSerial))
                 co_return false;
 
-            const QDateTime now = m_dependencies.clock.now();
+            const QDateTime now = m_clock.now();
             const bool terminal = isTerminalTurnStatus(state->status);
             // The last attempt of a terminal run may end a stream that missed the end.
             if (generation && terminal && streamIsLive(*session)) {

@@ -7,6 +7,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/streaming/StreamRehydrator.h"
 #include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/TurnStopper.h"
 
 #include <QtCore/QDateTime>
 
@@ -104,8 +105,8 @@ void ChatStreamingManager::handleTerminalRendered(QPointer<ChatStreamingManager>
     session->notificationAskTurnId = session->turnId();
 
     const std::optional<QString> visibleThreadId = collaborators.presence.visibleThreadId();
-    const bool inFront = manager->m_operations.appIsForeground();
-    const QDateTime finishedAt = session->finishedAt.value_or(manager->m_dependencies.clock.now());
+    const bool inFront = collaborators.presence.applicationIsActive();
+    const QDateTime finishedAt = session->finishedAt.value_or(manager->m_clock.now());
     const bool away = collaborators.presence.wasAway(finishedAt);
     if (!away && inFront && visibleThreadId == session->threadId)
         return;
@@ -116,7 +117,7 @@ void ChatStreamingManager::handleTerminalRendered(QPointer<ChatStreamingManager>
 void ChatStreamingManager::tearDownSession(const QString &threadId)
 {
     if (const SessionPtr session = this->session(threadId)) {
-        registryStopSessionWork(*session, m_dependencies.session.journeys);
+        registryStopSessionWork(*session, m_session.journeys);
         session->terminalReconciliationTask.reset();
         session->terminalReconciliationGeneration.reset();
         session->terminalReconciliationTurnId.reset();
@@ -141,8 +142,8 @@ void ChatStreamingManager::discardThreadState(const QString &threadId)
 void ChatStreamingManager::endSessions()
 {
     for (const SessionPtr &session : sessions())
-        registryStopSessionWork(*session, m_dependencies.session.journeys);
-    m_stopConfirmations.cancelAll();
+        registryStopSessionWork(*session, m_session.journeys);
+    m_stopper->confirmations().cancelAll();
     // The observers record what the outgoing sessions leave behind and let
     // their queues go.
     m_registry.clear();

@@ -40,7 +40,7 @@ QCoro::Task<void> ChatStreamingManager::loadFinalMessage(SessionPtr session, Can
             reportMissingFinalMessage(*session, *turnId, missingFinalMessageText());
             co_return;
         }
-        if ((co_await guarded(this, settled(m_dependencies.clock.sleep(1s, token)))).failure)
+        if ((co_await guarded(this, settled(m_clock.sleep(1s, token)))).failure)
             co_return;
     }
 }

@@ -85,7 +85,7 @@ QCoro::Task<void> ChatStreamingManager::finishStreamedTurn(SessionPtr session, s
             takeFailedReply(*session, *finalMessage);
             co_return;
         }
-        const QString message = snapshotFailureMessage(snapshot, m_dependencies.clock.now())
+        const QString message = snapshotFailureMessage(snapshot, m_clock.now())
                                     .value_or(QStringLiteral("The agent run failed. Please try again."));
         session->failLocally(threadId, snapshot.turnId, message);
         co_return;
@@ -117,7 +117,7 @@ QCoro::Task<bool> ChatStreamingManager::applyStreamSnapshot(SessionPtr session, 
 {
     if (m_registry.session(threadId) != session)
         co_return false;
-    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_session.journeys)
         journeys->markFirstStreamEvent(session->sendIntervals);
     if (isTerminalTurnStatus(snapshot.status))
         co_return session->applyTerminalState(snapshot);

@@ -86,7 +86,7 @@ QCoro::Task<void> ChatStreamingManager::reconcileTerminalTurn(WeakSession weakSe
 
     for (int attempt = 0;; ++attempt) {
         const Settled<void> slept =
-            co_await guarded(this, settled(m_dependencies.clock.sleep(terminalAttemptWait, token)));
+            co_await guarded(this, settled(m_clock.sleep(terminalAttemptWait, token)));
         if (slept.failure || m_registry.session(threadId) != session || session->turnId() != turnId
             || session->terminalReconciliationGeneration != generation || token.isCancelled()
             || session->cancelRequested || session->completedMessage() || endedWithoutCompleting(*session))

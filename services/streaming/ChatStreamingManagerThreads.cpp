@@ -8,8 +8,8 @@ namespace quorell {
 
 QCoro::Task<void> ChatStreamingManager::refreshAfterThreadUnarchived(QString threadId)
 {
-    if (!m_dependencies.userId.isEmpty())
-        collaborators().refreshes.invalidateThreadLists(m_dependencies.userId, std::nullopt);
+    if (!m_userId.isEmpty())
+        collaborators().refreshes.invalidateThreadLists(m_userId, std::nullopt);
     // Nobody waits for it; its result reaches the lists through the thread service.
     m_tasks.startLater([this, threadId](CancellationToken) -> QCoro::Task<void> {
         co_await collaborators().refreshes.refreshThreadMetadata(threadId);

@@ -9,6 +9,7 @@
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/StreamingLog.h"
 #include "services/streaming/StreamingSessionWaits.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/streaming/TurnStopper.h"
 #include "services/streaming/TurnWorkspaceLookup.h"
@@ -55,9 +56,12 @@ bool hasLiveStreamingTask(const StreamingSession &session)
 
 } // namespace
 
-StreamRehydrator::StreamRehydrator(ChatStreamingManager &manager, const TurnPresence &presence,
-    const TurnWorkspaceLookup &workspace)
+StreamRehydrator::StreamRehydrator(ChatStreamingManager &manager, StreamingShared shared, ActiveTurnReads &reads,
+    QString userId, const TurnPresence &presence, const TurnWorkspaceLookup &workspace)
     : m_manager(manager)
+    , m_shared(shared)
+    , m_reads(reads)
+    , m_userId(std::move(userId))
     , m_presence(presence)
     , m_workspace(workspace)
 {
@@ -68,8 +72,7 @@ QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> StreamRehydrator::f
 {
     std::optional<TurnsAPI::ActiveTurnListResponse> response;
     try {
-        QCoro::Task<TurnsAPI::ActiveTurnListResponse> listing =
-            m_manager.m_operations.listActiveTurnsOperation(std::move(threadId));
+        QCoro::Task<TurnsAPI::ActiveTurnListResponse> listing = m_reads.listActiveTurns(std::move(threadId));
         response = co_await std::move(listing);
     } catch (...) {
         qCInfo(lcStreaming).noquote() << QStringLiteral("⚠️ Failed to rehydrate active turns");
@@ -82,7 +85,7 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
     TurnStateLoader turnStateLoader)
 {
     if (!turnStateLoader)
-        turnStateLoader = m_manager.m_dependencies.defaultTurnStateLoader;
+        turnStateLoader = [&reads = m_reads](QString turnId) { return reads.loadTurnState(std::move(turnId)); };
     QSet<QString> activeIds;
     for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns))
         activeIds.insert(summary.turnId);
@@ -93,10 +96,10 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
         if (m_manager.isGoneTurn(turnId))
             continue;
         // This manager confirmed that stop itself.
-        if (const auto found = m_manager.m_records.cancelledTurnsPendingLocalSuppression.constFind(thread);
-            found != m_manager.m_records.cancelledTurnsPendingLocalSuppression.cend() && found->turnId == turnId)
+        if (const auto found = m_shared.records.cancelledTurnsPendingLocalSuppression.constFind(thread);
+            found != m_shared.records.cancelledTurnsPendingLocalSuppression.cend() && found->turnId == turnId)
             continue;
-        SessionPtr session = m_manager.m_registry.session(thread);
+        SessionPtr session = m_shared.registry.session(thread);
         if (session && session->cancelRequested) {
             if (const std::optional<QString> stopping = session->turnId())
                 m_manager.stopper().observeCancellation(session, *stopping, false);
@@ -106,10 +109,10 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
         if (session && session->queuedStart)
             continue;
         if (!session) {
-            if (!createMissingSessions || m_manager.m_records.endedTurnIds.contains(turnId))
+            if (!createMissingSessions || m_shared.records.endedTurnIds.contains(turnId))
                 continue;
             session = sessionFromActiveTurn(summary);
-            m_manager.m_registry.storeSession(session);
+            m_shared.registry.storeSession(session);
         }
 
         const std::optional<TurnStateSnapshot> local = snapshotOfActiveTurn(summary);
@@ -179,7 +182,7 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
     if (isAuthoritative) {
         // Sessions whose live turn the complete list no longer holds.
         QList<std::pair<SessionPtr, QString>> missing;
-        for (const SessionPtr &session : m_manager.m_registry.sessions()) {
+        for (const SessionPtr &session : m_shared.registry.sessions()) {
             const std::optional<QString> &turnId = session->turnId();
             if (!session->cancelRequested && isInRehydrationScope(*session, threadId) && turnId
                 && !activeIds.contains(*turnId) && !isTerminalTurnStatus(session->turnStatus))
@@ -201,7 +204,7 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
         }
     }
 
-    const ChatStreamingManager::Sessions stopping = m_manager.m_registry.sessions();
+    const ChatStreamingManager::Sessions stopping = m_shared.registry.sessions();
     for (const SessionPtr &session : stopping) {
         const std::optional<QString> turnId = session->turnId();
         if (session->cancelRequested && isInRehydrationScope(*session, threadId) && turnId

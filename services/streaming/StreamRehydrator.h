@@ -4,6 +4,7 @@
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingShared.h"
 #include "services/streaming/ThreadEventHelpers.h"
 
 #include <QCoro/QCoroTask>
@@ -15,6 +16,7 @@
 
 namespace quorell {
 
+class ActiveTurnReads;
 class TurnPresence;
 class TurnWorkspaceLookup;
 
@@ -32,8 +34,10 @@ public:
     using ObserveTurn = ChatStreamingManager::ObserveTurn;
     using UserTurnStateLoader = ChatStreamingManager::UserTurnStateLoader;
 
-    StreamRehydrator(ChatStreamingManager &manager, const TurnPresence &presence,
-        const TurnWorkspaceLookup &workspace);
+    // userId: the identity-service uid of the manager's account, the only
+    // user whose turns it restores.
+    StreamRehydrator(ChatStreamingManager &manager, StreamingShared shared, ActiveTurnReads &reads, QString userId,
+        const TurnPresence &presence, const TurnWorkspaceLookup &workspace);
 
     // None when the listing failed (logged).
     QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> fetchActiveTurns(std::optional<QString> threadId);
@@ -63,6 +67,9 @@ private:
     void startRehydratedWatch(const SessionPtr &session, const QString &turnId, const QString &threadId);
 
     ChatStreamingManager &m_manager;
+    StreamingShared m_shared;
+    ActiveTurnReads &m_reads;
+    QString m_userId;
     const TurnPresence &m_presence;
     const TurnWorkspaceLookup &m_workspace;
 };

@@ -7,6 +7,7 @@
 #include "base/text/NormalizedUUIDString.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/StreamingSessionWaits.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/streaming/TurnPresence.h"
 
@@ -47,22 +48,21 @@ bool keepsFinishedSession(const StreamingSession &session, const std::optional<Q
 
 QCoro::Task<TurnStateSnapshot> StreamRehydrator::loadTurnState(QString turnId, QString expectedUserID)
 {
-    QCoro::Task<TurnStateSnapshot> loading =
-        m_manager.m_dependencies.loadTurnState(std::move(turnId), std::move(expectedUserID));
+    QCoro::Task<TurnStateSnapshot> loading = m_reads.loadTurnStateAs(std::move(turnId), std::move(expectedUserID));
     co_return co_await std::move(loading);
 }
 
 QCoro::Task<TurnStateSnapshot> StreamRehydrator::defaultTurnStateLoader(QString turnId)
 {
-    QCoro::Task<TurnStateSnapshot> loading = m_manager.m_dependencies.defaultTurnStateLoader(std::move(turnId));
+    QCoro::Task<TurnStateSnapshot> loading = m_reads.loadTurnState(std::move(turnId));
     co_return co_await std::move(loading);
 }
 
 StreamRehydrator::SessionPtr StreamRehydrator::sessionFromTurnState(const TurnStateSnapshot &snapshot)
 {
-    return std::make_shared<StreamingSession>(m_manager.m_dependencies.session, snapshot.threadId, std::nullopt,
+    return std::make_shared<StreamingSession>(m_shared.session, snapshot.threadId, std::nullopt,
         QList<Role>{}, rehydratedPlaceholder(snapshot.threadId, snapshot.turnId), StreamingSession::newIdempotencyKey(),
-        QUuid::createUuid(), m_manager.analytics(), std::nullopt);
+        QUuid::createUuid(), m_shared.analytics, std::nullopt);
 }
 
 StreamRehydrator::SessionPtr StreamRehydrator::sessionFromActiveTurn(
@@ -109,12 +109,12 @@ void StreamRehydrator::startRehydratedWatch(const SessionPtr &session, const QSt
 
 void StreamRehydrator::resumeWatchingTurn(const QString &threadId)
 {
-    const SessionPtr session = m_manager.m_registry.session(threadId);
+    const SessionPtr session = m_shared.registry.session(threadId);
     if (!session || !session->turnId())
         return;
     const QString turnId = *session->turnId();
-    if (m_manager.m_operations.turnObservationTargetHook) {
-        m_manager.m_operations.turnObservationTargetHook(threadId, turnId);
+    if (m_shared.turnObservationTargetHook) {
+        m_shared.turnObservationTargetHook(threadId, turnId);
         return;
     }
     session->isSending = true;
@@ -133,13 +133,13 @@ QCoro::Task<bool> StreamRehydrator::rehydrateTurnFromState(QString threadId, QSt
     if (!thread || !turn)
         co_return false;
     // Only a turn of the manager's own account is restored.
-    if (expectedUserID.isEmpty() || expectedUserID != m_manager.m_dependencies.userId)
+    if (expectedUserID.isEmpty() || expectedUserID != m_userId)
         co_return false;
 
     if (m_manager.isGoneTurn(*turn))
         co_return false;
 
-    const WeakSession before = m_manager.m_registry.session(*thread);
+    const WeakSession before = m_shared.registry.session(*thread);
     QCoro::Task<TurnStateSnapshot> loading =
         turnStateLoader ? turnStateLoader(*turn, expectedUserID) : loadTurnState(*turn, expectedUserID);
     Settled<TurnStateSnapshot> outcome = co_await guarded(&m_manager, settled(std::move(loading)));
@@ -154,11 +154,11 @@ QCoro::Task<bool> StreamRehydrator::rehydrateTurnFromState(QString threadId, QSt
         co_return false;
 
     const bool terminal = isTerminalTurnStatus(state.status);
-    SessionPtr session = m_manager.m_registry.session(*thread);
+    SessionPtr session = m_shared.registry.session(*thread);
     if (!terminal && session && session == before.lock() && session->turnSessionStore().terminalState()
         && !keepsFinishedSession(*session, m_presence.visibleThreadId(), *thread, *turn)) {
         m_manager.removeSession(*thread);
-        session = m_manager.m_registry.session(*thread);
+        session = m_shared.registry.session(*thread);
     }
     const bool isNew = !session;
     if (isNew) {
@@ -176,7 +176,7 @@ QCoro::Task<bool> StreamRehydrator::rehydrateTurnFromState(QString threadId, QSt
         session->adoptRole(agent->roleId, agent->roles);
     m_manager.answerer().applyHeldApprovalRefusal(*thread, *session);
     if (isNew)
-        m_manager.m_registry.storeSession(session);
+        m_shared.registry.storeSession(session);
 
     session->isSending = !terminal;
     session->notify(StreamingSession::Field::turn);

@@ -16,10 +16,13 @@
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnQueueHandoff.h"
 #include "services/streaming/TurnStartContext.h"
 #include "services/streaming/TurnStartInputs.h"
 #include "services/streaming/TurnStopper.h"
+
+#include <QtCore/QPointer>
 
 #include <utility>
 
@@ -50,19 +53,22 @@ bool isThreadRunActive(const std::exception_ptr &error)
 
 } // namespace
 
-ThreadTurnSender::ThreadTurnSender(ChatStreamingManager &manager, TurnQueueHandoff &queue,
-    TurnStartContext &startContext)
+ThreadTurnSender::ThreadTurnSender(ChatStreamingManager &manager, StreamingShared shared, TurnStarts &starts,
+    TurnQueueHandoff &queue, TurnStartContext &startContext, const BackendUser &backendUser)
     : m_manager(manager)
+    , m_shared(shared)
+    , m_starts(starts)
     , m_queue(queue)
     , m_startContext(startContext)
+    , m_backendUser(backendUser)
 {
 }
 
 ThreadTurnSender::SessionPtr ThreadTurnSender::storeSendingSession(const TurnSend &send)
 {
-    if (!m_manager.m_operations.canStartAgentTurn())
+    if (!m_manager.canStartAgentTurn())
         return nullptr;
-    const SessionPtr previous = m_manager.m_registry.session(send.threadId);
+    const SessionPtr previous = m_shared.registry.session(send.threadId);
     if (previous && previous->isSending)
         return nullptr;
 
@@ -75,21 +81,21 @@ ThreadTurnSender::SessionPtr ThreadTurnSender::storeSendingSession(const TurnSen
         .clientMessageId = clientMessageId,
         .fileAttachmentIds = send.fileAttachmentIds,
         .parentMessageId = send.parentMessageId,
-        .authorId = m_manager.m_dependencies.backendUser.id(),
-        .createdAt = m_manager.m_dependencies.clock.now(),
+        .authorId = m_backendUser.id(),
+        .createdAt = m_shared.clock.now(),
     };
-    auto created = std::make_shared<StreamingSession>(m_manager.m_dependencies.session, send.threadId, send.roleId,
-        send.roles, pending.toMessage(), clientMessageId, QUuid::createUuid(), m_manager.analytics(),
+    auto created = std::make_shared<StreamingSession>(m_shared.session, send.threadId, send.roleId,
+        send.roles, pending.toMessage(), clientMessageId, QUuid::createUuid(), m_shared.analytics,
         send.analyticsAttemptID);
     created->queuedStart = send.queuedMessage;
     created->sawWholeRun = true;
     recordSendStep(*created, QASource::localAction, QStringLiteral("Send"));
-    if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys) {
+    if (const OptionalRef<Journeys> journeys = m_shared.session.journeys) {
         created->sendIntervals = journeys->beginSend();
         if (previous)
             journeys->closeSession(previous->sendIntervals);
     }
-    m_manager.m_registry.storeSession(created);
+    m_shared.registry.storeSession(created);
     return created;
 }
 
@@ -117,14 +123,13 @@ QCoro::Task<void> ThreadTurnSender::startAndWatchTurn(WeakSession weakSession, T
     const QString clientMessageId = session->idempotencyKey;
     const QUuid traceId = session->traceId;
     const DraftsAPI::SentStamp sentStamp = sentStampOnce(threadId, clientMessageId);
-    const auto start = m_manager.m_operations.startTurnOperation;
 
     // One immediate retry with the same ids; a cancellation is never retried.
     std::optional<StartTurnResponse> response;
     std::exception_ptr failure;
     for (int attempt = 0; attempt < 2 && !response; ++attempt) {
         Settled<StartTurnResponse> started =
-            co_await guarded(&m_manager, settled(start(send, clientMessageId, traceId, sentStamp)));
+            co_await guarded(&m_manager, settled(m_starts.startTurn(send, clientMessageId, traceId, sentStamp)));
         response = std::move(started.value);
         if (started.failure)
             failure = started.failure;
@@ -138,7 +143,7 @@ QCoro::Task<void> ThreadTurnSender::startAndWatchTurn(WeakSession weakSession, T
         if (const std::optional<QueuedMessage> refused = refusedQueuedStart(failure, *session)) {
             recordSendStep(*session, QASource::requestReturned,
                 QStringLiteral("Start request refused: a turn runs on the thread"));
-            if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys)
+            if (const OptionalRef<Journeys> journeys = m_shared.session.journeys)
                 journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
             co_await m_queue.requeueRefusedStart(*refused, session, threadId);
             co_return;
@@ -147,10 +152,10 @@ QCoro::Task<void> ThreadTurnSender::startAndWatchTurn(WeakSession weakSession, T
                 + QStringLiteral(": ") + errorMessage(failure);
         session->queuedStart.reset();
         if (session->analyticsAttemptID)
-            m_manager.analytics().finishTurnAttempt(*session->analyticsAttemptID, TurnAttemptOutcome::notAccepted,
+            m_shared.analytics.finishTurnAttempt(*session->analyticsAttemptID, TurnAttemptOutcome::notAccepted,
                 analyticsFailureCategory(failure));
         recordSendStep(*session, QASource::requestReturned, QStringLiteral("Start request failed"));
-        if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys)
+        if (const OptionalRef<Journeys> journeys = m_shared.session.journeys)
             journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
         failStart(session, threadId);
         co_return;
@@ -158,12 +163,12 @@ QCoro::Task<void> ThreadTurnSender::startAndWatchTurn(WeakSession weakSession, T
 
     const QString turnId = response->turnId;
     recordSendStep(*session, QASource::requestReturned, QStringLiteral("Start request returned turn ") + turnId);
-    if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_shared.session.journeys)
         journeys->endAccept(session->sendIntervals);
     session->queuedStart.reset();
     session->adoptTurnId(turnId);
     if (response->threadUnarchived == true) {
-        m_manager.m_tasks.startLater(
+        m_shared.tasks.startLater(
             [manager = QPointer(&m_manager), threadId](CancellationToken) -> QCoro::Task<void> {
                 if (manager)
                     co_await manager->refreshAfterThreadUnarchived(threadId);
@@ -177,7 +182,7 @@ QCoro::Task<void> ThreadTurnSender::startAndWatchTurn(WeakSession weakSession, T
     else if (token.isCancelled())
         co_return;
 
-    if (const ChatStreamingManager::ObserveTurn observe = m_manager.m_operations.turnObservationTargetHook) {
+    if (const ChatStreamingManager::ObserveTurn observe = m_shared.turnObservationTargetHook) {
         m_manager.scheduleTerminalReconciliation(session, turnId);
         observe(threadId, turnId);
         co_return;
@@ -193,17 +198,17 @@ void ThreadTurnSender::failStart(const SessionPtr &session, const QString &threa
         session->notify(StreamingSession::Field::turn);
         session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the agent. Please try again.")));
     }
-    if (m_manager.m_registry.session(threadId) == session)
+    if (m_shared.registry.session(threadId) == session)
         m_queue.continueQueueAfterTurn(session, threadId);
 }
 
 void ThreadTurnSender::noteStartCancelled(StreamingSession &session)
 {
     session.queuedStart.reset();
-    if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_shared.session.journeys)
         journeys->endSend(session.sendIntervals, QStringLiteral("start cancelled"));
     if (session.cancelRequested && session.analyticsAttemptID)
-        m_manager.analytics().finishTurnAttempt(*session.analyticsAttemptID, TurnAttemptOutcome::cancelled,
+        m_shared.analytics.finishTurnAttempt(*session.analyticsAttemptID, TurnAttemptOutcome::cancelled,
             std::nullopt);
 }
 

@@ -4,12 +4,12 @@
 #include "models/chat/QueuedMessage.h"
 #include "models/chat/SentStamp.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingShared.h"
 #include "services/streaming/TurnSend.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QHash>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <exception>
@@ -18,8 +18,10 @@
 
 namespace quorell {
 
+class BackendUser;
 class TurnQueueHandoff;
 class TurnStartContext;
+class TurnStarts;
 
 // Sends a message that starts a turn on a thread, or steers the running
 // one: the thread's new session at once, then a task that starts the turn
@@ -31,7 +33,9 @@ class ThreadTurnSender
 public:
     using SessionPtr = ChatStreamingManager::SessionPtr;
 
-    ThreadTurnSender(ChatStreamingManager &manager, TurnQueueHandoff &queue, TurnStartContext &startContext);
+    // backendUser: the person the sends are from.
+    ThreadTurnSender(ChatStreamingManager &manager, StreamingShared shared, TurnStarts &starts,
+        TurnQueueHandoff &queue, TurnStartContext &startContext, const BackendUser &backendUser);
 
     // The new session, or none when the send is refused (nothing changed).
     SessionPtr sendMessage(const TurnSend &send);
@@ -58,13 +62,16 @@ private:
     DraftsAPI::SentStamp sentStampOnce(const QString &threadId, const QString &clientMessageId);
 
     // The steered start task, holding the session weakly.
-    static QCoro::Task<void> runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession session,
-        TurnSend send, QString steeredFromTurnId, CancellationToken token);
+    QCoro::Task<void> runSteeredStart(WeakSession session, TurnSend send, QString steeredFromTurnId,
+        CancellationToken token);
     void failSteeredStart(const SessionPtr &session);
 
     ChatStreamingManager &m_manager;
+    StreamingShared m_shared;
+    TurnStarts &m_starts;
     TurnQueueHandoff &m_queue;
     TurnStartContext &m_startContext;
+    const BackendUser &m_backendUser;
     // Per thread, the client message id whose sent stamp was taken, with that stamp.
     QHash<QString, std::pair<QString, DraftsAPI::SentStamp>> m_sentStamps;
 };

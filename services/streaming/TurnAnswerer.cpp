@@ -11,7 +11,10 @@
 #include "services/streaming/StreamRehydrator.h"
 #include "services/streaming/StreamingLog.h"
 #include "services/streaming/StreamingSessionWaits.h"
+#include "services/streaming/TurnBackend.h"
 #include "services/streaming/TurnPresence.h"
+
+#include <utility>
 
 namespace quorell {
 
@@ -64,8 +67,11 @@ std::optional<HermesApprovalRequest> answerableApproval(const StreamingSession &
 
 } // namespace
 
-TurnAnswerer::TurnAnswerer(ChatStreamingManager &manager, TurnPresence &presence)
+TurnAnswerer::TurnAnswerer(ChatStreamingManager &manager, StreamingShared shared, TurnAnswers &answers,
+    TurnPresence &presence)
     : m_manager(manager)
+    , m_shared(shared)
+    , m_answers(answers)
     , m_presence(presence)
 {
 }
@@ -79,11 +85,11 @@ std::optional<SharedCompletion<ApprovalAnswerOutcome>> TurnAnswerer::answerAppro
         return std::nullopt;
 
     // Answering in the app settles a refusal held for this turn, even when the answer is not taken.
-    if (const auto held = m_manager.m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
-        held != m_manager.m_records.refusedApprovalsAwaitingTurn().cend() && held->turnId == action.turnId) {
-        QMap<QString, HeldApprovalRefusal> refusals = m_manager.m_records.refusedApprovalsAwaitingTurn();
+    if (const auto held = m_shared.records.refusedApprovalsAwaitingTurn().constFind(threadId);
+        held != m_shared.records.refusedApprovalsAwaitingTurn().cend() && held->turnId == action.turnId) {
+        QMap<QString, HeldApprovalRefusal> refusals = m_shared.records.refusedApprovalsAwaitingTurn();
         refusals.remove(threadId);
-        m_manager.m_records.setRefusedApprovalsAwaitingTurn(std::move(refusals));
+        m_shared.records.setRefusedApprovalsAwaitingTurn(std::move(refusals));
     }
 
     const std::optional<HermesApprovalRequest> request = answerableApproval(*session, action);
@@ -101,16 +107,15 @@ std::optional<SharedCompletion<ApprovalAnswerOutcome>> TurnAnswerer::answerAppro
     SharedCompletion<ApprovalAnswerOutcome> outcome;
     // Not one of the manager's tasks: whoever waits for the outcome gets one
     // even when the manager goes meanwhile.
-    startTaskLater([manager = QPointer<ChatStreamingManager>(&m_manager), action, session, threadId, outcome](
-                       CancellationToken) mutable -> QCoro::Task<void> {
+    startTaskLater([manager = QPointer<ChatStreamingManager>(&m_manager), self = this, action, session, threadId,
+                       outcome](CancellationToken) mutable -> QCoro::Task<void> {
         if (!manager) {
             outcome.finish(ApprovalAnswerOutcome::discarded);
             co_return;
         }
-        const auto resolve = manager->m_operations.resolveApprovalOperation;
         std::exception_ptr failure;
         try {
-            co_await resolve(action);
+            co_await self->m_answers.resolveApproval(action);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -129,7 +134,7 @@ std::optional<SharedCompletion<ApprovalAnswerOutcome>> TurnAnswerer::answerAppro
             outcome.finish(ApprovalAnswerOutcome::discarded);
             co_return;
         }
-        outcome.finish(manager->answerer().handleApprovalAnswerFailure(session, action, failure, threadId));
+        outcome.finish(self->handleApprovalAnswerFailure(session, action, failure, threadId));
     });
     return outcome;
 }
@@ -157,10 +162,9 @@ ApprovalAnswerOutcome TurnAnswerer::handleApprovalAnswerFailure(const SessionPtr
     m_manager.rehydrator().resumeWatchingTurn(threadId);
     // An earlier read is left to run: the serial voids its result.
     const qint64 serial = session->approvalFailureSerial;
-    session->approvalRestoreRead = m_manager.m_tasks.startLater(
-        [manager = QPointer<ChatStreamingManager>(&m_manager), action, threadId, weak = WeakSession(session), serial](
-            CancellationToken token) -> QCoro::Task<void> {
-            const auto load = manager->m_operations.loadTurnStateOperation;
+    session->approvalRestoreRead = m_shared.tasks.startLater(
+        [manager = QPointer<ChatStreamingManager>(&m_manager), load = m_shared.loadTurnState, action, threadId,
+            weak = WeakSession(session), serial](CancellationToken token) -> QCoro::Task<void> {
             TurnStateSnapshot snapshot;
             try {
                 snapshot = co_await load(action.turnId);
@@ -194,14 +198,13 @@ void TurnAnswerer::answerQuestion(const QString &threadId, const QString &answer
         session->approvalRequest.reset();
     }
 
-    m_manager.m_tasks.startLater([manager = QPointer<ChatStreamingManager>(&m_manager), weak = WeakSession(session),
-                                     threadId, turnId, answer, question,
-                                     floorId](CancellationToken token) -> QCoro::Task<void> {
-        const auto send = manager->m_dependencies.answerTurn;
+    m_shared.tasks.startLater([manager = QPointer<ChatStreamingManager>(&m_manager), self = this,
+                                  weak = WeakSession(session), threadId, turnId, answer, question,
+                                  floorId](CancellationToken token) -> QCoro::Task<void> {
         std::optional<TurnStateSnapshot> reply;
         std::exception_ptr failure;
         try {
-            reply = co_await send(turnId, answer);
+            reply = co_await self->m_answers.answerTurn(turnId, answer);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -223,7 +226,7 @@ void TurnAnswerer::answerQuestion(const QString &threadId, const QString &answer
         const std::optional<QString> keyText = answerKeyExpiryText(failure);
         if (keyText && question) {
             if (current->waits().restoreQuestionAfterFailedAnswer(floorId, turnId, *question, answer, *keyText))
-                manager->answerer().m_presence.announce(*keyText);
+                self->m_presence.announce(*keyText);
             co_return;
         }
         current->waits().dropAnsweredQuestionFloor(floorId);
@@ -246,11 +249,9 @@ void TurnAnswerer::resumePausedTurn(const QString &threadId)
         session->approvalRequest.reset();
     }
 
-    m_manager.m_tasks.startLater([manager = QPointer<ChatStreamingManager>(&m_manager), turnId](
-                           CancellationToken) -> QCoro::Task<void> {
-        const auto resume = manager->m_dependencies.resumeTurn;
+    m_shared.tasks.startLater([&answers = m_answers, turnId](CancellationToken) -> QCoro::Task<void> {
         try {
-            co_await resume(turnId);
+            co_await answers.resumeTurn(turnId);
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
             if (!isCancellationError(failure))

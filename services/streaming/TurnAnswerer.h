@@ -6,6 +6,7 @@
 #include "models/chat/ThreadEvent.h"
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingShared.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -15,6 +16,7 @@
 
 namespace quorell {
 
+class TurnAnswers;
 class TurnPresence;
 
 // Answers what a running turn asks: approvals (with the refusals held until
@@ -26,7 +28,7 @@ class TurnAnswerer
 public:
     using SessionPtr = ChatStreamingManager::SessionPtr;
 
-    TurnAnswerer(ChatStreamingManager &manager, TurnPresence &presence);
+    TurnAnswerer(ChatStreamingManager &manager, StreamingShared shared, TurnAnswers &answers, TurnPresence &presence);
 
     // The answer's outcome to come, or none when the answer is not taken.
     std::optional<SharedCompletion<ApprovalAnswerOutcome>> answerApproval(const QString &threadId,
@@ -60,6 +62,8 @@ private:
         const std::exception_ptr &error, const QString &threadId);
 
     ChatStreamingManager &m_manager;
+    StreamingShared m_shared;
+    TurnAnswers &m_answers;
     TurnPresence &m_presence;
 };
 

@@ -98,15 +98,15 @@ bool confirmsLocalAnswer(const ApprovalRecord &confirmed, const ApprovalRecord &
 
 void TurnAnswerer::recordApprovalAnswer(const ApprovalRecord &record, const QString &threadId)
 {
-    QList<ApprovalRecord> records = m_manager.m_records.approvalRecords().value(threadId);
+    QList<ApprovalRecord> records = m_shared.records.approvalRecords().value(threadId);
     const bool reported = std::any_of(records.cbegin(), records.cend(),
         [&](const ApprovalRecord &kept) { return kept.eventId && approvalRecordsReportSameAnswer(kept, record); });
     if (reported)
         return;
     records.append(record);
-    QMap<QString, QList<ApprovalRecord>> all = m_manager.m_records.approvalRecords();
+    QMap<QString, QList<ApprovalRecord>> all = m_shared.records.approvalRecords();
     all.insert(threadId, std::move(records));
-    m_manager.m_records.setApprovalRecords(std::move(all));
+    m_shared.records.setApprovalRecords(std::move(all));
 }
 
 void TurnAnswerer::recordResolvedApprovals(const QList<ThreadsAPI::ThreadEvent> &events,
@@ -114,9 +114,9 @@ void TurnAnswerer::recordResolvedApprovals(const QList<ThreadsAPI::ThreadEvent> 
 {
     if (!userId)
         return;
-    const QList<ApprovalRecord> current = m_manager.m_records.approvalRecords().value(threadId);
+    const QList<ApprovalRecord> current = m_shared.records.approvalRecords().value(threadId);
     QList<ApprovalRecord> records = current;
-    const QDateTime now = m_manager.m_dependencies.clock.now();
+    const QDateTime now = m_shared.clock.now();
     for (const ThreadsAPI::ThreadEvent &event : events) {
         std::optional<ApprovalRecord> record = resolvedApprovalRecord(event, *userId, now);
         if (!record)
@@ -132,9 +132,9 @@ void TurnAnswerer::recordResolvedApprovals(const QList<ThreadsAPI::ThreadEvent> 
     }
     if (records == current)
         return;
-    QMap<QString, QList<ApprovalRecord>> all = m_manager.m_records.approvalRecords();
+    QMap<QString, QList<ApprovalRecord>> all = m_shared.records.approvalRecords();
     all.insert(threadId, std::move(records));
-    m_manager.m_records.setApprovalRecords(std::move(all));
+    m_shared.records.setApprovalRecords(std::move(all));
 }
 
 } // namespace quorell

@@ -28,7 +28,7 @@ void putApprovalRecovery(StreamingSession &session, const QString &turnId, qint6
 void TurnAnswerer::recordApprovalRefusal(const QString &threadId, const QString &turnId,
     const std::optional<qint64> &evidenceVersion, const QString &text)
 {
-    if (const SessionPtr session = m_manager.m_registry.session(threadId); session && session->turnId() == turnId) {
+    if (const SessionPtr session = m_shared.registry.session(threadId); session && session->turnId() == turnId) {
         const std::optional<qint64> version = refusalEvidenceVersion(evidenceVersion, *session);
         // No approval to pin the text to: nothing is shown, so nothing is said.
         if (!version)
@@ -36,22 +36,22 @@ void TurnAnswerer::recordApprovalRefusal(const QString &threadId, const QString 
         putApprovalRecovery(*session, turnId, *version, text);
     } else {
         // Held until a session of this turn exists.
-        QMap<QString, HeldApprovalRefusal> held = m_manager.m_records.refusedApprovalsAwaitingTurn();
+        QMap<QString, HeldApprovalRefusal> held = m_shared.records.refusedApprovalsAwaitingTurn();
         held.insert(threadId, HeldApprovalRefusal{turnId, evidenceVersion, text});
-        m_manager.m_records.setRefusedApprovalsAwaitingTurn(std::move(held));
+        m_shared.records.setRefusedApprovalsAwaitingTurn(std::move(held));
     }
     m_presence.announce(text);
 }
 
 void TurnAnswerer::applyHeldApprovalRefusal(const QString &threadId, StreamingSession &session)
 {
-    const auto found = m_manager.m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
-    if (found == m_manager.m_records.refusedApprovalsAwaitingTurn().cend() || session.turnId() != found->turnId)
+    const auto found = m_shared.records.refusedApprovalsAwaitingTurn().constFind(threadId);
+    if (found == m_shared.records.refusedApprovalsAwaitingTurn().cend() || session.turnId() != found->turnId)
         return;
     const HeldApprovalRefusal refusal = found.value();
-    QMap<QString, HeldApprovalRefusal> held = m_manager.m_records.refusedApprovalsAwaitingTurn();
+    QMap<QString, HeldApprovalRefusal> held = m_shared.records.refusedApprovalsAwaitingTurn();
     held.remove(threadId);
-    m_manager.m_records.setRefusedApprovalsAwaitingTurn(std::move(held));
+    m_shared.records.setRefusedApprovalsAwaitingTurn(std::move(held));
     // Announced when it was recorded.
     if (const std::optional<qint64> version = refusalEvidenceVersion(refusal.evidenceVersion, session))
         putApprovalRecovery(session, refusal.turnId, *version, refusal.text);
@@ -59,7 +59,7 @@ void TurnAnswerer::applyHeldApprovalRefusal(const QString &threadId, StreamingSe
 
 void TurnAnswerer::dismissApprovalFailure(const QString &threadId)
 {
-    const SessionPtr session = m_manager.m_registry.session(threadId);
+    const SessionPtr session = m_shared.registry.session(threadId);
     if (!session)
         return;
     // The failure stays known by its version, so the same approval does not
@@ -77,8 +77,8 @@ void TurnAnswerer::dismissApprovalFailure(const QString &threadId)
 std::optional<QString> TurnAnswerer::refusedApprovalText(const QString &threadId, const QString &turnId,
     const std::optional<qint64> &evidenceVersion) const
 {
-    const auto found = m_manager.m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
-    if (found == m_manager.m_records.refusedApprovalsAwaitingTurn().cend() || found->turnId != turnId)
+    const auto found = m_shared.records.refusedApprovalsAwaitingTurn().constFind(threadId);
+    if (found == m_shared.records.refusedApprovalsAwaitingTurn().cend() || found->turnId != turnId)
         return std::nullopt;
     if (found->evidenceVersion && found->evidenceVersion != evidenceVersion)
         return std::nullopt;

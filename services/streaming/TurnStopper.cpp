@@ -8,6 +8,7 @@
 #include "models/turn/TurnFailure.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/diagnostics/QAObservationLog.h"
+#include "services/streaming/TurnBackend.h"
 
 #include <chrono>
 
@@ -55,21 +56,23 @@ void noteStopAcknowledged(StreamingSession &session)
 
 } // namespace
 
-TurnStopper::TurnStopper(ChatStreamingManager &manager)
+TurnStopper::TurnStopper(ChatStreamingManager &manager, StreamingShared shared, TurnCancels &cancels)
     : m_manager(manager)
+    , m_shared(shared)
+    , m_cancels(cancels)
 {
 }
 
 void TurnStopper::stopTurnIfSending(const QString &threadId)
 {
-    const SessionPtr session = m_manager.m_registry.session(threadId);
+    const SessionPtr session = m_shared.registry.session(threadId);
     if (session && session->isSending)
         stopTurn(threadId);
 }
 
 void TurnStopper::stopTurn(const QString &threadId)
 {
-    const SessionPtr session = m_manager.m_registry.session(threadId);
+    const SessionPtr session = m_shared.registry.session(threadId);
     if (!session)
         return;
     recordStopLine(*session, QAObservationLog::Source::localAction,
@@ -89,7 +92,7 @@ void TurnStopper::stopTurn(const QString &threadId)
         if (!session->cancelRequested) {
             const TurnRendererState &renderer = session->turnSessionStore().rendererState();
             session->cancelAcknowledged = false;
-            session->stopRequestedAt = m_manager.m_dependencies.clock.now();
+            session->stopRequestedAt = m_shared.clock.now();
             session->stepsAtStop = renderer.trace;
             session->toolsInProgressAtStop = renderer.toolsInProgress;
         }
@@ -109,30 +112,30 @@ void TurnStopper::observeCancellation(const SessionPtr &session, const QString &
 {
     if (!session || session->turnId() != turnId || !session->cancelRequested)
         return;
-    if (const std::optional<TaskHandle> running = m_manager.m_stopConfirmations.task(turnId);
+    if (const std::optional<TaskHandle> running = m_confirmations.task(turnId);
         running && !running->isCancelled()) {
         session->cancellationObservationTask = *running;
         return;
     }
 
     const QUuid generation = QUuid::createUuid();
-    const TaskHandle task = m_manager.m_tasks.startLater(
-        [manager = QPointer<ChatStreamingManager>(&m_manager), session, turnId, sendCancel, generation](
+    const TaskHandle task = m_shared.tasks.startLater(
+        [manager = QPointer<ChatStreamingManager>(&m_manager), self = this, session, turnId, sendCancel, generation](
             CancellationToken token) -> QCoro::Task<void> {
             if (!manager)
                 co_return;
-            co_await manager->stopper().confirmCancellation(session, turnId, sendCancel, generation, token);
+            co_await self->confirmCancellation(session, turnId, sendCancel, generation, token);
             if (!manager)
                 co_return;
             // A newer observation of the turn keeps its entries.
-            manager->m_stopConfirmations.end(turnId, generation);
+            self->m_confirmations.end(turnId, generation);
             if (session->cancellationObservationGeneration == generation) {
                 session->cancellationObservationTask.reset();
                 session->cancellationObservationGeneration.reset();
             }
         });
     session->cancellationObservationGeneration = generation;
-    m_manager.m_stopConfirmations.begin(turnId, generation, task);
+    m_confirmations.begin(turnId, generation, task);
     session->cancellationObservationTask = task;
 }
 
@@ -144,11 +147,10 @@ QCoro::Task<void> TurnStopper::confirmCancellation(SessionPtr session, QString t
     bool acknowledgedSoFar = acknowledgedAtStart;
 
     if (sendCancel) {
-        const auto cancelTurn = m_manager.m_operations.cancelTurnOperation;
         std::optional<TurnStateSnapshot> response;
         bool cancelled = false;
         try {
-            response = co_await cancelTurn(turnId);
+            response = co_await m_cancels.cancelTurn(turnId);
         } catch (const Cancelled &) {
             cancelled = true;
         } catch (...) {
@@ -178,7 +180,7 @@ QCoro::Task<void> TurnStopper::confirmCancellation(SessionPtr session, QString t
         if (const std::optional<TurnSessionStore::TerminalState> terminal = session->turnSessionStore().terminalState()) {
             switch (terminal->kind) {
             case TurnSessionStore::TerminalState::Kind::cancelled:
-                m_manager.m_records.cancelledTurnsPendingLocalSuppression.insert(
+                m_shared.records.cancelledTurnsPendingLocalSuppression.insert(
                     session->threadId, CancelledTurnSuppression{terminal->turnId, session->logicalAgentRunId});
                 session->isSending = false;
                 session->notify(StreamingSession::Field::turn);
@@ -208,7 +210,7 @@ QCoro::Task<void> TurnStopper::confirmCancellation(SessionPtr session, QString t
 
         const std::optional<TaskHandle> streamingTaskBefore = session->streamingTask;
         const std::optional<QString> turnIdBefore = session->turnId();
-        const auto loadTurnState = m_manager.m_operations.loadTurnStateOperation;
+        const auto loadTurnState = m_shared.loadTurnState;
         std::optional<TurnStateSnapshot> snapshot;
         bool cancelled = false;
         try {
@@ -225,10 +227,10 @@ QCoro::Task<void> TurnStopper::confirmCancellation(SessionPtr session, QString t
             const bool lastCheck = check == lastStopCheck;
             // Only the last check may cut the stream short: it must still be this stop's.
             if (lastCheck
-                && (m_manager.m_registry.session(session->threadId) != session || session->turnId() != turnIdBefore
+                && (m_shared.registry.session(session->threadId) != session || session->turnId() != turnIdBefore
                     || session->streamingTask != streamingTaskBefore || !session->cancelRequested
                     || session->cancellationObservationGeneration != generation
-                    || m_manager.m_stopConfirmations.generation(turnId) != generation))
+                    || m_confirmations.generation(turnId) != generation))
                 co_return;
             if (snapshotAcknowledgesStop(*snapshot)) {
                 noteStopAcknowledged(*session);
@@ -256,7 +258,7 @@ QCoro::Task<void> TurnStopper::confirmCancellation(SessionPtr session, QString t
         }
 
         const Settled<void> slept =
-            co_await guarded(self, settled(m_manager.m_dependencies.clock.sleep(waitAfterStopCheck(check), token)));
+            co_await guarded(self, settled(m_shared.clock.sleep(waitAfterStopCheck(check), token)));
         if (slept.failure || token.isCancelled())
             co_return;
         acknowledgedSoFar = acknowledgedNow;
@@ -279,7 +281,7 @@ QCoro::Task<bool> TurnStopper::applyStopSnapshot(TurnStateSnapshot snapshot, Ses
         co_return false;
     }
 
-    const QDateTime now = m_manager.m_dependencies.clock.now();
+    const QDateTime now = m_shared.clock.now();
     if (session->streamingTask && !session->streamingTask->isCancelled()) {
         // The live stream ends the turn itself unless this is the last check.
         if (!mayStopStream)
@@ -306,7 +308,7 @@ QCoro::Task<bool> TurnStopper::applyStopSnapshot(TurnStateSnapshot snapshot, Ses
         }
     }
     if (cancelled) {
-        m_manager.m_records.cancelledTurnsPendingLocalSuppression.insert(
+        m_shared.records.cancelledTurnsPendingLocalSuppression.insert(
             session->threadId, CancelledTurnSuppression{snapshot.turnId, session->logicalAgentRunId});
         session->noteTerminalRendered(cancelledStopStatus);
         co_return true;
@@ -322,14 +324,14 @@ QCoro::Task<bool> TurnStopper::applyStopSnapshot(TurnStateSnapshot snapshot, Ses
 
 void TurnStopper::stopThreadStateUpdateIfQueued(const QString &threadId)
 {
-    const SessionPtr session = m_manager.m_registry.session(threadId);
+    const SessionPtr session = m_shared.registry.session(threadId);
     if (!session || !session->isUpdatingThreadState() || session->stoppedThreadStateUpdate
-        || m_manager.m_records.queuedMessages().value(threadId).isEmpty() || !session->turnId())
+        || m_shared.records.queuedMessages().value(threadId).isEmpty() || !session->turnId())
         return;
 
     session->stoppedThreadStateUpdate = true;
-    m_manager.m_tasks.startLater([manager = QPointer<ChatStreamingManager>(&m_manager), threadId, session,
-                           turnId = *session->turnId()](CancellationToken) -> QCoro::Task<void> {
+    m_shared.tasks.startLater([manager = QPointer<ChatStreamingManager>(&m_manager), self = this, threadId, session,
+                                  turnId = *session->turnId()](CancellationToken) -> QCoro::Task<void> {
         if (!manager || manager->session(threadId) != session || session->turnId() != turnId
             || !session->isUpdatingThreadState() || manager->records().queuedMessages().value(threadId).isEmpty()) {
             // Not sent: a later queued message may try again.
@@ -337,9 +339,8 @@ void TurnStopper::stopThreadStateUpdateIfQueued(const QString &threadId)
             co_return;
         }
         // Sent at most once per session, whatever the answer.
-        const auto cancelTurn = manager->m_operations.cancelTurnOperation;
         try {
-            co_await cancelTurn(turnId);
+            co_await self->m_cancels.cancelTurn(turnId);
         } catch (...) {
         }
     });

@@ -7,6 +7,8 @@
 #include "models/turn/FinishedTurn.h"
 #include "models/workspace/LatestTurn.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StopConfirmations.h"
+#include "services/streaming/StreamingShared.h"
 #include "services/streaming/ThreadTurnRecords.h"
 
 #include <QCoro/QCoroTask>
@@ -20,11 +22,13 @@
 
 namespace quorell {
 
+class TurnCancels;
+
 // Stops turns: the user's stop, the stop request and the polls that
 // confirm the turn's end with a growing wait, the stop of a thread-state
 // update that queued messages wait for, and the stop lines and completed
-// turns rebuilt from a turn's history. Part of the streaming manager, which
-// makes it. Main thread only.
+// turns rebuilt from a turn's history. It keeps the stop confirmations. Part
+// of the streaming manager, which makes it. Main thread only.
 class TurnStopper
 {
 public:
@@ -32,7 +36,12 @@ public:
     // Loads what a turn left behind, for a rebuild.
     using FinishedTurnLoader = std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)>;
 
-    explicit TurnStopper(ChatStreamingManager &manager);
+    TurnStopper(ChatStreamingManager &manager, StreamingShared shared, TurnCancels &cancels);
+
+    // The one observation per stopped turn; the manager cancels them all
+    // when its sessions end.
+    StopConfirmations &confirmations() { return m_confirmations; }
+    const StopConfirmations &confirmations() const { return m_confirmations; }
 
     void stopTurn(const QString &threadId);
     // Stops the thread's turn only while it is sending (an archive or a
@@ -64,6 +73,9 @@ private:
         bool mayStopStream, CancellationToken token);
 
     ChatStreamingManager &m_manager;
+    StreamingShared m_shared;
+    TurnCancels &m_cancels;
+    StopConfirmations m_confirmations;
 };
 
 } // namespace quorell

@@ -41,7 +41,7 @@ QCoro::Task<void> TurnStopper::rebuildStoppedTurn(QPointer<ChatStreamingManager>
     if (!finished)
         co_return;
 
-    const QDateTime now = manager->m_dependencies.clock.now();
+    const QDateTime now = manager->stopper().m_shared.clock.now();
     const auto rebuilt = StoppedTurn::rebuild(threadId, turnId, message, *finished, agentName, now);
     if (!rebuilt) {
         // Ended otherwise: callers need not try this turn again.
@@ -79,7 +79,7 @@ QCoro::Task<void> TurnStopper::rebuildCompletedTurn(QPointer<ChatStreamingManage
     if (records.endedTurnIds.contains(turnId))
         co_return;
     if (const auto completed =
-            CompletedTurn::rebuild(turnId, answerMessageId, *finished, manager->m_dependencies.clock.now()))
+            CompletedTurn::rebuild(turnId, answerMessageId, *finished, manager->stopper().m_shared.clock.now()))
         records.recordCompletedTurn(turnId, *completed, threadId);
 }
 

@@ -10,6 +10,7 @@
 #include "services/chat/ChatService.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/LiveTurnBackend.h"
 #include "services/turnstream/TurnRunner.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/TurnRunnerFixture.h"
@@ -79,14 +80,18 @@ protected:
     }
 
     // The streaming manager's live services over this fixture's chat service
-    // and client; the runner's ID token is the fixture's for the signed-in user.
+    // and client, with turnBackend made for them; the runner's ID token is the
+    // fixture's for the signed-in user.
     ChatStreamingManager::LiveServices streamingServices(StreamingCollaborators collaborators, Journeys &journeys)
     {
+        turnBackend = std::make_unique<LiveTurnBackend>(*chat, *client, clock, collaborators.start,
+            signedIn.value_or(QString()));
         return ChatStreamingManager::LiveServices{
             .chat = *chat,
             .api = *client,
             .clock = clock,
             .collaborators = collaborators,
+            .backend = turnBackend->parts(),
             .runner =
                 TurnRunner::LiveServices{
                     .chat = *chat,
@@ -111,6 +116,8 @@ protected:
     SignedInAs signedInAs{signedIn};
     std::unique_ptr<EncryptionService> encryption;
     std::unique_ptr<ChatService> chat;
+    // The live backend of the last streamingServices.
+    std::unique_ptr<LiveTurnBackend> turnBackend;
     TurnRunnerFixture runnerFixture;
     // The person the streaming manager's sends are from.
     BackendUser backendUser;

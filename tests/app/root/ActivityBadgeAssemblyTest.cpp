@@ -10,6 +10,8 @@
 #include "ui/sidebar/SidebarLabelRow.h"
 #include "ui/sidebar/SidebarPlaceAreas.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -25,6 +27,12 @@ TEST(ActivityBadgeAssembly, TheDemoSummaryLightsTheSidebarUntilActivityIsOpened)
 {
     fake::FakeBackend backend;
     fake::serveDemo(backend);
+    // Nothing waits for the person: the demo's conversation that waits would
+    // mark the row as waiting, in place of the dot, once Activity has read
+    // it back.
+    const QJsonObject noTurns{{QStringLiteral("turns"), QJsonArray{}}};
+    backend.on("GET", "/api/v1/turns/active").always(fake::Reply::json(noTurns));
+    backend.on("GET", "/api/v1/turns/waiting").always(fake::Reply::json(noTurns));
     ASSERT_TRUE(backend.listen());
     const QTemporaryDir folder;
     const auto root = test::makeTestRoot(folder, test::demoKeys(backend));

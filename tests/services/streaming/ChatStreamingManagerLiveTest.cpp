@@ -1,5 +1,5 @@
-// The streaming manager's live operations against the fake backend on
-// loopback, through the real chat service and API client.
+// The streaming manager's live operations and its jobs' live backend against
+// the fake backend on loopback, through the real chat service and API client.
 
 #include "services/streaming/ChatStreamingManager.h"
 
@@ -9,17 +9,13 @@
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/TurnRequests.h"
 #include "models/timeline/ApprovalCardViewModel.h"
-#include "platform/analytics/ApplicationActivity.h"
 #include "platform/runloop/RunLoopObservers.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/TurnSend.h"
 #include "services/streaming/TurnStateNotFoundRetry.h"
 #include "tests/services/LiveChatFixture.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/ClockedTask.h"
-#include "tests/support/RecordingAnalyticsClient.h"
-#include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/RecordingSignposter.h"
 #include "tests/support/TestText.h"
 
@@ -55,28 +51,16 @@ protected:
         LiveChatFixture::SetUp();
         services = std::make_unique<ChatStreamingManager::LiveServices>(streamingServices(collaborators.parts(), journeys));
         live = ChatStreamingManager::liveOperations(*services);
-        analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
-            .client = analyticsClient,
-            .crashReports = crashReports,
-            .currentAccount = [] { return std::optional<QString>(); },
-            .info = info,
-            .clock = clock,
-            .activity = activity,
-            .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
-        });
     }
 
     void TearDown() override { pumpEvents(); }
 
-    RecordingAnalyticsClient analyticsClient;
-    RecordingCrashReportClient crashReports;
-    ApplicationActivity activity;
-    std::unique_ptr<AnalyticsService> analytics;
     RecordingSignposter signposter;
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
     RecordingStreamingCollaborators collaborators;
     std::unique_ptr<ChatStreamingManager::LiveServices> services;
+    // The manager's own operations, live.
     ChatStreamingManager::Operations live;
 };
 
@@ -96,8 +80,6 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
         .always(fake::Reply::json(object(R"({"events":[],"next_after_sequence":0})")));
     backend.on("GET", "/api/v1/threads/{id}/messages").always(fake::Reply::json(QJsonArray{}));
 
-    const ChatStreamingManager::Dependencies dependencies =
-        ChatStreamingManager::liveDependencies(*services, *analytics, StreamingSession::Dependencies{.clock = clock});
     ApprovalCardAction action;
     action.turnId = QStringLiteral("u1");
     action.choice = QStringLiteral("allow");
@@ -121,15 +103,15 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
         QJsonObject body;
     };
     const QList<Case> cases{
-        {"cancel", [&] { runTask(live.cancelTurnOperation(QStringLiteral("u1"))); }, "POST",
+        {"cancel", [&] { runTask(turnBackend->cancelTurn(QStringLiteral("u1"))); }, "POST",
             "/api/v1/turns/u1/cancel", object(R"({"platform":"mac"})")},
         {"turn state", [&] { runTask(live.loadTurnStateOperation(QStringLiteral("u1"))); }, "GET",
             "/api/v1/turns/u1/state", {}},
-        {"active turns of a thread", [&] { runTask(live.listActiveTurnsOperation(QStringLiteral("t1"))); }, "GET",
+        {"active turns of a thread", [&] { runTask(turnBackend->listActiveTurns(QStringLiteral("t1"))); }, "GET",
             "/api/v1/turns/active?thread_id=t1", {}},
-        {"active turns everywhere", [&] { runTask(live.listActiveTurnsOperation(std::nullopt)); }, "GET",
+        {"active turns everywhere", [&] { runTask(turnBackend->listActiveTurns(std::nullopt)); }, "GET",
             "/api/v1/turns/active", {}},
-        {"approval: never all", [&] { runTask(live.resolveApprovalOperation(action)); }, "POST",
+        {"approval: never all", [&] { runTask(turnBackend->resolveApproval(action)); }, "POST",
             "/api/v1/turns/u1/approval",
             object(R"({"choice":"allow","resolve_all":false,"expected_evidence_version":3,"run_id":"run-1",
                 "platform":"mac"})")},
@@ -140,27 +122,27 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
         {"twenty newest messages", [&] { runTask(live.loadMessagesOperation(QStringLiteral("t1"))); }, "GET",
             "/api/v1/threads/t1/messages?limit=20", {}},
         {"turn state as a user",
-            [&] { runTask(dependencies.loadTurnState(QStringLiteral("u1"), QStringLiteral("uid-1"))); }, "GET",
+            [&] { runTask(turnBackend->loadTurnStateAs(QStringLiteral("u1"), QStringLiteral("uid-1"))); }, "GET",
             "/api/v1/turns/u1/state", {}},
-        {"turn state as anyone", [&] { runTask(dependencies.defaultTurnStateLoader(QStringLiteral("u1"))); }, "GET",
+        {"turn state as anyone", [&] { runTask(turnBackend->loadTurnState(QStringLiteral("u1"))); }, "GET",
             "/api/v1/turns/u1/state", {}},
-        {"answer", [&] { runTask(dependencies.answerTurn(QStringLiteral("u1"), QStringLiteral("Yes"))); }, "POST",
+        {"answer", [&] { runTask(turnBackend->answerTurn(QStringLiteral("u1"), QStringLiteral("Yes"))); }, "POST",
             "/api/v1/turns/u1/answer", object(R"({"answer":"Yes"})")},
-        {"resume", [&] { runTask(dependencies.resumeTurn(QStringLiteral("u1"))); }, "POST",
+        {"resume", [&] { runTask(turnBackend->resumeTurn(QStringLiteral("u1"))); }, "POST",
             "/api/v1/turns/u1/resume", {}},
         {"start without attachments or parent",
             [&] {
                 const TurnSend send{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Hi")};
                 DraftsAPI::SentStamp stamp;
                 stamp.clientNow = QDateTime::fromString(QStringLiteral("2025-03-01T09:31:00.000Z"), Qt::ISODateWithMs);
-                runTask(live.startTurnOperation(send, QStringLiteral("C-1"), QUuid::fromString(liveTrace), stamp));
+                runTask(turnBackend->startTurn(send, QStringLiteral("C-1"), QUuid::fromString(liveTrace), stamp));
             },
             "POST", "/api/v1/chat/turns",
             object(R"({"thread_id":"t1","message":"Hi","client_message_id":"C-1","client_now":"2025-03-01T09:31:00.000Z",
                 "from_composer":false})")},
         {"steered start",
             [&] {
-                runTask(dependencies.startSteeredTurn(steered, QStringLiteral("C-1"), QUuid::fromString(liveTrace), {}));
+                runTask(turnBackend->startSteeredTurn(steered, QStringLiteral("C-1"), QUuid::fromString(liveTrace), {}));
             },
             "POST", "/api/v1/chat/turns",
             object(R"({"thread_id":"t1","message":"go left","steered_from_turn_id":"u0","client_message_id":"C-1",
@@ -185,8 +167,6 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
 // which the streaming manager lets go of for the session once it stands.
 TEST_F(ChatStreamingManagerLiveTest, ATurnStateThatAnswers404IsAskedAgainBeforeTheAnswerStands)
 {
-    const ChatStreamingManager::Dependencies dependencies =
-        ChatStreamingManager::liveDependencies(*services, *analytics, StreamingSession::Dependencies{.clock = clock});
     const fake::Reply missing = fake::Reply::json(object(R"({"detail":"Turn not found"})"), 404);
     const struct
     {
@@ -194,8 +174,8 @@ TEST_F(ChatStreamingManagerLiveTest, ATurnStateThatAnswers404IsAskedAgainBeforeT
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> load;
     } loaders[] = {
         {"reconciliation", [&](QString turnId) { return live.loadTurnStateOperation(std::move(turnId)); }},
-        {"as a user", [&](QString turnId) { return dependencies.loadTurnState(std::move(turnId), QStringLiteral("uid-1")); }},
-        {"as anyone", [&](QString turnId) { return dependencies.defaultTurnStateLoader(std::move(turnId)); }},
+        {"as a user", [&](QString turnId) { return turnBackend->loadTurnStateAs(std::move(turnId), QStringLiteral("uid-1")); }},
+        {"as anyone", [&](QString turnId) { return turnBackend->loadTurnState(std::move(turnId)); }},
     };
     // The load's outcome, the clock moved on whenever it waits.
     const auto settle = [this](QCoro::Task<TurnStateSnapshot> loading) {
@@ -238,7 +218,7 @@ TEST_F(ChatStreamingManagerLiveTest, StartWaitsForTheClaudeSaveThenPostsSkillsAn
     const TurnSend send{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Deploy it"),
         .roleId = QStringLiteral("role-1"), .fileAttachmentIds = {QStringLiteral("f1")},
         .parentMessageId = QStringLiteral("parent-1"), .fromComposer = true};
-    auto start = live.startTurnOperation(send, QStringLiteral("C-9"), QUuid::fromString(liveTrace), stamp);
+    auto start = turnBackend->startTurn(send, QStringLiteral("C-9"), QUuid::fromString(liveTrace), stamp);
     pumpEvents();
     EXPECT_TRUE(backend.requests().isEmpty()) << "no start while the settings are being saved";
     collaborators.claudeSaves.clear();
@@ -265,7 +245,7 @@ TEST_F(ChatStreamingManagerLiveTest, RequestsThePersonMadeAreNotSentOnceTheAccou
     for (const std::optional<QString> &now : {std::optional<QString>(), std::optional(QStringLiteral("uid-2"))}) {
         SCOPED_TRACE(now.value_or(QStringLiteral("nobody")).toStdString());
         signedIn = now;
-        const auto start = apiErrorOf(live.startTurnOperation(
+        const auto start = apiErrorOf(turnBackend->startTurn(
             TurnSend{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Hi"), .fromComposer = true},
             QStringLiteral("C-1"), QUuid::createUuid(), DraftsAPI::SentStamp{}));
         ASSERT_TRUE(start);
@@ -273,7 +253,7 @@ TEST_F(ChatStreamingManagerLiveTest, RequestsThePersonMadeAreNotSentOnceTheAccou
         const auto message = apiErrorOf(live.loadMessageOperation(QStringLiteral("m1")));
         ASSERT_TRUE(message);
         EXPECT_NE(message->caseAs<apierror::NoAuthToken>(), nullptr);
-        const auto cancel = apiErrorOf(live.cancelTurnOperation(QStringLiteral("turn-1")));
+        const auto cancel = apiErrorOf(turnBackend->cancelTurn(QStringLiteral("turn-1")));
         ASSERT_TRUE(cancel);
         EXPECT_NE(cancel->caseAs<apierror::NoAuthToken>(), nullptr);
     }
@@ -313,13 +293,9 @@ TEST_F(ChatStreamingManagerLiveTest, ThreadListRefreshGoesToTheThreadsWyrleElseT
 TEST_F(ChatStreamingManagerLiveTest, LocalDefaultsReadTheirCollaborators)
 {
     collaborators.sendsBlocked = true;
-    collaborators.active = false;
     EXPECT_FALSE(live.canStartAgentTurn());
-    EXPECT_FALSE(live.appIsForeground());
     collaborators.sendsBlocked = false;
-    collaborators.active = true;
     EXPECT_TRUE(live.canStartAgentTurn());
-    EXPECT_TRUE(live.appIsForeground());
 
     const TurnRunner runner = live.makeTurnRunner();
     EXPECT_EQ(runner.dependencies().reconnectInterval, std::chrono::milliseconds(500));

@@ -1,4 +1,5 @@
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnStopper.h"
 
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/diagnostics/QAObservationLog.h"
@@ -482,7 +483,7 @@ TEST_F(ChatStreamingManagerRegistryTest, EndingTheSessionsRecordsThemAndStopsThe
     streaming.registry().storeSession(ended);
     streaming.registry().storeSession(running);
     const TaskHandle stopConfirmation = runningTask();
-    streaming.stopConfirmations().begin(sessionTurnB, QUuid::createUuid(), stopConfirmation);
+    streaming.stopper().confirmations().begin(sessionTurnB, QUuid::createUuid(), stopConfirmation);
 
     // What the notification of the sessions' end sees: their records.
     std::optional<qsizetype> tracesAtFirstChange;

@@ -1,5 +1,6 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamRehydrator.h"
+#include "services/streaming/TurnStopper.h"
 
 #include "base/async/SharedCompletion.h"
 
@@ -382,7 +383,7 @@ TEST_F(ChatStreamingManagerRehydrateTest, StopsWaitingForTheServerKeepTheirConfi
     EXPECT_TRUE(listed->cancellationObservationTask);
     EXPECT_TRUE(unlisted->cancellationObservationTask);
     EXPECT_TRUE(listed->answerBuffer.isEmpty());
-    EXPECT_TRUE(manager->stopConfirmations().contains(sessionTurnC));
+    EXPECT_TRUE(manager->stopper().confirmations().contains(sessionTurnC));
     EXPECT_TRUE(calls.filter(QStringLiteral("default load state")).isEmpty());
     EXPECT_TRUE(calls.filter(QStringLiteral("cancel ")).isEmpty()) << "the stop was sent before";
 

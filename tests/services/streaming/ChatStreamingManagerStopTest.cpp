@@ -148,7 +148,7 @@ TEST_F(ChatStreamingManagerStopTest, StopBeforeTheTurnIdIsSentOnceTheIdArrives)
     EXPECT_EQ(streaming.records().cancelledTurnsPendingLocalSuppression.value(sessionThread),
         (CancelledTurnSuppression{sessionTurnA, stopAgentRun}));
     // The observation has cleaned up after itself.
-    EXPECT_TRUE(streaming.stopConfirmations().isEmpty());
+    EXPECT_TRUE(streaming.stopper().confirmations().isEmpty());
     EXPECT_FALSE(session->cancellationObservationTask);
     EXPECT_FALSE(session->cancellationObservationGeneration);
     EXPECT_TRUE(qaTexts(*session).contains(
@@ -186,7 +186,7 @@ TEST_F(ChatStreamingManagerStopTest, ASecondPressKeepsTheFirstAndJoinsItsObserva
     EXPECT_EQ(session->stepsAtStop.size(), 1);
     EXPECT_EQ(session->toolsInProgressAtStop, QStringList{QStringLiteral("Search")});
     EXPECT_EQ(session->cancellationObservationTask, observation);
-    EXPECT_EQ(streaming.stopConfirmations().size(), 1);
+    EXPECT_EQ(streaming.stopper().confirmations().size(), 1);
     EXPECT_EQ(calls.count(QStringLiteral("cancel ") + sessionTurnA), 1);
 
     // Cancelled (as at an account reset), the observation ends without a trace.
@@ -196,7 +196,7 @@ TEST_F(ChatStreamingManagerStopTest, ASecondPressKeepsTheFirstAndJoinsItsObserva
     EXPECT_TRUE(session->cancelRequested);
     EXPECT_TRUE(session->isSending);
     EXPECT_FALSE(session->stopUnconfirmed);
-    EXPECT_TRUE(streaming.stopConfirmations().isEmpty());
+    EXPECT_TRUE(streaming.stopper().confirmations().isEmpty());
 }
 
 TEST_F(ChatStreamingManagerStopTest, AnEndAnsweredWhileTheStreamRunsIsLeftToTheStream)
@@ -455,8 +455,8 @@ TEST_F(ChatStreamingManagerStopTest, AnOlderObservationLeavesTheNewerOnesEntries
     pumpEvents();
     ASSERT_TRUE(older.isFinished());
     EXPECT_FALSE(newer.isFinished());
-    EXPECT_EQ(streaming.stopConfirmations().task(sessionTurnA), newer);
-    EXPECT_EQ(streaming.stopConfirmations().generation(sessionTurnA), newerGeneration);
+    EXPECT_EQ(streaming.stopper().confirmations().task(sessionTurnA), newer);
+    EXPECT_EQ(streaming.stopper().confirmations().generation(sessionTurnA), newerGeneration);
     EXPECT_EQ(session->cancellationObservationTask, newer);
     EXPECT_EQ(calls.count(QStringLiteral("cancel ") + sessionTurnA), 2);
     // Only the newer one went on to check.
@@ -464,7 +464,7 @@ TEST_F(ChatStreamingManagerStopTest, AnOlderObservationLeavesTheNewerOnesEntries
 
     newer.cancel();
     ASSERT_TRUE(finishOnClock(newer));
-    EXPECT_TRUE(streaming.stopConfirmations().isEmpty());
+    EXPECT_TRUE(streaming.stopper().confirmations().isEmpty());
     EXPECT_FALSE(session->cancellationObservationTask);
 }
 

@@ -13,6 +13,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/TurnBackend.h"
 #include "tests/services/TurnRunnerFixture.h"
 #include "tests/services/TurnStreamTestEvents.h"
 #include "tests/services/streaming/StreamingSessionFixture.h"
@@ -188,16 +189,21 @@ protected:
         StreamingSessionFixture::TearDown();
     }
 
-    // Operations that write "<operation> <argument>" into calls and run the
-    // scripted answer; unscripted ones throw.
-    ChatStreamingManager::Operations operations()
+    // The jobs' backend: each call writes "<call> <argument>" into calls
+    // and runs the fixture's script; an unscripted one throws.
+    class RecordingTurnBackend final : public TurnStarts, public TurnCancels, public ActiveTurnReads, public TurnAnswers
     {
-        ChatStreamingManager::Operations ops;
-        ops.startTurnOperation = [this](TurnSend send, QString clientMessageId, QUuid traceId,
-                                     DraftsAPI::SentStamp sentStamp) -> QCoro::Task<StartTurnResponse> {
+    public:
+        explicit RecordingTurnBackend(StreamingManagerFixture &fixture) : m_fixture(fixture) {}
+
+        TurnBackend parts() { return {*this, *this, *this, *this}; }
+
+        QCoro::Task<StartTurnResponse> startTurn(TurnSend send, QString clientMessageId, QUuid traceId,
+            DraftsAPI::SentStamp sentStamp) override
+        {
             const QString threadId = send.threadId;
-            calls << QStringLiteral("start %1 %2 %3 %4")
-                         .arg(threadId, send.content, send.roleId.value_or(QStringLiteral("-")), clientMessageId);
+            m_fixture.calls << QStringLiteral("start %1 %2 %3 %4")
+                           .arg(threadId, send.content, send.roleId.value_or(QStringLiteral("-")), clientMessageId);
             StartRequest request;
             if (!send.fileAttachmentIds.isEmpty())
                 request.attachmentIds = std::move(send.fileAttachmentIds);
@@ -205,31 +211,87 @@ protected:
             request.fromComposer = send.fromComposer;
             request.traceId = traceId;
             request.sentStamp = std::move(sentStamp);
-            startRequests.append(std::move(request));
-            if (!startTurn)
+            m_fixture.startRequests.append(std::move(request));
+            if (!m_fixture.startTurn)
                 throw std::runtime_error("unscripted start");
-            co_return co_await startTurn(threadId);
+            co_return co_await m_fixture.startTurn(threadId);
+        }
+        QCoro::Task<StartTurnResponse> startSteeredTurn(TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
+            QUuid, CancellationToken token) override
+        {
+            m_fixture.calls << QStringLiteral("steer %1 %2 %3")
+                           .arg(request.threadId, request.steeredFromTurnId.value_or(QStringLiteral("-")),
+                               clientMessageId);
+            if (!m_fixture.startSteeredTurn)
+                throw std::runtime_error("unscripted steer");
+            co_return co_await m_fixture.startSteeredTurn(std::move(request), std::move(token));
+        }
+        QCoro::Task<TurnStateSnapshot> cancelTurn(QString turnId) override
+        {
+            m_fixture.calls << QStringLiteral("cancel ") + turnId;
+            co_return co_await scripted(m_fixture.cancelTurn, turnId, "cancel");
+        }
+        QCoro::Task<TurnsAPI::ActiveTurnListResponse> listActiveTurns(std::optional<QString> threadId) override
+        {
+            m_fixture.calls << QStringLiteral("list active ") + threadId.value_or(QStringLiteral("-"));
+            if (!m_fixture.listActiveTurns)
+                throw std::runtime_error("unscripted list active");
+            co_return m_fixture.listActiveTurns(threadId);
+        }
+        QCoro::Task<TurnStateSnapshot> loadTurnStateAs(QString turnId, QString userId) override
+        {
+            m_fixture.calls << QStringLiteral("load state %1 as %2").arg(turnId, userId);
+            co_return co_await scripted(m_fixture.loadTurnState, turnId, "load state");
+        }
+        QCoro::Task<TurnStateSnapshot> loadTurnState(QString turnId) override
+        {
+            m_fixture.calls << QStringLiteral("default load state ") + turnId;
+            co_return co_await scripted(m_fixture.loadTurnState, turnId, "load state");
+        }
+        QCoro::Task<void> resolveApproval(ApprovalCardAction action) override
+        {
+            m_fixture.calls << QStringLiteral("resolve %1 %2").arg(action.turnId, action.choice);
+            if (!m_fixture.resolveApproval)
+                throw std::runtime_error("unscripted resolve");
+            co_await m_fixture.resolveApproval(action);
+        }
+        QCoro::Task<TurnStateSnapshot> answerTurn(QString turnId, QString answer) override
+        {
+            m_fixture.calls << QStringLiteral("answer %1 %2").arg(turnId, answer);
+            co_return co_await scripted(m_fixture.answerTurn, turnId, "answer");
+        }
+        QCoro::Task<TurnStateSnapshot> resumeTurn(QString turnId) override
+        {
+            m_fixture.calls << QStringLiteral("resume ") + turnId;
+            co_return co_await scripted(m_fixture.resumeTurn, turnId, "resume");
+        }
+
+    private:
+        StreamingManagerFixture &m_fixture;
+    };
+
+    ChatStreamingManager::Dependencies managerDependencies()
+    {
+        return ChatStreamingManager::Dependencies{
+            .operations = operations(),
+            .backend = turnBackend.parts(),
+            .collaborators = collaborators.parts(),
+            .analytics = service(),
+            .clock = managerClock,
+            .session = dependencies(),
+            .userId = accountUserId,
+            .backendUser = backendUser,
         };
-        ops.cancelTurnOperation = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
-            calls << QStringLiteral("cancel ") + turnId;
-            co_return co_await scripted(cancelTurn, turnId, "cancel");
-        };
+    }
+
+    // The manager's own operations: each writes "<operation> <argument>"
+    // into calls and runs the scripted answer; an unscripted one throws.
+    ChatStreamingManager::Operations operations()
+    {
+        ChatStreamingManager::Operations ops;
         ops.loadTurnStateOperation = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
             calls << QStringLiteral("load state ") + turnId;
             co_return co_await scripted(loadTurnState, turnId, "load state");
-        };
-        ops.listActiveTurnsOperation = [this](std::optional<QString> threadId)
-            -> QCoro::Task<TurnsAPI::ActiveTurnListResponse> {
-            calls << QStringLiteral("list active ") + threadId.value_or(QStringLiteral("-"));
-            if (!listActiveTurns)
-                throw std::runtime_error("unscripted list active");
-            co_return listActiveTurns(threadId);
-        };
-        ops.resolveApprovalOperation = [this](ApprovalCardAction action) -> QCoro::Task<void> {
-            calls << QStringLiteral("resolve %1 %2").arg(action.turnId, action.choice);
-            if (!resolveApproval)
-                throw std::runtime_error("unscripted resolve");
-            co_await resolveApproval(action);
         };
         ops.loadMessageOperation = [this](QString messageId) -> QCoro::Task<ChatMessage> {
             calls << QStringLiteral("load message ") + messageId;
@@ -250,50 +312,11 @@ protected:
             co_return loadMessages(threadId);
         };
         ops.canStartAgentTurn = [this] { return !collaborators.agentSendsBlocked(); };
-        ops.appIsForeground = [this] { return collaborators.applicationIsActive(); };
         ops.makeTurnRunner = [this] { return runner.runner(); };
         ops.refreshThreadListsAfterTurnEnded = [this](const QString &threadId) {
             calls << QStringLiteral("refresh thread lists ") + threadId;
         };
         return ops;
-    }
-
-    ChatStreamingManager::Dependencies managerDependencies()
-    {
-        return ChatStreamingManager::Dependencies{
-            .operations = operations(),
-            .collaborators = collaborators.parts(),
-            .analytics = service(),
-            .clock = managerClock,
-            .session = dependencies(),
-            .userId = accountUserId,
-            .backendUser = backendUser,
-            .loadTurnState = [this](QString turnId, QString userId) -> QCoro::Task<TurnStateSnapshot> {
-                calls << QStringLiteral("load state %1 as %2").arg(turnId, userId);
-                co_return co_await scripted(loadTurnState, turnId, "load state");
-            },
-            .defaultTurnStateLoader = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
-                calls << QStringLiteral("default load state ") + turnId;
-                co_return co_await scripted(loadTurnState, turnId, "load state");
-            },
-            .answerTurn = [this](QString turnId, QString answer) -> QCoro::Task<TurnStateSnapshot> {
-                calls << QStringLiteral("answer %1 %2").arg(turnId, answer);
-                co_return co_await scripted(answerTurn, turnId, "answer");
-            },
-            .resumeTurn = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
-                calls << QStringLiteral("resume ") + turnId;
-                co_return co_await scripted(resumeTurn, turnId, "resume");
-            },
-            .startSteeredTurn = [this](TurnsAPI::SteeredTurnRequest request, QString clientMessageId, QUuid,
-                                    CancellationToken token) -> QCoro::Task<StartTurnResponse> {
-                calls << QStringLiteral("steer %1 %2 %3")
-                             .arg(request.threadId, request.steeredFromTurnId.value_or(QStringLiteral("-")),
-                                 clientMessageId);
-                if (!startSteeredTurn)
-                    throw std::runtime_error("unscripted steer");
-                co_return co_await startSteeredTurn(std::move(request), std::move(token));
-            },
-        };
     }
 
     ChatStreamingManager &makeManager()
@@ -381,6 +404,7 @@ protected:
     std::function<ChatMessage(QString messageId)> loadMessage;
     std::function<ThreadsAPI::ThreadEventListResponse(QString threadId)> loadThreadEvents;
     std::function<QList<ChatMessage>(QString threadId)> loadMessages;
+    RecordingTurnBackend turnBackend{*this};
     std::unique_ptr<ChatStreamingManager> manager;
 
 private:
