@@ -236,7 +236,8 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                         },
                         addProviderKeySheetMaker(root), editProviderKeySheetMaker(root), parent);
                     applyAlongsideApprovalsHost(*home);
-                    applyWyrleInviteDeepLinkHandling(*home, chats.appState, session.auth);
+                    applyWyrleInviteDeepLinkHandling(
+                        *home, WyrleInviteDeepLinkHandlingModifier::Dependencies::overSignIn(chats.appState, session.auth));
                     return home;
                 },
             .makeKeySync = [this](const KeyVerificationStatus &status,
@@ -841,7 +842,11 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .accountThreads = [this] { return session.accountThreads; },
         .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
         .notificationAskLine = [this](QWidget *parent) -> QWidget * {
-            return new NotificationAskLine(AnalyticsEntryPoint::inlineContent, session.push, *platform.userDefaults, platform.clock, parent);
+            return new NotificationAskLine({.push = session.push,
+                                               .defaults = *platform.userDefaults,
+                                               .clock = platform.clock,
+                                               .entryPoint = AnalyticsEntryPoint::inlineContent},
+                parent);
         },
         .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request,
                                      std::optional<QString> accountId) {
