@@ -11,7 +11,8 @@
 # A "may not include" cell names folders (`x/`) and, after them, the markers
 # (`Q_OBJECT`) that make one of their headers out of bounds when its code
 # holds one; with no marker every header of those folders is. `co_await` in
-# the cell forbids awaiting in the layer's files.
+# the cell forbids awaiting in the layer's files, but for an await whose line
+# holds a name the cell gives after it (`sleep(`: the view's own timing).
 # cmake/LayerGuardAllowed.txt lists, a line each as "file include" or
 # "file co_await", the breaks of those two rules still waiting to be mended;
 # a line that no longer matches a break is a fault, so the list only shrinks.
@@ -107,9 +108,12 @@ foreach(line IN LISTS lines)
             set(forbidden_folders_${name})
             set(forbidden_markers_${name})
             set(forbids_await_${name} FALSE)
+            set(await_exemptions_${name})
             foreach(item IN LISTS forbidden)
                 if(item STREQUAL "co_await")
                     set(forbids_await_${name} TRUE)
+                elseif(forbids_await_${name})
+                    list(APPEND await_exemptions_${name} "${item}")
                 elseif(item IN_LIST folder_items)
                     list(APPEND forbidden_folders_${name} "${item}/")
                 else()
@@ -316,8 +320,14 @@ foreach(file IN LISTS sources)
 
     if(forbids_await_${owner})
         file(STRINGS "${ROOT}/${file}" awaits REGEX "^[^/]*co_await")
+        foreach(exemption IN LISTS await_exemptions_${owner})
+            string(REGEX REPLACE "([][+.*()^$?|\\{}])" "\\\\\\1" exemption "${exemption}")
+            list(FILTER awaits EXCLUDE REGEX "co_await.*${exemption}")
+        endforeach()
         if(awaits)
-            layer_guard_break("${file}" co_await co_await
+            list(GET awaits 0 await)
+            string(STRIP "${await}" await)
+            layer_guard_break("${file}" co_await "${await}"
                 "co_await: ${owner}/ may not await: its view model awaits and publishes the outcome (see the Layers section of docs/architecture.md)")
         endif()
     endif()

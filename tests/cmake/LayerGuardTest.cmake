@@ -35,8 +35,9 @@ file(WRITE "${clean}/tests/services/cache/StoreTest.cpp"
 file(WRITE "${clean}/bench/Bench.cpp" "#include \"ui/View.h\"\n")
 # A view takes records from services/; a marker in a comment is no marker.
 file(WRITE "${clean}/services/records/Row.h" "#pragma once\n// Not a Q_OBJECT, no QCoro::Task: a record.\nstruct Row {};\n")
+# A view awaits its own timing on the clock.
 file(WRITE "${clean}/ui/feature/View.cpp"
-    "#include \"services/records/Row.h\"\n#include \"viewmodels/feature/Model.h\"\n// The model awaits; a view never writes co_await.\n")
+    "#include \"services/records/Row.h\"\n#include \"viewmodels/feature/Model.h\"\n// The model awaits; a view never writes co_await.\nvoid hold() { co_await guarded(this, clock.sleep(hold, token)); }\n")
 # A waived break passes while it lasts.
 file(WRITE "${clean}/services/live/Store.h" "#pragma once\nclass Store : public QObject\n{\n    Q_OBJECT\n};\n")
 file(WRITE "${clean}/ui/feature/Waived.cpp" "#include \"services/live/Store.h\"\nvoid f() { co_await g(); }\n")
@@ -57,7 +58,8 @@ file(WRITE "${faulty}/tests/models/RecordTest.cpp" "#include \"tests/services/St
 file(WRITE "${faulty}/bench/Bench.cpp" "#include \"app/Main.h\"\n")
 file(WRITE "${faulty}/stray/Thing.h" "#pragma once\n")
 file(WRITE "${faulty}/services/live/Store.h" "#pragma once\nstruct Store\n{\n    QCoro::Task<void> load();\n};\n")
-file(WRITE "${faulty}/ui/feature/View.cpp" "#include \"services/live/Store.h\"\n\nvoid f() { co_await g(); }\n")
+file(WRITE "${faulty}/ui/feature/View.cpp"
+    "#include \"services/live/Store.h\"\nvoid hold() { co_await clock.sleep(hold); }\nvoid f() { co_await g(); }\n")
 file(WRITE "${faulty}/ui/feature/Mended.cpp" "#include \"viewmodels/feature/Model.h\"\n")
 file(WRITE "${faulty}/cmake/LayerGuardAllowed.txt" "# still to mend\nui/feature/Mended.cpp services/live/Store.h\nui/feature/Mended.cpp co_await\n")
 run_guard("${faulty}" result output)
