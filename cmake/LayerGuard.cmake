@@ -1,12 +1,21 @@
 # cmake -DROOT=<source tree> -P LayerGuard.cmake
 #
 # Fails when a source file includes a layer above its own, a tier above its
-# own inside a tiered layer, or a header by a relative path. The rules are
-# read from the Layers section of docs/architecture.md, so the document and
-# the check cannot disagree:
-#   | layer | ... |               rows in order, lowest first
-#   | folder | may include |      the folders that are not layers
-#   | tier | folders in `x/` | ...  the tiers inside layer x, lowest first
+# own inside a tiered layer, a header its layer may not include, or a header
+# by a relative path, and when a file awaits in a layer that may not. The
+# rules are read from the Layers section of docs/architecture.md, so the
+# document and the check cannot disagree:
+#   | layer | ... | may not include | ... |   rows in order, lowest first
+#   | folder | may include |                  the folders that are not layers
+#   | tier | folders in `x/` | ...            the tiers inside layer x, lowest first
+# A "may not include" cell names folders (`x/`) and, after them, the markers
+# (`Q_OBJECT`) that make one of their headers out of bounds when its code
+# holds one; with no marker every header of those folders is. `co_await` in
+# the cell forbids awaiting in the layer's files, but for an await whose line
+# holds a name the cell gives after it (`sleep(`: the view's own timing).
+# cmake/LayerGuardAllowed.txt lists, a line each as "file include" or
+# "file co_await", the breaks of those two rules still waiting to be mended;
+# a line that no longer matches a break is a fault, so the list only shrinks.
 # Each fault is printed as "file:line: ..." and the script exits non-zero.
 
 cmake_minimum_required(VERSION 3.25)
@@ -73,6 +82,7 @@ foreach(line IN LISTS lines)
         set(kind "")
         if(first STREQUAL "layer")
             set(kind layer)
+            list(FIND cells "may not include" forbid_column)
         elseif(first STREQUAL "folder")
             set(kind folder)
         elseif(first STREQUAL "tier")
@@ -90,6 +100,27 @@ foreach(line IN LISTS lines)
     if(kind STREQUAL "layer")
         layer_guard_names("${first}" name)
         list(APPEND layers ${name})
+        if(forbid_column GREATER -1)
+            list(GET cells ${forbid_column} forbid)
+            layer_guard_names("${forbid}" forbidden)
+            string(REGEX MATCHALL "`[^`]+/`" folder_items "${forbid}")
+            list(TRANSFORM folder_items REPLACE "^`(.*)/`$" "\\1")
+            set(forbidden_folders_${name})
+            set(forbidden_markers_${name})
+            set(forbids_await_${name} FALSE)
+            set(await_exemptions_${name})
+            foreach(item IN LISTS forbidden)
+                if(item STREQUAL "co_await")
+                    set(forbids_await_${name} TRUE)
+                elseif(forbids_await_${name})
+                    list(APPEND await_exemptions_${name} "${item}")
+                elseif(item IN_LIST folder_items)
+                    list(APPEND forbidden_folders_${name} "${item}/")
+                else()
+                    list(APPEND forbidden_markers_${name} "${item}")
+                endif()
+            endforeach()
+        endif()
     elseif(kind STREQUAL "folder")
         layer_guard_names("${first}" name)
         list(APPEND folders ${name})
@@ -192,11 +223,11 @@ endforeach()
 list(SORT sources)
 
 set(faults 0)
-function(layer_guard_fault file include why)
-    # The first line that holds the include; reading the file again only for
-    # a fault keeps the clean run fast.
+# Prints "file:line: text" for the first line that holds needle; reading the
+# file again only for a fault keeps the clean run fast.
+function(layer_guard_report file needle text)
     file(READ "${ROOT}/${file}" content)
-    string(FIND "${content}" "${include}" at)
+    string(FIND "${content}" "${needle}" at)
     set(line 1)
     if(NOT at EQUAL -1)
         string(SUBSTRING "${content}" 0 ${at} before)
@@ -204,9 +235,60 @@ function(layer_guard_fault file include why)
         list(LENGTH breaks count)
         math(EXPR line "${count} + 1")
     endif()
-    message("${file}:${line}: #include \"${include}\": ${why}")
+    message("${file}:${line}: ${text}")
     math(EXPR n "${faults} + 1")
     set(faults ${n} PARENT_SCOPE)
+endfunction()
+
+function(layer_guard_fault file include why)
+    layer_guard_report("${file}" "${include}" "#include \"${include}\": ${why}")
+    set(faults ${faults} PARENT_SCOPE)
+endfunction()
+
+# The breaks of a "may not include" cell still waiting to be mended.
+set(waiver_file "cmake/LayerGuardAllowed.txt")
+set(waivers)
+if(EXISTS "${ROOT}/${waiver_file}")
+    file(STRINGS "${ROOT}/${waiver_file}" waiver_lines)
+    foreach(waiver IN LISTS waiver_lines)
+        string(STRIP "${waiver}" waiver)
+        if(NOT waiver STREQUAL "" AND NOT waiver MATCHES "^#")
+            string(REGEX REPLACE "[ \t]+" " " waiver "${waiver}")
+            list(APPEND waivers "${waiver}")
+        endif()
+    endforeach()
+endif()
+set(waivers_used)
+
+# A break of a "may not include" cell: a fault unless a waiver names it.
+function(layer_guard_break file what needle text)
+    if("${file} ${what}" IN_LIST waivers)
+        list(APPEND waivers_used "${file} ${what}")
+        set(waivers_used "${waivers_used}" PARENT_SCOPE)
+        return()
+    endif()
+    layer_guard_report("${file}" "${needle}" "${text}")
+    set(faults ${faults} PARENT_SCOPE)
+endfunction()
+
+# Whether a header of the tree holds one of the markers outside a comment,
+# remembered for the next file that includes it.
+function(layer_guard_marked header markers out)
+    string(MAKE_C_IDENTIFIER "${header}" id)
+    if(NOT DEFINED marked_${id})
+        set(marked FALSE)
+        if(EXISTS "${ROOT}/${header}")
+            string(REPLACE ";" "|" pattern "${markers}")
+            file(STRINGS "${ROOT}/${header}" hits REGEX "^[^/]*(${pattern})")
+            if(hits)
+                set(marked TRUE)
+            endif()
+        endif()
+        set(marked_${id} ${marked} PARENT_SCOPE)
+        set(${out} ${marked} PARENT_SCOPE)
+    else()
+        set(${out} ${marked_${id}} PARENT_SCOPE)
+    endif()
 endfunction()
 
 foreach(file IN LISTS sources)
@@ -236,6 +318,20 @@ foreach(file IN LISTS sources)
         endif()
     endif()
 
+    if(forbids_await_${owner})
+        file(STRINGS "${ROOT}/${file}" awaits REGEX "^[^/]*co_await")
+        foreach(exemption IN LISTS await_exemptions_${owner})
+            string(REGEX REPLACE "([][+.*()^$?|\\{}])" "\\\\\\1" exemption "${exemption}")
+            list(FILTER awaits EXCLUDE REGEX "co_await.*${exemption}")
+        endforeach()
+        if(awaits)
+            list(GET awaits 0 await)
+            string(STRIP "${await}" await)
+            layer_guard_break("${file}" co_await "${await}"
+                "co_await: ${owner}/ may not await: its view model awaits and publishes the outcome (see the Layers section of docs/architecture.md)")
+        endif()
+    endif()
+
     file(STRINGS "${ROOT}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(directive IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]*)[\">].*" "\\1;\\2" parts "${directive}")
@@ -261,6 +357,23 @@ foreach(file IN LISTS sources)
             layer_guard_fault("${file}" "${include}" "${owner}/ may not include ${folder}/ (see the Layers section of docs/architecture.md)")
             continue()
         endif()
+        foreach(folder IN LISTS forbidden_folders_${owner})
+            string(FIND "${include}" "${folder}" at)
+            if(at EQUAL 0)
+                set(marked TRUE)
+                set(which "")
+                if(forbidden_markers_${owner})
+                    layer_guard_marked("${include}" "${forbidden_markers_${owner}}" marked)
+                    string(REPLACE ";" " or " which "${forbidden_markers_${owner}}")
+                    set(which " that holds ${which}")
+                endif()
+                if(marked)
+                    layer_guard_break("${file}" "${include}" "${include}"
+                        "#include \"${include}\": ${owner}/ may not include a header of ${folder}${which}: its view model hands over what it shows (see the Layers section of docs/architecture.md)")
+                endif()
+                break()
+            endif()
+        endforeach()
         if(tier AND include MATCHES "^${owner}/([^/]+)/")
             set(other "${CMAKE_MATCH_1}")
             set(other_tier "${tier_${owner}_${other}}")
@@ -271,6 +384,12 @@ foreach(file IN LISTS sources)
             endif()
         endif()
     endforeach()
+endforeach()
+
+foreach(waiver IN LISTS waivers)
+    if(NOT waiver IN_LIST waivers_used)
+        layer_guard_report("${waiver_file}" "${waiver}" "\"${waiver}\" is mended: drop the line")
+    endif()
 endforeach()
 
 list(LENGTH sources count)

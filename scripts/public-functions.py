@@ -11,6 +11,13 @@ prints "count  signals  header  Class" for each class with more than N public
 functions (default 40), most first, for the folders given (default:
 viewmodels/ and services/). The exit status is 0; the figures are for a
 person to read.
+
+    scripts/public-functions.py --cap N [--allow header:Class=count ...] [--root TREE] FOLDER ...
+
+checks instead: every class over N public functions is a fault, unless
+--allow names it with its count today; an allowed class that grew past its
+count, shrank below it or came down to N is a fault too, so the allowances
+only shrink. Prints each fault as "header: Class: ..." and exits 1 on any.
 """
 
 import argparse
@@ -197,23 +204,65 @@ def count_classes(path: pathlib.Path):
     return found
 
 
-def main() -> int:
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--over", type=int, default=40, help="print classes with more public functions than this")
-    parser.add_argument("paths", nargs="*", default=["viewmodels", "services"])
-    arguments = parser.parse_args()
-
-    root = pathlib.Path(__file__).resolve().parent.parent
-    rows = []
-    for given in arguments.paths:
+def classes_in(root: pathlib.Path, paths):
+    """(functions, signals, header, class) for every class of the headers under paths."""
+    for given in paths:
         path = pathlib.Path(given)
         if not path.is_absolute():
             path = root / path
         headers = [path] if path.is_file() else sorted(path.rglob("*.h"))
         for header in headers:
             for scope in count_classes(header):
-                if scope.functions > arguments.over:
-                    rows.append((scope.functions, scope.signals, header.relative_to(root).as_posix(), scope.name))
+                yield scope.functions, scope.signals, header.relative_to(root).as_posix(), scope.name
+
+
+def check(root: pathlib.Path, paths, cap: int, allowed: dict) -> int:
+    faults = []
+    seen = set()
+    for functions, _, header, name in classes_in(root, paths):
+        key = f"{header}:{name}"
+        allowance = allowed.get(key)
+        if allowance is not None:
+            seen.add(key)
+            if functions <= cap:
+                faults.append(f"{header}: {name}: {functions} public functions, within the cap of {cap}: drop its allowance")
+            elif functions != allowance:
+                faults.append(f"{header}: {name}: {functions} public functions where its allowance is {allowance}: "
+                              + ("hand a job to a part" if functions > allowance else f"lower the allowance to {functions}"))
+        elif functions > cap:
+            faults.append(f"{header}: {name}: {functions} public functions, over the cap of {cap}: hand a job to a part")
+    for key in sorted(set(allowed) - seen):
+        faults.append(f"{key.split(':')[0]}: {key.split(':', 1)[1]}: allowed but not found: drop its allowance")
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"public-functions: {len(faults)} fault(s)")
+        return 1
+    print(f"public-functions: no class over {cap} public functions beyond its allowance")
+    return 0
+
+
+def allowance(text: str):
+    match = re.fullmatch(r"([^:=]+:[\w:]+)=(\d+)", text)
+    if not match:
+        raise argparse.ArgumentTypeError(f"{text!r} is not header:Class=count")
+    return match.group(1), int(match.group(2))
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--over", type=int, default=40, help="print classes with more public functions than this")
+    parser.add_argument("--cap", type=int, help="check: fail on a class with more public functions than this")
+    parser.add_argument("--allow", type=allowance, action="append", default=[], help="header:Class=count over the cap today")
+    parser.add_argument("--root", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent.parent,
+                        help="the tree that paths and headers are relative to")
+    parser.add_argument("paths", nargs="*", default=["viewmodels", "services"])
+    arguments = parser.parse_args()
+
+    root = arguments.root.resolve()
+    if arguments.cap is not None:
+        return check(root, arguments.paths, arguments.cap, dict(arguments.allow))
+    rows = [row for row in classes_in(root, arguments.paths) if row[0] > arguments.over]
     for functions, signals, header, name in sorted(rows, key=lambda row: (-row[0], row[2], row[3])):
         print(f"{functions:4d}  {signals:3d}  {header}  {name}")
     return 0

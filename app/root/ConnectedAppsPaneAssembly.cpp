@@ -28,6 +28,7 @@ ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(C
 QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
 {
     const OptionalRef<WorkspaceStore> &workspace = services.workspace;
+    const auto wyrles = [&workspace] { return workspace ? workspace->wyrles() : QList<Wyrle>(); };
     auto *view = new ConnectedAppsView(
         {
             .accounts = services.accounts,
@@ -38,7 +39,7 @@ QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
             .bus = services.notifications,
             .activity = services.activity,
             .clock = services.clock,
-            .wyrles = [&workspace] { return workspace ? workspace->wyrles() : QList<Wyrle>(); },
+            .wyrles = wyrles,
             .openURL = services.openURL,
         },
         {
@@ -52,8 +53,8 @@ QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
         },
         {
             // Opened from the pane of the account signed in.
-            .mcpServers = [&servers = services.mcpServers, &workspace, &clock = services.clock]() -> QWidget * {
-                return new MCPServerManagementView({.servers = servers, .workspace = *workspace, .clock = clock});
+            .mcpServers = [&servers = services.mcpServers, wyrles, &clock = services.clock]() -> QWidget * {
+                return new MCPServerManagementView({.servers = servers, .clock = clock, .wyrles = wyrles});
             },
             .workspaceMCPKeys = [keys = services.workspaceMCPKeys] { return makeWorkspaceMCPKeysPage(keys); },
         });

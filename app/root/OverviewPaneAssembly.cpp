@@ -178,7 +178,9 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
                 return proposals.proposalTitle(threadId);
             },
             .makeAskLine = [&push = services.push, &c](QWidget *parent) -> QWidget * {
-                return new NotificationAskLine(AnalyticsEntryPoint::overviewCard, push, c.defaults, c.clock, parent);
+                return new NotificationAskLine(
+                    {.push = push, .defaults = c.defaults, .clock = c.clock, .entryPoint = AnalyticsEntryPoint::overviewCard},
+                    parent);
             },
             .makeAutomationDetail = automationDetailMaker({.api = services.api, .account = services.account,
                 .changes = services.automationChanges, .analytics = c.analytics,

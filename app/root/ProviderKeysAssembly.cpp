@@ -62,7 +62,6 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
                 if (place)
                     QObject::connect(place.pointer(), &PlaceStore::changed, context, onChange);
             },
-            .analytics = s.analytics,
             .notifications = s.notifications,
             .status = {.accounts = s.accounts, .localTransport = s.localProviderProbe, .clock = s.clock},
             .makeAddSheet = [makeContent](AddProviderKeySheetArguments arguments, QWidget *over) {

@@ -142,7 +142,8 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                         },
                         addProviderKeySheetMaker(root), editProviderKeySheetMaker(root), parent);
                     applyAlongsideApprovalsHost(*home);
-                    applyWyrleInviteDeepLinkHandling(*home, chats.appState, session.auth);
+                    applyWyrleInviteDeepLinkHandling(
+                        *home, WyrleInviteDeepLinkHandlingModifier::Dependencies::overSignIn(chats.appState, session.auth));
                     return home;
                 },
             .makeKeySync = [this](const KeyVerificationStatus &status,
@@ -165,7 +166,15 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
         },
         .makeNotices = {
             [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
-            [this](QWidget *parent) { return new BackendUnreachableNotice(platform.backendReachability, parent); },
+            [&reachability = platform.backendReachability](QWidget *parent) {
+                return new BackendUnreachableNotice(
+                    {.isReachable = [&reachability] { return reachability.isReachable(); },
+                        .observe = [&reachability](const QObject *context, std::function<void()> onChange) {
+                            QObject::connect(&reachability, &BackendReachability::changed, context,
+                                [onChange = std::move(onChange)] { onChange(); });
+                        }},
+                    parent);
+            },
         },
     }, parent);
 }

@@ -86,7 +86,11 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .accountThreads = [this] { return session.accountThreads; },
         .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
         .notificationAskLine = [this](QWidget *parent) -> QWidget * {
-            return new NotificationAskLine(AnalyticsEntryPoint::inlineContent, session.push, *platform.userDefaults, platform.clock, parent);
+            return new NotificationAskLine({.push = session.push,
+                                               .defaults = *platform.userDefaults,
+                                               .clock = platform.clock,
+                                               .entryPoint = AnalyticsEntryPoint::inlineContent},
+                parent);
         },
         .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request,
                                      std::optional<QString> accountId) {

@@ -71,10 +71,10 @@
 #include "services/wyrles/WyrleResourcePickers.h"
 #include "services/wyrles/WyrleService.h"
 #include "ui/message/MessageBubbleServices.h"
-#include "ui/tray/LocalAgentServiceState.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 #include "viewmodels/assets/MemoryPagesModel.h"
 #include "viewmodels/settings/SettingsSaveChains.h"
+#include "viewmodels/tray/LocalAgentServiceState.h"
 
 #include <QtDBus/QDBusConnection>
 

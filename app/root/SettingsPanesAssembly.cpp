@@ -81,7 +81,7 @@ QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arg
         return new NotificationsSettingsPane({
             .saves = session.settingsSaves,
             .defaults = *services.platform.userDefaults,
-            .backendUser = *person,
+            .user = person->user(),
             .adoptUser =
                 [&session](const User &user) {
                     if (const std::optional<QString> uid = session.signedIn.currentFirebaseUserID())

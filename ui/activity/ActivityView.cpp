@@ -1,9 +1,6 @@
 #include "ui/activity/ActivityView.h"
 
 #include "models/activity/ActivityItem.h"
-#include "services/attention/KeyQuestionStore.h"
-#include "services/memory/MemoryProposalStore.h"
-#include "services/slack/SlackDraftStore.h"
 #include "ui/activity/ActivityRows.h"
 #include "ui/activity/ActivitySectionView.h"
 #include "ui/cards/KeyQuestionAnswerSheet.h"
@@ -194,18 +191,8 @@ void ActivityView::refreshNow()
         };
         waiting.append(row);
     }
-    const ActivityPageServices &services = m_model->services();
-    const std::pair<ActivityStoreFailure, bool> failures[] = {
-        {ActivityStoreFailure::memoryProposals, services.memoryProposals.loadFailed()},
-        {ActivityStoreFailure::slackDrafts, services.slackDrafts.loadFailed()},
-        {ActivityStoreFailure::keyQuestions, services.keyQuestions.loadFailed()},
-    };
-    bool anyFailed = false;
-    for (const auto &entry : failures) {
-        if (!entry.second)
-            continue;
-        const ActivityStoreFailure failure = entry.first;
-        anyFailed = true;
+    const QList<ActivityStoreFailure> failures = m_model->failedStores();
+    for (const ActivityStoreFailure failure : failures) {
         ActivitySectionView::Row row;
         row.id = QStringLiteral("store-failure:%1").arg(static_cast<int>(failure));
         row.build = [failure, context](QWidget *reused, QWidget *parent) mutable {
@@ -213,7 +200,7 @@ void ActivityView::refreshNow()
         };
         waiting.append(row);
     }
-    m_waiting->setRows(std::move(waiting), sections.waitingForYou.isEmpty() && !anyFailed);
+    m_waiting->setRows(std::move(waiting), sections.waitingForYou.isEmpty() && failures.isEmpty());
 
     QList<ActivitySectionView::Row> moving;
     for (const ActivityItem &item : sections.moving) {

@@ -6,12 +6,6 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "models/workspace/Wyrle.h"
-#include "services/activity/AlongsideApprovalAnswers.h"
-#include "services/attention/KeyQuestionPlaceLabels.h"
-#include "services/attention/KeyQuestionStore.h"
-#include "services/memory/MemoryProposalStore.h"
-#include "services/proposals/SharedProposalStore.h"
-#include "services/slack/SlackDraftStore.h"
 #include "ui/activity/ActivityCard.h"
 #include "ui/activity/ActivityRowButton.h"
 #include "ui/activity/BudgetAlertCard.h"
@@ -26,7 +20,6 @@
 #include "viewmodels/activity/ActivityPageModel.h"
 #include "viewmodels/activity/WaitingRowStates.h"
 
-#include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -197,7 +190,7 @@ QWidget *waitingSharedProposalRow(const PendingSharedProposal &proposal, Activit
 {
     ActivityPageModel &page = context.page;
     const ActivityCardContents card =
-        waitingrows::waitingCard(waitingrows::sharedProposalTitle(proposal, page.model().sharedProposals().cards()),
+        waitingrows::waitingCard(page.sharedProposalTitle(proposal),
             page.lookup().wyrleWithId(proposal.wyrleId), waitingrows::sharedProposalDetail(proposal));
     QWidget *row = waitingCardButton(QStringLiteral("activity-shared-proposal:") + proposal.id, card,
         proposal.threadId.has_value(),
@@ -210,21 +203,9 @@ QWidget *waitingSharedProposalRow(const PendingSharedProposal &proposal, Activit
     return row;
 }
 
-// The question's thread title and wyrle name from the workspace's lists.
-KeyQuestionPlace waitingKeyQuestionPlace(const KeyQuestion &question, const ActivityPageServices &services)
-{
-    const QList<Wyrle> wyrles = services.wyrles();
-    QMap<QString, QList<Thread>> threadsByWyrleId;
-    for (const Wyrle &wyrle : wyrles)
-        threadsByWyrleId.insert(wyrle.id, services.wyrleThreads(wyrle.id));
-    return keyQuestionPlaceLabels(question, wyrles, services.recentThreads(), threadsByWyrleId);
-}
-
 QWidget *waitingKeyQuestionRow(const KeyQuestion &question, ActivityRowContext &context, QWidget *reused, QWidget *parent)
 {
-    const ActivityPageServices &services = context.page.services();
-    const WaitingApprovalRow row =
-        waitingrows::keyQuestion(question, waitingKeyQuestionPlace(question, services), services.keyQuestions);
+    const WaitingApprovalRow row = context.page.keyQuestionRow(question);
     const QPointer<ActivityAnswers> answers(&context.page.answers());
     const auto answerWith = [answers, question](const QString &choice) {
         if (answers)
@@ -284,7 +265,7 @@ QWidget *waitingBudgetAlertRow(const ActivityBudgetAlert &alert, ActivityRowCont
 
 QWidget *makeWaitingRow(const ActivityItem &item, ActivityRowContext &context, QWidget *reused, QWidget *parent)
 {
-    const ActivityPageServices &services = context.page.services();
+    const ActivityPageModel &page = context.page;
     using Kind = ActivityItem::Kind;
     switch (item.kind()) {
     case Kind::approval:
@@ -294,13 +275,12 @@ QWidget *makeWaitingRow(const ActivityItem &item, ActivityRowContext &context, Q
     case Kind::problem:
         return makeProblemRow(*item.reply(), context, reused, parent);
     case Kind::memoryProposal: {
-        const WaitingApprovalRow row =
-            waitingrows::memoryProposal(*item.as<MemoryProposal>(), services.memoryProposals);
+        const WaitingApprovalRow row = page.memoryProposalRow(*item.as<MemoryProposal>());
         return waitingApprovalBlock(QStringLiteral("activity-memory-proposal:") + item.as<MemoryProposal>()->id,
             row, waitingApproveDenyActions(context.page.answers(), row.approval), context, reused, parent);
     }
     case Kind::slackDraft: {
-        const WaitingApprovalRow row = waitingrows::slackDraft(*item.as<SlackDraft>(), services.slackDrafts);
+        const WaitingApprovalRow row = page.slackDraftRow(*item.as<SlackDraft>());
         return waitingApprovalBlock(QStringLiteral("activity-slack-draft:") + item.as<SlackDraft>()->id, row,
             waitingApproveDenyActions(context.page.answers(), row.approval), context, reused, parent);
     }

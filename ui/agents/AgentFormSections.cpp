@@ -46,15 +46,6 @@ QWidget *agentFormPadded(QWidget *content, int top, QWidget *parent)
     return holder;
 }
 
-QCoro::Task<void> agentFormMenuOpened(QPointer<AgentFormModel> model,
-    std::optional<AuthService::SessionIdentity> session)
-{
-    if (!model)
-        co_return;
-    QCoro::Task<void> opened = model->menuOpened(std::move(session));
-    co_await std::move(opened);
-}
-
 // The delete button: its text in the error colour, the phase over it.
 QPushButton *agentFormDeleteButton(ActionPhaseLabel *&phaseLabel, QWidget *parent)
 {
@@ -104,7 +95,7 @@ void addAgentFormSections(AgentFormModel &model, QVBoxLayout &column)
     const std::optional<AuthService::SessionIdentity> session = model.currentSession();
     auto *runsOn = new AgentRunsOnRow(model.choices(),
         {
-            .onOpen = [form, session] { return agentFormMenuOpened(form, session); },
+            .onOpen = [form, session] { return AgentFormModel::menuOpenedWhileAlive(form, session); },
             .onChoose = [form](const ProviderAccount &account, const std::optional<QString> &modelId) {
                 if (form)
                     form->chooseAccount(account, modelId);

@@ -1,6 +1,5 @@
 #include "ui/aiconnections/AddProviderKeyStep2View.h"
 
-#include "base/async/TaskHandle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "ui/aiconnections/AzureEntraSignInSection.h"
@@ -23,6 +22,7 @@
 #include "viewmodels/settings/AzureOpenAIKeyForm.h"
 #include "viewmodels/settings/BedrockKeyForm.h"
 #include "viewmodels/settings/OpenRouterKeyForm.h"
+#include "viewmodels/settings/ProviderKeyFormFinish.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 #include "viewmodels/settings/VertexKeyForm.h"
 
@@ -44,24 +44,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using Field = ProviderKeyFormViewModel::Field;
 using providerform::CredentialControl;
-
-QCoro::Task<void> providerStep2FinishAdd(std::shared_ptr<ProviderKeyFormViewModel> form,
-    QPointer<AddProviderKeyStep2View> view, AddProviderKeyStep2Callbacks callbacks, bool skipPreflight)
-{
-    QCoro::Task<bool> saving = form->save(skipPreflight);
-    const bool added = co_await std::move(saving);
-    // The sheet the callbacks speak to went with the view.
-    if (!added || !view)
-        co_return;
-    if (callbacks.onComplete)
-        callbacks.onComplete();
-    if (callbacks.onProviderKeyAdded)
-        callbacks.onProviderKeyAdded();
-    if (const std::optional<QString> &accountId = form->createdAccountId(); accountId && callbacks.onAccountCreated)
-        callbacks.onAccountCreated(*accountId);
-    if (callbacks.dismissSheet)
-        callbacks.dismissSheet();
-}
 
 } // namespace
 
@@ -313,10 +295,18 @@ void AddProviderKeyStep2View::reportShownPreflightFailure()
 
 void AddProviderKeyStep2View::finishAdd(bool skipPreflight)
 {
-    startTaskLater([form = m_viewModel, view = QPointer<AddProviderKeyStep2View>(this), callbacks = m_callbacks,
-                       skipPreflight](CancellationToken) {
-        return providerStep2FinishAdd(form, view, callbacks, skipPreflight);
-    });
+    // The sheet the callbacks speak to goes with the view.
+    finishProviderKeyAdd(m_viewModel, skipPreflight, this,
+        [callbacks = m_callbacks](const std::optional<QString> &accountId) {
+            if (callbacks.onComplete)
+                callbacks.onComplete();
+            if (callbacks.onProviderKeyAdded)
+                callbacks.onProviderKeyAdded();
+            if (accountId && callbacks.onAccountCreated)
+                callbacks.onAccountCreated(*accountId);
+            if (callbacks.dismissSheet)
+                callbacks.dismissSheet();
+        });
 }
 
 void AddProviderKeyStep2View::showEvent(QShowEvent *event)

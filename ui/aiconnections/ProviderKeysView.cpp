@@ -2,9 +2,9 @@
 
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "api/wyrles/AIConnectionUseChanged.h"
+#include "base/async/TaskHandle.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/Wyrle.h"
-#include "services/analytics/AnalyticsService.h"
 #include "ui/aiconnections/ProviderAccountColumnHeader.h"
 #include "ui/aiconnections/ProviderAccountRow.h"
 #include "ui/design/SmallSpinner.h"
@@ -80,30 +80,23 @@ ProviderKeysView::ProviderKeysView(ProviderKeysViewServices services, QWidget *p
     showList();
 }
 
-ProviderKeysView::~ProviderKeysView() { m_shownLoad.cancel(); }
+ProviderKeysView::~ProviderKeysView() = default;
 
 void ProviderKeysView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_shownLoad.cancel();
-    m_shownLoad = startTaskNow([model = m_model, &analytics = m_services.analytics](CancellationToken token)
-                                   -> QCoro::Task<void> {
-        co_await model->load();
-        if (token.isCancelled())
-            co_return;
-        analytics.trackScreenView(QStringLiteral("ProviderKeysView"), QStringLiteral("ProviderKeysView"));
-    });
+    m_model->shown();
 }
 
 void ProviderKeysView::hideEvent(QHideEvent *event)
 {
-    m_shownLoad.cancel();
+    m_model->hidden();
     QWidget::hideEvent(event);
 }
 
 void ProviderKeysView::reload()
 {
-    startTaskNow([model = m_model](CancellationToken) { return model->load(); });
+    m_model->reload();
 }
 
 void ProviderKeysView::follow(ProviderKeysViewModel::Field field)

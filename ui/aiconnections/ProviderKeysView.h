@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/async/TaskHandle.h"
 #include "ui/aiconnections/ProviderAccountStatus.h"
 #include "ui/shell/PresentedDialog.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
@@ -17,7 +16,6 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class AnalyticsService;
 class NotificationBus;
 class ProviderAccountRow;
 struct ProviderAccountRowState;
@@ -32,7 +30,6 @@ struct ProviderKeysViewServices
     // in" column and deletes; and a watch of their changes while context lives.
     std::function<QList<Wyrle>()> orderedWyrles;
     std::function<void(const QObject *context, std::function<void()> onChange)> observeWyrles;
-    AnalyticsService &analytics;
     // Changes of the connections and of where they are used.
     NotificationBus &notifications;
     ProviderAccountStatusServices status;
@@ -91,7 +88,6 @@ private:
     PresentedDialog m_addSheet;
     PresentedDialog m_editSheet;
     PresentedDialog m_deleteConfirmation;
-    TaskHandle m_shownLoad;
 };
 
 } // namespace quorell

@@ -1,7 +1,6 @@
 #include "ui/assets/AssetThumbnail.h"
 
 #include "models/assets/AssetLabels.h"
-#include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/FontPixelSize.h"
 #include "ui/design/RoundedShapes.h"
@@ -9,7 +8,6 @@
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 
-#include <QtCore/QPointer>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -30,8 +28,9 @@ QString assetThumbnailSymbol(const AssetThumbnailLook::Content content, const As
 } // namespace
 
 AssetThumbnail::AssetThumbnail(AssetThumbnailStore &store, Inputs inputs, QWidget *parent)
-    : QWidget(parent), m_store(store)
+    : QWidget(parent), m_image(store)
 {
+    connect(&m_image, &AssetThumbnailImage::loaded, this, qOverload<>(&QWidget::update));
     setObjectName(QStringLiteral("AssetThumbnail"));
     hideFromAccessibility(*this);
     setInputs(std::move(inputs));
@@ -68,7 +67,8 @@ QString AssetThumbnail::loadKey() const
 
 AssetThumbnailLook::Content AssetThumbnail::content() const
 {
-    const bool hasImageForKey = m_image && !m_image->isNull() && m_imageKey == loadKey();
+    const std::optional<QImage> &image = m_image.image();
+    const bool hasImageForKey = image && !image->isNull() && m_image.imageKey() == loadKey();
     return AssetThumbnailLook::content(hasImageForKey, m_inputs.isLocked, m_inputs.height);
 }
 
@@ -105,27 +105,16 @@ void AssetThumbnail::showEvent(QShowEvent *event)
 void AssetThumbnail::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_load.cancel();
+    m_image.stop();
 }
 
 void AssetThumbnail::startLoad()
 {
-    m_load.cancel();
-    if (!m_inputs.asset || m_inputs.isLocked)
+    if (!m_inputs.asset || m_inputs.isLocked) {
+        m_image.stop();
         return;
-    const QPointer<AssetThumbnail> self(this);
-    AssetThumbnailStore *store = &m_store;
-    m_load = m_tasks.startNow([self, store, asset = *m_inputs.asset, key = loadKey()](
-                                  CancellationToken token) -> QCoro::Task<void> {
-        QCoro::Task<std::optional<QImage>> load = store->image(asset, token);
-        std::optional<QImage> image = co_await std::move(load);
-        // The view went away, or a newer key took over.
-        if (token.isCancelled() || !self)
-            co_return;
-        self->m_image = std::move(image);
-        self->m_imageKey = key;
-        self->update();
-    });
+    }
+    m_image.load(*m_inputs.asset, loadKey());
 }
 
 QRectF AssetThumbnail::fillRect() const
@@ -161,10 +150,11 @@ void AssetThumbnail::paintContent(QPainter &painter, const QRectF &fill) const
     switch (shown) {
     case Content::preview: {
         // Aspect fill: the image covers the frame, its overflow clipped.
-        const QSizeF image = m_image->deviceIndependentSize();
-        const qreal scale = std::max(fill.width() / image.width(), fill.height() / image.height());
-        const QSizeF drawn = image * scale;
-        painter.drawImage(QRectF(fill.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), *m_image);
+        const QImage &image = *m_image.image();
+        const QSizeF size = image.deviceIndependentSize();
+        const qreal scale = std::max(fill.width() / size.width(), fill.height() / size.height());
+        const QSizeF drawn = size * scale;
+        painter.drawImage(QRectF(fill.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image);
         return;
     }
     case Content::lock:

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "base/async/TaskGroup.h"
-#include "base/async/TaskHandle.h"
 #include "models/assets/Asset.h"
+#include "viewmodels/assets/AssetThumbnailImage.h"
 #include "viewmodels/assets/AssetThumbnailLook.h"
 
-#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -60,12 +58,8 @@ private:
     QRectF fillRect() const;
     void paintContent(QPainter &painter, const QRectF &fill) const;
 
-    AssetThumbnailStore &m_store;
+    AssetThumbnailImage m_image;
     Inputs m_inputs;
-    std::optional<QImage> m_image;
-    std::optional<QString> m_imageKey;
-    TaskHandle m_load;
-    TaskGroup m_tasks;
 };
 
 } // namespace quorell

@@ -1,7 +1,6 @@
 #include "ui/attention/InAppNotificationOverlay.h"
 
 #include "models/notifications/InAppNotificationPayload.h"
-#include "services/attention/InAppNotificationStore.h"
 #include "ui/attention/InAppNotificationBanner.h"
 
 #include <QtCore/QChildEvent>
@@ -25,14 +24,14 @@ const char *const kMoveAnimation = "bannerMove";
 InAppNotificationOverlay::InAppNotificationOverlay(InAppNotificationStore &store, std::chrono::milliseconds transition,
     QWidget *parent)
     : QWidget(parent)
-    , m_store(store)
+    , m_model(store)
     , m_transition(transition)
 {
     if (parent) {
         setGeometry(parent->rect());
         parent->installEventFilter(this);
     }
-    connect(&m_store, &InAppNotificationStore::changed, this, [this] { followStore(); });
+    connect(&m_model, &InAppNotificationBannersModel::changed, this, &InAppNotificationOverlay::followStore);
     followStore();
 }
 
@@ -40,12 +39,12 @@ InAppNotificationOverlay::~InAppNotificationOverlay() = default;
 
 void InAppNotificationOverlay::handleTap(const InAppNotificationPayload &payload)
 {
-    m_store.handleTap(payload);
+    m_model.tap(payload);
 }
 
 void InAppNotificationOverlay::handleAction(const InAppNotificationPayload &payload, NotificationRequestAction action)
 {
-    m_store.handleAction(payload, action);
+    m_model.answer(payload, action);
 }
 
 QList<InAppNotificationBanner *> InAppNotificationOverlay::banners() const
@@ -81,7 +80,7 @@ void InAppNotificationOverlay::resizeEvent(QResizeEvent *)
 
 void InAppNotificationOverlay::followStore()
 {
-    const QList<InAppNotificationPayload> &notifications = m_store.notifications();
+    const QList<InAppNotificationPayload> &notifications = m_model.notifications();
     QList<QPointer<InAppNotificationBanner>> kept;
     for (const QPointer<InAppNotificationBanner> &banner : std::as_const(m_banners)) {
         if (!banner)
@@ -120,7 +119,7 @@ InAppNotificationBanner *InAppNotificationOverlay::makeBanner(const InAppNotific
             .onTap = [this, payload] { handleTap(payload); },
             .onApprove = [this, payload] { handleAction(payload, NotificationRequestAction::approve); },
             .onDeny = [this, payload] { handleAction(payload, NotificationRequestAction::deny); },
-            .onDismiss = [this, id = payload.id] { m_store.dismiss(id); },
+            .onDismiss = [this, id = payload.id] { m_model.dismiss(id); },
         },
         this);
     banner->installEventFilter(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/notifications/NotificationRequestAction.h"
+#include "viewmodels/attention/InAppNotificationBannersModel.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -53,7 +53,7 @@ private:
     // Clicks land only on banners; with none left the overlay hides.
     void updateMask();
 
-    InAppNotificationStore &m_store;
+    InAppNotificationBannersModel m_model;
     std::chrono::milliseconds m_transition;
     QList<QPointer<InAppNotificationBanner>> m_banners;
     // The width the banners were last laid out for.

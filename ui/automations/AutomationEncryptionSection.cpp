@@ -23,15 +23,6 @@ namespace quorell {
 
 namespace {
 
-// A free coroutine: the holdings page may outlive the automation page.
-QCoro::Task<std::optional<QString>> changeAutomationHolding(QPointer<ScheduledTaskDetailModel> model,
-    GrantItemKind kind, GrantItem item, bool addBack)
-{
-    if (!model)
-        co_return ScheduledTaskDetailModel::busyHoldingText;
-    co_return co_await model->changeHolding(kind, std::move(item), addBack);
-}
-
 std::optional<GrantHoldings> automationHoldsOf(const ScheduledTaskDetailModel &model)
 {
     return model.detail() ? model.detail()->automation.holds : std::nullopt;
@@ -125,7 +116,7 @@ void AutomationEncryptionSection::openHoldings()
         return;
     auto *holdings = new GrantHoldingsModel(automationHoldsOf(m_model), automationHoldingsFooter(), m_model.isBusy(),
         [model = QPointer(&m_model)](GrantItemKind kind, GrantItem item, bool addBack) {
-            return changeAutomationHolding(model, kind, std::move(item), addBack);
+            return ScheduledTaskDetailModel::changeHoldingWhileAlive(model, kind, std::move(item), addBack);
         });
     m_holdingsModel = holdings;
     auto *page = new GrantHoldingsView(holdings);

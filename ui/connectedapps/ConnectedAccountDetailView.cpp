@@ -2,7 +2,6 @@
 
 #include "base/time/LocaleDateFormat.h"
 #include "models/slack/SlackAnswers.h"
-#include "services/slack/SlackAnswersStore.h"
 #include "ui/connectedapps/ConnectedAppDotView.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/SmallSpinner.h"
@@ -116,6 +115,8 @@ ConnectedAccountDetailView::ConnectedAccountDetailView(ConnectedAccountDetailMod
             m_disconnect.setPhase(m_model->disconnectPhase());
         else if (field == ConnectedAccountDetailModel::Field::taskReminders)
             refreshTaskReminders();
+        else if (field == ConnectedAccountDetailModel::Field::answeringWyrles && m_answerList)
+            refreshAnsweringWyrles();
     });
 }
 
@@ -166,12 +167,6 @@ void ConnectedAccountDetailView::buildSlackSections(QWidget &formWidget)
     auto *answerLayout = new QVBoxLayout(m_answerList);
     answerLayout->setContentsMargins(0, 0, 0, 0);
     m_answers->addRow(m_answerList);
-    if (const OptionalRef<SlackAnswersStore> store = m_model->slackAnswers()) {
-        connect(store.pointer(), &SlackAnswersStore::changed, this, [this](SlackAnswersStore::Field field) {
-            if (field == SlackAnswersStore::Field::answeringWyrles || field == SlackAnswersStore::Field::answeringLoadFailed)
-                refreshAnsweringWyrles();
-        });
-    }
     refreshAnsweringWyrles();
 
     m_reminders = form.addSection(tr("Task Reminders"));
@@ -207,9 +202,7 @@ void ConnectedAccountDetailView::refreshAnsweringWyrles()
         }
         delete item;
     }
-    const OptionalRef<SlackAnswersStore> store = m_model->slackAnswers();
-    const std::optional<QList<SlackAnsweringWyrle>> list =
-        store ? store->answeringWyrles() : std::optional<QList<SlackAnsweringWyrle>>{};
+    const std::optional<QList<SlackAnsweringWyrle>> list = m_model->answeringWyrles();
     if (list) {
         if (list->isEmpty()) {
             QLabel *none = connectedAccountText(tr("No wyrle answers your Slack questions"));
@@ -226,7 +219,7 @@ void ConnectedAccountDetailView::refreshAnsweringWyrles()
         }
         return;
     }
-    if (store && store->answeringLoadFailed()) {
+    if (m_model->answeringLoadFailed()) {
         auto *retry = new QPushButton(tr("Couldn't load. Try Again"));
         retry->setObjectName(QStringLiteral("slackAnsweringRetry"));
         retry->setAutoDefault(false);

@@ -21,11 +21,6 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<void> reloadNotionApps(std::shared_ptr<WyrleConnectedAppsModel> apps)
-{
-    co_await apps->load();
-}
-
 SavedDocumentSource notionPageSource(const QString &id, const QString &title)
 {
     return SavedDocumentSource{.provider = QStringLiteral("notion"), .id = id, .name = title};
@@ -97,7 +92,7 @@ void addNotionPagesRows(SettingsFormSection &rows, const WyrleAppSectionContext 
     NotionSharedPages *shared = *sharedPages;
     if (!shared) {
         shared = new NotionSharedPages(context.wyrle.id, binding->connectedAccountId,
-            [apps = context.page.sharedApps()] { return reloadNotionApps(apps); },
+            [apps = context.page.sharedApps()] { return WyrleConnectedAppsModel::loadHolding(apps); },
             [&context](const NotionPageChoice &page) -> QWidget * {
                 auto *holder = new QWidget;
                 auto *line = new QHBoxLayout(holder);

@@ -1,9 +1,7 @@
 #include "ui/connections/WyrleAppResourceSections.h"
 
-#include "api/slack/SlackAnswersAPI.h"
 #include "base/time/LocaleDateFormat.h"
 #include "models/tasks/AutomationGrant.h"
-#include "services/slack/SlackAnswersStore.h"
 #include "ui/connectedapps/GrantHoldingsView.h"
 #include "ui/connections/WyrleAppBoundSection.h"
 #include "ui/connections/WyrleAppSectionRows.h"
@@ -100,15 +98,6 @@ QString slackAnswersShown(const SlackAnswerSectionModel &model, const WyrleAppSe
     return shown.join(u'\n');
 }
 
-// A free coroutine: the holdings page may drop its change callable while this runs.
-QCoro::Task<std::optional<QString>> changeSlackAnswerHold(QPointer<SlackAnswerSectionModel> model, GrantItemKind kind,
-    GrantItem item, bool addBack)
-{
-    if (!model)
-        co_return QStringLiteral("Couldn't remove it. Try again.");
-    co_return co_await model->changeHold(kind, std::move(item), addBack);
-}
-
 void pushSlackAnswerHoldings(SlackAnswerSectionModel &model, const WyrleAppSectionContext &context)
 {
     SettingsSheet *sheet = SettingsSheet::containing(&context.view);
@@ -118,7 +107,7 @@ void pushSlackAnswerHoldings(SlackAnswerSectionModel &model, const WyrleAppSecti
     auto *holdings = new GrantHoldingsModel(answers ? answers->holds : std::nullopt, appsections::answerHoldingsFooter,
         model.isChanging(),
         [model = QPointer(&model)](GrantItemKind kind, GrantItem item, bool addBack) {
-            return changeSlackAnswerHold(model, kind, std::move(item), addBack);
+            return SlackAnswerSectionModel::changeHoldWhileAlive(model, kind, std::move(item), addBack);
         });
     auto *page = new GrantHoldingsView(holdings);
     page->setWindowTitle(QStringLiteral("What Answers Can Use"));
@@ -265,12 +254,8 @@ void addSlackAnswerSections(SettingsForm &form, const WyrleAppSectionContext &co
 
     const QString wyrleId = context.wyrle.id;
     auto *model = new SlackAnswerSectionModel(context.wyrle,
-        {.store = context.services.slackAnswers,
-            .listAgents =
-                [&api = context.services.api](QString id, QString userId, CancellationToken token) {
-                    return SlackAnswersAPI::listSlackAnswerAgents(std::move(id), std::move(userId), api, std::move(token));
-                },
-            .accountId = context.services.account.accountId()},
+        SlackAnswerSectionModel::live(
+            context.services.slackAnswers, context.services.api, context.services.account.accountId()),
         &form);
     auto *answers = new WyrleAppBoundSection(QStringLiteral("Answers"),
         {.shown = [model, &context] { return slackAnswersShown(*model, context); },

@@ -1,7 +1,6 @@
 #include "ui/connections/WyrleMCPServersView.h"
 
 #include "models/workspace/MCPServer.h"
-#include "services/mcpservers/MCPServerManager.h"
 #include "ui/connectedapps/ConnectedAppPhaseButton.h"
 #include "ui/connections/WyrleMCPServerSection.h"
 #include "ui/design/SmallSpinner.h"

@@ -38,7 +38,7 @@ void CreateKeyFlow::showCreated(const MintWorkspaceMCPTokenResponse &response)
         return;
     m_created = new KeyCreatedForm(
         response,
-        [model = m_model]() -> QCoro::Task<void> { co_await model->reloadTokens(); },
+        [model = m_model] { return model->reloadTokens(); },
         {.copier = m_services.copier, .clipboard = m_services.clipboard}, m_services.clock);
     m_stages->addWidget(m_created);
     m_stages->setCurrentWidget(m_created);

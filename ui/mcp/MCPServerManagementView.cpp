@@ -1,7 +1,5 @@
 #include "ui/mcp/MCPServerManagementView.h"
 
-#include "services/mcpservers/MCPServerManager.h"
-#include "services/workspace/WorkspaceStore.h"
 #include "ui/connectedapps/ConnectedAppPhaseButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/mcp/AddMCPServerForm.h"
@@ -11,7 +9,6 @@
 #include "ui/settings/SettingsSheet.h"
 #include "ui/shell/UncataloguedPushMarker.h"
 #include "ui/design/ModelErrorAlert.h"
-#include "viewmodels/mcp/MCPServerListModel.h"
 #include "viewmodels/mcpservers/MCPServerManagementViewModel.h"
 
 #include <QtWidgets/QAbstractButton>
@@ -21,10 +18,9 @@
 
 namespace quorell {
 
-MCPServerManagementView::MCPServerManagementView(Services services, QWidget *parent)
+MCPServerManagementView::MCPServerManagementView(MCPServerListModel::Dependencies model, QWidget *parent)
     : QWidget(parent)
-    , m_services(services)
-    , m_model(MCPServerListModel::make({.servers = services.servers, .clock = services.clock}))
+    , m_model(MCPServerListModel::make(std::move(model)))
     , m_showingRelay(*this, {.shown = [this] { m_model->shown(); }}, ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("MCPServerManagementView"));
@@ -118,7 +114,8 @@ void MCPServerManagementView::openAddForm()
     if (!sheet)
         return;
     const std::weak_ptr<MCPServerListModel> model = m_model;
-    sheet->push(new AddMCPServerForm({.servers = m_services.servers, .clock = m_services.clock}, [model](const MCPServer &server) {
+    const MCPServerListModel::Dependencies &made = m_model->dependencies();
+    sheet->push(new AddMCPServerForm({.servers = made.servers, .clock = made.clock}, [model](const MCPServer &server) {
         if (const std::shared_ptr<MCPServerListModel> alive = model.lock())
             alive->added(server);
     }));
@@ -129,7 +126,7 @@ void MCPServerManagementView::openDetail(const MCPServer &server)
     SettingsSheet *sheet = SettingsSheet::containing(this);
     if (!sheet)
         return;
-    auto *detail = new MCPServerDetailView(server, m_services.workspace.wyrles(), m_model);
+    auto *detail = new MCPServerDetailView(server, m_model->wyrles(), m_model);
     marksUncataloguedPush(*detail);
     sheet->push(detail);
 }

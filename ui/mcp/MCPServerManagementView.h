@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/design/ShowingRelay.h"
+#include "viewmodels/mcp/MCPServerListModel.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -14,12 +15,8 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class Clock;
-class MCPServerListModel;
-class MCPServerManager;
 class MCPServerRow;
 class SettingsFormSection;
-class WorkspaceStore;
 struct MCPServer;
 
 // The MCP servers of the signed-in account: add one, test each, open a
@@ -30,15 +27,7 @@ class MCPServerManagementView final : public QWidget
     Q_OBJECT
 
 public:
-    struct Services
-    {
-        MCPServerManager &servers;
-        // Its wyrles name the ones that use a server.
-        WorkspaceStore &workspace;
-        Clock &clock;
-    };
-
-    explicit MCPServerManagementView(Services services, QWidget *parent = nullptr);
+    explicit MCPServerManagementView(MCPServerListModel::Dependencies model, QWidget *parent = nullptr);
     ~MCPServerManagementView() override;
 
     MCPServerListModel &model() const { return *m_model; }
@@ -52,7 +41,6 @@ private:
     void openAddForm();
     void openDetail(const MCPServer &server);
 
-    Services m_services;
     std::shared_ptr<MCPServerListModel> m_model;
     QAbstractButton *m_add;
     SettingsFormSection *m_loading;

@@ -1,6 +1,5 @@
 #include "ui/mcp/WorkspaceMCPManagementView.h"
 
-#include "base/async/TaskHandle.h"
 #include "ui/connectedapps/ConnectedAppPhaseButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
@@ -120,7 +119,7 @@ WorkspaceMCPManagementView::WorkspaceMCPManagementView(WorkspaceMCPKeysServices 
     auto *refreshAction = new QAction(tr("Refresh"), this);
     refreshAction->setShortcut(QKeySequence::Refresh);
     refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(refreshAction, &QAction::triggered, this, &WorkspaceMCPManagementView::refresh);
+    connect(refreshAction, &QAction::triggered, m_model.get(), &WorkspaceMCPManagementViewModel::refresh);
     addAction(refreshAction);
 
     connect(m_model.get(), &WorkspaceMCPManagementViewModel::changed, this,
@@ -146,17 +145,8 @@ void WorkspaceMCPManagementView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    // Loads end with the page: they never keep its model alive.
-    startTaskNow([model = m_model.get()](CancellationToken) -> QCoro::Task<void> { co_await model->load(); });
+    m_model->shown();
     refreshAlert();
-}
-
-void WorkspaceMCPManagementView::refresh()
-{
-    startTaskNow([model = m_model.get()](CancellationToken) -> QCoro::Task<void> {
-        co_await model->reloadTokens();
-        co_await model->loadToolCalls();
-    });
 }
 
 void WorkspaceMCPManagementView::createKey()

@@ -46,7 +46,6 @@ private:
     void scheduleRefresh();
     void refreshLists();
     void refreshAlert();
-    void refresh();
     void openToolCall(const QString &callId);
     void openKey(const QString &tokenId);
     void push(QWidget *page);

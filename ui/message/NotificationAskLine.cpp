@@ -1,8 +1,5 @@
 #include "ui/message/NotificationAskLine.h"
 
-#include "base/time/Clock.h"
-#include "platform/defaults/UserDefaults.h"
-#include "services/notifications/PushNotificationService.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -64,14 +61,10 @@ private:
 
 } // namespace
 
-NotificationAskLine::NotificationAskLine(AnalyticsEntryPoint entryPoint, PushNotificationService &push,
-    UserDefaults &defaults, const Clock &clock, QWidget *parent)
+NotificationAskLine::NotificationAskLine(NotificationAskLineModel::Dependencies model, QWidget *parent)
     : QWidget(parent)
-    , m_entryPoint(entryPoint)
-    , m_push(&push)
-    , m_defaults(defaults)
-    , m_clock(clock)
-    , m_card(new NotificationAskCard([this](bool shown) { cardShown(shown); }, this))
+    , m_model(model)
+    , m_card(new NotificationAskCard([this](bool shown) { m_model.setOnScreen(shown); }, this))
     , m_bell(new QLabel(m_card))
     , m_text(new QLabel(m_card))
 {
@@ -108,58 +101,22 @@ NotificationAskLine::NotificationAskLine(AnalyticsEntryPoint entryPoint, PushNot
     turnOnButton->setFont(appFont(this, TextStyle::footnote, FontWeight::semibold));
     row->addWidget(turnOnButton, 0, Qt::AlignVCenter);
 
-    connect(notNowButton, &QAbstractButton::clicked, this, [this] { notNow(); });
-    connect(turnOnButton, &QAbstractButton::clicked, this, [this] { turnOn(); });
-    connect(&push, &PushNotificationService::changed, this, [this](PushNotificationService::Field field) {
-        if (field == PushNotificationService::Field::offer)
-            showOffer();
-    });
+    connect(notNowButton, &QAbstractButton::clicked, &m_model, &NotificationAskLineModel::notNow);
+    connect(turnOnButton, &QAbstractButton::clicked, &m_model, &NotificationAskLineModel::turnOn);
+    connect(&m_model, &NotificationAskLineModel::offerChanged, this, &NotificationAskLine::showOffer);
 
     applyColours();
     showOffer();
 }
 
-NotificationAskLine::~NotificationAskLine()
-{
-    if (m_counted && m_push)
-        m_push->askLineDisappeared();
-}
-
-void NotificationAskLine::notNow()
-{
-    if (!m_push || !m_push->offer())
-        return;
-    m_defaults.setDate(PushNotificationService::askNotNowKey(), m_clock.now());
-    m_push->setOffer(std::nullopt);
-}
-
-void NotificationAskLine::turnOn()
-{
-    if (m_push)
-        m_push->turnOnNotifications(m_entryPoint);
-}
+NotificationAskLine::~NotificationAskLine() = default;
 
 void NotificationAskLine::showOffer()
 {
-    const auto offer = m_push ? m_push->offer() : std::nullopt;
-    if (offer) {
-        const QString text = PushNotificationService::offerText(offer->agentName);
-        if (m_text->text() != text)
-            m_text->setText(text);
-    }
-    m_card->setVisible(offer.has_value());
-}
-
-void NotificationAskLine::cardShown(bool shown)
-{
-    // Show and hide events come in pairs per real change only; keep it so.
-    if (shown == m_counted || !m_push)
-        return;
-    m_counted = shown;
-    if (shown)
-        m_push->askLineAppeared();
-    else
-        m_push->askLineDisappeared();
+    const std::optional<QString> text = m_model.offerText();
+    if (text && m_text->text() != *text)
+        m_text->setText(*text);
+    m_card->setVisible(text.has_value());
 }
 
 void NotificationAskLine::changeEvent(QEvent *event)

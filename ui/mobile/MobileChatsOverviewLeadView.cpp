@@ -1,7 +1,5 @@
 #include "ui/mobile/MobileChatsOverviewLeadView.h"
 
-#include "services/analytics/AnalyticsVocabulary.h"
-#include "services/appstate/AppState.h"
 #include "ui/aiconnections/OverviewProviderAskCard.h"
 #include "ui/mobile/MobileChatsPlacesRow.h"
 #include "ui/timeline/YourMacRow.h"
@@ -65,9 +63,7 @@ QWidget *MobileChatsOverviewLeadView::makeCards(const MobileChatsOverviewLead &l
         MobileChatsRootModel &model = m_model;
         stack->addWidget(makeOverviewProviderAskCard(*ask,
             {.openProviderKeys = [&model] { model.pages().connectAIAccountFromOverview(); },
-                .openDeepLink = [&model](const QUrl &url) {
-                    model.dependencies().appState.handleDeepLink(url.toString(), AnalyticsEntryPoint::overviewCard);
-                },
+                .openDeepLink = [&model](const QUrl &url) { model.pages().openOverviewCardLink(url); },
                 .detectLocalProviders = m_detectLocalProviders},
             cards));
     }

@@ -1,7 +1,6 @@
 #include "ui/settings/NotificationsSettingsPane.h"
 
 #include "platform/defaults/UserDefaults.h"
-#include "services/account/BackendUser.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneRoles.h"
@@ -10,7 +9,6 @@
 #include "viewmodels/settings/NotificationPermissionModel.h"
 #include "viewmodels/settings/SettingsViewModel.h"
 
-#include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QCheckBox>
@@ -25,7 +23,7 @@ namespace quorell {
 NotificationsSettingsPane::NotificationsSettingsPane(Services services, QWidget *parent)
     : QWidget(parent)
     , m_services(std::move(services))
-    , m_model(new SettingsViewModel(m_services.saves, this))
+    , m_model(new SettingsViewModel(m_services.saves, m_services.adoptUser, this))
     , m_permission(new NotificationPermissionModel(
           {.push = m_services.push, .notificationServiceAnswers = m_services.notificationServiceAnswers}, this))
 {
@@ -102,7 +100,7 @@ NotificationsSettingsPane::NotificationsSettingsPane(Services services, QWidget 
 
     connect(m_model, &SettingsViewModel::changed, this, &NotificationsSettingsPane::follow);
     // Filled before anything can be changed, so the load saves nothing.
-    m_model->loadFromUser(m_services.backendUser.user());
+    m_model->loadFromUser(m_services.user);
     follow();
     followPermission();
 }
@@ -142,14 +140,7 @@ void NotificationsSettingsPane::follow()
 void NotificationsSettingsPane::save()
 {
     const bool animatedBackgrounds = m_services.defaults.boolean(animatedBackgroundsKey).value_or(true);
-    m_saves.startNow([pane = QPointer<NotificationsSettingsPane>(this), animatedBackgrounds](CancellationToken) -> QCoro::Task<void> {
-        if (!pane)
-            co_return;
-        QCoro::Task<std::optional<User>> saving = pane->m_model->save(animatedBackgrounds);
-        const std::optional<User> saved = co_await std::move(saving);
-        if (pane && saved)
-            pane->m_services.adoptUser(*saved);
-    });
+    m_model->saveChoices(animatedBackgrounds);
 }
 
 } // namespace quorell

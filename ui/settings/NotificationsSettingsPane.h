@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/async/TaskGroup.h"
 #include "models/workspace/User.h"
 
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +14,6 @@ class QPushButton;
 
 namespace quorell {
 
-class BackendUser;
 class NotificationPermissionModel;
 class PushNotificationService;
 class SettingsFormSection;
@@ -38,8 +37,8 @@ public:
     {
         SettingsSaveChains &saves;
         UserDefaults &defaults;
-        // The session's person, whose settings the pane loads as it is made.
-        const BackendUser &backendUser;
+        // The session's person as the pane is made, whose settings it loads.
+        std::optional<User> user;
         // Takes the user a save gave back as the signed-in one.
         std::function<void(const User &)> adoptUser;
         PushNotificationService &push;
@@ -72,8 +71,6 @@ private:
     QLabel *m_saveError;
     SettingsFormSection *m_approvals;
     QComboBox *m_expiry;
-    // Each change's save, ended with the pane.
-    TaskGroup m_saves;
 };
 
 } // namespace quorell

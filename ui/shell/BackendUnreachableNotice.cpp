@@ -1,15 +1,16 @@
 #include "ui/shell/BackendUnreachableNotice.h"
 
-#include "api/client/BackendReachability.h"
 #include "ui/signin/NoticeCard.h"
 
 #include <QtWidgets/QLabel>
 
+#include <utility>
+
 namespace quorell {
 
-BackendUnreachableNotice::BackendUnreachableNotice(BackendReachability &reachability, QWidget *parent)
+BackendUnreachableNotice::BackendUnreachableNotice(Reachability reachability, QWidget *parent)
     : QWidget(parent)
-    , m_reachability(reachability)
+    , m_reachability(std::move(reachability))
 {
     setObjectName(QStringLiteral("BackendUnreachableNotice"));
     const NoticeCardParts parts
@@ -18,7 +19,7 @@ BackendUnreachableNotice::BackendUnreachableNotice(BackendReachability &reachabi
     parts.message->setText(
         QStringLiteral("What you write stays here. Everything loads again by itself once the server answers."));
 
-    connect(&m_reachability, &BackendReachability::changed, this, &BackendUnreachableNotice::follow);
+    m_reachability.observe(this, [this] { follow(); });
     follow();
 }
 

@@ -2,9 +2,9 @@
 
 #include <QtWidgets/QWidget>
 
-namespace quorell {
+#include <functional>
 
-class BackendReachability;
+namespace quorell {
 
 // The window's one notice, above every screen, that the backend does not
 // answer: said once for the whole app, rather than by each screen's load,
@@ -15,12 +15,20 @@ class BackendUnreachableNotice final : public QWidget
     Q_OBJECT
 
 public:
-    explicit BackendUnreachableNotice(BackendReachability &reachability, QWidget *parent = nullptr);
+    struct Reachability
+    {
+        // Whether the last request reached the backend.
+        std::function<bool()> isReachable;
+        // Runs onChange at every change of isReachable while context lives.
+        std::function<void(const QObject *context, std::function<void()> onChange)> observe;
+    };
+
+    explicit BackendUnreachableNotice(Reachability reachability, QWidget *parent = nullptr);
 
 private:
     void follow();
 
-    BackendReachability &m_reachability;
+    Reachability m_reachability;
 };
 
 } // namespace quorell

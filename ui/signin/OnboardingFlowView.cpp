@@ -1,6 +1,5 @@
 #include "ui/signin/OnboardingFlowView.h"
 
-#include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "ui/signin/EncryptionStepView.h"
 #include "ui/signin/FirstConnectionReadyView.h"
 #include "viewmodels/signin/OnboardingFlowModel.h"
@@ -125,7 +124,7 @@ QWidget *OnboardingFlowView::makeContent(ContentKind kind)
     }
     case ContentKind::check:
         return new FirstConnectionReadyView({.roles = m_services.roles, .announcer = m_services.announcer,
-                                                .initializeAccount = FirstConnectionReadyModel::initializingThrough(m_services.providerAccounts.slot())},
+                                                .initializeAccount = FirstConnectionReadyModel::initializingThrough(m_services.providerAccounts)},
             m_model->connected()->accountId,
             [flow] {
                 if (flow)

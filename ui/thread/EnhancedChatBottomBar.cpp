@@ -24,7 +24,6 @@ QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model, QWidget *parent)
         .viewModel = *vm,
         .composer = std::move(*composer),
         .voice = optionalRef(model.voice()),
-        .capture = optionalRef(model.voiceCaptureService()),
         .threads = *threads,
         .thread = [&model] { return model.thread(); },
         .wyrle = [&model] { return model.wyrle(); },

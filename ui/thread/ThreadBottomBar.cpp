@@ -2,7 +2,6 @@
 
 #include "models/chat/MessageDetails.h"
 #include "services/streaming/StreamingSessionWaits.h"
-#include "services/voice/VoiceCaptureService.h"
 #include "ui/composer/MessageComposer.h"
 #include "ui/design/ReadingWidth.h"
 #include "ui/message/PostCancelSteerPrompt.h"
@@ -54,11 +53,6 @@ ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
     connect(&m_deps.viewModel, &ChatViewModel::changed, this, &ThreadBottomBar::refresh);
     if (m_deps.voice)
         connect(m_deps.voice.pointer(), &EnhancedChatVoice::changed, this, &ThreadBottomBar::refresh);
-    if (m_deps.capture)
-        connect(m_deps.capture.pointer(), &VoiceCaptureService::changed, this, [this](VoiceCaptureService::Field field) {
-            if (field == VoiceCaptureService::Field::isRecording)
-                refresh();
-        });
     refresh();
 }
 
@@ -242,7 +236,7 @@ void ThreadBottomBar::syncComposer()
             if (voice)
                 voice->cancelVoiceRecordingNow();
         },
-        .isRecordingVoice = m_deps.capture && m_deps.capture->isRecording(),
+        .isRecordingVoice = m_deps.voice && m_deps.voice->isRecording(),
         .isVoiceBusy = m_deps.isProcessingVoiceOrWorkspaceEvent(),
         .recipient = m_deps.recipient(),
         .runningAgentName = vm.liveAgentName(),

@@ -23,7 +23,6 @@ class EnhancedChatVoice;
 class MessageComposer;
 class ThreadService;
 class TurnSteeringOverlay;
-class VoiceCaptureService;
 
 // The bar under a thread's timeline, top to bottom: the steering overlay
 // while the turn is paused or asks a question, the prompt to steer after a
@@ -45,10 +44,9 @@ public:
         ChatViewModel &viewModel;
         // What the message composer works with, as the screen's model gives it.
         MessageComposerModel::Dependencies composer;
-        // The voice part and the screen's recorder; none without a microphone
-        // (the composer then records nothing).
+        // The voice part; none without a microphone (the composer then
+        // records nothing).
         OptionalRef<EnhancedChatVoice> voice;
-        OptionalRef<VoiceCaptureService> capture;
         // For the people bar's loads and adds.
         ThreadService &threads;
         // The thread and wyrle as the host last passed them.

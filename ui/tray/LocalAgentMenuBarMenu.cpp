@@ -3,7 +3,7 @@
 #include "base/async/Guarded.h"
 #include "platform/session/QtAppWindows.h"
 #include "ui/design/Symbols.h"
-#include "ui/tray/LocalAgentState.h"
+#include "viewmodels/tray/LocalAgentState.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>

@@ -3,7 +3,7 @@
 #include "base/async/Guarded.h"
 #include "platform/notifications/ApplicationBadge.h"
 #include "ui/design/AppIcon.h"
-#include "ui/tray/LocalAgentState.h"
+#include "viewmodels/tray/LocalAgentState.h"
 
 namespace quorell {
 

@@ -1,6 +1,5 @@
 #include "ui/workspace/WyrleInviteDeepLinkHandling.h"
 
-#include "services/auth/AuthService.h"
 #include "ui/shell/PresentedDialog.h"
 #include "ui/shell/VisitWhenShown.h"
 
@@ -68,22 +67,6 @@ WyrleInviteDeepLinkHandlingModifier &applyWyrleInviteDeepLinkHandling(QWidget &c
         alert->present();
     });
     return *handling;
-}
-
-WyrleInviteDeepLinkHandlingModifier &applyWyrleInviteDeepLinkHandling(QWidget &content, AppState &appState,
-    const AuthService &auth)
-{
-    return applyWyrleInviteDeepLinkHandling(content, {
-        .appState = appState,
-        .isAuthenticated = [&auth] { return auth.isAuthenticated(); },
-        .observeAuthentication = [&auth](const QObject *context, std::function<void()> onChange) {
-            QObject::connect(&auth, &AuthService::changed, context,
-                [onChange = std::move(onChange)](AuthService::Field field) {
-                    if (field == AuthService::Field::isAuthenticated)
-                        onChange();
-                });
-        },
-    });
 }
 
 } // namespace quorell

@@ -6,8 +6,6 @@ class QWidget;
 
 namespace quorell {
 
-class AuthService;
-
 // Applies the invitation handling to the whole main content: the attempts
 // start once the content is on screen, and a failed acceptance shows the
 // "Wyrle invitation" alert, window-modal to the content's window, until the
@@ -15,8 +13,4 @@ class AuthService;
 // Returns it for tests.
 WyrleInviteDeepLinkHandlingModifier &applyWyrleInviteDeepLinkHandling(QWidget &content,
     WyrleInviteDeepLinkHandlingModifier::Dependencies dependencies);
-// Over the session's sign-in.
-WyrleInviteDeepLinkHandlingModifier &applyWyrleInviteDeepLinkHandling(QWidget &content, AppState &appState,
-    const AuthService &auth);
-
 } // namespace quorell

@@ -9,6 +9,7 @@
 #include "viewmodels/activity/ActivityPageState.h"
 #include "viewmodels/activity/ActivityRowFaces.h"
 #include "viewmodels/activity/ActivityThreadLookup.h"
+#include "viewmodels/activity/WaitingRowStates.h"
 #include "viewmodels/approvals/KeyQuestionAnswerSubmission.h"
 #include "viewmodels/composer/ProviderSetupCardModel.h"
 
@@ -167,6 +168,15 @@ public:
     std::optional<ProviderSetupCardInputs> problemSetupCard(const ActivityAgentReply &reply);
     // The message of the thread's last failed resend.
     std::optional<QString> providerRetryError(const QString &threadId) const;
+
+    // The waiting section's approval rows of the stores' items; a key
+    // question's with its thread's title and wyrle from the workspace's lists.
+    WaitingApprovalRow memoryProposalRow(const MemoryProposal &proposal) const;
+    WaitingApprovalRow slackDraftRow(const SlackDraft &draft) const;
+    WaitingApprovalRow keyQuestionRow(const KeyQuestion &question) const;
+    QString sharedProposalTitle(const PendingSharedProposal &proposal) const;
+    // The stores whose load failed, in the order their rows come.
+    QList<ActivityStoreFailure> failedStores() const;
 
     // The key-question sheet's send and wait check for the approval being
     // answered in writing.

@@ -4,11 +4,18 @@
 #include "base/time/Iso8601.h"
 #include "models/providers/ProviderSetupPrompt.h"
 #include "models/turn/FailedTurnRetryIdentity.h"
+#include "models/workspace/Wyrle.h"
 #include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsVocabulary.h"
+#include "services/attention/KeyQuestionPlaceLabels.h"
+#include "services/attention/KeyQuestionStore.h"
+#include "services/memory/MemoryProposalStore.h"
+#include "services/proposals/SharedProposalStore.h"
+#include "services/slack/SlackDraftStore.h"
 #include "viewmodels/activity/ActivityModel.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QMap>
 #include <QtCore/QTimeZone>
 #include <QtCore/QUrl>
 
@@ -126,6 +133,47 @@ std::optional<QString> ActivityPageModel::providerRetryError(const QString &thre
     if (found == m_model->providerRetryErrors().cend())
         return std::nullopt;
     return *found;
+}
+
+WaitingApprovalRow ActivityPageModel::memoryProposalRow(const MemoryProposal &proposal) const
+{
+    return waitingrows::memoryProposal(proposal, m_services.memoryProposals);
+}
+
+WaitingApprovalRow ActivityPageModel::slackDraftRow(const SlackDraft &draft) const
+{
+    return waitingrows::slackDraft(draft, m_services.slackDrafts);
+}
+
+WaitingApprovalRow ActivityPageModel::keyQuestionRow(const KeyQuestion &question) const
+{
+    const QList<Wyrle> wyrles = m_services.wyrles();
+    QMap<QString, QList<Thread>> threadsByWyrleId;
+    for (const Wyrle &wyrle : wyrles)
+        threadsByWyrleId.insert(wyrle.id, m_services.wyrleThreads(wyrle.id));
+    const KeyQuestionPlace place =
+        keyQuestionPlaceLabels(question, wyrles, m_services.recentThreads(), threadsByWyrleId);
+    return waitingrows::keyQuestion(question, place, m_services.keyQuestions);
+}
+
+QString ActivityPageModel::sharedProposalTitle(const PendingSharedProposal &proposal) const
+{
+    return waitingrows::sharedProposalTitle(proposal, m_model->sharedProposals().cards());
+}
+
+QList<ActivityStoreFailure> ActivityPageModel::failedStores() const
+{
+    const std::pair<ActivityStoreFailure, bool> stores[] = {
+        {ActivityStoreFailure::memoryProposals, m_services.memoryProposals.loadFailed()},
+        {ActivityStoreFailure::slackDrafts, m_services.slackDrafts.loadFailed()},
+        {ActivityStoreFailure::keyQuestions, m_services.keyQuestions.loadFailed()},
+    };
+    QList<ActivityStoreFailure> failed;
+    for (const auto &[store, loadFailed] : stores) {
+        if (loadFailed)
+            failed.append(store);
+    }
+    return failed;
 }
 
 } // namespace quorell

@@ -72,6 +72,15 @@ QCoro::Task<void> AgentFormModel::refreshChosenModels(QString accountId, qint64 
     assignDraft(draft);
 }
 
+QCoro::Task<void> AgentFormModel::menuOpenedWhileAlive(QPointer<AgentFormModel> form,
+    std::optional<AuthService::SessionIdentity> session)
+{
+    if (!form)
+        co_return;
+    QCoro::Task<void> opened = form->menuOpened(std::move(session));
+    co_await std::move(opened);
+}
+
 QCoro::Task<void> AgentFormModel::menuOpened(std::optional<AuthService::SessionIdentity> session)
 {
     if (!session || m_choices->currentSession() != session)

@@ -12,6 +12,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QCoro/QCoroTask>
@@ -119,6 +120,9 @@ public:
     // sections were built; the menu rebuilds once it ends), an entry is
     // chosen, Turn On, a new connection.
     QCoro::Task<void> menuOpened(std::optional<AuthService::SessionIdentity> session);
+    // The same for a row that may outlive the form: nothing once it has gone.
+    static QCoro::Task<void> menuOpenedWhileAlive(QPointer<AgentFormModel> form,
+        std::optional<AuthService::SessionIdentity> session);
     void chooseAccount(const ProviderAccount &account, std::optional<QString> modelId);
     void turnOnChosenAccount();
     void addAccount();

@@ -470,6 +470,14 @@ QCoro::Task<void> ScheduledTaskDetailModel::runConfirmed(Confirmed which, std::o
 
 // --- Holdings --------------------------------------------------------------------
 
+QCoro::Task<std::optional<QString>> ScheduledTaskDetailModel::changeHoldingWhileAlive(
+    QPointer<ScheduledTaskDetailModel> model, GrantItemKind kind, GrantItem item, bool addBack)
+{
+    if (!model)
+        co_return busyHoldingText;
+    co_return co_await model->changeHolding(kind, std::move(item), addBack);
+}
+
 QCoro::Task<std::optional<QString>> ScheduledTaskDetailModel::changeHolding(GrantItemKind kind, GrantItem item,
     bool addBack)
 {

@@ -8,6 +8,7 @@
 #include "viewmodels/common/ActionPhase.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
@@ -144,6 +145,10 @@ public:
     // success, else the sentence it shows; announced while the page's
     // account lasts.
     QCoro::Task<std::optional<QString>> changeHolding(GrantItemKind kind, GrantItem item, bool addBack);
+    // The same for a holdings page that may outlive the model: once it has
+    // gone, the page hears busyHoldingText.
+    static QCoro::Task<std::optional<QString>> changeHoldingWhileAlive(QPointer<ScheduledTaskDetailModel> model,
+        GrantItemKind kind, GrantItem item, bool addBack);
 
 Q_SIGNALS:
     void changed(ScheduledTaskDetailModel::Field field);

@@ -20,6 +20,22 @@ ConnectedAccountDetailModel::ConnectedAccountDetailModel(Inputs inputs, Dependen
     , m_deps(dependencies)
     , m_signIn(new ConnectedAppSignInFlow(dependencies.clock, this))
 {
+    if (m_deps.slackAnswers) {
+        connect(m_deps.slackAnswers.pointer(), &SlackAnswersStore::changed, this, [this](SlackAnswersStore::Field field) {
+            if (field == SlackAnswersStore::Field::answeringWyrles || field == SlackAnswersStore::Field::answeringLoadFailed)
+                m_notifier.notify(Field::answeringWyrles);
+        });
+    }
+}
+
+std::optional<QList<SlackAnsweringWyrle>> ConnectedAccountDetailModel::answeringWyrles() const
+{
+    return m_deps.slackAnswers ? m_deps.slackAnswers->answeringWyrles() : std::nullopt;
+}
+
+bool ConnectedAccountDetailModel::answeringLoadFailed() const
+{
+    return m_deps.slackAnswers && m_deps.slackAnswers->answeringLoadFailed();
 }
 
 ConnectedAccountDetailModel::~ConnectedAccountDetailModel()

@@ -5,6 +5,7 @@
 #include "base/ref/OptionalRef.h"
 #include "models/connectedapps/AppMetadata.h"
 #include "models/connectedapps/ConnectedApp.h"
+#include "models/slack/SlackAnswers.h"
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "viewmodels/common/ActionPhase.h"
@@ -57,7 +58,7 @@ public:
         std::function<void()> dismiss;
     };
 
-    enum class Field { confirmation, disconnectPhase, taskReminders };
+    enum class Field { confirmation, disconnectPhase, taskReminders, answeringWyrles };
     Q_ENUM(Field)
 
     static inline const QString taskRemindersFailedText = QStringLiteral("Couldn't change task reminders. Try again.");
@@ -75,7 +76,10 @@ public:
     QStringList usedInNames() const;
     QString confirmationMessage() const;
 
-    OptionalRef<SlackAnswersStore> slackAnswers() const { return m_deps.slackAnswers; }
+    // The wyrles that answer in this Slack workspace, as last loaded; none
+    // while they load, after a failed load or without the answers store.
+    std::optional<QList<SlackAnsweringWyrle>> answeringWyrles() const;
+    bool answeringLoadFailed() const;
     ConnectedAppSignInFlow &signIn() const { return *m_signIn; }
     bool showsDisconnectConfirmation() const { return m_disconnectAttempt.has_value(); }
     ActionPhase disconnectPhase() const { return m_disconnectPhase; }

@@ -1,5 +1,6 @@
 #include "viewmodels/connections/SlackAnswerSectionModel.h"
 
+#include "api/slack/SlackAnswersAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "base/json/RawValue.h"
 #include "models/tasks/AutomationGrant.h"
@@ -7,7 +8,20 @@
 
 #include <QtCore/QPointer>
 
+#include <utility>
+
 namespace quorell {
+
+SlackAnswerSectionModel::Dependencies SlackAnswerSectionModel::live(SlackAnswersStore &store, APIClient &api,
+    QString accountId)
+{
+    return {.store = store,
+        .listAgents =
+            [&api](QString id, QString userId, CancellationToken token) {
+                return SlackAnswersAPI::listSlackAnswerAgents(std::move(id), std::move(userId), api, std::move(token));
+            },
+        .accountId = std::move(accountId)};
+}
 
 SlackAnswerSectionModel::SlackAnswerSectionModel(Wyrle wyrle, Dependencies dependencies, QObject *parent)
     : QObject(parent), m_wyrle(std::move(wyrle)), m_deps(std::move(dependencies))
@@ -110,6 +124,14 @@ QCoro::Task<void> SlackAnswerSectionModel::loadAnswerAgents(CancellationToken to
         m_notifier.assign(m_answerAgents, std::optional<QList<SlackAnswerAgent>>(*loaded.value), Field::answerAgents);
     else
         m_notifier.assign(m_answerAgentsFailed, true, Field::answerAgentsFailed);
+}
+
+QCoro::Task<std::optional<QString>> SlackAnswerSectionModel::changeHoldWhileAlive(
+    QPointer<SlackAnswerSectionModel> model, GrantItemKind kind, GrantItem item, bool addBack)
+{
+    if (!model)
+        co_return QStringLiteral("Couldn't remove it. Try again.");
+    co_return co_await model->changeHold(kind, std::move(item), addBack);
 }
 
 QCoro::Task<std::optional<QString>> SlackAnswerSectionModel::changeHold(GrantItemKind kind, GrantItem item, bool addBack)

@@ -8,6 +8,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
@@ -16,6 +17,7 @@
 
 namespace quorell {
 
+class APIClient;
 class SlackAnswersStore;
 enum class GrantItemKind;
 struct GrantItem;
@@ -41,6 +43,9 @@ public:
     enum class Field { answersFailed, answerAgents, answerAgentsFailed };
     Q_ENUM(Field)
 
+    // The agents listed through the API client for accountId's content.
+    static Dependencies live(SlackAnswersStore &store, APIClient &api, QString accountId);
+
     SlackAnswerSectionModel(Wyrle wyrle, Dependencies dependencies, QObject *parent = nullptr);
     ~SlackAnswerSectionModel() override;
 
@@ -63,6 +68,10 @@ public:
     void retryAgents();
     // What answers may use: none on success, else the sentence to show.
     QCoro::Task<std::optional<QString>> changeHold(GrantItemKind kind, GrantItem item, bool addBack);
+    // The same for a holdings page that may drop its change callable while it
+    // runs: once the model has gone, nothing was removed.
+    static QCoro::Task<std::optional<QString>> changeHoldWhileAlive(QPointer<SlackAnswerSectionModel> model,
+        GrantItemKind kind, GrantItem item, bool addBack);
 
 Q_SIGNALS:
     void changed(SlackAnswerSectionModel::Field field);

@@ -58,6 +58,11 @@ std::optional<WyrleConnectedAppsModel::LoadResult> WyrleConnectedAppsModel::unap
     return LoadResult::failed;
 }
 
+QCoro::Task<void> WyrleConnectedAppsModel::loadHolding(std::shared_ptr<WyrleConnectedAppsModel> apps)
+{
+    co_await apps->load();
+}
+
 QCoro::Task<WyrleConnectedAppsModel::LoadResult> WyrleConnectedAppsModel::load()
 {
     const QPointer<WyrleConnectedAppsModel> self(this);

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace quorell {
@@ -83,6 +84,8 @@ public:
     // --- Intents ------------------------------------------------------------------
 
     QCoro::Task<LoadResult> load();
+    // A load for a page that may go before it ends: it holds the model till then.
+    static QCoro::Task<void> loadHolding(std::shared_ptr<WyrleConnectedAppsModel> apps);
     // Binds the account for the provider, or moves the binding to it with no
     // resources chosen.
     QCoro::Task<bool> useAccount(QString provider, QString accountId);

@@ -3,7 +3,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "models/workspace/MCPServer.h"
-#include "services/mcpservers/MCPServerManaging.h"
+#include "services/mcpservers/MCPServerManager.h"
 #include "services/wyrles/WyrleMCPServerUse.h"
 
 #include <QtCore/QPointer>

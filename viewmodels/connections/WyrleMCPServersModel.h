@@ -14,7 +14,7 @@
 
 namespace quorell {
 
-class MCPServerManaging;
+class MCPServerManager;
 class WyrleMCPServerUse;
 struct MCPServer;
 
@@ -33,7 +33,7 @@ public:
     {
         WyrleMCPServerUse &wyrleServers;
         // Tests a server once it was added and turned on.
-        MCPServerManaging &servers;
+        MCPServerManager &servers;
     };
 
     enum class Field { list, loadFailed, errorMessage, saving };

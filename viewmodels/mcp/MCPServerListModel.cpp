@@ -2,6 +2,8 @@
 
 #include "base/async/TaskHandle.h"
 #include "models/workspace/MCPServer.h"
+#include "models/workspace/Wyrle.h"
+#include "services/mcpservers/MCPServerManager.h"
 #include "viewmodels/mcpservers/MCPServerManagementViewModel.h"
 
 #include <QtCore/QPointer>
@@ -10,16 +12,21 @@ namespace quorell {
 
 std::shared_ptr<MCPServerListModel> MCPServerListModel::make(Dependencies dependencies)
 {
-    return std::shared_ptr<MCPServerListModel>(new MCPServerListModel(dependencies));
+    return std::shared_ptr<MCPServerListModel>(new MCPServerListModel(std::move(dependencies)));
 }
 
 MCPServerListModel::MCPServerListModel(Dependencies dependencies)
-    : m_deps(dependencies)
-    , m_servers(std::make_unique<MCPServerManagementViewModel>(dependencies.servers))
+    : m_deps(std::move(dependencies))
+    , m_servers(std::make_unique<MCPServerManagementViewModel>(m_deps.servers))
 {
 }
 
 MCPServerListModel::~MCPServerListModel() = default;
+
+QList<Wyrle> MCPServerListModel::wyrles() const
+{
+    return m_deps.wyrles ? m_deps.wyrles() : QList<Wyrle>();
+}
 
 void MCPServerListModel::shown()
 {

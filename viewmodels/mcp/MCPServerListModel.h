@@ -3,6 +3,7 @@
 #include "viewmodels/common/ActionPhase.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
@@ -14,8 +15,9 @@ namespace quorell {
 
 class Clock;
 class MCPServerManagementViewModel;
-class MCPServerManaging;
+class MCPServerManager;
 struct MCPServer;
+struct Wyrle;
 
 // Behind the MCP servers page and the detail pages it pushes: the one list
 // of the account's servers, with the phase of each server's test and
@@ -28,14 +30,21 @@ class MCPServerListModel final : public QObject, public std::enable_shared_from_
 public:
     struct Dependencies
     {
-        MCPServerManaging &servers;
+        // The add form registers through it too.
+        MCPServerManager &servers;
         Clock &clock;
+        // The workspace's wyrles as they are now, which name the ones that
+        // use a server; none when unset.
+        std::function<QList<Wyrle>()> wyrles{};
     };
 
     static std::shared_ptr<MCPServerListModel> make(Dependencies dependencies);
     ~MCPServerListModel() override;
 
     MCPServerManagementViewModel &servers() const { return *m_servers; }
+    // What the pages it pushes are made with.
+    const Dependencies &dependencies() const { return m_deps; }
+    QList<Wyrle> wyrles() const;
     // Idle for a server not being tested or removed.
     ActionPhase testPhase(const QString &serverId) const { return m_testPhases.value(serverId, ActionPhase::idle); }
     ActionPhase removePhase(const QString &serverId) const

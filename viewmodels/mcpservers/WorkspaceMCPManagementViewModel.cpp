@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/GuardedAwait.h"
+#include "base/async/TaskHandle.h"
 #include "base/error/Error.h"
 #include "services/mcpservers/WorkspaceMCPManaging.h"
 
@@ -33,6 +34,24 @@ WorkspaceMCPManagementViewModel::WorkspaceMCPManagementViewModel(Dependencies de
 }
 
 WorkspaceMCPManagementViewModel::~WorkspaceMCPManagementViewModel() { m_requests.cancel(); }
+
+void WorkspaceMCPManagementViewModel::shown()
+{
+    startTaskNow([self = QPointer(this)](CancellationToken) -> QCoro::Task<void> {
+        if (self)
+            co_await self->load();
+    });
+}
+
+void WorkspaceMCPManagementViewModel::refresh()
+{
+    startTaskNow([self = QPointer(this)](CancellationToken) -> QCoro::Task<void> {
+        if (self)
+            co_await self->reloadTokens();
+        if (self)
+            co_await self->loadToolCalls();
+    });
+}
 
 QCoro::Task<void> WorkspaceMCPManagementViewModel::load()
 {

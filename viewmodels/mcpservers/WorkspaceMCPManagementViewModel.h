@@ -59,6 +59,11 @@ public:
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     const std::optional<QString> &answerErrorMessage() const { return m_answerErrorMessage; }
 
+    // The screen came on: a load. Its refresh button: the keys, then the tool
+    // calls. Either ends with the model.
+    void shown();
+    void refresh();
+
     // Keys, wyrles and tool calls; once nobody (or another user) is signed
     // in, every list is emptied and no tool calls are read.
     QCoro::Task<void> load();

@@ -13,6 +13,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 
 #include <functional>
 #include <optional>
@@ -58,6 +59,8 @@ public:
     void openAgents(AnalyticsEntryPoint entryPoint);
     // The connect-an-AI-account card's action: the add-connection link.
     void connectAIAccountFromOverview();
+    // A link of a lead card, as opened from the overview.
+    void openOverviewCardLink(const QUrl &url);
     void openThreadFromOverview(const Thread &thread);
     void retryWyrleList();
     void retryThreads();

@@ -65,7 +65,12 @@ void MobileChatsPagesModel::connectAIAccountFromOverview()
 {
     // Without a link there is nowhere to go; the card stays as it is.
     if (const std::optional<QUrl> url = DeepLinkTarget::addProviderKeyURL(std::nullopt))
-        m_deps.appState.handleDeepLink(url->toString(), AnalyticsEntryPoint::overviewCard);
+        openOverviewCardLink(*url);
+}
+
+void MobileChatsPagesModel::openOverviewCardLink(const QUrl &url)
+{
+    m_deps.appState.handleDeepLink(url.toString(), AnalyticsEntryPoint::overviewCard);
 }
 
 } // namespace quorell

@@ -10,10 +10,13 @@
 #include "models/workspace/Wyrle.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsTracking.h"
 #include "services/analytics/ErrorFacts.h"
 #include "services/provideraccounts/ProviderAccountManaging.h"
 #include "services/wyrles/WyrleConnectedAppsManaging.h"
+
+#include <QtCore/QPointer>
 
 #include <memory>
 
@@ -81,6 +84,7 @@ ProviderKeysViewModel::ProviderKeysViewModel(Dependencies dependencies,
 
 ProviderKeysViewModel::~ProviderKeysViewModel()
 {
+    m_shownLoad.cancel();
     for (const TaskHandle &clearing : std::as_const(m_testResultClearTasks))
         clearing.cancel();
 }
@@ -116,6 +120,32 @@ QCoro::Task<void> ProviderKeysViewModel::load()
         m_notifier.assign(m_lastErrorMessage, std::nullopt, Field::lastErrorMessage);
     }
     m_notifier.assign(m_loading, false, Field::loading);
+}
+
+void ProviderKeysViewModel::shown()
+{
+    m_shownLoad.cancel();
+    m_shownLoad = startTaskNow([self = QPointer(this)](CancellationToken token) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        co_await self->load();
+        if (token.isCancelled() || !self)
+            co_return;
+        self->m_deps.setupAnalytics.trackScreenView(QStringLiteral("ProviderKeysView"), QStringLiteral("ProviderKeysView"));
+    });
+}
+
+void ProviderKeysViewModel::hidden()
+{
+    m_shownLoad.cancel();
+}
+
+void ProviderKeysViewModel::reload()
+{
+    startTaskNow([self = QPointer(this)](CancellationToken) -> QCoro::Task<void> {
+        if (self)
+            co_await self->load();
+    });
 }
 
 QCoro::Task<void> ProviderKeysViewModel::requestDelete(ProviderAccount account, QList<Wyrle> wyrles)

@@ -126,6 +126,12 @@ public:
     void setPendingDelete(std::optional<PendingAccountDelete> pending);
 
     QCoro::Task<void> load();
+    // The page came on screen: a load, then its screen view unless the page
+    // went first, which ends that load.
+    void shown();
+    void hidden();
+    // A sheet saved, or the connections or their uses changed elsewhere.
+    void reload();
     // Ignored while the account is testing; a shown result may be tested again.
     QCoro::Task<void> testAccount(ProviderAccount account);
     // The row now shows its failed test.
@@ -166,6 +172,7 @@ private:
     // Each account's latest attempt, for the "retry_of" of the next.
     QHash<QString, ProviderSetupAttempt> m_testAttempts;
     QHash<QString, TaskHandle> m_testResultClearTasks;
+    TaskHandle m_shownLoad;
     FieldNotifier<ProviderKeysViewModel, Field> m_notifier{*this, &ProviderKeysViewModel::changed};
 };
 

@@ -8,10 +8,24 @@
 
 namespace quorell {
 
-SettingsViewModel::SettingsViewModel(SettingsSaveChains &saves, QObject *parent)
+SettingsViewModel::SettingsViewModel(SettingsSaveChains &saves, std::function<void(const User &)> adoptUser,
+    QObject *parent)
     : QObject(parent)
     , m_saves(saves)
+    , m_adoptUser(std::move(adoptUser))
 {
+}
+
+void SettingsViewModel::saveChoices(bool animatedBackgrounds)
+{
+    m_choiceSaves.startNow([self = QPointer(this), animatedBackgrounds](CancellationToken) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        QCoro::Task<std::optional<User>> saving = self->save(animatedBackgrounds);
+        const std::optional<User> saved = co_await std::move(saving);
+        if (self && saved && self->m_adoptUser)
+            self->m_adoptUser(*saved);
+    });
 }
 
 void SettingsViewModel::setNotificationsEnabled(bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/async/TaskGroup.h"
 #include "base/notify/FieldNotifier.h"
 #include "models/workspace/User.h"
 
@@ -8,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace quorell {
@@ -28,7 +30,9 @@ public:
     enum class Field { notificationsEnabled, approvalExpiry, liveActivity, loading, saving, lastErrorMessage };
     Q_ENUM(Field)
 
-    explicit SettingsViewModel(SettingsSaveChains &saves, QObject *parent = nullptr);
+    // adoptUser takes the user a save of saveChoices gave back as the signed-in one.
+    explicit SettingsViewModel(SettingsSaveChains &saves, std::function<void(const User &)> adoptUser = {},
+        QObject *parent = nullptr);
 
     bool notificationsEnabled() const { return m_notificationsEnabled; }
     ApprovalExpiry approvalExpiry() const { return m_approvalExpiry; }
@@ -57,6 +61,8 @@ public:
     // behind a running one, the chain's last request failed, or the account
     // changed meanwhile.
     QCoro::Task<std::optional<User>> save(bool animatedBackgrounds);
+    // A save after a change of the pane's choices; it ends with the model.
+    void saveChoices(bool animatedBackgrounds);
 
 Q_SIGNALS:
     void changed(SettingsViewModel::Field field);
@@ -65,6 +71,7 @@ private:
     void settleSave(const SettingsSaveValues &sent, const std::exception_ptr &failure);
 
     SettingsSaveChains &m_saves;
+    std::function<void(const User &)> m_adoptUser;
 
     FieldNotifier<SettingsViewModel, Field> m_notifier{*this, &SettingsViewModel::changed};
     bool m_notificationsEnabled = true;
@@ -75,6 +82,7 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     std::optional<QString> m_lastErrorMessage;
+    TaskGroup m_choiceSaves;
 };
 
 } // namespace quorell

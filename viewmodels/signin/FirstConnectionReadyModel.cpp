@@ -6,6 +6,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/account/SignedInObject.h"
 #include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "services/roles/RoleService.h"
 
 #include <QtCore/QPointer>
@@ -67,6 +68,12 @@ std::function<QCoro::Task<void>(QString, CancellationToken)> FirstConnectionRead
     return [&accounts](QString accountId, CancellationToken token) -> QCoro::Task<void> {
         co_await signedInObject(accounts).initializeAccount(std::move(accountId), std::move(token));
     };
+}
+
+std::function<QCoro::Task<void>(QString, CancellationToken)> FirstConnectionReadyModel::initializingThrough(
+    const SignedInProviderAccounts &accounts)
+{
+    return initializingThrough(accounts.slot());
 }
 
 void FirstConnectionReadyModel::retry()

@@ -17,6 +17,7 @@ namespace quorell {
 class AccessibilityAnnouncer;
 class ProviderAccountService;
 class RoleService;
+class SignedInProviderAccounts;
 struct Role;
 
 // Whether the personal assistant Ombry can answer after the first AI
@@ -59,6 +60,8 @@ public:
     // initializeAccount through the signed-in account's service.
     static std::function<QCoro::Task<void>(QString accountId, CancellationToken token)> initializingThrough(
         const OptionalRef<ProviderAccountService> &accounts);
+    static std::function<QCoro::Task<void>(QString accountId, CancellationToken token)> initializingThrough(
+        const SignedInProviderAccounts &accounts);
 
     // Starts as checking; nothing is asked until the screen appears.
     FirstConnectionReadyModel(Dependencies dependencies, std::optional<QString> accountId, QObject *parent = nullptr);

@@ -77,10 +77,17 @@ EnhancedChatVoice::EnhancedChatVoice(Dependencies dependencies, QObject *parent)
     connect(&m_deps.capture, &VoiceCaptureService::changed, this, [this](VoiceCaptureService::Field field) {
         if (field == VoiceCaptureService::Field::lastErrorMessage)
             takeOverRecorderError();
+        else if (field == VoiceCaptureService::Field::isRecording)
+            m_notifier.notify(Field::isRecording);
     });
 }
 
 EnhancedChatVoice::~EnhancedChatVoice() = default;
+
+bool EnhancedChatVoice::isRecording() const
+{
+    return m_deps.capture.isRecording();
+}
 
 void EnhancedChatVoice::setVoiceCaptureError(std::optional<QString> text)
 {

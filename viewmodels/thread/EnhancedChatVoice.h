@@ -62,6 +62,8 @@ public:
     bool isSubmittingVoiceEvent() const { return m_isSubmitting; }
     // A start task is under way.
     bool isStartingRecording() const { return m_startTask.has_value(); }
+    // The recorder records.
+    bool isRecording() const;
 
     // The composer's gestures.
     void startVoiceRecording();
@@ -76,10 +78,10 @@ public:
     // Waits for a start under way, then drops the recording and its file.
     QCoro::Task<void> cancelVoiceRecording();
 
-    enum class Field { voiceCaptureError, isSubmittingVoiceEvent, isStartingRecording };
+    enum class Field { voiceCaptureError, isSubmittingVoiceEvent, isStartingRecording, isRecording };
 
 Q_SIGNALS:
-    // voiceCaptureError, isSubmittingVoiceEvent or isStartingRecording changed.
+    // One of the fields changed.
     void changed(EnhancedChatVoice::Field field);
 
 private:

@@ -3,10 +3,27 @@
 #include "base/async/GuardedAwait.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/FlowValues.h"
+#include "services/auth/AuthService.h"
 
 #include <utility>
 
 namespace quorell {
+
+WyrleInviteDeepLinkHandlingModifier::Dependencies WyrleInviteDeepLinkHandlingModifier::Dependencies::overSignIn(
+    AppState &appState, const AuthService &auth)
+{
+    return {
+        .appState = appState,
+        .isAuthenticated = [&auth] { return auth.isAuthenticated(); },
+        .observeAuthentication = [&auth](const QObject *context, std::function<void()> onChange) {
+            QObject::connect(&auth, &AuthService::changed, context,
+                [onChange = std::move(onChange)](AuthService::Field field) {
+                    if (field == AuthService::Field::isAuthenticated)
+                        onChange();
+                });
+        },
+    };
+}
 
 WyrleInviteDeepLinkHandlingModifier::WyrleInviteDeepLinkHandlingModifier(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_deps(std::move(dependencies))

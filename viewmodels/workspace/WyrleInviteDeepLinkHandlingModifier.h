@@ -12,6 +12,7 @@
 namespace quorell {
 
 class AppState;
+class AuthService;
 
 // Finishes a staged invitation's acceptance once the session is ready for
 // it, and tells the alert when an acceptance failed. It asks the app state
@@ -35,6 +36,9 @@ public:
         std::function<bool()> isAuthenticated;
         // Runs onChange at every change of isAuthenticated while context lives.
         std::function<void(const QObject *context, std::function<void()> onChange)> observeAuthentication;
+
+        // Over the session's sign-in.
+        static Dependencies overSignIn(AppState &appState, const AuthService &auth);
     };
 
     explicit WyrleInviteDeepLinkHandlingModifier(Dependencies dependencies, QObject *parent = nullptr);

@@ -83,21 +83,6 @@ public:
     // Whether stopping every remaining agent can change anything.
     bool canStopAll() const;
 
-    // What the screen shows; these read no state of the model.
-
-    // The fan-out's status as one line.
-    static QString statusSummary(const QString &status);
-    static QString agentStatusLabel(const AssetsAPI::FanoutChild &agent);
-    // The name of the system symbol shown beside the agent.
-    static QString agentStatusSymbol(const AssetsAPI::FanoutChild &agent);
-    // The name of the first agent with that id, else "Agent".
-    static QString agentName(const QString &roleId, const QList<Role> &roles);
-    // What to announce when the reply moves from previous to current: the
-    // summary when the status changed (or at the first reply), then each
-    // agent whose label changed or who is new, as "name: label".
-    static QStringList statusAnnouncements(const std::optional<AssetsAPI::FanoutResponse> &previous,
-        const AssetsAPI::FanoutResponse &current, const QList<Role> &roles);
-
 Q_SIGNALS:
     void changed(AssetFanoutStatusModel::Field field);
 

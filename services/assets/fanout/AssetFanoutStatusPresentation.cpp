@@ -1,7 +1,4 @@
-// The words and symbols of the fan-out status screen: pure functions of a
-// reply and the wyrle's agents.
-
-#include "services/assets/fanout/AssetFanoutStatusModel.h"
+#include "services/assets/fanout/AssetFanoutStatusPresentation.h"
 
 #include "models/workspace/Role.h"
 
@@ -9,9 +6,9 @@
 
 #include <algorithm>
 
-namespace quorell {
+namespace quorell::fanoutstatus {
 
-QString AssetFanoutStatusModel::statusSummary(const QString &status)
+QString statusSummary(const QString &status)
 {
     static const QHash<QString, QString> summaries{
         {QStringLiteral("preparing"), QStringLiteral("Starting agents")},
@@ -24,7 +21,7 @@ QString AssetFanoutStatusModel::statusSummary(const QString &status)
     return summaries.value(status, QStringLiteral("Unknown"));
 }
 
-QString AssetFanoutStatusModel::agentStatusLabel(const AssetsAPI::FanoutChild &agent)
+QString agentStatusLabel(const AssetsAPI::FanoutChild &agent)
 {
     if (agent.status == QLatin1StringView("failed"))
         return agent.turnId ? QStringLiteral("Didn't finish") : QStringLiteral("Didn't start");
@@ -38,7 +35,7 @@ QString AssetFanoutStatusModel::agentStatusLabel(const AssetsAPI::FanoutChild &a
     return labels.value(agent.status, QStringLiteral("Unknown"));
 }
 
-QString AssetFanoutStatusModel::agentStatusSymbol(const AssetsAPI::FanoutChild &agent)
+QString agentStatusSymbol(const AssetsAPI::FanoutChild &agent)
 {
     if (agent.status == QLatin1StringView("completed"))
         return QStringLiteral("checkmark.circle.fill");
@@ -49,13 +46,13 @@ QString AssetFanoutStatusModel::agentStatusSymbol(const AssetsAPI::FanoutChild &
     return QStringLiteral("clock");
 }
 
-QString AssetFanoutStatusModel::agentName(const QString &roleId, const QList<Role> &roles)
+QString agentName(const QString &roleId, const QList<Role> &roles)
 {
     const auto role = std::find_if(roles.cbegin(), roles.cend(), [&roleId](const Role &r) { return r.id == roleId; });
     return role != roles.cend() ? role->name : QStringLiteral("Agent");
 }
 
-QStringList AssetFanoutStatusModel::statusAnnouncements(const std::optional<AssetsAPI::FanoutResponse> &previous,
+QStringList statusAnnouncements(const std::optional<AssetsAPI::FanoutResponse> &previous,
     const AssetsAPI::FanoutResponse &current, const QList<Role> &roles)
 {
     QStringList announcements;
@@ -79,4 +76,4 @@ QStringList AssetFanoutStatusModel::statusAnnouncements(const std::optional<Asse
     return announcements;
 }
 
-} // namespace quorell
+} // namespace quorell::fanoutstatus

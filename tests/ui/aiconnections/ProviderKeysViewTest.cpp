@@ -76,7 +76,6 @@ protected:
             },
             .orderedWyrles = [this] { return wyrles; },
             .observeWyrles = [](const QObject *, std::function<void()>) {},
-            .analytics = analytics.service(),
             .notifications = bus,
             .status = {.accounts = *accounts, .localTransport = probe, .clock = clock},
             .makeAddSheet = [this](AddProviderKeySheetArguments arguments, QWidget *parent) {

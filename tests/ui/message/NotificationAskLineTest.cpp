@@ -54,7 +54,8 @@ protected:
 
     NotificationAskLine &addLine()
     {
-        auto *line = new NotificationAskLine(AnalyticsEntryPoint::inlineContent, push, defaults, clock, &window);
+        auto *line = new NotificationAskLine(
+            {.push = push, .defaults = defaults, .clock = clock, .entryPoint = AnalyticsEntryPoint::inlineContent}, &window);
         column->insertWidget(column->count() - 1, line);
         line->show();
         QCoreApplication::processEvents();
@@ -130,7 +131,7 @@ TEST_F(NotificationAskLineTest, NotNowStoresTheDateOfEachPressWhileAnOfferShows)
 
     // Pressed once the offer has gone: nothing is stored.
     clock.advance(1h);
-    line.notNow();
+    line.model().notNow();
     EXPECT_EQ(notNowDate(), firstPress);
 
     // A later offer's "Not now" replaces the date.

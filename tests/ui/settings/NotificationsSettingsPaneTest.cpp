@@ -69,7 +69,7 @@ struct NotificationsPaneView : test::AnalyticsTest
     {
         return {.saves = saves,
             .defaults = defaults,
-            .backendUser = person,
+            .user = person.user(),
             .adoptUser = [this](const User &user) { adopted.append(user.id); },
             .push = push,
             .notificationServiceAnswers = [this] { return serviceAnswers; }};

@@ -84,7 +84,6 @@ protected:
                 .turnRecords = manager->records(),
                 .journeys = viewModelJourneys},
             .voice = *voice,
-            .capture = recorder,
             .threads = *people.threads,
             .thread = [this] { return thread; },
             .wyrle = [this] { return wyrle; },

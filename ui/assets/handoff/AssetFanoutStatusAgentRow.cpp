@@ -1,6 +1,6 @@
 #include "ui/assets/handoff/AssetFanoutStatusAgentRow.h"
 
-#include "services/assets/fanout/AssetFanoutStatusModel.h"
+#include "services/assets/fanout/AssetFanoutStatusPresentation.h"
 #include "ui/assets/handoff/AssetFanoutRows.h"
 #include "ui/cards/DispatchTimelineRowFrame.h"
 #include "ui/cards/AssetFittingRow.h"
@@ -24,7 +24,7 @@ AssetFanoutStatusAgentRow::AssetFanoutStatusAgentRow(const AssetsAPI::FanoutChil
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    const QString status = AssetFanoutStatusModel::agentStatusLabel(agent);
+    const QString status = fanoutstatus::agentStatusLabel(agent);
     auto *statusLine = new QWidget(this);
     statusLine->setObjectName(QStringLiteral("status-line"));
     statusLine->setAccessibleName(name + QStringLiteral(", ") + status);
@@ -35,7 +35,7 @@ AssetFanoutStatusAgentRow::AssetFanoutStatusAgentRow(const AssetsAPI::FanoutChil
     nameLabel->setObjectName(QStringLiteral("name"));
     nameLabel->setText(name);
     line->addWidget(nameLabel, 1);
-    QWidget *statusLabel = assetFanoutSymbolRow(AssetFanoutStatusModel::agentStatusSymbol(agent), status,
+    QWidget *statusLabel = assetFanoutSymbolRow(fanoutstatus::agentStatusSymbol(agent), status,
         StoneColor::textTertiary, appCaption(this), QStringLiteral("status"), statusLine);
     line->addWidget(statusLabel, 0, Qt::AlignVCenter);
     column->addWidget(statusLine);

@@ -1,5 +1,6 @@
 #include "ui/assets/handoff/AssetFanoutStatusSheet.h"
 
+#include "services/assets/fanout/AssetFanoutStatusPresentation.h"
 #include "ui/assets/handoff/AssetFanoutRows.h"
 #include "ui/assets/handoff/AssetFanoutStatusAgentRow.h"
 #include "ui/design/DestructiveButton.h"
@@ -93,7 +94,7 @@ void AssetFanoutStatusSheet::rebuild()
         const bool reviewed = response->sourceReviewed;
         batch->addRow(assetFanoutSymbolRow(
             reviewed ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("exclamationmark.triangle.fill"),
-            AssetFanoutStatusModel::statusSummary(response->status), StoneColor::text, appBodyMedium(this),
+            fanoutstatus::statusSummary(response->status), StoneColor::text, appBodyMedium(this),
             QStringLiteral("asset-fanout-status-batch"), batch));
         QLabel *source = timelineRowLabel(appCaption(this), StoneColor::textTertiary, batch);
         source->setObjectName(QStringLiteral("asset-fanout-status-source"));
@@ -102,7 +103,7 @@ void AssetFanoutStatusSheet::rebuild()
 
         SettingsFormSection *agents = form->addSection(QStringLiteral("Agents"));
         for (const AssetsAPI::FanoutChild &agent : response->children) {
-            const QString name = AssetFanoutStatusModel::agentName(agent.roleId, m_model->roles());
+            const QString name = fanoutstatus::agentName(agent.roleId, m_model->roles());
             const QPointer<AssetFanoutStatusSheetModel> model(m_model);
             agents->addRow(new AssetFanoutStatusAgentRow(agent, name, status.isWorking(),
                 {.openThread = [model, agent] {

@@ -1,6 +1,6 @@
 #include "ui/assets/handoff/FanoutDispatchTimelineRow.h"
 
-#include "services/assets/fanout/AssetFanoutStatusModel.h"
+#include "services/assets/fanout/AssetFanoutStatusPresentation.h"
 #include "ui/assets/handoff/AssetFanoutRows.h"
 #include "ui/cards/AssetFittingRow.h"
 #include "ui/cards/DispatchTimelineRowFrame.h"
@@ -23,7 +23,7 @@ QString FanoutDispatchTimelineRow::agentNames(const FanoutDispatchTimelineViewMo
 {
     QStringList names;
     for (const FanoutDispatchTimelineViewModel::Child &child : viewModel.children)
-        names.append(AssetFanoutStatusModel::agentName(child.roleId, roles));
+        names.append(fanoutstatus::agentName(child.roleId, roles));
     return names.join(QStringLiteral(", "));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
+#include "services/assets/fanout/AssetFanoutStatusPresentation.h"
 
 #include <QtCore/QPointer>
 
@@ -126,7 +127,7 @@ void AssetFanoutStatusSheetModel::announceReply()
     const std::optional<AssetsAPI::FanoutResponse> &current = m_status->response();
     if (!current)
         return;
-    for (const QString &text : AssetFanoutStatusModel::statusAnnouncements(m_announced, *current, m_roles))
+    for (const QString &text : fanoutstatus::statusAnnouncements(m_announced, *current, m_roles))
         m_announcer.announce(text);
     m_announced = current;
 }

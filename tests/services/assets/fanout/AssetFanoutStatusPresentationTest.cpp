@@ -1,7 +1,7 @@
 // What the fan-out status screen shows and announces: the summary, each
 // agent's label, symbol and name, and the announcements between two replies.
 
-#include "services/assets/fanout/AssetFanoutStatusModel.h"
+#include "services/assets/fanout/AssetFanoutStatusPresentation.h"
 
 #include "models/workspace/Role.h"
 #include "tests/support/TestText.h"
@@ -53,7 +53,7 @@ TEST(AssetFanoutStatusPresentation, SummaryLabelAndSymbolOfEachStatus)
         {"pending", "Unknown"}, {"Running", "Unknown"}, {"", "Unknown"},
     };
     for (const auto &c : summaries)
-        EXPECT_EQ(AssetFanoutStatusModel::statusSummary(u8(c.status)), u8(c.summary)) << c.status;
+        EXPECT_EQ(fanoutstatus::statusSummary(u8(c.status)), u8(c.summary)) << c.status;
 
     const struct
     {
@@ -76,8 +76,8 @@ TEST(AssetFanoutStatusPresentation, SummaryLabelAndSymbolOfEachStatus)
         SCOPED_TRACE(std::string(c.status) + (c.hasTurn ? " with a turn" : " without a turn"));
         const AssetsAPI::FanoutChild agent =
             presentedAgent(u8("r1"), u8(c.status), c.hasTurn ? std::optional(u8("turn-1")) : std::nullopt);
-        EXPECT_EQ(AssetFanoutStatusModel::agentStatusLabel(agent), u8(c.label));
-        EXPECT_EQ(AssetFanoutStatusModel::agentStatusSymbol(agent), u8(c.symbol));
+        EXPECT_EQ(fanoutstatus::agentStatusLabel(agent), u8(c.label));
+        EXPECT_EQ(fanoutstatus::agentStatusSymbol(agent), u8(c.symbol));
     }
 }
 
@@ -85,10 +85,10 @@ TEST(AssetFanoutStatusPresentation, AnAgentIsNamedByTheFirstRoleWithItsId)
 {
     const QList<Role> roles{presentedRole(u8("r1"), u8("Writer")), presentedRole(u8("r1"), u8("Second")),
         presentedRole(u8("r2"), u8("Editor"))};
-    EXPECT_EQ(AssetFanoutStatusModel::agentName(u8("r1"), roles), u8("Writer"));
-    EXPECT_EQ(AssetFanoutStatusModel::agentName(u8("r2"), roles), u8("Editor"));
-    EXPECT_EQ(AssetFanoutStatusModel::agentName(u8("R2"), roles), u8("Agent"));
-    EXPECT_EQ(AssetFanoutStatusModel::agentName(u8("r3"), {}), u8("Agent"));
+    EXPECT_EQ(fanoutstatus::agentName(u8("r1"), roles), u8("Writer"));
+    EXPECT_EQ(fanoutstatus::agentName(u8("r2"), roles), u8("Editor"));
+    EXPECT_EQ(fanoutstatus::agentName(u8("R2"), roles), u8("Agent"));
+    EXPECT_EQ(fanoutstatus::agentName(u8("r3"), {}), u8("Agent"));
 }
 
 TEST(AssetFanoutStatusPresentation, AnnouncementsSayWhatChanged)
@@ -98,7 +98,7 @@ TEST(AssetFanoutStatusPresentation, AnnouncementsSayWhatChanged)
         {presentedAgent(u8("r1"), u8("running"), u8("t1")), presentedAgent(u8("r2"), u8("pending"), std::nullopt),
             presentedAgent(u8("r1"), u8("completed"), u8("t1"))});
 
-    EXPECT_EQ(AssetFanoutStatusModel::statusAnnouncements(std::nullopt, before, roles),
+    EXPECT_EQ(fanoutstatus::statusAnnouncements(std::nullopt, before, roles),
         QStringList{u8("Agents working")})
         << "the first reply: the summary only";
 
@@ -107,14 +107,14 @@ TEST(AssetFanoutStatusPresentation, AnnouncementsSayWhatChanged)
     const AssetsAPI::FanoutResponse after = presentedReply(u8("partial"),
         {presentedAgent(u8("r1"), u8("running"), u8("t1")), presentedAgent(u8("r2"), u8("failed"), std::nullopt),
             presentedAgent(u8("r3"), u8("pending"), std::nullopt)});
-    EXPECT_EQ(AssetFanoutStatusModel::statusAnnouncements(before, after, roles),
+    EXPECT_EQ(fanoutstatus::statusAnnouncements(before, after, roles),
         (QStringList{u8("Some agents didn't finish"), u8("Editor: Didn't start"), u8("Agent: Starting")}));
-    EXPECT_EQ(AssetFanoutStatusModel::statusAnnouncements(after, after, roles), QStringList{})
+    EXPECT_EQ(fanoutstatus::statusAnnouncements(after, after, roles), QStringList{})
         << "nothing changed, nothing to say";
 
     // The same status with one label changed: that agent only.
     AssetsAPI::FanoutResponse finished = after;
     finished.children[0].status = u8("completed");
-    EXPECT_EQ(AssetFanoutStatusModel::statusAnnouncements(after, finished, roles),
+    EXPECT_EQ(fanoutstatus::statusAnnouncements(after, finished, roles),
         QStringList{u8("Writer: Finished")});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/tray/LocalAgentState.h"
+#include "viewmodels/tray/LocalAgentState.h"
 
 namespace quorell {
 

@@ -1,4 +1,4 @@
-#include "ui/assets/AssetLibraryDetailPane.h"
+#include "viewmodels/assets/AssetLibraryDetailInputs.h"
 
 #include "models/assets/AssetSendDestinations.h"
 #include "services/assets/WyrleSendApps.h"

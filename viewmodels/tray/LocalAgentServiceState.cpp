@@ -1,4 +1,4 @@
-#include "ui/tray/LocalAgentServiceState.h"
+#include "viewmodels/tray/LocalAgentServiceState.h"
 
 #include "localagent/service/LocalAgentService.h"
 
