@@ -67,8 +67,12 @@ void wholeApp(benchmark::State &state, bench::WholeAppScenario scenario, const s
     if (scenario.pagesBack) {
         state.counters["paging_opened_widgets"] = figures.pagingOpenedWidgets;
         state.counters["paging_opened_rss_MiB"] = figures.pagingOpenedResidentMiB;
+        state.counters["paging_opened_heap_used_MiB"] = figures.pagingOpenedHeapInUseMiB;
+        state.counters["paging_opened_heap_free_MiB"] = figures.pagingOpenedHeapFreeMiB;
         state.counters["paged_widgets"] = figures.pagedWidgets;
         state.counters["paged_rss_MiB"] = figures.pagedResidentMiB;
+        state.counters["paged_heap_used_MiB"] = figures.pagedHeapInUseMiB;
+        state.counters["paged_heap_free_MiB"] = figures.pagedHeapFreeMiB;
         state.counters["pages"] = double(figures.pageMs.size());
         state.counters["paging_stall_ms"] = figures.pagingStallMs;
         // A page is 20 messages, the first too: the mean time of the pages

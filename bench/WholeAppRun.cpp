@@ -348,9 +348,13 @@ WholeAppFigures measure(const WholeAppScenario &scenario, const QString &windowS
         const QStringList opened = report.value(QStringLiteral("paging-opened"));
         figures.pagingOpenedWidgets = opened.value(1).toInt();
         figures.pagingOpenedResidentMiB = opened.value(2).toDouble() / 1024;
+        figures.pagingOpenedHeapInUseMiB = opened.value(3).toDouble() / 1024;
+        figures.pagingOpenedHeapFreeMiB = opened.value(4).toDouble() / 1024;
         const QStringList paged = report.value(QStringLiteral("paged"));
         figures.pagedWidgets = paged.value(1).toInt();
         figures.pagedResidentMiB = paged.value(2).toDouble() / 1024;
+        figures.pagedHeapInUseMiB = paged.value(3).toDouble() / 1024;
+        figures.pagedHeapFreeMiB = paged.value(4).toDouble() / 1024;
         const QStringList paging = report.value(QStringLiteral("paging"));
         figures.pagingStallMs = paging.value(1).toDouble() / 1e6;
         for (qsizetype index = 2; index < paging.size(); ++index)

@@ -76,13 +76,18 @@ struct WholeAppFigures
     double answerResidentMiB = 0;
 
     // Paging back: the main window's widgets and the resident memory with
-    // the thread just open and at its start; each page's time from the
-    // press to its messages shown, oldest last, in milliseconds; and the
-    // longest the event loop was blocked meanwhile.
+    // the thread just open and at its start, with the heap in use and freed
+    // but kept then; each page's time from the press to its
+    // messages shown, oldest last, in milliseconds; and the longest the
+    // event loop was blocked meanwhile.
     int pagingOpenedWidgets = 0;
     double pagingOpenedResidentMiB = 0;
+    double pagingOpenedHeapInUseMiB = 0;
+    double pagingOpenedHeapFreeMiB = 0;
     int pagedWidgets = 0;
     double pagedResidentMiB = 0;
+    double pagedHeapInUseMiB = 0;
+    double pagedHeapFreeMiB = 0;
     QList<double> pageMs;
     double pagingStallMs = 0;
 };

@@ -80,17 +80,32 @@ QString collapsedWhitespace(QStringView text)
     return result;
 }
 
+namespace {
+
+std::optional<QString> unlessEmpty(QString text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 std::optional<QString> trimmedNonEmpty(QStringView text)
 {
-    QString trimmed = trimWhitespaceAndNewlines(text);
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
+    return unlessEmpty(trimWhitespaceAndNewlines(text));
+}
+
+std::optional<QString> trimmedNonEmpty(const QString &text)
+{
+    // The same set as the view's trim, which gives the text itself when
+    // nothing is trimmed.
+    return unlessEmpty(text.trimmed());
 }
 
 std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text)
 {
-    return text ? trimmedNonEmpty(QStringView(*text)) : std::nullopt;
+    return text ? trimmedNonEmpty(*text) : std::nullopt;
 }
 
 } // namespace quorell::text

@@ -33,9 +33,10 @@ QStringList splitLines(QStringView text);
 QString collapsedWhitespace(QStringView text);
 
 // text trimmed of whitespace and line breaks; absent when nothing is left
-// (or when text is absent).
+// (or when text is absent). A QString with nothing to trim is given back
+// itself, sharing its data: an id kept trimmed costs no copy.
 std::optional<QString> trimmedNonEmpty(QStringView text);
-inline std::optional<QString> trimmedNonEmpty(const QString &text) { return trimmedNonEmpty(QStringView(text)); }
+std::optional<QString> trimmedNonEmpty(const QString &text);
 std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text);
 
 } // namespace quorell::text

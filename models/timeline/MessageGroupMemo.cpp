@@ -3,7 +3,6 @@
 #include "models/timeline/ChatTimelineBuilderInput.h"
 
 #include <algorithm>
-#include <span>
 
 namespace quorell {
 
@@ -46,12 +45,10 @@ qsizetype MessageGroupMemo::reusableCount(const ChatTimelineBuilderInput &input)
 
 qsizetype MessageGroupMemo::messagesPutInFront(const ChatTimelineBuilderInput &input) const
 {
-    const qsizetype front = input.messages.size() - messages.size();
-    if (front <= 0 || messages.isEmpty() || qsizetype(spans.size()) != messages.size() || input.traces != traces
+    if (qsizetype(spans.size()) != messages.size() || input.traces != traces
         || input.approvalRecords != approvalRecords || input.finishedArtifacts != finishedArtifacts)
         return 0;
-    const std::span<const EnhancedChatMessage> behind = input.messages.from(front);
-    return std::equal(behind.begin(), behind.end(), messages.begin()) ? front : 0;
+    return input.messages.frontOf(messages);
 }
 
 } // namespace quorell

@@ -15,6 +15,7 @@
 #include <QtCore/QPointer>
 
 #include <algorithm>
+#include <span>
 
 namespace quorell {
 
@@ -125,8 +126,30 @@ std::optional<QString> ChatAddressing::agentRoleId(const ChatMessage &message) c
 
 std::optional<QString> ChatAddressing::lastAgentRoleId() const
 {
-    const QList<ChatMessage> &messages = m_chat.messageList().messages();
-    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+    const ChatMessageList &list = m_chat.messageList();
+    const std::span<const ChatMessage> messages(list.messages().constData(), std::size_t(list.messages().size()));
+    const ListMark mark = list.mark();
+    std::optional<LastAgentRole> &last = m_lastAgentRole;
+    if (last && last->roles == m_chat.roles() && last->messages != mark) {
+        const qsizetype front = mark.frontOf(last->messages);
+        if (mark.isGrownFrom(last->messages)) {
+            if (std::optional<QString> later = lastAgentRoleIdIn(messages.subspan(std::size_t(last->messages.size))))
+                last->roleId = std::move(later);
+            last->messages = mark;
+        } else if (front > 0) {
+            if (!last->roleId)
+                last->roleId = lastAgentRoleIdIn(messages.first(std::size_t(front)));
+            last->messages = mark;
+        }
+    }
+    if (!last || last->roles != m_chat.roles() || last->messages != mark)
+        last = LastAgentRole{.messages = mark, .roles = m_chat.roles(), .roleId = lastAgentRoleIdIn(messages)};
+    return last->roleId;
+}
+
+std::optional<QString> ChatAddressing::lastAgentRoleIdIn(std::span<const ChatMessage> range) const
+{
+    for (auto it = range.rbegin(); it != range.rend(); ++it) {
         if (auto known = agentRoleId(*it))
             return known;
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "base/list/ListMark.h"
 #include "viewmodels/chat/ChatPart.h"
+
+#include <optional>
+#include <span>
 
 namespace quorell {
 
@@ -25,7 +29,9 @@ public:
     std::optional<QString> knownRoleId(const std::optional<QString> &roleId) const;
     // The agent that wrote an assistant message, if it is one of roles.
     std::optional<QString> agentRoleId(const ChatMessage &message) const;
-    // The agent of the newest message that has one.
+    // The agent of the newest message that has one. Remembered with the
+    // messages' mark and the roles it was found under, so that messages
+    // appended, or put in front, are the only ones read again.
     std::optional<QString> lastAgentRoleId() const;
     std::optional<QString> roleName(const QString &roleId) const;
     // The agent a message that names none goes to, as the composer shows it:
@@ -38,8 +44,18 @@ public:
     QHash<QString, QString> recomputedReplyParentPreviews() const;
 
 private:
+    // The agent of the newest message of range that has one.
+    std::optional<QString> lastAgentRoleIdIn(std::span<const ChatMessage> range) const;
+
     std::optional<Role> m_currentRole;
     std::optional<QString> m_chosenRoleId;
+    struct LastAgentRole
+    {
+        ListMark messages{};
+        QList<Role> roles{};
+        std::optional<QString> roleId{};
+    };
+    mutable std::optional<LastAgentRole> m_lastAgentRole;
 };
 
 } // namespace quorell

@@ -43,8 +43,10 @@ void ChatAttention::reportRenderedReplies(bool isVisible)
         return;
 
     QStringList ids;
+    // Read at each reply that comes into sight, over every loaded message:
+    // the cheapest test first.
     for (const ChatMessage &message : m_chat.messageList().messages()) {
-        if (!m_repliesInViewport.contains(message.id) || message.role != QLatin1String("assistant")
+        if (message.role != QLatin1String("assistant") || !m_repliesInViewport.contains(message.id)
             || message.isIntermediate())
             continue;
         if (const std::optional<QString> turnId = message.metadataText(QStringLiteral("turn_id")))

@@ -11,6 +11,7 @@
 #include "viewmodels/chat/ChatStoppedTurnLines.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace quorell {
@@ -37,7 +38,7 @@ MessageHistory ChatDisplayMessages::timelineMessages()
     sources.stoppedByOthers = QSet<QString>(stops.all).subtract(stops.byMe);
 
     if (sources != m_lastSources) {
-        if (!appendShown(sources, list.messages())) {
+        if (!growShown(sources, list.messages())) {
             QList<ChatMessage> shown = mergeStoppedTurns(sources.stoppedTurns, list.messages(), sources.stoppedByOthers);
             shown = reconcilePendingForDisplay(shown, sources.pending, sources.currentUserId);
             shown.removeIf([](const ChatMessage &message) { return message.role == QLatin1String("system"); });
@@ -53,18 +54,23 @@ MessageHistory ChatDisplayMessages::timelineMessages()
         [this](const ChatMessage &message) { return enhancedMessage(message); });
 }
 
-bool ChatDisplayMessages::appendShown(const ShownSources &sources, const QList<ChatMessage> &messages)
+bool ChatDisplayMessages::growShown(const ShownSources &sources, const QList<ChatMessage> &messages)
 {
-    if (!m_appendsAlone || !m_lastSources || !sources.messages.isGrownFrom(m_lastSources->messages)
-        || !sources.stoppedTurns.isEmpty() || sources.stoppedByOthers != m_lastSources->stoppedByOthers
-        || sources.pending != m_lastSources->pending || sources.currentUserId != m_lastSources->currentUserId)
+    if (!m_appendsAlone || !m_lastSources || !sources.stoppedTurns.isEmpty()
+        || sources.stoppedByOthers != m_lastSources->stoppedByOthers || sources.pending != m_lastSources->pending
+        || sources.currentUserId != m_lastSources->currentUserId)
         return false;
+    const ListMark &last = m_lastSources->messages;
+    const qsizetype front = sources.messages.frontOf(last);
+    if (front == 0 && !sources.messages.isGrownFrom(last))
+        return false;
+    const std::span<const ChatMessage> all(messages.constData(), std::size_t(messages.size()));
+    const std::span<const ChatMessage> added = front > 0 ? all.first(std::size_t(front)) : all.subspan(std::size_t(last.size));
     // Without stop lines or a pending copy among them, each message is shown
     // or left out on its own: a cancelled reply only when someone else asked
     // its turn to stop, no system message.
-    QList<ChatMessage> appended;
-    for (qsizetype i = m_lastSources->messages.size; i < messages.size(); ++i) {
-        const ChatMessage &message = messages[i];
+    QList<ChatMessage> shown;
+    for (const ChatMessage &message : added) {
         if (sources.pending && message.id == sources.pending->id)
             return false;
         if (message.role == QLatin1String("system"))
@@ -74,9 +80,13 @@ bool ChatDisplayMessages::appendShown(const ShownSources &sources, const QList<C
             if (!turnId || !sources.stoppedByOthers.contains(*turnId))
                 continue;
         }
-        appended.append(message);
+        shown.append(message);
     }
-    m_lastShown.append(appended);
+    const std::span<const ChatMessage> grown(shown.constData(), std::size_t(shown.size()));
+    if (front > 0)
+        m_lastShown.prepend(grown);
+    else
+        m_lastShown.append(grown);
     return true;
 }
 

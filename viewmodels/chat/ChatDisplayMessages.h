@@ -33,7 +33,8 @@ public:
     // Recomputed at every call: stop lines in place of stopped turns, the
     // pending copy reconciled with its echo, no system messages. The same as
     // a first call gives; unchanged messages keep their display form, and
-    // messages appended to the thread grow the list the last call gave.
+    // messages appended to the thread, or older ones put in front, grow the
+    // list the last call gave.
     MessageHistory timelineMessages();
     // The display form with the agent's name and the markers.
     EnhancedChatMessage enhancedMessage(const ChatMessage &message) const;
@@ -60,16 +61,17 @@ private:
         bool operator==(const ShownSources &) const = default;
     };
     // The messages shown grown by those of messages (the list sources mark)
-    // appended since the last sources, when nothing else changed; false,
-    // with nothing changed, when they must be merged again.
-    bool appendShown(const ShownSources &sources, const QList<ChatMessage> &messages);
+    // appended, or put in front, since the last sources, when nothing else
+    // changed; false, with nothing changed, when they must be merged again.
+    bool growShown(const ShownSources &sources, const QList<ChatMessage> &messages);
 
     // The last sources and the messages they gave, so that a layout with the
     // same sources (a streamed fact) neither merges nor compares them again.
     std::optional<ShownSources> m_lastSources;
     GrowingList<ChatMessage> m_lastShown;
     // The last sources hold no stop line and no pending copy shown: messages
-    // appended to them are shown or left out each on its own.
+    // appended to them, or put in front, are shown or left out each on its
+    // own.
     bool m_appendsAlone{false};
     DisplayMessageMemo m_memo;
 };

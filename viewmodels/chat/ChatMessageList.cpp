@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatMessageList.h"
 
+#include "base/list/PrependInPlace.h"
 #include "base/text/Whitespace.h"
 #include "models/chat/AgentReply.h"
 #include "platform/defaults/UserDefaults.h"
@@ -11,6 +12,7 @@
 #include "viewmodels/chat/ChatReplyLinkage.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace quorell {
@@ -38,6 +40,15 @@ void ChatMessageList::setMessages(QList<ChatMessage> messages)
 void ChatMessageList::appendMessage(ChatMessage message)
 {
     m_messages.append(std::move(message));
+    m_notifier.notify(ChatViewModel::Field::messages);
+}
+
+void ChatMessageList::putInFront(const QList<ChatMessage> &older)
+{
+    if (older.isEmpty())
+        return;
+    prependInPlace(m_messages, std::span<const ChatMessage>(older.constData(), std::size_t(older.size())));
+    m_inFront += older.size();
     m_notifier.notify(ChatViewModel::Field::messages);
 }
 

@@ -19,9 +19,13 @@ public:
     // One more message at the end, in place: readers that marked the list
     // read it alone.
     void appendMessage(ChatMessage message);
+    // Older messages in front of those loaded, in place: readers that marked
+    // the list read them alone.
+    void putInFront(const QList<ChatMessage> &older);
     // Where the messages stand, for a reader to tell later that they were
-    // only appended to since (setMessages with other messages rewrites them).
-    ListMark mark() const { return {.rewrites = m_rewrites, .size = m_messages.size()}; }
+    // only appended to, or put in front of, since (setMessages with other
+    // messages rewrites them).
+    ListMark mark() const { return {.rewrites = m_rewrites, .inFront = m_inFront, .size = m_messages.size()}; }
     const QHash<QString, QString> &replyParentPreviews() const { return m_replyParentPreviews; }
     void setReplyParentPreviews(QHash<QString, QString> previews);
     const std::optional<ChatMessage> &pendingMessageAwaitingPage() const { return m_pendingMessageAwaitingPage; }
@@ -46,6 +50,7 @@ private:
     // not copy it.
     QList<ChatMessage> m_messages;
     quint64 m_rewrites{0};
+    qsizetype m_inFront{0};
     QHash<QString, QString> m_replyParentPreviews;
     std::optional<QString> m_adoptedPendingMessageId;
     std::optional<ChatMessage> m_pendingMessageAwaitingPage;

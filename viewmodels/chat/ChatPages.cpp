@@ -209,7 +209,7 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
         m_notifier.assign(m_isPrependingMessages, true, Field::isPrependingMessages);
         m_notifier.assign(m_pendingScrollAnchorId, anchor, Field::pendingScrollAnchorId);
     }
-    m_chat.messageList().setMessages(page + m_chat.messageList().messages());
+    m_chat.messageList().putInFront(page);
     m_chat.messagesDidChange();
     const QList<ChatMessage> &messages = m_chat.messageList().messages();
     setOldestMessageId(messages.isEmpty() ? std::nullopt : std::optional<QString>(messages.first().id));

@@ -90,11 +90,10 @@ bool ChatTimelineContent::appendMessages(const MessageHistory &shownMessages)
 
 bool ChatTimelineContent::putMessagesInFront(const MessageHistory &shownMessages)
 {
-    const qsizetype front = shownMessages.size() - m_shownMessages.size();
-    if (!m_messagesAreShown || !m_orderIsTheEvents || front <= 0 || m_shownMessages.isEmpty())
+    if (!m_messagesAreShown || !m_orderIsTheEvents)
         return false;
-    const std::span<const EnhancedChatMessage> behind = shownMessages.from(front);
-    if (!std::equal(behind.begin(), behind.end(), m_shownMessages.begin()))
+    const qsizetype front = shownMessages.frontOf(m_shownMessages);
+    if (front == 0)
         return false;
     // Each anchored after the one before, up to the first message behind
     // them: the creation order keeps them where they are, the events name

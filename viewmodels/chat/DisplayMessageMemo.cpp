@@ -3,6 +3,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <span>
 
 namespace quorell {
 
@@ -22,17 +23,15 @@ MessageHistory DisplayMessageMemo::converted(const GrowingList<ChatMessage> &mes
     // Elements that share their texts compare at once.
     if (messages == m_sources)
         return m_results;
-    // Older messages put in front (a page loaded above): only theirs are new.
-    if (const qsizetype front = messages.size() - m_sources.size();
-        front > 0 && std::equal(m_sources.begin(), m_sources.end(), messages.begin() + front)) {
-        QList<EnhancedChatMessage> results;
-        results.reserve(messages.size());
+    // Older messages put in front (a page loaded above): only theirs are
+    // new, and go in front of the last result in place.
+    if (const qsizetype front = messages.frontOf(m_sources); front > 0) {
+        QList<EnhancedChatMessage> older;
+        older.reserve(front);
         for (const ChatMessage &message : messages.items().first(std::size_t(front)))
-            results.append(convert(message));
-        for (const EnhancedChatMessage &result : m_results)
-            results.append(result);
+            older.append(convert(message));
+        m_results.prepend(std::span<const EnhancedChatMessage>(older.constData(), std::size_t(older.size())));
         m_sources = messages;
-        m_results = std::move(results);
         return m_results;
     }
 

@@ -39,7 +39,8 @@ public:
     // The display form of each message, in order; convert makes those not
     // remembered. A list equal to the last one gives the last result itself;
     // one known to be the last with messages appended, that result grown by
-    // theirs.
+    // theirs; the last with older messages in front, that result with theirs
+    // put in front of it in place.
     MessageHistory converted(const GrowingList<ChatMessage> &messages, const Context &context,
         const Convert &convert);
 

@@ -23,6 +23,26 @@ bool isMessageCreated(const ThreadsAPI::ThreadEvent &event)
     return event.eventType == QLatin1String("message.created");
 }
 
+// An answer that names no turn answers the user message before it.
+bool answersTheQuestionBefore(const ChatMessage &message)
+{
+    return isAgentAnswer(message) && !message.metadataText(stopLineTurnIdKey)
+        && !message.metadataText(stopLineRunIdKey);
+}
+
+// Whether such an answer comes in messages from index from on before any
+// user message.
+bool answersBeforeAQuestion(const QList<ChatMessage> &messages, qsizetype from)
+{
+    for (qsizetype i = from; i < messages.size(); ++i) {
+        if (isUserTurnMessage(messages[i]))
+            return false;
+        if (answersTheQuestionBefore(messages[i]))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void StopLineScan::update(const QList<ChatMessage> &messages, const ListMark &mark,
@@ -33,7 +53,12 @@ void StopLineScan::update(const QList<ChatMessage> &messages, const ListMark &ma
         if (mark.isGrownFrom(m_read)) {
             const qsizetype known = m_read.size;
             m_read = mark;
-            readMessages(messages, known);
+            readMessages(messages, known, messages.size());
+            return;
+        }
+        if (const qsizetype front = mark.frontOf(m_read); front > 0) {
+            m_read = mark;
+            readFront(messages, front);
             return;
         }
     } else {
@@ -47,7 +72,7 @@ void StopLineScan::update(const QList<ChatMessage> &messages, const ListMark &ma
     m_answeredIds.clear();
     m_openTurns.clear();
     m_lastUserMessage = -1;
-    readMessages(messages, 0);
+    readMessages(messages, 0, messages.size());
     m_isRead = true;
 }
 
@@ -73,9 +98,35 @@ void StopLineScan::readEvents()
     }
 }
 
-void StopLineScan::readMessages(const QList<ChatMessage> &messages, qsizetype from)
+void StopLineScan::readFront(const QList<ChatMessage> &messages, qsizetype front)
 {
-    for (qsizetype i = from; i < messages.size(); ++i) {
+    // What was read of the messages behind the page, at their new places.
+    QList<qsizetype> cancelledBehind = std::exchange(m_cancelledReplies, {});
+    for (qsizetype &index : cancelledBehind)
+        index += front;
+    QList<OpenTurn> openBehind = std::exchange(m_openTurns, {});
+    for (OpenTurn &open : openBehind)
+        open.index += front;
+    const qsizetype lastUserBehind = std::exchange(m_lastUserMessage, -1);
+
+    readMessages(messages, 0, front);
+    // The only reading of the messages behind that the page changes: an
+    // answer naming no turn before their first question answers the page's
+    // last one.
+    if (!m_openTurns.isEmpty() && m_openTurns.last().index == m_lastUserMessage
+        && answersBeforeAQuestion(messages, front))
+        m_openTurns.removeLast();
+    m_cancelledReplies.append(cancelledBehind);
+    m_openTurns.append(openBehind);
+    if (lastUserBehind >= 0)
+        m_lastUserMessage = lastUserBehind + front;
+    // The page's answers may answer the turns of questions behind it.
+    m_openTurns.removeIf([this](const OpenTurn &open) { return m_answeredIds.contains(open.turnId); });
+}
+
+void StopLineScan::readMessages(const QList<ChatMessage> &messages, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
         const ChatMessage &message = messages[i];
         m_messageIds.insert(message.id);
         const std::optional<QString> turnId = message.turnId();
@@ -89,15 +140,12 @@ void StopLineScan::readMessages(const QList<ChatMessage> &messages, qsizetype fr
             if (mapped != m_turnOfUserMessage.cend())
                 m_openTurns.append({i, *mapped});
         } else if (isAgentAnswer(message)) {
-            bool namesTurn = false;
             for (const QString &key : {stopLineTurnIdKey, stopLineRunIdKey}) {
-                if (const auto id = message.metadataText(key)) {
+                if (const auto id = message.metadataText(key))
                     m_answeredIds.insert(*id);
-                    namesTurn = true;
-                }
             }
-            // An answer that names no turn answers the user message before it.
-            if (!namesTurn && !m_openTurns.isEmpty() && m_openTurns.last().index == m_lastUserMessage)
+            if (answersTheQuestionBefore(message) && !m_openTurns.isEmpty()
+                && m_openTurns.last().index == m_lastUserMessage)
                 m_openTurns.removeLast();
         }
     }

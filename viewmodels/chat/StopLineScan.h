@@ -16,10 +16,10 @@ struct StopLineCandidate;
 struct StopLineSources;
 
 // What the search for stop-line candidates reads of a thread's messages and
-// events, kept between searches: messages appended to those read last (the
-// list's mark says so), under the same events, are read alone, so a message
-// arriving in a long thread costs what it adds. Any other change reads
-// everything again. The candidates are those stopLineCandidates gives for
+// events, kept between searches: messages appended to those read last, or
+// put in front of them (the list's mark says so), under the same events, are
+// read alone, so a message arriving in a long thread, or a page of older
+// ones, costs what it adds. Any other change reads everything again. The candidates are those stopLineCandidates gives for
 // the same sources.
 class StopLineScan
 {
@@ -33,8 +33,10 @@ public:
 
 private:
     void readEvents();
-    // Reads the messages from index from on.
-    void readMessages(const QList<ChatMessage> &messages, qsizetype from);
+    // Reads the messages [from, to).
+    void readMessages(const QList<ChatMessage> &messages, qsizetype from, qsizetype to);
+    // Reads the first front messages, put in front of those read.
+    void readFront(const QList<ChatMessage> &messages, qsizetype front);
 
     ListMark m_read;
     QList<ThreadsAPI::ThreadEvent> m_events;

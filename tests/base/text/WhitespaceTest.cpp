@@ -64,6 +64,18 @@ TEST(Whitespace, TrimmingUsesExactlyItsSet)
     EXPECT_FALSE(text::isBlank(u"\u200B"));
 }
 
+// A text left whole by the trim is the one given, whatever form it came in.
+TEST(Whitespace, TrimmedNonEmptyKeepsAWholeTextsData)
+{
+    const QString id = QStringLiteral("m-1");
+    EXPECT_EQ(text::trimmedNonEmpty(id)->constData(), id.constData());
+    EXPECT_EQ(text::trimmedNonEmpty(std::optional<QString>(id))->constData(), id.constData());
+    EXPECT_EQ(text::trimmedNonEmpty(QStringLiteral(" m-1\u2028")), id);
+    EXPECT_EQ(text::trimmedNonEmpty(QStringView(u"\u00A0m-1")), id);
+    EXPECT_EQ(text::trimmedNonEmpty(QStringLiteral(" \u3000\n")), std::nullopt);
+    EXPECT_EQ(text::trimmedNonEmpty(std::optional<QString>()), std::nullopt);
+}
+
 TEST(Whitespace, SplitLinesTakesCrLfAsOneBreak)
 {
     struct Case

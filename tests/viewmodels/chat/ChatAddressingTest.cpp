@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quorell::test {
 namespace {
 
@@ -212,6 +214,39 @@ TEST_F(ChatAddressingTest, KnownRoleAndAgentOfMessages)
     EXPECT_EQ(model.addressing().lastAgentRoleId(), u8("b"));
     model.setRoles({addressingRole("a", "Ann")});
     EXPECT_EQ(model.addressing().lastAgentRoleId(), u8("a"));
+}
+
+// The newest agent follows messages appended, pages put in front, the list
+// set again and the roles changing, as a first look finds it.
+TEST_F(ChatAddressingTest, TheNewestAgentFollowsEveryChangeOfTheMessages)
+{
+    roles = {addressingRole("a", "Ann"), addressingRole("b", "Bo")};
+    ChatContext &model = makeContext();
+    ChatMessageList &list = model.messageList();
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        std::optional<QString> agent;
+    } steps[] = {
+        {"loaded", [&] { list.setMessages({addressingMessage("1", "assistant", u8("a")), addressingMessage("2", "user")}); },
+            u8("a")},
+        {"a question appended", [&] { list.appendMessage(addressingMessage("3", "user")); }, u8("a")},
+        {"an answer appended", [&] { list.appendMessage(addressingMessage("4", "assistant", u8("b"))); }, u8("b")},
+        {"an older answer in front", [&] { list.putInFront({addressingMessage("0", "assistant", u8("a"))}); }, u8("b")},
+        {"no agent left", [&] { list.setMessages({addressingMessage("5", "user")}); }, std::nullopt},
+        {"a page in front with one",
+            [&] { list.putInFront({addressingMessage("6", "assistant", u8("b")), addressingMessage("7", "user")}); },
+            u8("b")},
+        {"an older page in front", [&] { list.putInFront({addressingMessage("8", "assistant", u8("a"))}); }, u8("b")},
+        {"its agent gone from the roles", [&] { model.setRoles({addressingRole("a", "Ann")}); }, u8("a")},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(model.addressing().lastAgentRoleId(), step.agent);
+        EXPECT_EQ(ChatAddressing(model).lastAgentRoleId(), step.agent);
+    }
 }
 
 TEST_F(ChatAddressingTest, FinalAnswersTurnKeysAndMetadataText)

@@ -367,10 +367,11 @@ TEST_F(ChatDisplayMessagesTest, EveryChangeShowsAsAFreshConversion)
     }
 }
 
-// Messages that arrive at the end of the thread: each layout shows what a
-// first conversion shows, with a pending copy not shown yet, its echo
-// arriving, cancelled replies and system messages left out, and a stop line.
-TEST_F(ChatDisplayMessagesTest, MessagesArrivingShowAsAFreshConversion)
+// Messages that arrive at the end of the thread, or older ones put in front
+// of it: each layout shows what a first conversion shows, with a pending copy
+// not shown yet, its echo arriving, cancelled replies and system messages
+// left out, and a stop line.
+TEST_F(ChatDisplayMessagesTest, MessagesArrivingAtEitherEndShowAsAFreshConversion)
 {
     makeContext();
     showEvents({displayStopEvent("t-other", "other")});
@@ -400,19 +401,29 @@ TEST_F(ChatDisplayMessagesTest, MessagesArrivingShowAsAFreshConversion)
                                                      .createdAt = MessageBuilder::baseTime()},
                 sessionThread);
         }
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.name);
-            context().messageList().setMessages(thread);
-            context().displayMessages().timelineMessages();
-            for (const ChatMessage &message : c.arriving)
-                context().messageList().appendMessage(message);
-            const MessageHistory shown = context().displayMessages().timelineMessages();
-            ChatDisplayMessages fresh(context());
-            EXPECT_TRUE(shown == fresh.timelineMessages()) << displayIds(shown).toStdString();
-            // And more after them.
-            context().messageList().appendMessage(userMessage("u3", "Thanks"));
-            const MessageHistory more = context().displayMessages().timelineMessages();
-            EXPECT_TRUE(more == fresh.timelineMessages()) << displayIds(more).toStdString();
+        for (const bool inFront : {false, true}) {
+            ChatMessageList &list = context().messageList();
+            const auto arrive = [&](const QList<ChatMessage> &messages) {
+                if (inFront)
+                    list.putInFront(messages);
+                else
+                    for (const ChatMessage &message : messages)
+                        list.appendMessage(message);
+            };
+            for (const auto &c : cases) {
+                SCOPED_TRACE(testing::Message() << c.name << (inFront ? ", in front" : ", at the end")
+                                                << (withStopLine ? ", with a stop line" : ""));
+                list.setMessages(thread);
+                context().displayMessages().timelineMessages();
+                arrive(c.arriving);
+                const MessageHistory shown = context().displayMessages().timelineMessages();
+                ChatDisplayMessages fresh(context());
+                EXPECT_TRUE(shown == fresh.timelineMessages()) << displayIds(shown).toStdString();
+                // And more after them.
+                arrive({userMessage("u3", "Thanks")});
+                const MessageHistory more = context().displayMessages().timelineMessages();
+                EXPECT_TRUE(more == fresh.timelineMessages()) << displayIds(more).toStdString();
+            }
         }
     }
 }

@@ -53,9 +53,10 @@ TEST_F(ChatMessageListTest, AdoptsThePendingMessageOnce)
     EXPECT_EQ(model.messageList().pendingMessageAwaitingPage(), pending);
 }
 
-// The mark readers keep: a message appended keeps the list's rewrites, any
-// other change of the messages counts one, setting the same ones none.
-TEST_F(ChatMessageListTest, OnlyAnAppendKeepsTheMarkReadersGrowFrom)
+// The mark readers keep: a message appended, or older ones put in front,
+// keeps the list's rewrites, any other change of the messages counts one,
+// setting the same ones none.
+TEST_F(ChatMessageListTest, OnlyAnAppendOrAPageInFrontKeepsTheMarkReadersGrowFrom)
 {
     ChatContext &model = modelShowing({agent("a1").at(0), user("u2").at(1)});
     QList<ChatViewModel::Field> changes;
@@ -69,11 +70,26 @@ TEST_F(ChatMessageListTest, OnlyAnAppendKeepsTheMarkReadersGrowFrom)
     EXPECT_TRUE(appended.isGrownFrom(loaded));
     EXPECT_EQ(changes, QList<ChatViewModel::Field>{ChatViewModel::Field::messages});
 
+    list.putInFront({agent("a0").at(-1), user("u0").at(-1)});
+    const ListMark inFront = list.mark();
+    EXPECT_EQ(messageIds(list.messages()), u8("a0 u0 a1 u2 a3"));
+    EXPECT_EQ(inFront.frontOf(appended), 2);
+    EXPECT_EQ(inFront.frontOf(loaded), 0);
+    EXPECT_FALSE(inFront.isGrownFrom(appended));
+    list.appendMessage(agent("a4").at(3));
+    EXPECT_TRUE(list.mark().isGrownFrom(inFront));
+    EXPECT_EQ(list.mark().frontOf(appended), 0);
+    EXPECT_EQ(changes, QList<ChatViewModel::Field>(3, ChatViewModel::Field::messages));
+
+    const ListMark kept = list.mark();
     list.setMessages(list.messages());
-    EXPECT_EQ(list.mark(), appended);
+    EXPECT_EQ(list.mark(), kept);
     // The same count of messages, one of them another: not grown.
-    list.setMessages({agent("a1").at(0), user("u2").at(1), agent("a3b").at(2)});
-    EXPECT_FALSE(list.mark().isGrownFrom(appended));
+    QList<ChatMessage> other = list.messages();
+    other.last() = agent("a4b").at(3);
+    list.setMessages(other);
+    EXPECT_FALSE(list.mark().isGrownFrom(kept));
+    EXPECT_EQ(list.mark().frontOf(kept), 0);
     // A longer list set whole proves nothing either.
     const ListMark rewritten = list.mark();
     list.setMessages(list.messages() + QList<ChatMessage>{agent("a4").at(3)});

@@ -126,14 +126,17 @@ TEST(StopLineCandidates, UserMessagesWhoseTurnNeverAnswered)
         u8("t1/-/Scout, t5/-/Scout, t6/-/Scout, t9/-/Scout, t11/-/Scout"));
 }
 
-// Messages arriving at the end of a thread change what earlier ones stand
-// for: a scan that read the thread before gives what a first search gives.
+// Messages arriving at the end of a thread, or older ones put in front of
+// it, change what the others stand for: a scan that read the thread before
+// gives what a first search gives.
 TEST(StopLineCandidates, MessagesArrivingGiveWhatAFirstSearchGives)
 {
     const QList<ThreadsAPI::ThreadEvent> events{messageCreatedEvent("u1", "t1"), messageCreatedEvent("u2", "t2"),
         messageCreatedEvent("u3", "t3"), messageCreatedEvent("r4", "t4", "agent"), stopRequestedEvent("t4", u8("me")),
         stopRequestedEvent("t5", u8("me"))};
     const QList<ChatMessage> thread{userMessage("u1"), userMessage("u2"), cancelledReply("r5", "t5")};
+    // Its first answer names no turn: it answers a question put in front.
+    const QList<ChatMessage> answeredFirst{agentMessage("a0"), userMessage("u1"), cancelledReply("r5", "t5")};
     struct Case
     {
         const char *name;
@@ -148,35 +151,47 @@ TEST(StopLineCandidates, MessagesArrivingGiveWhatAFirstSearchGives)
         {"an answer naming no turn after an unmapped question", {userMessage("u9"), agentMessage("a")}},
         {"a question whose turn never answered", {userMessage("u3")}},
         {"a question, then its answer", {userMessage("u3"), agentMessage("a3").meta("turn_id", "t3")}},
+        {"a question, then a step", {userMessage("u3"), agentMessage("s3").meta("is_intermediate", true)}},
         {"a cancelled reply", {cancelledReply("r6", "t6")}},
         {"a message an event of a turn I stopped reports", {agentMessage("r4")}},
         {"a step of a turn I stopped", {agentMessage("s5").meta("turn_id", "t5").meta("is_intermediate", true)}},
     };
-    // Where the list stands: rewrites counts its changes other than appends.
-    const auto markOf = [](const QList<ChatMessage> &messages, quint64 rewrites) {
-        return ListMark{.rewrites = rewrites, .size = messages.size()};
+    // Where the list stands: rewrites counts its changes other than items
+    // added at an end.
+    const auto markOf = [](const QList<ChatMessage> &messages, quint64 rewrites, qsizetype inFront) {
+        return ListMark{.rewrites = rewrites, .inFront = inFront, .size = messages.size()};
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        StopLineScan scan;
-        scan.update(thread, markOf(thread, 0), events);
-        const StopLineSources sources = stopLineSourcesOf(thread + c.arriving, events);
-        scan.update(sources.messages, markOf(sources.messages, 0), sources.events);
-        EXPECT_EQ(describeCandidates(scan.candidates(sources)), describeCandidates(stopLineCandidates(sources)));
-        // And what came before them, read again.
-        const StopLineSources before = stopLineSourcesOf(thread, events);
-        scan.update(before.messages, markOf(before.messages, 1), before.events);
-        EXPECT_EQ(describeCandidates(scan.candidates(before)), describeCandidates(stopLineCandidates(before)));
+    for (const QList<ChatMessage> &loaded : {thread, answeredFirst}) {
+        for (const bool inFront : {false, true}) {
+            for (const Case &c : cases) {
+                SCOPED_TRACE(testing::Message() << c.name << (inFront ? ", in front of " : ", after ")
+                                                << loaded.first().id.toStdString());
+                StopLineScan scan;
+                scan.update(loaded, markOf(loaded, 0, 0), events);
+                const StopLineSources sources = stopLineSourcesOf(inFront ? c.arriving + loaded : loaded + c.arriving, events);
+                scan.update(sources.messages, markOf(sources.messages, 0, inFront ? c.arriving.size() : 0), sources.events);
+                EXPECT_EQ(describeCandidates(scan.candidates(sources)), describeCandidates(stopLineCandidates(sources)));
+                // And more after them.
+                const StopLineSources more =
+                    stopLineSourcesOf(sources.messages + QList<ChatMessage>{agentMessage("a9")}, events);
+                scan.update(more.messages, markOf(more.messages, 0, inFront ? c.arriving.size() : 0), more.events);
+                EXPECT_EQ(describeCandidates(scan.candidates(more)), describeCandidates(stopLineCandidates(more)));
+                // And what came before them, read again.
+                const StopLineSources before = stopLineSourcesOf(loaded, events);
+                scan.update(before.messages, markOf(before.messages, 1, 0), before.events);
+                EXPECT_EQ(describeCandidates(scan.candidates(before)), describeCandidates(stopLineCandidates(before)));
+            }
+        }
     }
-    // An older page above, and events that changed, are read anew.
+    // A list set again, and events that changed, are read anew.
     StopLineScan scan;
-    scan.update(thread, markOf(thread, 0), events);
+    scan.update(thread, markOf(thread, 0, 0), events);
     const StopLineSources paged = stopLineSourcesOf(QList<ChatMessage>{userMessage("u3")} + thread, events);
-    scan.update(paged.messages, markOf(paged.messages, 1), paged.events);
+    scan.update(paged.messages, markOf(paged.messages, 1, 0), paged.events);
     EXPECT_EQ(describeCandidates(scan.candidates(paged)), describeCandidates(stopLineCandidates(paged)));
     const StopLineSources answered =
         stopLineSourcesOf(paged.messages, events + QList<ThreadsAPI::ThreadEvent>{messageCreatedEvent("u2", "t5")});
-    scan.update(answered.messages, markOf(answered.messages, 1), answered.events);
+    scan.update(answered.messages, markOf(answered.messages, 1, 0), answered.events);
     EXPECT_EQ(describeCandidates(scan.candidates(answered)), describeCandidates(stopLineCandidates(answered)));
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,32 @@ TEST(DisplayMessageMemo, ConvertsOnlyTheMessagesItHasNotSeen)
         CountingConvert fresh;
         EXPECT_EQ(kept.toList(), first.converted(c.messages, context, fresh.convert()).toList());
     }
+}
+
+// Pages of older messages put in front of the list it converted, in its own
+// store, as a thread paged back gives them: each converts only its messages,
+// in front of the last result, whose copies keep what they held.
+TEST(DisplayMessageMemo, PagesPutInFrontGrowTheLastResultInPlace)
+{
+    const DisplayMessageMemo::Context context{.currentUserId = QStringLiteral("u1")};
+    DisplayMessageMemo memo;
+    CountingConvert counting;
+    GrowingList<ChatMessage> messages = displayThread({"m5", "m6"});
+    const MessageHistory opened = memo.converted(messages, context, counting.convert());
+    const QList<QList<ChatMessage>> pages{displayThread({"m3", "m4"}).toList(), displayThread({"m1", "m2"}).toList()};
+    for (const QList<ChatMessage> &older : pages) {
+        SCOPED_TRACE(older.first().id.toStdString());
+        messages.prepend(std::span<const ChatMessage>(older.constData(), std::size_t(older.size())));
+        counting.count = 0;
+        const MessageHistory shown = memo.converted(messages, context, counting.convert());
+        EXPECT_EQ(counting.count, 2);
+        EXPECT_EQ(&shown.last(), &opened.last());
+        DisplayMessageMemo first;
+        CountingConvert fresh;
+        EXPECT_EQ(shown.toList(), first.converted(messages, context, fresh.convert()).toList());
+    }
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.first().id, QStringLiteral("m5"));
 }
 
 TEST(DisplayMessageMemo, AnotherScreenStateConvertsEveryMessageAgain)
