@@ -28,9 +28,11 @@ ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 # build's speed fails here, and so does a file that includes only through its
 # unity batch or the precompiled headers what it uses. The roads at the two
 # smaller window sizes (and those of one size); the sanitizer build walks
-# them all.
+# them all. The records' tests too: their failures travel as exceptions,
+# whose unwinding this compiler's optimiser can break.
 release_dir=${QUORELL_RELEASE_BUILD_DIR:-build-release}
 CXX=g++ QUORELL_BUILD_DIR=$release_dir QUORELL_BUILD_TYPE=Release \
-    QUORELL_BUILD_TARGETS="quorell quorell-fakebackend e2e_tests" \
+    QUORELL_BUILD_TARGETS="quorell quorell-fakebackend e2e_tests models_tests" \
     scripts/build.sh -DQUORELL_UNITY=OFF -DQUORELL_PCH=OFF
-GTEST_FILTER='-*/1440x900' ctest --test-dir "$release_dir" --output-on-failure -j "$(nproc)" -R '^e2e\.[0-9]+of[0-9]+$'
+GTEST_FILTER='-*/1440x900' ctest --test-dir "$release_dir" --output-on-failure -j "$(nproc)" \
+    -R '^(e2e\.[0-9]+of[0-9]+|models\..+)$'
