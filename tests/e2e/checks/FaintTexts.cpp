@@ -114,6 +114,18 @@ QString faint(const QWidget &widget, const QString &what, qreal measured, qreal 
                                            .arg(needed, 0, 'f', 1);
 }
 
+// What takes the pointer at the middle of a widget, when that is not the
+// widget or a part of it: a text another widget covers reads as faint, and
+// the finding says what covers it.
+QString coveredBy(const QWidget &widget)
+{
+    const QWidget &window = *widget.window();
+    const QWidget *top = window.childAt(widget.mapTo(&window, widget.rect().center()));
+    if (!top || top == &widget || widget.isAncestorOf(top))
+        return {};
+    return QStringLiteral(", under ") + Person::describe(top);
+}
+
 // The box of a check box or a radio button against what is painted just
 // around it.
 std::optional<qreal> indicatorContrast(const Screen &screen, const QAbstractButton &button)
@@ -225,7 +237,8 @@ Findings faintTexts(const Screen &screen)
                 measured))
             continue;
         if (const qreal needed = neededFor(widget->font()); measured < needed)
-            found.append({ScreenCheck::contrast, faint(*widget, QStringLiteral("its text"), measured, needed)});
+            found.append(
+                {ScreenCheck::contrast, faint(*widget, QStringLiteral("its text"), measured, needed) + coveredBy(*widget)});
     }
     for (const SeenItem &item : person.seenItems()) {
         if (item.text.isEmpty() || !item.view->isEnabled())
