@@ -114,16 +114,19 @@ QString faint(const QWidget &widget, const QString &what, qreal measured, qreal 
                                            .arg(needed, 0, 'f', 1);
 }
 
-// What takes the pointer at the middle of a widget, when that is not the
-// widget or a part of it: a text another widget covers reads as faint, and
-// the finding says what covers it.
+// What covers a widget: the one that takes the pointer at its middle, when
+// that is not the widget or a part of it, or an opaque one that takes no
+// pointer. A text another widget covers reads as faint, and the finding
+// says so.
 QString coveredBy(const QWidget &widget)
 {
     const QWidget &window = *widget.window();
     const QWidget *top = window.childAt(widget.mapTo(&window, widget.rect().center()));
-    if (!top || top == &widget || widget.isAncestorOf(top))
-        return {};
-    return QStringLiteral(", under ") + Person::describe(top);
+    if (top && top != &widget && !widget.isAncestorOf(top))
+        return QStringLiteral(", under ") + Person::describe(top);
+    if (widget.visibleRegion().isEmpty())
+        return QStringLiteral(", behind an opaque widget");
+    return {};
 }
 
 // The box of a check box or a radio button against what is painted just
