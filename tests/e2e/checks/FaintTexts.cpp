@@ -10,6 +10,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -129,6 +130,25 @@ QString coveredBy(const QWidget &widget)
     return {};
 }
 
+// What a text is painted with and through: its colour, and the effects of
+// the widgets it is drawn inside, which a check finding nothing drawn
+// cannot see in the picture.
+QString paintedThrough(const QWidget &widget)
+{
+    QString text = QStringLiteral(", its colour %1").arg(widget.palette().color(widget.foregroundRole()).name(QColor::HexArgb));
+    for (const QWidget *up = &widget; up; up = up->isWindow() ? nullptr : up->parentWidget()) {
+        const QGraphicsEffect *effect = up->graphicsEffect();
+        if (!effect)
+            continue;
+        text += QStringLiteral(", drawn through a %1%2 on %3")
+                    .arg(QString::fromLatin1(effect->metaObject()->className()),
+                        effect->isEnabled() ? QString() : QStringLiteral(" turned off"), Person::describe(up));
+        if (const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(effect))
+            text += QStringLiteral(" at opacity %1").arg(fade->opacity());
+    }
+    return text;
+}
+
 // The box of a check box or a radio button against what is painted just
 // around it.
 std::optional<qreal> indicatorContrast(const Screen &screen, const QAbstractButton &button)
@@ -241,7 +261,8 @@ Findings faintTexts(const Screen &screen)
             continue;
         if (const qreal needed = neededFor(widget->font()); measured < needed)
             found.append(
-                {ScreenCheck::contrast, faint(*widget, QStringLiteral("its text"), measured, needed) + coveredBy(*widget)});
+                {ScreenCheck::contrast,
+                    faint(*widget, QStringLiteral("its text"), measured, needed) + coveredBy(*widget) + paintedThrough(*widget)});
     }
     for (const SeenItem &item : person.seenItems()) {
         if (item.text.isEmpty() || !item.view->isEnabled())
