@@ -368,7 +368,7 @@ TEST_P(HeardStatesRoad, APersonHearsARunningTurnBusy)
     ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
     app.agentPieces().hold();
     ASSERT_TRUE(sendMessage(person, QStringLiteral("What should I read first?")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Stop"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Stop")));
     QList<ScreenReader::ReadObject> busy;
     EXPECT_TRUE(person.waitUntil(
         [&] {
