@@ -90,11 +90,10 @@ void MessageActionRow::setHovered(bool hovered)
         settle();
         return;
     }
-    if (hovered)
-        settle();
     m_fade->setStartValue(m_opacity->opacity());
     m_fade->setEndValue(hovered ? 1.0 : 0.0);
     m_fade->start();
+    settle();
 }
 
 // A Reply that takes the keyboard mid-fade shows at once: a focus ring drawn
@@ -104,15 +103,20 @@ bool MessageActionRow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_reply && event->type() == QEvent::FocusIn && m_hovered) {
         m_fade->stop();
         m_opacity->setOpacity(1);
+        settle();
     }
     return QWidget::eventFilter(watched, event);
 }
 
 // The parts are shown while hovered or fading, and hidden (out of the
-// accessibility tree) once faded out.
+// accessibility tree) once faded out. The fade draws only while it runs: at
+// rest the effect would keep drawing the last frame's picture of the row,
+// where the row stood then, after the thread scrolled under it.
 void MessageActionRow::settle()
 {
-    const bool shown = m_hovered || m_fade->state() == QAbstractAnimation::Running;
+    const bool fading = m_fade->state() == QAbstractAnimation::Running;
+    m_opacity->setEnabled(fading);
+    const bool shown = m_hovered || fading;
     messageActionRowShowPart(*m_time, !m_time->text().isEmpty(), shown);
     messageActionRowShowPart(*m_reply, bool(m_onReply), shown);
     m_reply->setEnabled(m_hovered);

@@ -6,6 +6,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/message/MessageAction.h"
 
+#include <QtCore/QAbstractAnimation>
 #include <QtTest/QTest>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
@@ -84,6 +85,50 @@ TEST(MessageActionRow, HoveredItShowsTheTimeAndTheReplySymbol)
             inked = image.pixelColor(x, y) != background;
     }
     EXPECT_TRUE(inked);
+}
+
+bool messageActionRowInkIn(const QImage &image, const QRect &area, const QColor &background)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y) != background)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The thread scrolls under a row that has faded in: its time and Reply move
+// with it, drawn where the row now is rather than where it faded in.
+TEST(MessageActionRow, AFadedInRowIsDrawnWhereItMovedTo)
+{
+    const test::AppTheme appTheme;
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.resize(240, 200);
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 0, 240, 120);
+    auto *row = new MessageActionRow(page);
+    row->setInputs(kMessageActionRowTime, [] {});
+    row->resize(row->sizeHint());
+    row->move(8, 8);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Frames of the fade are painted on the way in, until it comes to rest.
+    row->setHovered(true);
+    const auto *fade = row->findChild<QAbstractAnimation *>();
+    ASSERT_NE(fade, nullptr);
+    QTRY_COMPARE(fade->state(), QAbstractAnimation::Stopped);
+
+    page->move(0, 80);
+    const QImage image = test::grabAndSave(window, QStringLiteral("MessageActionRow-moved"));
+    const QColor background = image.pixelColor(window.width() - 2, window.height() - 2);
+    const auto *time = row->findChild<QWidget *>(QStringLiteral("message-action-row-time"));
+    EXPECT_TRUE(messageActionRowInkIn(image, QRect(time->mapTo(&window, QPoint(0, 0)), time->size()), background))
+        << "no time drawn where the row is";
+    EXPECT_FALSE(messageActionRowInkIn(image, QRect(8, 8, row->width(), row->height()), background))
+        << "the row's old place still shows it";
 }
 
 // A person tabbing onto Reply while the row still fades in must see what
