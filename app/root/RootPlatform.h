@@ -32,6 +32,7 @@
 #include "ui/design/TypographyManager.h"
 #include "ui/message/MessageMediaCaches.h"
 #include "ui/shell/UpdateRequiredView.h"
+#include "viewmodels/shell/BackendNoticeModel.h"
 #include "viewmodels/signin/SessionKeepingModel.h"
 
 #include <QtCore/QUrl>
@@ -81,6 +82,8 @@ struct RootPlatform final
     // Whether the backend answers the API client's requests, for the notice
     // above the window's screens and the reloads once it answers again.
     BackendReachability backendReachability;
+    // What the notice reads of it.
+    BackendNoticeModel backendNotice{backendReachability};
     // The desktop keyring as every object of the root uses it: a write, or a
     // read that finds a secret, shows it at work again.
     WatchedSecretStore keyring;

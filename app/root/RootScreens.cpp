@@ -166,15 +166,7 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
         },
         .makeNotices = {
             [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
-            [&reachability = platform.backendReachability](QWidget *parent) {
-                return new BackendUnreachableNotice(
-                    {.isReachable = [&reachability] { return reachability.isReachable(); },
-                        .observe = [&reachability](const QObject *context, std::function<void()> onChange) {
-                            QObject::connect(&reachability, &BackendReachability::changed, context,
-                                [onChange = std::move(onChange)] { onChange(); });
-                        }},
-                    parent);
-            },
+            [this](QWidget *parent) { return new BackendUnreachableNotice(platform.backendNotice, parent); },
         },
     }, parent);
 }

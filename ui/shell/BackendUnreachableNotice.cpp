@@ -1,16 +1,15 @@
 #include "ui/shell/BackendUnreachableNotice.h"
 
 #include "ui/signin/NoticeCard.h"
+#include "viewmodels/shell/BackendNoticeModel.h"
 
 #include <QtWidgets/QLabel>
 
-#include <utility>
-
 namespace quorell {
 
-BackendUnreachableNotice::BackendUnreachableNotice(Reachability reachability, QWidget *parent)
+BackendUnreachableNotice::BackendUnreachableNotice(BackendNoticeModel &model, QWidget *parent)
     : QWidget(parent)
-    , m_reachability(std::move(reachability))
+    , m_model(model)
 {
     setObjectName(QStringLiteral("BackendUnreachableNotice"));
     const NoticeCardParts parts
@@ -19,13 +18,13 @@ BackendUnreachableNotice::BackendUnreachableNotice(Reachability reachability, QW
     parts.message->setText(
         QStringLiteral("What you write stays here. Everything loads again by itself once the server answers."));
 
-    m_reachability.observe(this, [this] { follow(); });
+    connect(&m_model, &BackendNoticeModel::changed, this, &BackendUnreachableNotice::follow);
     follow();
 }
 
 void BackendUnreachableNotice::follow()
 {
-    setVisible(!m_reachability.isReachable());
+    setVisible(m_model.isShown());
 }
 
 } // namespace quorell

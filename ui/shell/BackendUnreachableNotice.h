@@ -2,9 +2,9 @@
 
 #include <QtWidgets/QWidget>
 
-#include <functional>
-
 namespace quorell {
+
+class BackendNoticeModel;
 
 // The window's one notice, above every screen, that the backend does not
 // answer: said once for the whole app, rather than by each screen's load,
@@ -15,20 +15,12 @@ class BackendUnreachableNotice final : public QWidget
     Q_OBJECT
 
 public:
-    struct Reachability
-    {
-        // Whether the last request reached the backend.
-        std::function<bool()> isReachable;
-        // Runs onChange at every change of isReachable while context lives.
-        std::function<void(const QObject *context, std::function<void()> onChange)> observe;
-    };
-
-    explicit BackendUnreachableNotice(Reachability reachability, QWidget *parent = nullptr);
+    explicit BackendUnreachableNotice(BackendNoticeModel &model, QWidget *parent = nullptr);
 
 private:
     void follow();
 
-    Reachability m_reachability;
+    BackendNoticeModel &m_model;
 };
 
 } // namespace quorell
