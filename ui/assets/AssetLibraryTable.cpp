@@ -2,7 +2,7 @@
 
 #include "models/assets/AssetAvailability.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/StoneRoles.h"
+#include "ui/design/StoneTable.h"
 #include "ui/design/Typography.h"
 #include "viewmodels/assets/AssetLibraryTableModel.h"
 #include "viewmodels/assets/AssetLibraryViewModel.h"
@@ -116,32 +116,14 @@ AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock
 {
     setObjectName(QStringLiteral("asset-table"));
     setAccessibleName(QStringLiteral("Assets"));
-    // Arrows move among the rows; Tab leaves the table.
-    setTabKeyNavigation(false);
     setHorizontalHeader(new AssetTableHeader(this));
     setModel(m_model);
     setItemDelegate(new AssetTableDelegate(this));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setAlternatingRowColors(false);
-    setShowGrid(false);
-    setWordWrap(false);
-    setFrameShape(QFrame::NoFrame);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab passes over the table to the next control, as it does everywhere
-    // else, instead of walking its cells and choosing each row on the way;
-    // the arrows move the choice.
-    setTabKeyNavigation(false);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(34);
-    setStoneRole(*this, QPalette::Base, StoneColor::background);
+    shapeAsStoneTable(*this);
 
     QHeaderView *header = horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(60);
     fitColumns();
     header->setSectionResizeMode(AssetLibraryTableModel::assetColumn, QHeaderView::Stretch);

@@ -2,8 +2,7 @@
 
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "ui/automations/AutomationCellDelegate.h"
-#include "ui/design/StonePalette.h"
-#include "ui/design/StoneRoles.h"
+#include "ui/design/StoneTable.h"
 #include "viewmodels/automations/ScheduledTasksModel.h"
 #include "viewmodels/automations/ScheduledTasksTableModel.h"
 
@@ -21,8 +20,6 @@ ScheduledTasksTable::ScheduledTasksTable(ScheduledTasksModel &page, const Clock 
 {
     setObjectName(QStringLiteral("automations-table"));
     setAccessibleName(QStringLiteral("Automations"));
-    // Arrows move among the rows; Tab leaves the table.
-    setTabKeyNavigation(false);
     setModel(m_model);
     const QPointer<ScheduledTasksModel> owner(&page);
     setItemDelegate(new AutomationCellDelegate(
@@ -41,23 +38,11 @@ ScheduledTasksTable::ScheduledTasksTable(ScheduledTasksModel &page, const Clock 
             },
         },
         this));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setAlternatingRowColors(false);
-    setShowGrid(false);
-    setWordWrap(false);
-    setFrameShape(QFrame::NoFrame);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    shapeAsStoneTable(*this);
     setMouseTracking(true);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(34);
-    setStoneRole(*this, QPalette::Base, StoneColor::background);
 
     QHeaderView *header = horizontalHeader();
-    header->setHighlightSections(false);
     header->setSectionsClickable(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(40);
     for (const int column : {ScheduledTasksTableModel::nameColumn, ScheduledTasksTableModel::runsColumn,
              ScheduledTasksTableModel::nextRunColumn})

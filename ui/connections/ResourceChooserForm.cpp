@@ -88,13 +88,34 @@ ResourceChooserForm::ResourceChooserForm(const QString &title, QString failure, 
     column->addWidget(chrome);
     column->addWidget(m_states, 1);
 
-    if (parent)
+    if (parent) {
+        auto *page = new QVBoxLayout(parent);
+        page->setContentsMargins(0, 0, 0, 0);
+        page->addWidget(this);
         SettingsSheet::bringsOwnToolbar(*parent);
+    }
 }
 
-void ResourceChooserForm::follow(ResourceChooserModel &model)
+void ResourceChooserForm::follow(ResourceChooserModel &model, Calls calls)
 {
     m_model = &model;
+    connect(&model, &ResourceChooserModel::changed, this, [calls](ResourceChooserModel::Field field) {
+        const std::function<void()> *redraw = nullptr;
+        switch (field) {
+        case ResourceChooserModel::Field::list: redraw = &calls.showList; break;
+        case ResourceChooserModel::Field::chosen: redraw = &calls.showChosen; break;
+        case ResourceChooserModel::Field::filter: redraw = &calls.showFilter; break;
+        case ResourceChooserModel::Field::loadFailed: break;
+        }
+        if (redraw && *redraw)
+            (*redraw)();
+    });
+    connect(this, &ResourceChooserForm::doneClicked, this, [this, answer = calls.answer] {
+        if (!m_model || !m_model->isLoaded())
+            return;
+        answer();
+        dismiss();
+    });
     const auto showState = [this] {
         if (!m_model)
             return;

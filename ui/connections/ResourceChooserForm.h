@@ -3,6 +3,9 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <functional>
+#include <utility>
+
 class QPushButton;
 class QStackedWidget;
 
@@ -15,21 +18,43 @@ class SettingsForm;
 // and "Done" (the sheet's own items step aside while it is on top), a bare
 // spinner while the list loads, one row saying what the app did not list
 // with "Try Again", and the form the chooser lays its list in. It holds no
-// list and no choice: the chooser tells it which of the three to show.
+// list and no choice: the chooser's calls draw its rows and answer.
 class ResourceChooserForm final : public QWidget
 {
     Q_OBJECT
 
 public:
+    // What the chooser does on its model's changes and on Done.
+    struct Calls
+    {
+        // The list arrived: the chooser lays its rows out.
+        std::function<void()> showList;
+        std::function<void()> showChosen;
+        std::function<void()> showFilter{};
+        // Hands the model's answer on; Done calls it once a list is there,
+        // then dismisses the page.
+        std::function<void()> answer;
+    };
+
+    // Done's answer for a model whose answer() onDone takes.
+    template <typename Model, typename OnDone>
+    static std::function<void()> answerOf(const Model &model, OnDone onDone)
+    {
+        return [&model, onDone = std::move(onDone)] {
+            if (onDone)
+                onDone(model.answer());
+        };
+    }
+
     // failure: the row's sentence after a failed load ("GitHub didn't list
-    // the repositories."). The page it fills (parent) brings its own toolbar
-    // to the sheet it is pushed on.
+    // the repositories."). It fills the page (parent), which brings its own
+    // toolbar to the sheet it is pushed on.
     ResourceChooserForm(const QString &title, QString failure, QWidget *parent = nullptr);
 
     // Shows what the model stands at (loading, failed, the list), enables
     // Done once a list is there, loads when shown (unless listed or failed) and by
-    // "Try Again", and ends a load when hidden.
-    void follow(ResourceChooserModel &model);
+    // "Try Again", and ends a load when hidden; the model's changes reach calls.
+    void follow(ResourceChooserModel &model, Calls calls);
 
     // The chooser's sections go here; shown by showList.
     SettingsForm &form() const { return *m_form; }
@@ -51,7 +76,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 Q_SIGNALS:
-    // Done pressed; the chooser answers, then dismisses.
+    // Done pressed; a chooser that follows no model answers, then dismisses.
     void doneClicked();
     void retryClicked();
 

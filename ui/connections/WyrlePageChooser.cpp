@@ -54,9 +54,6 @@ WyrlePageChooser::WyrlePageChooser(Inputs inputs, NotionPickerServices services,
 {
     setObjectName(QStringLiteral("WyrlePageChooser"));
     setWindowTitle(tr("Pages"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_chooser);
 
     m_search->setObjectName(QStringLiteral("notion-page-search"));
     m_search->setPlaceholderText(tr("Search titles"));

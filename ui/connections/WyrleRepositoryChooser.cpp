@@ -9,7 +9,6 @@
 #include <QtCore/QSet>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
@@ -27,17 +26,14 @@ QFont repositoryChooserNameFont(const QWidget *context)
 WyrleRepositoryChooser::WyrleRepositoryChooser(QString wyrleId, std::optional<QStringList> allowedRepositories,
     OnDone onDone, WyrleResourcePickers &pickers, QWidget *parent)
     : QWidget(parent)
-    , m_onDone(std::move(onDone))
     , m_model(new RepositoryChooserModel(std::move(wyrleId), allowedRepositories, pickers, this))
     , m_form(new ResourceChooserForm(QStringLiteral("Repositories"),
           QStringLiteral("GitHub didn't list the repositories."), this))
     , m_search(new QLineEdit)
+    , m_rows(*m_model, [this](const QString &name) { m_model->toggle(name); })
 {
     setObjectName(QStringLiteral("WyrleRepositoryChooser"));
     setWindowTitle(QStringLiteral("Repositories"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_form);
 
     m_search->setObjectName(QStringLiteral("repository-search"));
     m_search->setPlaceholderText(QStringLiteral("Repositories"));
@@ -46,22 +42,10 @@ WyrleRepositoryChooser::WyrleRepositoryChooser(QString wyrleId, std::optional<QS
     connect(m_search, &QLineEdit::textEdited, m_model, &RepositoryChooserModel::setSearch);
     m_form->setSearchField(m_search);
 
-    connect(m_model, &ResourceChooserModel::changed, this, [this](ResourceChooserModel::Field field) {
-        switch (field) {
-        case ResourceChooserModel::Field::list: showRepositories(); break;
-        case ResourceChooserModel::Field::chosen: showChosen(); break;
-        case ResourceChooserModel::Field::filter: showSearch(); break;
-        case ResourceChooserModel::Field::loadFailed: break;
-        }
-    });
-    connect(m_form, &ResourceChooserForm::doneClicked, this, [this] {
-        if (!m_model->isLoaded())
-            return;
-        if (m_onDone)
-            m_onDone(m_model->answer());
-        m_form->dismiss();
-    });
-    m_form->follow(*m_model);
+    m_form->follow(*m_model, {.showList = [this] { showRepositories(); },
+        .showChosen = [this] { showChosen(); },
+        .showFilter = [this] { showSearch(); },
+        .answer = ResourceChooserForm::answerOf(*m_model, std::move(onDone))});
 }
 
 WyrleRepositoryChooser::~WyrleRepositoryChooser() = default;
@@ -82,12 +66,8 @@ void WyrleRepositoryChooser::showRepositories()
         names.isEmpty() ? QStringLiteral("This account can't open any repositories.") : QString());
     const QFont font = repositoryChooserNameFont(this);
     for (const QString &name : names) {
-        if (m_rows.contains(name))
-            continue;
-        auto *row = new ChosenRowButton(name, font);
-        connect(row, &QPushButton::clicked, m_model, [this, name] { m_model->toggle(name); });
-        m_repositories->addRow(row);
-        m_rows.insert(name, row);
+        if (!m_rows.contains(name))
+            m_rows.add(name, new ChosenRowButton(name, font), *m_repositories);
     }
     showChosen();
     showSearch();
@@ -97,16 +77,13 @@ void WyrleRepositoryChooser::showChosen()
 {
     if (m_every)
         m_every->setChosen(m_model->everyRepositoryChosen());
-    for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row)
-        row.value()->setChosen(m_model->isChosen(row.key()));
+    m_rows.showChosen([this](const QString &name) { return m_model->isChosen(name); });
 }
 
 void WyrleRepositoryChooser::showSearch()
 {
     const QStringList shown = m_model->filtered();
-    const QSet<QString> visible(shown.cbegin(), shown.cend());
-    for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row)
-        row.value()->setVisible(visible.contains(row.key()));
+    m_rows.showOnly(QSet<QString>(shown.cbegin(), shown.cend()));
 }
 
 } // namespace quorell

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtCore/QHash>
+#include "ui/connections/ChosenRows.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
@@ -39,13 +40,13 @@ private:
     void showChosen();
     void showSearch();
 
-    OnDone m_onDone;
     RepositoryChooserModel *m_model;
     ResourceChooserForm *m_form;
     QLineEdit *m_search;
     ChosenRowButton *m_every = nullptr;
     SettingsFormSection *m_repositories = nullptr;
-    QHash<QString, ChosenRowButton *> m_rows;
+    // By full name.
+    ChosenRows m_rows;
 };
 
 } // namespace quorell

@@ -8,40 +8,24 @@
 
 #include <QtCore/QSet>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
 WyrleSlackChannelChooser::WyrleSlackChannelChooser(QString wyrleId, QString accountId, QString title,
     QList<WyrleAppResources::SlackChannel> chosenChannels, OnDone onDone, WyrleResourcePickers &pickers, QWidget *parent)
     : QWidget(parent)
-    , m_onDone(std::move(onDone))
     , m_model(new SlackChannelChooserModel(std::move(wyrleId), std::move(accountId), std::move(chosenChannels), pickers,
           this))
     , m_form(new ResourceChooserForm(title, QStringLiteral("Slack didn't list the channels."), this))
+    , m_listedRows(*m_model, [this](const QString &id) { m_model->toggle(id); })
+    , m_unlistedRows(*m_model, [this](const QString &id) { m_model->toggle(id); })
 {
     setObjectName(QStringLiteral("WyrleSlackChannelChooser"));
     setWindowTitle(title);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_form);
-
-    connect(m_model, &ResourceChooserModel::changed, this, [this](ResourceChooserModel::Field field) {
-        switch (field) {
-        case ResourceChooserModel::Field::list: showChannels(); break;
-        case ResourceChooserModel::Field::chosen: showChosen(); break;
-        case ResourceChooserModel::Field::filter: showFilter(); break;
-        case ResourceChooserModel::Field::loadFailed: break;
-        }
-    });
-    connect(m_form, &ResourceChooserForm::doneClicked, this, [this] {
-        if (!m_model->isLoaded())
-            return;
-        if (m_onDone)
-            m_onDone(m_model->answer());
-        m_form->dismiss();
-    });
-    m_form->follow(*m_model);
+    m_form->follow(*m_model, {.showList = [this] { showChannels(); },
+        .showChosen = [this] { showChosen(); },
+        .showFilter = [this] { showFilter(); },
+        .answer = ResourceChooserForm::answerOf(*m_model, std::move(onDone))});
 }
 
 WyrleSlackChannelChooser::~WyrleSlackChannelChooser() = default;
@@ -69,9 +53,7 @@ void WyrleSlackChannelChooser::showChannels()
             channel.isPrivate ? QStringLiteral("lock") : QStringLiteral("number"));
         if (channel.isPrivate)
             row->setAccessibleName(channel.name + QStringLiteral(", private"));
-        connect(row, &QPushButton::clicked, m_model, [this, id = channel.id] { m_model->toggle(id); });
-        m_channels->addRow(row);
-        m_listedRows.insert(channel.id, row);
+        m_listedRows.add(channel.id, row, *m_channels);
     }
 
     const QList<WyrleAppResources::SlackChannel> unlisted = m_model->unlisted();
@@ -79,12 +61,8 @@ void WyrleSlackChannelChooser::showChannels()
         SettingsFormSection *beyond = form.addSection(QStringLiteral("Chosen, Not Listed Above"),
             QStringLiteral("These are chosen but beyond the channels Slack listed. Untick one to stop using it."));
         for (const WyrleAppResources::SlackChannel &channel : unlisted) {
-            if (m_unlistedRows.contains(channel.id))
-                continue;
-            auto *row = new ChosenRowButton(channel.name, font);
-            connect(row, &QPushButton::clicked, m_model, [this, id = channel.id] { m_model->toggle(id); });
-            beyond->addRow(row);
-            m_unlistedRows.insert(channel.id, row);
+            if (!m_unlistedRows.contains(channel.id))
+                m_unlistedRows.add(channel.id, new ChosenRowButton(channel.name, font), *beyond);
         }
     }
     showChosen();
@@ -92,10 +70,9 @@ void WyrleSlackChannelChooser::showChannels()
 
 void WyrleSlackChannelChooser::showChosen()
 {
-    for (const auto *rows : {&m_listedRows, &m_unlistedRows}) {
-        for (auto row = rows->cbegin(); row != rows->cend(); ++row)
-            row.value()->setChosen(m_model->isChosen(row.key()));
-    }
+    const auto isChosen = [this](const QString &id) { return m_model->isChosen(id); };
+    m_listedRows.showChosen(isChosen);
+    m_unlistedRows.showChosen(isChosen);
 }
 
 void WyrleSlackChannelChooser::showFilter()
@@ -103,8 +80,7 @@ void WyrleSlackChannelChooser::showFilter()
     QSet<QString> shown;
     for (const SlackChannelList::Channel &channel : m_model->filtered())
         shown.insert(channel.id);
-    for (auto row = m_listedRows.cbegin(); row != m_listedRows.cend(); ++row)
-        row.value()->setVisible(shown.contains(row.key()));
+    m_listedRows.showOnly(shown);
 }
 
 } // namespace quorell

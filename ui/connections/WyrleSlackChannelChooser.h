@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/workspace/WyrleAppResources.h"
+#include "ui/connections/ChosenRows.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -13,7 +13,6 @@ class QLineEdit;
 
 namespace quorell {
 
-class ChosenRowButton;
 class ResourceChooserForm;
 class SettingsFormSection;
 class SlackChannelChooserModel;
@@ -40,13 +39,12 @@ private:
     void showChosen();
     void showFilter();
 
-    OnDone m_onDone;
     SlackChannelChooserModel *m_model;
     ResourceChooserForm *m_form;
     SettingsFormSection *m_channels = nullptr;
     // Rows by channel id: the listed ones, and those chosen beyond a partial list.
-    QHash<QString, ChosenRowButton *> m_listedRows;
-    QHash<QString, ChosenRowButton *> m_unlistedRows;
+    ChosenRows m_listedRows;
+    ChosenRows m_unlistedRows;
 };
 
 } // namespace quorell

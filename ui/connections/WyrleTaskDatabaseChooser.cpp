@@ -82,9 +82,6 @@ WyrleTaskDatabaseChooser::WyrleTaskDatabaseChooser(Inputs inputs, NotionPickerSe
 {
     setObjectName(QStringLiteral("WyrleTaskDatabaseChooser"));
     setWindowTitle(tr("Task Databases"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_chooser);
 
     m_search->setObjectName(QStringLiteral("notion-database-search"));
     m_search->setPlaceholderText(tr("Search titles"));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/workspace/WyrleAppResources.h"
+#include "ui/connections/ChosenRows.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -11,7 +11,6 @@
 
 namespace quorell {
 
-class ChosenRowButton;
 class ResourceChooserForm;
 class TeamChooserModel;
 class WyrleResourcePickers;
@@ -34,11 +33,11 @@ private:
     void showTeams();
     void showChosen();
 
-    OnDone m_onDone;
     TeamChooserModel *m_model;
     ResourceChooserForm *m_form;
     bool m_listed = false;
-    QHash<QString, ChosenRowButton *> m_rows;
+    // By team id.
+    ChosenRows m_rows;
 };
 
 } // namespace quorell

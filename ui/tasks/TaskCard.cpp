@@ -7,6 +7,7 @@
 #include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/tasks/TaskContextLine.h"
+#include "ui/tasks/TaskItemAccessible.h"
 #include "ui/tasks/TaskLabelsView.h"
 #include "ui/tasks/TaskMenuActions.h"
 #include "viewmodels/tasks/TaskCardTexts.h"
@@ -18,7 +19,6 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -79,37 +79,24 @@ protected:
 
 // One element for screen readers: the title, the pin and column, and the
 // card's actions by name.
-class TaskCardAccessible final : public QAccessibleWidget
+class TaskCardAccessible final : public TaskItemAccessible<TaskCard>
 {
 public:
-    explicit TaskCardAccessible(TaskCard *card) : QAccessibleWidget(card, QAccessible::ListItem) {}
+    using TaskItemAccessible::TaskItemAccessible;
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return taskCardTitle(card()->fields().task);
+            return taskCardTitle(view()->fields().task);
         if (t == QAccessible::Value)
-            return card()->accessibleValue();
+            return view()->accessibleValue();
         // The bridge carries no value text: a screen reader hears the
         // card's pin and column ("Today, In progress") as its description.
         if (t == QAccessible::Description)
-            return accessibleDescriptionOf({card()->accessibleValue(), QAccessibleWidget::text(t)});
+            return accessibleDescriptionOf({view()->accessibleValue(), QAccessibleWidget::text(t)});
         return QAccessibleWidget::text(t);
     }
-
-    QStringList actionNames() const override { return card()->accessibleActionNames(); }
-    void doAction(const QString &name) override { card()->doAccessibleAction(name); }
-
-private:
-    TaskCard *card() const { return static_cast<TaskCard *>(widget()); }
 };
-
-QAccessibleInterface *taskCardAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("quorell::TaskCard"))
-        return new TaskCardAccessible(static_cast<TaskCard *>(object));
-    return nullptr;
-}
 
 } // namespace
 
@@ -126,9 +113,7 @@ TaskCard::TaskCard(TaskCardFields fields, TaskTimeSource time, QWidget *parent)
     , m_actionsMenu(new QMenu(this))
     , m_contextMenu(new QMenu(this))
 {
-    // Qt keeps the factory for the whole process.
-    static const bool installed = (QAccessible::installFactory(taskCardAccessible), true);
-    Q_UNUSED(installed);
+    installTaskItemAccessible<TaskCardAccessible, TaskCard>();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(taskCardMinimumHeight);
@@ -195,8 +180,7 @@ void TaskCard::apply(const TaskCardFields *before)
         .showsStage = false,
         .showsThread = true});
     m_context->setVisible(!m_context->segments().isEmpty());
-    const TaskItem::GatheredItem *item = task.payload.item ? &*task.payload.item : nullptr;
-    m_labels->setLabels(item && item->labels ? *item->labels : QList<TaskLabel>{});
+    m_labels->setLabels(taskLabelsOf(task));
 }
 
 TaskMenuActions TaskCard::menuActions() const
@@ -220,20 +204,12 @@ TaskMenuActions TaskCard::menuActions() const
 
 QStringList TaskCard::accessibleActionNames() const
 {
-    QStringList names;
-    for (const TaskMenuItem &item : taskCardAccessibleActions(menuActions()))
-        names.append(item.title);
-    return names;
+    return taskItemTitles(taskCardAccessibleActions(menuActions()));
 }
 
 void TaskCard::doAccessibleAction(const QString &name)
 {
-    for (const TaskMenuItem &item : taskCardAccessibleActions(menuActions())) {
-        if (item.title == name && item.action) {
-            item.action();
-            return;
-        }
-    }
+    runTaskItem(taskCardAccessibleActions(menuActions()), name);
 }
 
 QString TaskCard::accessibleValue() const

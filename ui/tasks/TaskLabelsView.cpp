@@ -189,4 +189,11 @@ void TaskLabelsView::place()
     m_overflow->setGeometry(x, 0, m_overflow->sizeHint().width(), height());
 }
 
+QList<TaskLabel> taskLabelsOf(const TaskItem &task)
+{
+    if (!task.payload.item || !task.payload.item->labels)
+        return {};
+    return *task.payload.item->labels;
+}
+
 } // namespace quorell

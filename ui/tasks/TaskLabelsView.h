@@ -49,4 +49,7 @@ private:
     bool m_compact = false;
 };
 
+// The labels of the task's outside item; none without one.
+QList<TaskLabel> taskLabelsOf(const TaskItem &task);
+
 } // namespace quorell

@@ -11,15 +11,15 @@
 #include "ui/sidebar/ActivityMarks.h"
 #include "ui/sidebar/StatusRing.h"
 #include "ui/tasks/TaskContextLine.h"
+#include "ui/tasks/TaskItemAccessible.h"
 #include "ui/tasks/TaskLabelsView.h"
 #include "ui/tasks/TaskMenuActions.h"
+#include "viewmodels/tasks/TaskCardTexts.h"
 #include "viewmodels/tasks/TaskDetailActions.h"
 #include "viewmodels/tasks/TaskMenuItems.h"
 
-#include <QtGui/QAccessible>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -37,47 +37,15 @@ constexpr int taskRowSideInset = 8;
 
 TaskContext taskRowContext(const TaskRow::Fields &fields)
 {
-    std::optional<TaskPinPeriod> pinPeriod;
-    if (fields.pinClassification == TaskPinClassification::today)
-        pinPeriod = TaskPinPeriod::today;
-    else if (fields.pinClassification == TaskPinClassification::week)
-        pinPeriod = TaskPinPeriod::week;
     return {.task = fields.task,
         .wyrleName = fields.wyrleName,
         .reference = fields.reference,
         .handoff = fields.handoff,
         .handoffWords = fields.handoffWords,
-        .pinPeriod = pinPeriod,
+        .pinPeriod = taskCardPinPeriod(fields.pinClassification),
         .leadWords = fields.lead.words,
         .showsStage = true,
         .showsThread = fields.showsThread};
-}
-
-QList<TaskLabel> taskRowLabels(const TaskItem &task)
-{
-    if (!task.payload.item || !task.payload.item->labels)
-        return {};
-    return *task.payload.item->labels;
-}
-
-// One container element named by the title; its children stay reachable.
-class TaskRowAccessible final : public QAccessibleWidget
-{
-public:
-    explicit TaskRowAccessible(TaskRow *row) : QAccessibleWidget(row, QAccessible::ListItem) {}
-
-    QStringList actionNames() const override { return row()->accessibleActionNames(); }
-    void doAction(const QString &name) override { row()->doAccessibleAction(name); }
-
-private:
-    TaskRow *row() const { return static_cast<TaskRow *>(widget()); }
-};
-
-QAccessibleInterface *taskRowAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("quorell::TaskRow"))
-        return new TaskRowAccessible(static_cast<TaskRow *>(object));
-    return nullptr;
 }
 
 const QString taskRowDetailsAction = QStringLiteral("Details");
@@ -96,9 +64,8 @@ QString taskTickSymbol(const TaskItem &task)
 TaskRow::TaskRow(Fields fields, TaskTimeSource time, QWidget *parent)
     : QWidget(parent), m_fields(std::move(fields)), m_time(std::move(time)), m_clock(m_time.asClock())
 {
-    // Qt keeps the factory for the whole process.
-    static const bool installed = (QAccessible::installFactory(taskRowAccessible), true);
-    Q_UNUSED(installed);
+    // One container element named by the title; its children stay reachable.
+    installTaskItemAccessible<TaskItemAccessible<TaskRow>, TaskRow>();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -181,7 +148,7 @@ void TaskRow::setFields(Fields fields)
 
 bool TaskRow::hasContext() const
 {
-    return !m_context->segments().isEmpty() || !taskRowLabels(m_fields.task).isEmpty();
+    return !m_context->segments().isEmpty() || !taskLabelsOf(m_fields.task).isEmpty();
 }
 
 TaskMenuActions TaskRow::menuActions() const
@@ -206,24 +173,15 @@ TaskMenuActions TaskRow::menuActions() const
 
 QStringList TaskRow::accessibleActionNames() const
 {
-    QStringList names{taskRowDetailsAction};
-    for (const TaskMenuItem &item : taskPinItems(pinActions()))
-        names.append(item.title);
-    return names;
+    return QStringList{taskRowDetailsAction} + taskItemTitles(taskPinItems(pinActions()));
 }
 
 void TaskRow::doAccessibleAction(const QString &name)
 {
-    if (name == taskRowDetailsAction) {
+    if (name == taskRowDetailsAction)
         call(m_fields.onDetails);
-        return;
-    }
-    for (const TaskMenuItem &item : taskPinItems(pinActions())) {
-        if (item.title == name && item.action) {
-            item.action();
-            return;
-        }
-    }
+    else
+        runTaskItem(taskPinItems(pinActions()), name);
 }
 
 TaskPinActions TaskRow::pinActions() const
@@ -266,7 +224,7 @@ void TaskRow::redraw()
     inkWithStone(*m_title, task.isDone() ? StoneColor::textTertiary : StoneColor::text);
 
     m_context->setContext(taskRowContext(m_fields));
-    m_labels->setLabels(taskRowLabels(task));
+    m_labels->setLabels(taskLabelsOf(task));
 
     m_openThread->setObjectName(QStringLiteral("task-talk:") + task.id);
     m_openThread->setVisible(handoff == needsOK || handoff == needsAnswer);
@@ -281,7 +239,7 @@ void TaskRow::relayOut()
 {
     const bool context = hasContext();
     m_context->setVisible(!m_context->segments().isEmpty());
-    m_labels->setVisible(!taskRowLabels(m_fields.task).isEmpty());
+    m_labels->setVisible(!taskLabelsOf(m_fields.task).isEmpty());
     layout()->setContentsMargins(taskRowSideInset, context ? 2 : 0, taskRowSideInset, context ? 2 : 0);
     setMinimumHeight(context ? 40 : 28);
 }

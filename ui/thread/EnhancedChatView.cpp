@@ -17,7 +17,6 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QResizeEvent>
-#include <QtGui/QShowEvent>
 #include <QtWidgets/QVBoxLayout>
 
 #include <utility>
@@ -43,7 +42,19 @@ QWidget *chatViewPaddedRow(QWidget *content, QWidget *parent)
 EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubbleServices &bubbles, Clock &clock,
     AccessibilityAnnouncer &announcer, QWidget *parent)
     : QWidget(parent), m_model(model), m_clock(clock), m_announcer(announcer),
-      m_cover(std::make_shared<TimelineCoverProbe>())
+      m_cover(std::make_shared<TimelineCoverProbe>()),
+      m_showingRelay(*this,
+          {.shown =
+                  [this] {
+                      if (!m_model.screenState().isTimelineOnScreen())
+                          m_model.appear();
+                  },
+              .hidden =
+                  [this] {
+                      if (m_model.screenState().isTimelineOnScreen())
+                          m_model.disappear();
+                  }},
+          ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("EnhancedChatView"));
     model.setParent(this);
@@ -231,20 +242,6 @@ void EnhancedChatView::shareRoom()
     m_approvalsSlot->setCollapsed(room.collapsesCard);
     if (bar)
         bar->setSheetBound(room.sheetBound);
-}
-
-void EnhancedChatView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous() && !m_model.screenState().isTimelineOnScreen())
-        m_model.appear();
-}
-
-void EnhancedChatView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!event->spontaneous() && m_model.screenState().isTimelineOnScreen())
-        m_model.disappear();
 }
 
 void EnhancedChatView::resizeEvent(QResizeEvent *event)

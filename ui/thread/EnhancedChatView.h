@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "ui/shell/PresentedDialog.h"
 
 #include <QtCore/QPointer>
@@ -65,8 +66,6 @@ public:
     void setBottomBar(QWidget *bottomBar);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -98,6 +97,8 @@ private:
     QPointer<QWidget> m_bottomBar;
     AlongsideApprovalsSlot *m_approvalsSlot = nullptr;
     PresentedDialog m_sheet;
+    // Last: the timeline goes on screen while shown, unless it is already.
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

@@ -1,24 +1,17 @@
 #include "ui/assets/deckexport/AssetDeckExportSheet.h"
 
 #include "base/json/RawValue.h"
+#include "ui/assets/AssetSheetFrame.h"
 #include "ui/assets/AssetSheetPickerRow.h"
 #include "ui/assets/AssetSheetSourceRow.h"
 #include "ui/assets/handoff/AssetHandoffLabelRow.h"
 #include "ui/design/SheetWindow.h"
-#include "ui/design/SmallSpinner.h"
-#include "ui/design/ToolbarChrome.h"
-#include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
-#include "ui/signin/ScreenLabel.h"
 #include "viewmodels/assets/deckexport/AssetDeckExportSheetModel.h"
 
 #include <QtCore/QPointer>
-#include <QtGui/QShowEvent>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
@@ -39,7 +32,11 @@ void selectDeckExportItem(QComboBox &picker, E value)
 
 AssetDeckExportSheet::AssetDeckExportSheet(AssetDeckExportSheetModel *model, const AssetCardViews &views,
     DeckSavePrompt savePrompt, QWidget *parent)
-    : QDialog(parent), m_model(model), m_savePrompt(std::move(savePrompt))
+    : QDialog(parent)
+    , m_model(model)
+    , m_savePrompt(std::move(savePrompt))
+    , m_showingRelay(*this, {.shown = [this] { m_model->appear(); }, .hidden = [this] { m_model->disappear(); }},
+          ShowingRelay::WindowTurns::pass)
 {
     m_model->setParent(this);
     setObjectName(QStringLiteral("AssetDeckExportSheet"));
@@ -49,50 +46,24 @@ AssetDeckExportSheet::AssetDeckExportSheet(AssetDeckExportSheetModel *model, con
     fitSheetToWindow(*this, parent, {kDeckExportIdealWidth, kDeckExportIdealHeight}, {minimumWidth, minimumHeight});
     paintSheetBackground(*this);
 
-    auto *chrome = new ToolbarChrome(this);
-    chrome->addTitle(QStringLiteral("Export As"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("deck-export-cancel"));
-    cancel->setAutoDefault(false);
+    auto *cancel = assetSheetButton(QStringLiteral("Cancel"), QStringLiteral("deck-export-cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    chrome->addItem(cancel, ToolbarPlacement::cancellationAction);
-    m_export = new QPushButton(QStringLiteral("Export\u2026"));
-    m_export->setObjectName(QStringLiteral("deck-export-confirm"));
-    m_export->setAutoDefault(false);
+    m_export = assetSheetButton(QStringLiteral("Export\u2026"), QStringLiteral("deck-export-confirm"));
     connect(m_export, &QPushButton::clicked, m_model, &AssetDeckExportSheetModel::startExport);
-    chrome->addItem(m_export, ToolbarPlacement::confirmationAction);
-
-    m_form = new SettingsForm(this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(chrome);
-    column->addWidget(m_form, 1);
+    m_form = layOutAssetSheet(*this, QStringLiteral("Export As"), cancel, {m_export});
 
     m_loading = m_form->addSection();
-    auto *opening = new QWidget(m_loading);
+    QWidget *opening = assetSheetBusyRow(AssetDeckExportSheetModel::openingText, StoneColor::textTertiary, *m_loading).row;
     opening->setObjectName(QStringLiteral("deck-export-loading"));
-    auto *openingLine = new QHBoxLayout(opening);
-    openingLine->setContentsMargins(0, 0, 0, 0);
-    openingLine->setSpacing(12);
-    openingLine->addWidget(new SmallSpinner(opening), 0, Qt::AlignVCenter);
-    openingLine->addWidget(screenLabel(AssetDeckExportSheetModel::openingText, appBody(this), StoneColor::textTertiary,
-                               Qt::AlignLeft | Qt::AlignVCenter, opening),
-        1);
     m_loading->addRow(opening);
 
     m_failed = m_form->addSection();
-    m_failure = new AssetHandoffLabelRow(QStringLiteral("exclamationmark.triangle"), QString(), appBody(this),
-        StoneColor::error, m_failed);
-    m_failure->setObjectName(QStringLiteral("deck-export-error"));
-    m_failed->addRow(m_failure);
+    m_failure = addAssetSheetErrorRow(*m_failed, QStringLiteral("deck-export-error"));
 
     buildReady(views);
 
     m_writeErrorSection = m_form->addSection();
-    m_writeError = new AssetHandoffLabelRow(QStringLiteral("exclamationmark.triangle"), QString(), appBody(this),
-        StoneColor::error, m_writeErrorSection);
-    m_writeErrorSection->addRow(m_writeError);
+    m_writeError = addAssetSheetErrorRow(*m_writeErrorSection, QString());
 
     connect(m_model, &AssetDeckExportSheetModel::changed, this, [this](AssetDeckExportSheetModel::Field field) {
         refresh();
@@ -132,19 +103,6 @@ void AssetDeckExportSheet::buildReady(const AssetCardViews &views)
             m_model->chooseTemplate(*style);
     });
     m_ready->addRow(m_templateRow);
-}
-
-void AssetDeckExportSheet::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    m_model->appear();
-}
-
-void AssetDeckExportSheet::hideEvent(QHideEvent *event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        m_model->disappear();
 }
 
 void AssetDeckExportSheet::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/assets/deckexport/DeckSavePrompt.h"
+#include "ui/design/ShowingRelay.h"
 
 #include <QtWidgets/QDialog>
 
@@ -35,10 +36,6 @@ public:
 
     AssetDeckExportSheetModel &model() const { return *m_model; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void buildReady(const AssetCardViews &views);
     void refresh();
@@ -59,6 +56,8 @@ private:
     SettingsFormSection *m_writeErrorSection;
     AssetHandoffLabelRow *m_writeError;
     bool m_asking{false};
+    // After the model: a load while shown, stopped when hidden.
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

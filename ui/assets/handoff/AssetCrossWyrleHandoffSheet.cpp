@@ -2,12 +2,11 @@
 
 #include "models/workspace/Role.h"
 #include "ui/agents/AgentFaceImages.h"
+#include "ui/assets/AssetSheetFrame.h"
 #include "ui/assets/AssetSheetPickerRow.h"
 #include "ui/design/FormTextField.h"
 #include "ui/design/SheetWindow.h"
-#include "ui/design/SmallSpinner.h"
 #include "ui/design/Symbols.h"
-#include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/signin/ScreenLabel.h"
@@ -19,7 +18,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
@@ -27,22 +25,6 @@ namespace {
 
 constexpr int kCrossWyrleIdealWidth = 520;
 constexpr int kCrossWyrleIdealHeight = 660;
-
-// A spinner beside its text, centred, 12 apart: one row.
-QWidget *crossWyrleBusyRow(const QString &text, QLabel **textLabel, QWidget &section)
-{
-    auto *row = new QWidget(&section);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
-    line->addWidget(new SmallSpinner(row), 0, Qt::AlignVCenter);
-    QLabel *label = screenLabel(text, appBody(&section), StoneColor::textSecondary, Qt::AlignLeft | Qt::AlignVCenter,
-        row);
-    line->addWidget(label, 1);
-    if (textLabel)
-        *textLabel = label;
-    return row;
-}
 
 // A note in the caption style, in the tertiary ink.
 QLabel *crossWyrleNote(const QString &text, QWidget &section)
@@ -99,6 +81,8 @@ AssetCrossWyrleHandoffSheet::AssetCrossWyrleHandoffSheet(AssetHandoffSheetReques
     QWidget *parent)
     : QDialog(parent)
     , m_model(new AssetCrossWyrleSheetModel(std::move(request), std::move(services), std::move(onCompleted), this))
+    , m_showingRelay(*this, {.shown = [this] { m_model->appear(); }, .hidden = [this] { m_model->disappear(); }},
+          ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("AssetCrossWyrleHandoffSheet"));
     setWindowTitle(QStringLiteral("Send to Another Wyrle"));
@@ -107,25 +91,11 @@ AssetCrossWyrleHandoffSheet::AssetCrossWyrleHandoffSheet(AssetHandoffSheetReques
     resize(kCrossWyrleIdealWidth, kCrossWyrleIdealHeight);
     paintSheetBackground(*this);
 
-    auto *chrome = new ToolbarChrome(this);
-    chrome->addTitle(QStringLiteral("Send to Another Wyrle"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"));
-    m_cancel->setObjectName(QStringLiteral("asset-cross-wyrle-cancel"));
-    m_cancel->setAutoDefault(false);
+    m_cancel = assetSheetButton(QStringLiteral("Cancel"), QStringLiteral("asset-cross-wyrle-cancel"));
     connect(m_cancel, &QPushButton::clicked, m_model, &AssetCrossWyrleSheetModel::cancel);
-    chrome->addItem(m_cancel, ToolbarPlacement::cancellationAction);
-    m_send = new QPushButton(QStringLiteral("Send…"));
-    m_send->setObjectName(QStringLiteral("asset-cross-wyrle-send"));
-    m_send->setAutoDefault(false);
+    m_send = assetSheetButton(QStringLiteral("Send…"), QStringLiteral("asset-cross-wyrle-send"));
     connect(m_send, &QPushButton::clicked, this, &AssetCrossWyrleHandoffSheet::askToConfirm);
-    chrome->addItem(m_send, ToolbarPlacement::confirmationAction);
-
-    m_form = new SettingsForm(this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(chrome);
-    column->addWidget(m_form, 1);
+    m_form = layOutAssetSheet(*this, QStringLiteral("Send to Another Wyrle"), m_cancel, {m_send});
 
     SettingsFormSection *source = m_form->addSection();
     if (sourceSummary)
@@ -152,7 +122,9 @@ AssetCrossWyrleHandoffSheet::AssetCrossWyrleHandoffSheet(AssetHandoffSheetReques
         nullptr, *m_blocked));
 
     m_progress = m_form->addSection();
-    m_progressRow = crossWyrleBusyRow(QString(), &m_progressText, *m_progress);
+    const AssetSheetBusyRow progress = assetSheetBusyRow(QString(), StoneColor::textSecondary, *m_progress);
+    m_progressRow = progress.row;
+    m_progressText = progress.text;
     m_progressRow->setObjectName(QStringLiteral("asset-cross-wyrle-progress"));
     m_progress->addRow(m_progressRow);
 
@@ -188,7 +160,7 @@ AssetCrossWyrleHandoffSheet::~AssetCrossWyrleHandoffSheet()
 
 void AssetCrossWyrleHandoffSheet::buildDestination(SettingsFormSection &section)
 {
-    m_loadingWyrles = crossWyrleBusyRow(QStringLiteral("Loading wyrles…"), nullptr, section);
+    m_loadingWyrles = assetSheetBusyRow(QStringLiteral("Loading wyrles…"), StoneColor::textSecondary, section).row;
     section.addRow(m_loadingWyrles);
     m_wyrle = assetSheetPickerRow(QStringLiteral("Wyrle"), 220, m_wyrleRow, &section);
     m_wyrle->setObjectName(QStringLiteral("asset-cross-wyrle-wyrle"));
@@ -197,7 +169,8 @@ void AssetCrossWyrleHandoffSheet::buildDestination(SettingsFormSection &section)
         const QString id = m_wyrle->itemData(index).toString();
         m_model->chooseWyrle(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
     });
-    m_loadingDestination = crossWyrleBusyRow(QStringLiteral("Loading agents and threads…"), nullptr, section);
+    m_loadingDestination =
+        assetSheetBusyRow(QStringLiteral("Loading agents and threads…"), StoneColor::textSecondary, section).row;
     section.addRow(m_loadingDestination);
     m_thread = assetSheetPickerRow(QStringLiteral("Thread"), 220, m_threadRow, &section);
     m_thread->setObjectName(QStringLiteral("asset-cross-wyrle-thread"));
@@ -349,20 +322,6 @@ void AssetCrossWyrleHandoffSheet::reject()
     // Escape: only while nothing would be left half done.
     if (m_model->canDismissInteractively())
         QDialog::reject();
-}
-
-void AssetCrossWyrleHandoffSheet::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        m_model->appear();
-}
-
-void AssetCrossWyrleHandoffSheet::hideEvent(QHideEvent *event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        m_model->disappear();
 }
 
 void AssetCrossWyrleHandoffSheet::closeEvent(QCloseEvent *event)

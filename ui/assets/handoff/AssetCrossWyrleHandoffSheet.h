@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
 #include "viewmodels/assets/handoff/AssetCrossWyrleSheetModel.h"
 
 #include <QtCore/QHash>
@@ -42,8 +43,6 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -82,6 +81,8 @@ private:
     QPointer<QMessageBox> m_confirmation;
     QString m_facesKey;
     QHash<QString, QPixmap> m_faces;
+    // After the model: the sheet's loads run while it is shown.
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell

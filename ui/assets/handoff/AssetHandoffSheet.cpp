@@ -2,12 +2,12 @@
 
 #include "services/assets/handoff/AssetHandoffCoordinator.h"
 #include "ui/agents/AgentFaceImages.h"
+#include "ui/assets/AssetSheetFrame.h"
 #include "ui/assets/AssetSheetPickerRow.h"
 #include "ui/assets/handoff/AssetHandoffLabelRow.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/FormTextField.h"
 #include "ui/design/SmallSpinner.h"
-#include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/signin/ScreenLabel.h"
@@ -18,7 +18,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
@@ -49,16 +48,11 @@ AssetHandoffSheet::AssetHandoffSheet(AssetHandoffSheetModel *model, QWidget *par
     m_model->setParent(this);
     setObjectName(QStringLiteral("AssetHandoffSheet"));
 
-    auto *chrome = new ToolbarChrome(this);
-    chrome->addTitle(QStringLiteral("Send to Agent"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"));
-    m_cancel->setObjectName(QStringLiteral("asset-handoff-cancel"));
-    m_cancel->setAutoDefault(false);
+    m_cancel = assetSheetButton(QStringLiteral("Cancel"), QStringLiteral("asset-handoff-cancel"));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_model->canCancel())
             Q_EMIT dismissRequested();
     });
-    chrome->addItem(m_cancel, ToolbarPlacement::cancellationAction);
     auto *confirm = new QWidget;
     auto *confirmRow = new QHBoxLayout(confirm);
     confirmRow->setContentsMargins(0, 0, 0, 0);
@@ -70,14 +64,7 @@ AssetHandoffSheet::AssetHandoffSheet(AssetHandoffSheetModel *model, QWidget *par
     m_sending = new SmallSpinner(confirm);
     m_sending->setAccessibleName(QStringLiteral("Sending"));
     confirmRow->addWidget(m_sending);
-    chrome->addItem(confirm, ToolbarPlacement::confirmationAction);
-
-    m_form = new SettingsForm(this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(chrome);
-    column->addWidget(m_form, 1);
+    m_form = layOutAssetSheet(*this, QStringLiteral("Send to Agent"), m_cancel, {confirm});
 
     m_choiceSection = m_form->addSection();
     m_sourceSection = m_form->addSection();
@@ -135,10 +122,7 @@ AssetHandoffSheet::AssetHandoffSheet(AssetHandoffSheetModel *model, QWidget *par
     m_connectSection->addRow(connectButton);
 
     m_errorSection = m_form->addSection();
-    m_error = new AssetHandoffLabelRow(QStringLiteral("exclamationmark.triangle"), QString(), appBody(this),
-        StoneColor::error, m_errorSection);
-    m_error->setObjectName(QStringLiteral("asset-handoff-error"));
-    m_errorSection->addRow(m_error);
+    m_error = addAssetSheetErrorRow(*m_errorSection, QStringLiteral("asset-handoff-error"));
 
     connect(m_model, &AssetHandoffSheetModel::changed, this, &AssetHandoffSheet::refresh);
     connect(m_model, &AssetHandoffSheetModel::completed, this, &AssetHandoffSheet::dismissRequested);

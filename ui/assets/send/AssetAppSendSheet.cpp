@@ -1,5 +1,6 @@
 #include "ui/assets/send/AssetAppSendSheet.h"
 
+#include "ui/assets/AssetSheetFrame.h"
 #include "ui/assets/handoff/AssetHandoffLabelRow.h"
 #include "ui/assets/send/AssetAppSendContentPreview.h"
 #include "ui/assets/send/AssetAppSendDestinationRows.h"
@@ -98,10 +99,7 @@ AssetAppSendSheet::AssetAppSendSheet(AssetAppSendSheetModel *model, const AssetC
     custodyRow->setObjectName(QStringLiteral("asset-app-send-custody"));
     custody->addRow(custodyRow);
     m_errorSection = form->addSection();
-    m_error = new AssetHandoffLabelRow(QStringLiteral("exclamationmark.triangle"), QString(), appBody(this),
-        StoneColor::error, m_errorSection);
-    m_error->setObjectName(QStringLiteral("asset-app-send-error"));
-    m_errorSection->addRow(m_error);
+    m_error = addAssetSheetErrorRow(*m_errorSection, QStringLiteral("asset-app-send-error"));
     m_formSections = {source, where, m_whatsSent, custody};
 
     m_sentSection = form->addSection();

@@ -1,6 +1,7 @@
 #include "ui/assets/share/AssetShareSheet.h"
 
 #include "models/assets/AssetFile.h"
+#include "ui/assets/AssetSheetFrame.h"
 #include "ui/assets/AssetSheetPickerRow.h"
 #include "ui/assets/AssetSheetSourceRow.h"
 #include "ui/assets/handoff/AssetHandoffLabelRow.h"
@@ -9,7 +10,6 @@
 #include "ui/design/SheetWindow.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Symbols.h"
-#include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/signin/ScreenLabel.h"
@@ -29,19 +29,6 @@ namespace {
 
 constexpr int kShareSheetIdealWidth = 520;
 constexpr int kShareSheetIdealHeight = 640;
-
-// A spinner beside its text, 12 apart: one row.
-QWidget *shareSheetBusyRow(const QString &text, QWidget &section)
-{
-    auto *row = new QWidget(&section);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
-    line->addWidget(new SmallSpinner(row), 0, Qt::AlignVCenter);
-    line->addWidget(screenLabel(text, appBody(&section), StoneColor::textTertiary, Qt::AlignLeft | Qt::AlignVCenter, row),
-        1);
-    return row;
-}
 
 // A file a link can hold: its toggle, with the name over the size.
 QCheckBox *shareSheetFileToggle(const AssetFile &file, QWidget &parent)
@@ -68,7 +55,10 @@ QWidget *shareSheetFileLabel(const QString &name, const QString &caption, QWidge
 } // namespace
 
 AssetShareSheet::AssetShareSheet(AssetShareSheetModel *model, const AssetCardViews &views, QWidget *parent)
-    : QDialog(parent), m_model(model)
+    : QDialog(parent)
+    , m_model(model)
+    , m_showingRelay(*this, {.shown = [this] { m_model->appear(); }, .hidden = [this] { m_model->stopLoading(); }},
+          ShowingRelay::WindowTurns::pass)
 {
     m_model->setParent(this);
     setObjectName(QStringLiteral("AssetShareSheet"));
@@ -78,33 +68,16 @@ AssetShareSheet::AssetShareSheet(AssetShareSheetModel *model, const AssetCardVie
     fitSheetToWindow(*this, parent, {kShareSheetIdealWidth, kShareSheetIdealHeight}, {minimumWidth, minimumHeight});
     paintSheetBackground(*this);
 
-    auto *chrome = new ToolbarChrome(this);
-    chrome->addTitle(QStringLiteral("Share Externally"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"));
-    m_cancel->setObjectName(QStringLiteral("asset-share-cancel"));
-    m_cancel->setAutoDefault(false);
+    m_cancel = assetSheetButton(QStringLiteral("Cancel"), QStringLiteral("asset-share-cancel"));
     connect(m_cancel, &QPushButton::clicked, this, &AssetShareSheet::reject);
-    chrome->addItem(m_cancel, ToolbarPlacement::cancellationAction);
-    m_create = new QPushButton(QStringLiteral("Create Link"));
-    m_create->setObjectName(QStringLiteral("asset-share-create"));
-    m_create->setAutoDefault(false);
+    m_create = assetSheetButton(QStringLiteral("Create Link"), QStringLiteral("asset-share-create"));
     // While creating, the button holds the spinner in place of its text.
     m_create->setMinimumWidth(m_create->sizeHint().width());
     m_creating = new SmallSpinner(m_create);
     connect(m_create, &QPushButton::clicked, m_model, &AssetShareSheetModel::create);
-    chrome->addItem(m_create, ToolbarPlacement::confirmationAction);
-    m_done = new QPushButton(QStringLiteral("Done"));
-    m_done->setObjectName(QStringLiteral("asset-share-done"));
-    m_done->setAutoDefault(false);
+    m_done = assetSheetButton(QStringLiteral("Done"), QStringLiteral("asset-share-done"));
     connect(m_done, &QPushButton::clicked, this, [this] { QDialog::accept(); });
-    chrome->addItem(m_done, ToolbarPlacement::confirmationAction);
-
-    m_form = new SettingsForm(this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(chrome);
-    column->addWidget(m_form, 1);
+    m_form = layOutAssetSheet(*this, QStringLiteral("Share Externally"), m_cancel, {m_create, m_done});
 
     const Asset &asset = m_model->request().asset;
     m_source = m_form->addSection(QString(), AssetShareSheetModel::sourceFooter);
@@ -123,10 +96,7 @@ AssetShareSheet::AssetShareSheet(AssetShareSheetModel *model, const AssetCardVie
     m_custody->addRow(custody);
 
     m_errorSection = m_form->addSection();
-    m_error = new AssetHandoffLabelRow(QStringLiteral("exclamationmark.triangle"), QString(), appBody(this),
-        StoneColor::error, m_errorSection);
-    m_error->setObjectName(QStringLiteral("asset-share-error"));
-    m_errorSection->addRow(m_error);
+    m_error = addAssetSheetErrorRow(*m_errorSection, QStringLiteral("asset-share-error"));
 
     buildCreated();
 
@@ -139,7 +109,7 @@ AssetShareSheet::AssetShareSheet(AssetShareSheetModel *model, const AssetCardVie
 void AssetShareSheet::buildFiles()
 {
     m_files = m_form->addSection(QStringLiteral("Files"));
-    m_loadingRow = shareSheetBusyRow(AssetShareSheetModel::loadingText, *m_files);
+    m_loadingRow = assetSheetBusyRow(AssetShareSheetModel::loadingText, StoneColor::textTertiary, *m_files).row;
     m_loadingRow->setObjectName(QStringLiteral("asset-share-loading"));
     m_files->addRow(m_loadingRow);
 
@@ -207,19 +177,6 @@ void AssetShareSheet::buildCreated()
     m_copy->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(m_copy, &QPushButton::clicked, m_model, &AssetShareSheetModel::copyLink);
     m_created->addRow(m_copy);
-}
-
-void AssetShareSheet::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    m_model->appear();
-}
-
-void AssetShareSheet::hideEvent(QHideEvent *event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        m_model->stopLoading();
 }
 
 void AssetShareSheet::reject()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/ShowingRelay.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
@@ -39,8 +41,6 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -75,6 +75,8 @@ private:
     SettingsFormSection *m_created;
     AssetShareLinkText *m_linkText;
     QPushButton *m_copy;
+    // After the model: files listed while shown, the listing stopped when hidden.
+    ShowingRelay m_showingRelay;
 };
 
 } // namespace quorell
