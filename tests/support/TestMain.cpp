@@ -1,5 +1,6 @@
 #include "base/json/FastDocument.h"
 #include "tests/support/Async.h"
+#include "tests/support/DefaultLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     TestApplication::setOrganizationName(QStringLiteral("QuorellTests"));
     TestApplication::setApplicationName(QStringLiteral("quorell-tests"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new quorell::test::DefaultLocaleKept);
     const int result = RUN_ALL_TESTS();
     // Work the last test left queued (a task cancelled before its first
     // turn) ends here, as it would in a next test, instead of leaking.

@@ -1,5 +1,6 @@
 // The agent form's Advanced section and instructions editor as drawn.
 
+#include "tests/support/DefaultLocale.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -23,14 +24,12 @@ namespace {
 class AgentFormSectionWidgetsTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
     AppTheme theme;
 };
 
 TEST_F(AgentFormSectionWidgetsTest, TheTemperatureIsWrittenOnlyWhenThePersonMovesTheSlider)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const test::ScopedDefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
     AgentAdvancedSection advanced;
     advanced.resize(560, 400);
     QSignalSpy moved(&advanced, &AgentAdvancedSection::temperatureMoved);

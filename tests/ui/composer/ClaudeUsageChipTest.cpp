@@ -4,6 +4,7 @@
 #include "ui/composer/ClaudeUsageChip.h"
 #include "ui/composer/ClaudeUsagePopover.h"
 
+#include "tests/support/DefaultLocale.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
@@ -40,12 +41,9 @@ ClaudeUsage chipTestUsage(double context, double fiveHour, double week)
 class ClaudeUsageChipTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override
-    {
-        window.reset();
-        QLocale::setDefault(QLocale::system());
-    }
+    void TearDown() override { window.reset(); }
+
+    test::ScopedDefaultLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
 
     ClaudeUsageChip &place(QWidget *chip)
     {

@@ -6,6 +6,7 @@
 #include "ui/connectedapps/ConnectedAppsView.h"
 
 #include "models/workspace/Wyrle.h"
+#include "tests/support/DefaultLocale.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -38,11 +39,12 @@ namespace {
 class ConnectedAppsViewTest : public ConnectedAppsFixture
 {
 protected:
+    // Lists of names read as a person's locale writes them.
+    test::ScopedDefaultLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+
     void SetUp() override
     {
         ConnectedAppsFixture::SetUp();
-        // Lists of names read as a person's locale writes them.
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         backend.on("GET", "/api/v1/connected-apps")
             .always(accountList(QJsonArray{
                 connectedAccount("gh-0001", "github", "connected",
@@ -88,7 +90,6 @@ protected:
     {
         // The reloads a disconnect started end before the backend goes.
         EXPECT_TRUE(pumpUntil([this] { return view->model().loadsInFlight() == 0; }));
-        QLocale::setDefault(QLocale::c());
         ConnectedAppsFixture::TearDown();
     }
 

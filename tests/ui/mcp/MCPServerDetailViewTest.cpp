@@ -7,6 +7,7 @@
 
 #include "tests/services/ClientServicesFixture.h"
 #include "tests/support/Async.h"
+#include "tests/support/DefaultLocale.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StatusDot.h"
@@ -54,7 +55,7 @@ protected:
         QList<Wyrle> wyrles = {{.id = QStringLiteral("w1"), .name = QStringLiteral("Studio")},
             {.id = QStringLiteral("w2"), .name = QStringLiteral("Atelier")}})
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        locale.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
         backend.on("GET", "/api/v1/mcp-servers").always(fake::Reply::json(QJsonArray{server}));
         model = MCPServerListModel::make({.servers = mcpServers(), .clock = clock});
         model->shown();
@@ -84,6 +85,7 @@ protected:
     std::shared_ptr<MCPServerListModel> model;
     QPointer<SettingsSheet> sheet;
     QPointer<MCPServerDetailView> page;
+    std::optional<test::ScopedDefaultLocale> locale;
 };
 
 TEST_F(MCPServerDetailViewTest, FourToolsAtFirstThenAllAndTheWyrlesInTheirOrder)

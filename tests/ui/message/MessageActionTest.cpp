@@ -2,6 +2,7 @@
 
 #include "models/timeline/MessageBubbleViewModel.h"
 #include "platform/clipboard/SystemClipboard.h"
+#include "tests/support/DefaultLocale.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/ui/message/TaskReplyMessage.h"
 #include "ui/message/MessageSelectionCopier.h"
@@ -116,12 +117,14 @@ TEST(MessageAction, TheTimeShowsHoursAndMinutes)
 {
     // Local time, in which it is shown.
     const QDateTime afternoon(QDate(2024, 3, 5), QTime(14, 7, 33));
-    QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(messageTimeText(afternoon), QStringLiteral("14:07"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString american = messageTimeText(afternoon);
-    EXPECT_TRUE(american.startsWith(QStringLiteral("2:07")) && american.endsWith(QStringLiteral("PM"))) << american.toStdString();
-    QLocale::setDefault(QLocale::system());
+    {
+        const test::ScopedDefaultLocale c(QLocale::c());
+        EXPECT_EQ(messageTimeText(afternoon), QStringLiteral("14:07"));
+    }
+    const test::ScopedDefaultLocale american(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString americanTime = messageTimeText(afternoon);
+    EXPECT_TRUE(americanTime.startsWith(QStringLiteral("2:07")) && americanTime.endsWith(QStringLiteral("PM")))
+        << americanTime.toStdString();
 }
 
 // A read-only text view as message text is shown, with its default interaction.

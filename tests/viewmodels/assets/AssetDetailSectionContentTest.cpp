@@ -6,6 +6,7 @@
 #include "models/assets/Asset.h"
 #include "models/assets/AssetFile.h"
 #include "models/assets/AssetRelation.h"
+#include "tests/support/DefaultLocale.h"
 #include "viewmodels/assets/AssetRelativeDate.h"
 
 #include <QtCore/QLocale>
@@ -20,23 +21,13 @@ namespace {
 using Fact = AssetDetailFact;
 using FactKind = AssetDetailFact::Kind;
 
-class SectionContentLocale
-{
-public:
-    explicit SectionContentLocale(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~SectionContentLocale() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
-
 const QString sectionNoDate = u"\u2014"_qs;
 
 } // namespace
 
 TEST(AssetDetailSectionContent, factsShowUpdatedAlwaysAndIdsOnlyWhenNotEmpty)
 {
-    SectionContentLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    const test::ScopedDefaultLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
     struct Case
     {
         const char *name;
@@ -72,11 +63,11 @@ TEST(AssetDetailSectionContent, absoluteDateFollowsTheLocaleOrder)
 {
     const QDateTime date(QDate(2026, 3, 5), QTime(14, 2), QTimeZone::systemTimeZone());
     {
-        SectionContentLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
+        const test::ScopedDefaultLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
         EXPECT_EQ(assetAbsoluteDateText(date), u"Mar 5, 14:02"_qs);
         EXPECT_EQ(assetAbsoluteDateText(std::nullopt), sectionNoDate);
     }
-    SectionContentLocale locale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const test::ScopedDefaultLocale locale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     EXPECT_EQ(assetAbsoluteDateText(date), u"5 Mar, 14:02"_qs);
 }
 

@@ -3,6 +3,7 @@
 // midnight and New Year, elapsed whole days ("1 days" as it stands), the
 // week's edge, the future, and the locale's order of day and month.
 
+#include "tests/support/DefaultLocale.h"
 #include "viewmodels/assets/AssetRelativeDate.h"
 
 #include <QtCore/QLocale>
@@ -18,22 +19,11 @@ QDateTime assetDateLocal(int year, int month, int day, int hour, int minute, int
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
 }
 
-// The process's default locale for the life of a test.
-class AssetDateLocale
-{
-public:
-    explicit AssetDateLocale(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~AssetDateLocale() { QLocale::setDefault(m_saved); }
-
-private:
-    QLocale m_saved;
-};
-
 } // namespace
 
 TEST(AssetRelativeDateText, EachRuleAroundMidnightAndNewYear)
 {
-    const AssetDateLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const test::ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     struct RelativeCase
     {
         const char *name;
@@ -71,12 +61,12 @@ TEST(AssetRelativeDateText, TheLocaleOrdersDayAndMonth)
 {
     const QDateTime date = assetDateLocal(2026, 3, 3, 14, 5);
     {
-        const AssetDateLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+        const test::ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
         EXPECT_EQ(assetShortDateText(date.date()), QStringLiteral("Mar 3"));
         EXPECT_EQ(assetAbsoluteDateText(date), QStringLiteral("Mar 3, 14:05"));
     }
     {
-        const AssetDateLocale british(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const test::ScopedDefaultLocale british(QLocale(QLocale::English, QLocale::UnitedKingdom));
         EXPECT_EQ(assetShortDateText(date.date()), QStringLiteral("3 Mar"));
         EXPECT_EQ(assetAbsoluteDateText(date), QStringLiteral("3 Mar, 14:05"));
         EXPECT_EQ(assetRelativeDateText(date, date.addDays(10)), QStringLiteral("3 Mar"));

@@ -1,5 +1,6 @@
 // The Claude usage readings, the chip's reading and every text made of them.
 
+#include "tests/support/DefaultLocale.h"
 #include "tests/viewmodels/composer/ClaudeChoiceFixture.h"
 #include "viewmodels/composer/ClaudeUsage.h"
 
@@ -31,8 +32,7 @@ ClaudeUsage::Reading usageTestReading(Kind kind, double fraction, std::optional<
 class ClaudeUsageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    test::ScopedDefaultLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
 };
 
 TEST_F(ClaudeUsageTest, ReadingsComeOnlyForAnActiveMacChoice)

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "tests/support/Async.h"
+#include "tests/support/DefaultLocale.h"
 #include "tests/viewmodels/settings/AccountSettingsCalls.h"
 
 #include <gtest/gtest.h>
@@ -74,11 +75,10 @@ TEST(AccountSettingsTexts, MissingValuesReadNotSetAndTheCostHasTwoDecimals)
     // A dollar sign and two decimals, never grouped, whatever the locale.
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
              QLocale(QLocale::German, QLocale::Germany)}) {
-        QLocale::setDefault(locale);
+        const test::ScopedDefaultLocale scoped(locale);
         for (const auto &c : costs)
             EXPECT_EQ(accountSpentText(c.cost), QString::fromLatin1(c.text)) << c.cost << locale.name().toStdString();
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(AccountSettingsModelTest, ALoadAppliesTheFiguresAndTheWyrleCountTogether)

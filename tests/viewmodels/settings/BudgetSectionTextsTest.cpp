@@ -5,6 +5,7 @@
 #include "viewmodels/settings/BudgetSectionTexts.h"
 
 #include "models/workspace/Usage.h"
+#include "tests/support/DefaultLocale.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QLocale>
@@ -72,7 +73,7 @@ TEST(BudgetSectionTexts, TheSpendAndTheLimitAreDollarsToTheCentInAnyLocale)
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
              QLocale(QLocale::German, QLocale::Germany)}) {
         SCOPED_TRACE(locale.name().toStdString());
-        QLocale::setDefault(locale);
+        const test::ScopedDefaultLocale scoped(locale);
         EXPECT_EQ(budgetUsageRow(sectionUsage(0.0045)).value, u8("$0.00"));
         EXPECT_EQ(budgetUsageRow(sectionUsage(0.0123)).value, u8("$0.01"));
         EXPECT_EQ(budgetUsageRow(sectionUsage(1234.567)).value, u8("$1234.57"));
@@ -81,7 +82,6 @@ TEST(BudgetSectionTexts, TheSpendAndTheLimitAreDollarsToTheCentInAnyLocale)
         EXPECT_EQ(budgetUsageRow(incomplete).value, u8("$1234.57 known"));
         EXPECT_EQ(budgetLimitText(sectionBudget(1500, false)), u8("$1500"));
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(BudgetSectionTexts, TrackedTokensAreForTheRuntimesThatCountThemWithTheLocalesGrouping)

@@ -4,6 +4,7 @@
 #include "viewmodels/settings/UsageEntryTexts.h"
 
 #include "models/workspace/Usage.h"
+#include "tests/support/DefaultLocale.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QLocale>
@@ -126,9 +127,8 @@ TEST(UsageEntryTexts, ProvenanceAndCostFallBackForAnyOtherValue)
     entry.costUsd = 0;
     EXPECT_EQ(usageEntryCostText(entry), u8("$0.0000")) << "a known cost of nothing is still a cost";
     entry.costUsd = 1234.5;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const test::ScopedDefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(usageEntryCostText(entry), u8("$1234.5000")) << "four decimals after a dollar sign, never localised";
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(UsageEntryTexts, DatesReadWithOrWithoutFractionsAndAnythingElseShowsAsReceived)
