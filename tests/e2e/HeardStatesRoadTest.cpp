@@ -12,11 +12,14 @@
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace quorell::e2e {
 namespace {
@@ -605,8 +608,46 @@ TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
     ASSERT_TRUE(screenReader.stop());
 }
 
+// The link the screen reader reads by that name, as it reads it.
+std::optional<ScreenReader::ReadObject> readLink(ScreenReader &reader, const QString &name)
+{
+    for (const ScreenReader::ReadObject &link : reader.readRole(QStringLiteral("link"))) {
+        if (link.name == name)
+            return link;
+    }
+    return std::nullopt;
+}
+
+// Clicks the middle of where the screen reader says the object is, as a
+// person following a magnifier or the reader's mouse review does.
+testing::AssertionResult clickWhereRead(Person &person, const std::optional<ScreenReader::ReadObject> &object)
+{
+    if (!object)
+        return testing::AssertionFailure() << "the reader reads no such object";
+    if (object->extents.isEmpty())
+        return testing::AssertionFailure() << "the reader reads no place for \"" << object->name.toStdString() << '"';
+    QWidget &window = person.window();
+    const QPoint at = window.mapFromGlobal(object->extents.center());
+    if (!window.rect().contains(at))
+        return testing::AssertionFailure() << "the reader places \"" << object->name.toStdString()
+                                           << "\" outside the window";
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    return testing::AssertionSuccess();
+}
+
+// The names of the links the screen reader heard take the focus, in turn.
+QStringList heardLinks(ScreenReader &reader)
+{
+    QStringList heard;
+    for (const ScreenReader::HeardFocus &focus : reader.focuses()) {
+        if (focus.role == QLatin1String("link"))
+            heard.append(focus.name);
+    }
+    return heard;
+}
+
 // A person with a screen reader finds the sign-in's fine print's two links
-// as links, and hears each as Tab reaches it.
+// as links, hears each as Tab reaches it, and finds each where it is drawn.
 TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
 {
     ScreenReader screenReader;
@@ -624,26 +665,30 @@ TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
         QStringLiteral("the fine print's links")));
 
     // Tab on until the reader hears a link, then once more to the next.
-    const auto heardLinks = [&] {
-        QStringList heard;
-        for (const ScreenReader::HeardFocus &focus : screenReader.focuses()) {
-            if (focus.role == link)
-                heard.append(focus.name);
-        }
-        return heard;
-    };
-    for (int presses = 0; presses < 20 && heardLinks().isEmpty(); ++presses) {
+    for (int presses = 0; presses < 20 && heardLinks(screenReader).isEmpty(); ++presses) {
         const qsizetype heard = screenReader.focuses().size();
         person.press(Qt::Key_Tab);
         ASSERT_TRUE(person.waitUntil([&] { return screenReader.focuses().size() > heard; },
             QStringLiteral("the reader to hear where Tab went")));
     }
-    ASSERT_EQ(heardLinks(), QStringList{QStringLiteral("Terms")});
+    ASSERT_EQ(heardLinks(screenReader), QStringList{QStringLiteral("Terms")});
     person.press(Qt::Key_Tab);
-    EXPECT_TRUE(person.waitUntil([&] { return heardLinks().size() == 2; }, QStringLiteral("the next link heard")))
-        << "heard " << heardLinks().join(QStringLiteral(", ")).toStdString();
-    EXPECT_EQ(heardLinks(), (QStringList{QStringLiteral("Terms"), QStringLiteral("Privacy Policy")}));
+    EXPECT_TRUE(person.waitUntil(
+        [&] { return heardLinks(screenReader).size() == 2; }, QStringLiteral("the next link heard")))
+        << "heard " << heardLinks(screenReader).join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(heardLinks(screenReader), (QStringList{QStringLiteral("Terms"), QStringLiteral("Privacy Policy")}));
     lookWithTheReader(app, QStringLiteral("fine-print-links"));
+
+    // Each link is where the reader places it: a click there opens its page.
+    for (const auto &[words, sheet] : {std::pair{QStringLiteral("Terms"), QStringLiteral("TermsSheet")},
+             std::pair{QStringLiteral("Privacy Policy"), QStringLiteral("PrivacySheet")}}) {
+        ASSERT_TRUE(clickWhereRead(person, readLink(screenReader, words))) << words.toStdString();
+        EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(sheet).isEmpty(); },
+            QStringLiteral("the page of the link clicked where the reader reads ") + words));
+        person.press(Qt::Key_Escape);
+        ASSERT_TRUE(person.waitUntil(
+            [&] { return person.seenNamed(sheet).isEmpty(); }, QStringLiteral("the page closed")));
+    }
     ASSERT_TRUE(screenReader.stop());
 }
 
