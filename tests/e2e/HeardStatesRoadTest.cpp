@@ -451,6 +451,38 @@ TEST_P(HeardStatesRoad, ASettingsPageReadsNothingShownInsideAHiddenPart)
     ASSERT_TRUE(screenReader.stop());
 }
 
+// A person with a screen reader meets each Settings tab's name as the first
+// heading of its page, as the tab bar names the page to a sighted person.
+TEST_P(HeardStatesRoad, EachSettingsTabIsHeadedByItsName)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-settings-tab-headings"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    const QString heading = QStringLiteral("heading");
+    const QString frame = QStringLiteral("frame");
+    for (const QString &tab : {QStringLiteral("AI"), QStringLiteral("Apps"), QStringLiteral("Learning"),
+             QStringLiteral("Usage"), QStringLiteral("This Computer"), QStringLiteral("Appearance"),
+             QStringLiteral("Notifications"), QStringLiteral("Account"), QStringLiteral("About")}) {
+        ASSERT_TRUE(openSettingsTab(person, tab));
+        // The first heading inside the Settings window.
+        EXPECT_TRUE(readerReadsInOrder(person, screenReader, {frame, heading},
+            [&](const QList<ScreenReader::ReadObject> &read) {
+                const qsizetype window = firstWhere(read, [&](const ScreenReader::ReadObject &object) {
+                    return object.role == frame && object.name == QLatin1String("Settings");
+                });
+                return window >= 0 && window + 1 < read.size() && read[window + 1].role == heading
+                    && read[window + 1].name == tab;
+            },
+            tab + QStringLiteral(" as its page's first heading")));
+    }
+    lookWithTheReader(app, QStringLiteral("settings-tab-heading"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
 // While the activity loads, a screen reader hears its page busy, by name,
 // and no longer once it has come.
 TEST_P(HeardStatesRoad, APersonHearsTheActivityLoadingBusy)
