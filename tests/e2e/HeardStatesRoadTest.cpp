@@ -13,6 +13,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -721,6 +722,74 @@ TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
         ASSERT_TRUE(person.waitUntil(
             [&] { return person.seenNamed(sheet).isEmpty(); }, QStringLiteral("the page closed")));
     }
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// The shown text of a message that holds a link to href.
+QTextEdit *messageTextWithLink(Person &person, const QString &href)
+{
+    for (QTextEdit *text : person.window().findChildren<QTextEdit *>()) {
+        if (person.sees(*text) && text->toHtml().contains(href))
+            return text;
+    }
+    return nullptr;
+}
+
+// A person with a screen reader moves through a message's links with Tab
+// and hears each, and the reader places each where the text draws it.
+TEST_P(HeardStatesRoad, APersonTabsThroughAMessagesLinksAndFindsThemWhereDrawn)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-message-links"));
+    // The thread shows the messages it has while it asks for them again:
+    // held, the answer moves nothing under the person's pointer.
+    const std::shared_ptr<fake::Gate> reload =
+        app.backend().on("GET", "/api/v1/threads/{thread_id}/messages").hold();
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(person.waitUntil([&] { return reload->hasArrived(); }, QStringLiteral("the thread's messages asked for")));
+
+    const QString venues = QStringLiteral("https://example.com/offsite-venues");
+    QPointer<QTextEdit> text;
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            text = messageTextWithLink(person, venues);
+            return text != nullptr;
+        },
+        QStringLiteral("the plan's text with the venues' link")));
+    for (const int direction : {-1, 1}) {
+        if (!person.seesFully(*text))
+            person.scrollUntil(text, direction, [&] { return text && person.seesFully(*text); },
+                QStringLiteral("the venues' paragraph in full"));
+    }
+    ASSERT_TRUE(text && person.seesFully(*text));
+
+    // Into the text beside its links, then Tab from link to link.
+    const QPoint beside(2, 2);
+    ASSERT_TRUE(text->anchorAt(beside).isEmpty());
+    QTest::mouseClick(person.window().windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        person.window().mapFromGlobal(text->viewport()->mapToGlobal(beside)));
+    ASSERT_TRUE(person.waitUntil([&] { return text->hasFocus(); }, QStringLiteral("the text focused")));
+    for (int presses = 0; presses < 3 && !heardLinks(screenReader).contains(venues); ++presses) {
+        const qsizetype heard = heardLinks(screenReader).size();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return heardLinks(screenReader).size() > heard; },
+            QStringLiteral("the reader to hear the link Tab reached")))
+            << "heard " << heardLinks(screenReader).join(QStringLiteral(", ")).toStdString();
+    }
+    EXPECT_TRUE(heardLinks(screenReader).contains(venues))
+        << "heard " << heardLinks(screenReader).join(QStringLiteral(", ")).toStdString();
+    lookWithTheReader(app, QStringLiteral("message-link-focused"));
+
+    // The text draws the link where the reader places it.
+    const std::optional<ScreenReader::ReadObject> link = readLink(screenReader, venues);
+    ASSERT_TRUE(link && !link->extents.isEmpty());
+    EXPECT_EQ(text->anchorAt(text->viewport()->mapFromGlobal(link->extents.center())), venues)
+        << "the reader places the link at " << link->extents.x() << ',' << link->extents.y() << ' '
+        << link->extents.width() << 'x' << link->extents.height();
     ASSERT_TRUE(screenReader.stop());
 }
 
