@@ -12,11 +12,15 @@
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace quorell::e2e {
 namespace {
@@ -448,6 +452,38 @@ TEST_P(HeardStatesRoad, ASettingsPageReadsNothingShownInsideAHiddenPart)
     ASSERT_TRUE(screenReader.stop());
 }
 
+// A person with a screen reader meets each Settings tab's name as the first
+// heading of its page, as the tab bar names the page to a sighted person.
+TEST_P(HeardStatesRoad, EachSettingsTabIsHeadedByItsName)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-settings-tab-headings"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    const QString heading = QStringLiteral("heading");
+    const QString frame = QStringLiteral("frame");
+    for (const QString &tab : {QStringLiteral("AI"), QStringLiteral("Apps"), QStringLiteral("Learning"),
+             QStringLiteral("Usage"), QStringLiteral("This Computer"), QStringLiteral("Appearance"),
+             QStringLiteral("Notifications"), QStringLiteral("Account"), QStringLiteral("About")}) {
+        ASSERT_TRUE(openSettingsTab(person, tab));
+        // The first heading inside the Settings window.
+        EXPECT_TRUE(readerReadsInOrder(person, screenReader, {frame, heading},
+            [&](const QList<ScreenReader::ReadObject> &read) {
+                const qsizetype window = firstWhere(read, [&](const ScreenReader::ReadObject &object) {
+                    return object.role == frame && object.name == QLatin1String("Settings");
+                });
+                return window >= 0 && window + 1 < read.size() && read[window + 1].role == heading
+                    && read[window + 1].name == tab;
+            },
+            tab + QStringLiteral(" as its page's first heading")));
+    }
+    lookWithTheReader(app, QStringLiteral("settings-tab-heading"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
 // While the activity loads, a screen reader hears its page busy, by name,
 // and no longer once it has come.
 TEST_P(HeardStatesRoad, APersonHearsTheActivityLoadingBusy)
@@ -605,8 +641,46 @@ TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
     ASSERT_TRUE(screenReader.stop());
 }
 
+// The link the screen reader reads by that name, as it reads it.
+std::optional<ScreenReader::ReadObject> readLink(ScreenReader &reader, const QString &name)
+{
+    for (const ScreenReader::ReadObject &link : reader.readRole(QStringLiteral("link"))) {
+        if (link.name == name)
+            return link;
+    }
+    return std::nullopt;
+}
+
+// Clicks the middle of where the screen reader says the object is, as a
+// person following a magnifier or the reader's mouse review does.
+testing::AssertionResult clickWhereRead(Person &person, const std::optional<ScreenReader::ReadObject> &object)
+{
+    if (!object)
+        return testing::AssertionFailure() << "the reader reads no such object";
+    if (object->extents.isEmpty())
+        return testing::AssertionFailure() << "the reader reads no place for \"" << object->name.toStdString() << '"';
+    QWidget &window = person.window();
+    const QPoint at = window.mapFromGlobal(object->extents.center());
+    if (!window.rect().contains(at))
+        return testing::AssertionFailure() << "the reader places \"" << object->name.toStdString()
+                                           << "\" outside the window";
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    return testing::AssertionSuccess();
+}
+
+// The names of the links the screen reader heard take the focus, in turn.
+QStringList heardLinks(ScreenReader &reader)
+{
+    QStringList heard;
+    for (const ScreenReader::HeardFocus &focus : reader.focuses()) {
+        if (focus.role == QLatin1String("link"))
+            heard.append(focus.name);
+    }
+    return heard;
+}
+
 // A person with a screen reader finds the sign-in's fine print's two links
-// as links, and hears each as Tab reaches it.
+// as links, hears each as Tab reaches it, and finds each where it is drawn.
 TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
 {
     ScreenReader screenReader;
@@ -624,26 +698,98 @@ TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
         QStringLiteral("the fine print's links")));
 
     // Tab on until the reader hears a link, then once more to the next.
-    const auto heardLinks = [&] {
-        QStringList heard;
-        for (const ScreenReader::HeardFocus &focus : screenReader.focuses()) {
-            if (focus.role == link)
-                heard.append(focus.name);
-        }
-        return heard;
-    };
-    for (int presses = 0; presses < 20 && heardLinks().isEmpty(); ++presses) {
+    for (int presses = 0; presses < 20 && heardLinks(screenReader).isEmpty(); ++presses) {
         const qsizetype heard = screenReader.focuses().size();
         person.press(Qt::Key_Tab);
         ASSERT_TRUE(person.waitUntil([&] { return screenReader.focuses().size() > heard; },
             QStringLiteral("the reader to hear where Tab went")));
     }
-    ASSERT_EQ(heardLinks(), QStringList{QStringLiteral("Terms")});
+    ASSERT_EQ(heardLinks(screenReader), QStringList{QStringLiteral("Terms")});
     person.press(Qt::Key_Tab);
-    EXPECT_TRUE(person.waitUntil([&] { return heardLinks().size() == 2; }, QStringLiteral("the next link heard")))
-        << "heard " << heardLinks().join(QStringLiteral(", ")).toStdString();
-    EXPECT_EQ(heardLinks(), (QStringList{QStringLiteral("Terms"), QStringLiteral("Privacy Policy")}));
+    EXPECT_TRUE(person.waitUntil(
+        [&] { return heardLinks(screenReader).size() == 2; }, QStringLiteral("the next link heard")))
+        << "heard " << heardLinks(screenReader).join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(heardLinks(screenReader), (QStringList{QStringLiteral("Terms"), QStringLiteral("Privacy Policy")}));
     lookWithTheReader(app, QStringLiteral("fine-print-links"));
+
+    // Each link is where the reader places it: a click there opens its page.
+    for (const auto &[words, sheet] : {std::pair{QStringLiteral("Terms"), QStringLiteral("TermsSheet")},
+             std::pair{QStringLiteral("Privacy Policy"), QStringLiteral("PrivacySheet")}}) {
+        ASSERT_TRUE(clickWhereRead(person, readLink(screenReader, words))) << words.toStdString();
+        EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(sheet).isEmpty(); },
+            QStringLiteral("the page of the link clicked where the reader reads ") + words));
+        person.press(Qt::Key_Escape);
+        ASSERT_TRUE(person.waitUntil(
+            [&] { return person.seenNamed(sheet).isEmpty(); }, QStringLiteral("the page closed")));
+    }
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// The shown text of a message that holds a link to href.
+QTextEdit *messageTextWithLink(Person &person, const QString &href)
+{
+    for (QTextEdit *text : person.window().findChildren<QTextEdit *>()) {
+        if (person.sees(*text) && text->toHtml().contains(href))
+            return text;
+    }
+    return nullptr;
+}
+
+// A person with a screen reader moves through a message's links with Tab
+// and hears each, and the reader places each where the text draws it.
+TEST_P(HeardStatesRoad, APersonTabsThroughAMessagesLinksAndFindsThemWhereDrawn)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-message-links"));
+    // The thread shows the messages it has while it asks for them again:
+    // held, the answer moves nothing under the person's pointer.
+    const std::shared_ptr<fake::Gate> reload =
+        app.backend().on("GET", "/api/v1/threads/{thread_id}/messages").hold();
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(person.waitUntil([&] { return reload->hasArrived(); }, QStringLiteral("the thread's messages asked for")));
+
+    const QString venues = QStringLiteral("https://example.com/offsite-venues");
+    QPointer<QTextEdit> text;
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            text = messageTextWithLink(person, venues);
+            return text != nullptr;
+        },
+        QStringLiteral("the plan's text with the venues' link")));
+    for (const int direction : {-1, 1}) {
+        if (!person.seesFully(*text))
+            person.scrollUntil(text, direction, [&] { return text && person.seesFully(*text); },
+                QStringLiteral("the venues' paragraph in full"));
+    }
+    ASSERT_TRUE(text && person.seesFully(*text));
+
+    // Into the text beside its links, then Tab from link to link.
+    const QPoint beside(2, 2);
+    ASSERT_TRUE(text->anchorAt(beside).isEmpty());
+    QTest::mouseClick(person.window().windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        person.window().mapFromGlobal(text->viewport()->mapToGlobal(beside)));
+    ASSERT_TRUE(person.waitUntil([&] { return text->hasFocus(); }, QStringLiteral("the text focused")));
+    for (int presses = 0; presses < 3 && !heardLinks(screenReader).contains(venues); ++presses) {
+        const qsizetype heard = heardLinks(screenReader).size();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return heardLinks(screenReader).size() > heard; },
+            QStringLiteral("the reader to hear the link Tab reached")))
+            << "heard " << heardLinks(screenReader).join(QStringLiteral(", ")).toStdString();
+    }
+    EXPECT_TRUE(heardLinks(screenReader).contains(venues))
+        << "heard " << heardLinks(screenReader).join(QStringLiteral(", ")).toStdString();
+    lookWithTheReader(app, QStringLiteral("message-link-focused"));
+
+    // The text draws the link where the reader places it.
+    const std::optional<ScreenReader::ReadObject> link = readLink(screenReader, venues);
+    ASSERT_TRUE(link && !link->extents.isEmpty());
+    EXPECT_EQ(text->anchorAt(text->viewport()->mapFromGlobal(link->extents.center())), venues)
+        << "the reader places the link at " << link->extents.x() << ',' << link->extents.y() << ' '
+        << link->extents.width() << 'x' << link->extents.height();
     ASSERT_TRUE(screenReader.stop());
 }
 

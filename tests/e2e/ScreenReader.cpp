@@ -52,10 +52,12 @@ QList<ScreenReader::ReadObject> readObjects(const QJsonArray &objects)
         QStringList states;
         for (const QJsonValue &state : object.value(QStringLiteral("states")).toArray())
             states.append(state.toString());
+        const QJsonArray box = object.value(QStringLiteral("extents")).toArray();
         read.append({.role = object.value(QStringLiteral("role")).toString(),
             .name = object.value(QStringLiteral("name")).toString(),
             .description = object.value(QStringLiteral("description")).toString(),
-            .states = states});
+            .states = states,
+            .extents = QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt())});
     }
     return read;
 }

@@ -3,6 +3,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QProcess>
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -45,14 +46,16 @@ public:
         QString name;
     };
     // An object as the reader reads it from the app's tree: its role name
-    // ("push button", "list item"), name, description and the names of its
-    // states ("checked", "expanded", "selected", "busy", "showing"…).
+    // ("push button", "list item"), name, description, the names of its
+    // states ("checked", "expanded", "selected", "busy", "showing"…) and
+    // where it says it is on the screen.
     struct ReadObject
     {
         QString role;
         QString name;
         QString description;
         QStringList states;
+        QRect extents;
 
         bool has(const QString &state) const { return states.contains(state); }
     };

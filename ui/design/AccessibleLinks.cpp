@@ -3,11 +3,19 @@
 #include "ui/design/AccessibleDrawnItem.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextFragment>
+#include <QtGui/QTextFrame>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quorell {
 
@@ -54,10 +62,14 @@ public:
         return {};
     }
 
-    // Where its owner is: the link shows inside it.
+    // Where it is drawn, on the screen; inside its owner while it is not laid out.
     QRect rect() const override
     {
-        return m_owner ? QRect(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size()) : QRect();
+        if (!isValid())
+            return {};
+        const QRect area = holder()->source.links().at(m_index).area;
+        const QRect shown = area.isEmpty() ? m_owner->rect() : area;
+        return QRect(m_owner->mapToGlobal(shown.topLeft()), shown.size());
     }
 
     QAccessible::State state() const override
@@ -137,43 +149,157 @@ QAccessibleInterface *withLinksAccessible(const QString &className, QObject *obj
     return new WithLinksAccessible(static_cast<QWidget *>(object), QAccessible::Role(role.toInt()));
 }
 
-// The label's text as a document, as the label shows it.
+// The box the label lays its text out in: inside its margin and indent.
+QRect labelTextBox(const QLabel &label)
+{
+    const int margin = label.margin();
+    QRect box = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+    const int indent = label.indent();
+    const Qt::Alignment align = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
+    if (indent > 0) {
+        box.adjust(align & Qt::AlignLeft ? indent : 0, align & Qt::AlignTop ? indent : 0,
+            align & Qt::AlignRight ? -indent : 0, align & Qt::AlignBottom ? -indent : 0);
+    }
+    return box;
+}
+
+// The label's text as a document, laid out as the label lays its own out.
 void setLabelDocument(const QLabel &label, QTextDocument &document)
 {
     const bool rich = label.textFormat() == Qt::RichText
         || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    document.setDefaultFont(label.font());
     if (rich)
         document.setHtml(label.text());
     else
         document.setPlainText(label.text());
+    QTextOption option = document.defaultTextOption();
+    option.setAlignment(label.alignment());
+    option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    document.setDefaultTextOption(option);
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setMargin(0);
+    document.rootFrame()->setFrameFormat(frame);
+    document.setTextWidth(labelTextBox(label).width());
 }
+
+// Where the label draws its laid-out text: at the top of its box unless
+// aligned lower, which the text's own layout does not do.
+QPointF labelTextOrigin(const QLabel &label, const QTextDocument &document)
+{
+    const QRect box = labelTextBox(label);
+    const qreal spare = std::max(qreal(box.height()) - document.size().height(), qreal(0));
+    const qreal down = label.alignment() & Qt::AlignVCenter ? spare / 2
+        : label.alignment() & Qt::AlignBottom                ? spare
+                                                             : 0;
+    return QPointF(box.left(), box.top() + down);
+}
+
+// The box around the part of a block's text from start to end (document
+// positions) where the document draws it.
+QRectF drawnArea(const QTextDocument &document, const QTextBlock &block, int start, int end)
+{
+    // Asking for the block's box lays the document out; its lines stand
+    // from the layout's position.
+    document.documentLayout()->blockBoundingRect(block);
+    const QTextLayout *layout = block.layout();
+    const QPointF blockAt = layout->position();
+    QRectF area;
+    for (int index = 0; index < layout->lineCount(); ++index) {
+        const QTextLine line = layout->lineAt(index);
+        const int from = std::max(start - block.position(), line.textStart());
+        const int to = std::min(end - block.position(), line.textStart() + line.textLength());
+        if (from >= to)
+            continue;
+        const qreal left = line.cursorToX(from);
+        const qreal right = line.cursorToX(to);
+        area |= QRectF(std::min(left, right), line.y(), std::abs(right - left), line.height()).translated(blockAt);
+    }
+    return area;
+}
+
+void tellAccessibleLinkFocus(QWidget &owner)
+{
+    if (!QAccessible::isActive())
+        return;
+    const AccessibleLinksHolder *holder = holderOf(&owner);
+    const int link = holder ? holder->source.focused() : -1;
+    QAccessibleInterface *accessible = link >= 0 ? QAccessible::queryAccessibleInterface(&owner) : nullptr;
+    QAccessibleInterface *focused = accessible ? accessible->child(link) : nullptr;
+    if (!focused)
+        return;
+    QAccessibleEvent event(focused, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+// Tells the link the keyboard reaches once the keyboard widget has moved it:
+// as the widget takes the focus (Tab selects its first link) and at each
+// Tab inside it.
+class LinkFocusTeller final : public QObject
+{
+public:
+    LinkFocusTeller(QWidget &keyboard, QWidget &owner) : QObject(&keyboard), m_owner(&owner)
+    {
+        keyboard.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const bool tab = event->type() == QEvent::KeyPress
+            && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab
+                || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Backtab);
+        if (tab || event->type() == QEvent::FocusIn) {
+            // After Qt has told the widget's own focus, and after the key moved it.
+            QMetaObject::invokeMethod(
+                this, [owner = m_owner] {
+                    if (owner)
+                        tellAccessibleLinkFocus(*owner);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
 
 } // namespace
 
-QList<AccessibleLink> documentLinks(const QTextDocument &document)
+QList<AccessibleLink> documentLinks(const QTextDocument &document, QPointF origin)
 {
     QList<AccessibleLink> links;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QString lastHref;
+        int start = 0;
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextCharFormat format = fragment.fragment().charFormat();
+            const QTextFragment piece = fragment.fragment();
+            const QTextCharFormat format = piece.charFormat();
             const QString href = format.isAnchor() ? format.anchorHref() : QString();
-            if (!href.isEmpty() && href == lastHref)
-                links.last().words += fragment.fragment().text();
-            else if (!href.isEmpty())
-                links.append({.words = fragment.fragment().text(), .href = href});
+            if (!href.isEmpty() && href == lastHref) {
+                links.last().words += piece.text();
+            } else if (!href.isEmpty()) {
+                links.append({.words = piece.text(), .href = href});
+                start = piece.position();
+            }
+            if (!href.isEmpty()) {
+                const QRectF area = drawnArea(document, block, start, piece.position() + piece.length());
+                links.last().area = area.translated(origin).toAlignedRect();
+            }
             lastHref = href;
         }
     }
     return links;
 }
 
-void installAccessibleLinks(QWidget &owner, QAccessible::Role role, AccessibleLinkSource source)
+void installAccessibleLinks(QWidget &owner, QWidget &keyboard, QAccessible::Role role, AccessibleLinkSource source)
 {
     // Qt keeps the factory for the whole process.
     static const bool installed = (QAccessible::installFactory(withLinksAccessible), true);
     Q_UNUSED(installed);
     new AccessibleLinksHolder(&owner, std::move(source));
+    new LinkFocusTeller(keyboard, owner);
     owner.setProperty(kAccessibleLinksProperty, int(role));
     // One made already (a text set while a reader listened) gives way.
     if (QAccessibleInterface *made = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(&owner) : nullptr;
@@ -186,9 +312,9 @@ void installAccessibleLabelLinks(QLabel &label)
     const auto links = [&label] {
         QTextDocument document;
         setLabelDocument(label, document);
-        return documentLinks(document);
+        return documentLinks(document, labelTextOrigin(label, document));
     };
-    installAccessibleLinks(label, QAccessible::StaticText,
+    installAccessibleLinks(label, label, QAccessible::StaticText,
         {.links = links,
             // Qt selects the words of the link the keyboard moves to.
             .focused =
@@ -209,18 +335,6 @@ void installAccessibleLabelLinks(QLabel &label)
                     setLabelDocument(label, document);
                     return document.toPlainText();
                 }});
-}
-
-void tellAccessibleLinkFocus(QWidget &owner)
-{
-    const AccessibleLinksHolder *holder = holderOf(&owner);
-    const int link = holder ? holder->source.focused() : -1;
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&owner);
-    QAccessibleInterface *focused = link >= 0 && accessible ? accessible->child(link) : nullptr;
-    if (!focused)
-        return;
-    QAccessibleEvent event(focused, QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace quorell

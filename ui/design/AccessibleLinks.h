@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QtCore/QList>
+#include <QtCore/QPointF>
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtGui/QAccessible>
 
@@ -14,17 +16,22 @@ namespace quorell {
 
 // Qt 6.4's AT-SPI bridge carries no hypertext interface: a widget's links
 // are read as children of their own, of the link role, each named by its
-// words, with the press action that follows it as a click does, the one the
-// keyboard is on focused.
+// words, where it is drawn, with the press action that follows it as a click
+// does, the one the keyboard is on focused and told as the keyboard reaches it.
 
 struct AccessibleLink
 {
     QString words;
     QString href;
+    // Where it is drawn, in its owner's coordinates: a link broken over
+    // lines takes the box around its pieces.
+    QRect area;
 };
 
-// A document's links in reading order, a link split by its formats read whole.
-QList<AccessibleLink> documentLinks(const QTextDocument &document);
+// A document's links in reading order, a link split by its formats read
+// whole, each where the document draws it when its top left corner lies at
+// origin in the owner.
+QList<AccessibleLink> documentLinks(const QTextDocument &document, QPointF origin = {});
 
 // What the owner of the links tells them, asked anew each time.
 struct AccessibleLinkSource
@@ -38,17 +45,15 @@ struct AccessibleLinkSource
     std::function<QString()> name{};
 };
 
-// Makes owner an element of the role whose children are its links. Call it
-// before anything asks for owner's accessible interface.
-void installAccessibleLinks(QWidget &owner, QAccessible::Role role, AccessibleLinkSource source);
+// Makes owner an element of the role whose children are its links, and
+// tells a screen reader the link the keyboard reaches as Tab moves it among
+// them inside keyboard (the owner itself, or the view whose viewport it is),
+// which Qt tells no one. Call it before anything asks for owner's accessible
+// interface.
+void installAccessibleLinks(QWidget &owner, QWidget &keyboard, QAccessible::Role role, AccessibleLinkSource source);
 
 // A rich-text label's links, the label read by its words: call it before the
 // label is first shown.
 void installAccessibleLabelLinks(QLabel &label);
-
-// Tells a screen reader the link the keyboard is now on, if any: call it
-// after the owner moved the keyboard among its links (Tab inside a label),
-// which Qt tells no one.
-void tellAccessibleLinkFocus(QWidget &owner);
 
 } // namespace quorell

@@ -16,6 +16,7 @@
 #include <QtGui/QTextDocumentFragment>
 #include <QtGui/QTextLayout>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QScrollBar>
 
 #include <QtCore/QtMath>
 
@@ -57,8 +58,12 @@ StyledTextView::StyledTextView(QWidget *parent) : QTextBrowser(parent)
             QDesktopServices::openUrl(url);
     });
     // Found and followed as links, inside the text the reader reads.
-    installAccessibleLinks(*viewport(), QAccessible::Client,
-        {.links = [this] { return documentLinks(*document()); },
+    installAccessibleLinks(*viewport(), *this, QAccessible::Client,
+        {.links =
+                [this] {
+                    return documentLinks(
+                        *document(), QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+                },
             .focused =
                 [this] {
                     const QTextCursor cursor = textCursor();

@@ -3,6 +3,7 @@
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
+#include "ui/design/UnseenHeading.h"
 #include "ui/settings/SettingsPaneView.h"
 #include "ui/settings/SettingsTabBar.h"
 #include "ui/shell/UncataloguedPushMarker.h"
@@ -31,6 +32,9 @@ SettingsWorkspaceView::SettingsWorkspaceView(SettingsWorkspaceModel::Dependencie
         auto *tab = new QWidget;
         m_tabLayouts.at(size_t(entry.value)) = new QVBoxLayout(tab);
         m_tabLayouts.at(size_t(entry.value))->setContentsMargins(0, 0, 0, 0);
+        m_tabLayouts.at(size_t(entry.value))->setSpacing(0);
+        // Only the tab bar shows the page's title: a screen reader meets it first in the page.
+        m_tabLayouts.at(size_t(entry.value))->addWidget(new UnseenHeading(paneLabel(entry.value).title, tab));
         const int index = m_tabs->addTab(tab, paneLabel(entry.value).title);
         // A shortened title is read whole in its tip.
         m_tabs->setTabToolTip(index, paneLabel(entry.value).title);

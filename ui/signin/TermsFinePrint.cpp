@@ -128,22 +128,6 @@ void TermsFinePrint::changeEvent(QEvent *event)
         applyLook();
 }
 
-void TermsFinePrint::focusInEvent(QFocusEvent *event)
-{
-    QLabel::focusInEvent(event);
-    // After Qt has told the label's own focus, which it does once this returns.
-    QMetaObject::invokeMethod(this, [this] { tellAccessibleLinkFocus(*this); }, Qt::QueuedConnection);
-}
-
-bool TermsFinePrint::focusNextPrevChild(bool next)
-{
-    // Tab moves from link to link inside the label before it leaves.
-    const bool moved = QLabel::focusNextPrevChild(next);
-    if (hasFocus())
-        tellAccessibleLinkFocus(*this);
-    return moved;
-}
-
 void TermsFinePrint::applyLook()
 {
     QPalette palette = this->palette();

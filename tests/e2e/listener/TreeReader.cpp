@@ -20,6 +20,8 @@ namespace {
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr int callTimeout = 20000;
+// ATSPI_COORD_TYPE_SCREEN.
+constexpr uint screenCoordinates = 0;
 
 // AtspiStateType, in its order.
 constexpr std::array<const char *, 44> atspiStates{"invalid", "active", "armed", "busy", "checked", "collapsed",
@@ -64,6 +66,25 @@ QJsonArray statesOf(QDBusPendingCall &call)
     call.waitForFinished();
     const QList<uint> words = qdbus_cast<QList<uint>>(call.reply().arguments().value(0));
     return stateNames(words.value(0), words.value(1));
+}
+
+// An object's box on the screen as Component.GetExtents answers it:
+// [x, y, width, height], empty when it has none.
+QJsonArray extentsOf(QDBusPendingCall &call)
+{
+    call.waitForFinished();
+    const QVariant answer = call.reply().arguments().value(0);
+    if (!answer.canConvert<QDBusArgument>())
+        return {};
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    const QDBusArgument box = answer.value<QDBusArgument>();
+    box.beginStructure();
+    box >> x >> y >> width >> height;
+    box.endStructure();
+    return {x, y, width, height};
 }
 
 QList<Node> childrenOf(QDBusPendingCall &call, const Node &parent)
@@ -165,9 +186,12 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
                     && (byName || byRole || byState || !anyOfRoles.isEmpty());
             if (depth >= 2 && asked) {
                 QDBusPendingCall description = askProperty(m_bus, level[i], QStringLiteral("Description"));
+                QDBusPendingCall extents = ask(m_bus, level[i], QStringLiteral("org.a11y.atspi.Component"),
+                    QStringLiteral("GetExtents"), {QVariant::fromValue(screenCoordinates)});
                 found.append({.place = level[i].place,
                     .object = {{QStringLiteral("role"), nodeRole}, {QStringLiteral("name"), nodeName},
-                        {QStringLiteral("description"), textOf(description)}, {QStringLiteral("states"), nodeStates}}});
+                        {QStringLiteral("description"), textOf(description)}, {QStringLiteral("states"), nodeStates},
+                        {QStringLiteral("extents"), extentsOf(extents)}}});
             }
             children.append(ask(m_bus, level[i], accessibleInterface, QStringLiteral("GetChildren")));
             walked.append(level[i]);

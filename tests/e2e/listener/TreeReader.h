@@ -21,10 +21,12 @@ namespace quorell::e2e {
 // with the objects found, in the tree's order:
 //
 //   {"event":"read","objects":[{"role":…,"name":…,"description":…,
-//                               "states":["enabled","showing",…]}]}
+//                               "states":["enabled","showing",…],
+//                               "extents":[x,y,width,height]}]}
 //
 // The role is the bridge's role name ("push button", "list item"), the
-// states the names of the bits GetState sets. A subtree that is not showing
+// states the names of the bits GetState sets, the extents the object's box
+// in screen coordinates, as a magnifier or a mouse review reads them. A subtree that is not showing
 // is not walked (but for shownUnderHidden): what a person cannot see is
 // not read, and the walk stays short.
 class TreeReader
