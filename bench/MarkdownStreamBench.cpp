@@ -130,7 +130,10 @@ bool markdownStreamStillStreamed(const quorell::MarkdownView &view)
 {
     const QList<QWidget *> views = view.segmentViews();
     return std::any_of(views.cbegin(), views.cend(),
-                       [](const QWidget *segment) { return segment->objectName() == u"markdown-streaming-prose"; });
+                       [](const QWidget *segment) {
+                           // A page out of sight holds no views.
+                           return segment && segment->objectName() == u"markdown-streaming-prose";
+                       });
 }
 
 void MarkdownStream_ends(benchmark::State &state)

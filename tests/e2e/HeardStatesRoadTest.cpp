@@ -26,6 +26,7 @@ namespace quorell::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 class HeardStatesRoad : public testing::TestWithParam<QSize>
 {
@@ -552,6 +553,47 @@ TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
                 && before(ofRole(cell, QStringLiteral("2,400")), ofRole(cell, QStringLiteral("Travel")))(read);
         },
         QStringLiteral("the budget as a table")));
+    // Read as one table, named by its size: each cell by its row and column,
+    // where it is drawn, a row's cells side by side, a cell's link one a
+    // reader presses.
+    const QList<ScreenReader::ReadObject> tables = screenReader.readTables();
+    const auto budget = std::find_if(tables.cbegin(), tables.cend(),
+        [](const ScreenReader::ReadObject &table) { return table.name == u"Table, 3 rows, 3 columns"; });
+    ASSERT_NE(budget, tables.cend()) << described(tables).toStdString();
+    QStringList cells;
+    for (const ScreenReader::ReadCell &cell : budget->cells) {
+        cells.append(QStringLiteral("%1,%2 %3 %4").arg(cell.row).arg(cell.column).arg(cell.role, cell.name));
+        EXPECT_TRUE(budget->extents.contains(cell.extents)) << cell.name.toStdString() << " lies outside its table";
+        EXPECT_FALSE(cell.extents.isEmpty()) << cell.name.toStdString();
+    }
+    EXPECT_EQ(cells, (QStringList{u"-1,0 column header Item"_s, u"-1,1 column header Cost"_s,
+                         u"-1,2 column header Notes"_s, u"0,0 cell Venue"_s, u"0,1 cell 2,400"_s,
+                         u"0,2 cell two days, half board"_s, u"1,0 cell Travel"_s,
+                         u"1,1 cell 1,150"_s, u"1,2 cell train, flights"_s,
+                         u"2,0 cell Workshop kit"_s, u"2,1 cell 180"_s, u"2,2 cell "_s}));
+    ASSERT_EQ(budget->cells.size(), 12);
+    for (qsizetype index = 1; index < budget->cells.size(); ++index) {
+        const QRect before = budget->cells.at(index - 1).extents;
+        const QRect cell = budget->cells.at(index).extents;
+        if (index % 3 != 0)
+            EXPECT_TRUE(cell.top() == before.top() && cell.left() >= before.right()) << "side by side in a row";
+        else
+            EXPECT_GE(cell.top(), before.bottom()) << "a row under the one before";
+    }
+    const QList<ScreenReader::ReadChild> notes = budget->cells.at(5).children;
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first().role, u"link"_s);
+    EXPECT_EQ(notes.first().name, u"half board"_s);
+    EXPECT_TRUE(notes.first().actions.contains(u"Press"_s)) << notes.first().actions.join(u' ').toStdString();
+    // The table as a person sees it, scrolled to.
+    QWidget *timeline = person.seenNamed(u"workspace-timeline"_s).value(0);
+    ASSERT_NE(timeline, nullptr);
+    const auto wholeTableSeen = [&] {
+        const QWidget *grid = person.seenNamed(u"markdown-table-grid"_s).value(0);
+        return grid && grid->visibleRegion().boundingRect() == grid->rect();
+    };
+    EXPECT_TRUE(person.scrollUntil(timeline, 1, wholeTableSeen, u"the whole budget table"_s));
+    lookWithTheReader(app, u"budget-table"_s);
 
     // Its web link is a link, in the plan.
     EXPECT_TRUE(readerReadsInOrder(person, screenReader, {QStringLiteral("link")},

@@ -44,20 +44,51 @@ bool keysArriveAtOnce()
     return watch.pressed;
 }
 
+QStringList textsOf(const QJsonValue &array)
+{
+    QStringList texts;
+    for (const QJsonValue &text : array.toArray())
+        texts.append(text.toString());
+    return texts;
+}
+
+QRect extentsOf(const QJsonValue &array)
+{
+    const QJsonArray box = array.toArray();
+    return QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt());
+}
+
+QList<ScreenReader::ReadCell> cellsOf(const QJsonValue &array)
+{
+    QList<ScreenReader::ReadCell> cells;
+    for (const QJsonValue &each : array.toArray()) {
+        const QJsonObject cell = each.toObject();
+        QList<ScreenReader::ReadChild> children;
+        for (const QJsonValue &child : cell.value(QStringLiteral("children")).toArray())
+            children.append({.role = child[QStringLiteral("role")].toString(),
+                .name = child[QStringLiteral("name")].toString(),
+                .actions = textsOf(child[QStringLiteral("actions")])});
+        cells.append({.row = cell.value(QStringLiteral("row")).toInt(),
+            .column = cell.value(QStringLiteral("column")).toInt(),
+            .role = cell.value(QStringLiteral("role")).toString(),
+            .name = cell.value(QStringLiteral("name")).toString(),
+            .extents = extentsOf(cell.value(QStringLiteral("extents"))),
+            .children = children});
+    }
+    return cells;
+}
+
 QList<ScreenReader::ReadObject> readObjects(const QJsonArray &objects)
 {
     QList<ScreenReader::ReadObject> read;
     for (const QJsonValue &each : objects) {
         const QJsonObject object = each.toObject();
-        QStringList states;
-        for (const QJsonValue &state : object.value(QStringLiteral("states")).toArray())
-            states.append(state.toString());
-        const QJsonArray box = object.value(QStringLiteral("extents")).toArray();
         read.append({.role = object.value(QStringLiteral("role")).toString(),
             .name = object.value(QStringLiteral("name")).toString(),
             .description = object.value(QStringLiteral("description")).toString(),
-            .states = states,
-            .extents = QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt())});
+            .states = textsOf(object.value(QStringLiteral("states"))),
+            .extents = extentsOf(object.value(QStringLiteral("extents"))),
+            .cells = cellsOf(object.value(QStringLiteral("cells")))});
     }
     return read;
 }
@@ -172,6 +203,11 @@ QList<ScreenReader::ReadObject> ScreenReader::readShownUnderHidden()
 QList<ScreenReader::ReadObject> ScreenReader::readRoles(const QStringList &roles)
 {
     return read({{QStringLiteral("roles"), QJsonArray::fromStringList(roles)}});
+}
+
+QList<ScreenReader::ReadObject> ScreenReader::readTables()
+{
+    return read({{QStringLiteral("role"), QStringLiteral("table")}, {QStringLiteral("cells"), true}});
 }
 
 QList<ScreenReader::ReadObject> ScreenReader::read(const QJsonObject &question)

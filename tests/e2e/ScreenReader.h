@@ -45,6 +45,23 @@ public:
         QString role;
         QString name;
     };
+    // An object under a table's cell, with the names of its actions ("Press").
+    struct ReadChild
+    {
+        QString role;
+        QString name;
+        QStringList actions;
+    };
+    // A table's cell as the Table interface gives it: row -1 the headers.
+    struct ReadCell
+    {
+        int row = 0;
+        int column = 0;
+        QString role;
+        QString name;
+        QRect extents;
+        QList<ReadChild> children;
+    };
     // An object as the reader reads it from the app's tree: its role name
     // ("push button", "list item"), name, description, the names of its
     // states ("checked", "expanded", "selected", "busy", "showing"…) and
@@ -55,7 +72,9 @@ public:
         QString name;
         QString description;
         QStringList states;
-        QRect extents;
+        QRect extents{};
+        // Only read with the cells of a table.
+        QList<ReadCell> cells{};
 
         bool has(const QString &state) const { return states.contains(state); }
     };
@@ -99,6 +118,9 @@ public:
     // The shown objects of any of the roles, in the tree's order: what a
     // person moving through a screen's headings and rows meets, and when.
     QList<ReadObject> readRoles(const QStringList &roles);
+    // The shown tables, each with its extents and its cells by row and
+    // column, as a reader moving through a table reads them.
+    QList<ReadObject> readTables();
 
 private:
     QList<ReadObject> read(const QJsonObject &question);

@@ -9,8 +9,8 @@ namespace quorell {
 class MarkdownTableGrid;
 
 // A markdown table: fixed-width columns, a tinted header, striped rows,
-// dividers and row lines inside a rounded border; a table wider than the
-// message scrolls sideways on its own. Draws from the layout alone.
+// dividers and row lines inside a rounded border, drawn with its cells by
+// one grid; a table wider than the message scrolls sideways on its own.
 class MarkdownTableView final : public QWidget
 {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     const MarkdownTableLayout &layout() const { return m_layout; }
 
     // The table as it grows while an answer streams: cells that kept their
-    // text keep their views, new rows and columns are added.
+    // text keep their laid-out text, new rows and columns are added.
     void setTable(QList<QString> header, QList<QList<QString>> rows, MarkdownTableLayout layout);
 
 private:

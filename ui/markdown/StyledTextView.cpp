@@ -3,6 +3,7 @@
 #include "ui/design/AccessibleLinks.h"
 #include "ui/design/FontPixelSize.h"
 #include "ui/markdown/PreparedInline.h"
+#include "ui/markdown/StyledTextDocument.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
@@ -10,11 +11,8 @@
 #include <QtGui/QResizeEvent>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QTextCharFormat>
-#include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
-#include <QtGui/QTextDocumentFragment>
-#include <QtGui/QTextLayout>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QScrollBar>
 
@@ -36,6 +34,12 @@ bool isOpenableLink(const QUrl &url)
     return url.isValid() && hasAllowedLinkScheme(url.toString());
 }
 
+void openLink(const QUrl &url)
+{
+    if (isOpenableLink(url))
+        QDesktopServices::openUrl(url);
+}
+
 StyledTextView::StyledTextView(QWidget *parent) : QTextBrowser(parent)
 {
     setFrameShape(QFrame::NoFrame);
@@ -52,11 +56,7 @@ StyledTextView::StyledTextView(QWidget *parent) : QTextBrowser(parent)
     document()->setDocumentMargin(0);
     // Read-only: nothing is ever undone.
     document()->setUndoRedoEnabled(false);
-    connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
-        // The text's formats came from outside: check the scheme again.
-        if (isOpenableLink(url))
-            QDesktopServices::openUrl(url);
-    });
+    connect(this, &QTextBrowser::anchorClicked, this, &openLink);
     // Found and followed as links, inside the text the reader reads.
     installAccessibleLinks(*viewport(), *this, QAccessible::Client,
         {.links =
@@ -100,41 +100,7 @@ void StyledTextView::setWrapping(bool wraps)
 
 void StyledTextView::rebuildDocument()
 {
-    QTextDocument *doc = document();
-    doc->clear();
-    doc->setDocumentMargin(0);
-    QTextCursor cursor(doc);
-    // One edit: the document is laid out once when it ends, not after the
-    // text and after every format.
-    cursor.beginEditBlock();
-    cursor.insertText(m_text.text);
-    const qsizetype length = m_text.text.size();
-    const auto merge = [&](qsizetype start, qsizetype count, const QTextCharFormat &format) {
-        cursor.setPosition(int(start));
-        cursor.setPosition(int(start + count), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(format);
-    };
-    const QTextCharFormat linkTint = [&] {
-        QTextCharFormat format;
-        format.setForeground(stoneColor(StoneColor::accent, *this));
-        return format;
-    }();
-    for (const QTextLayout::FormatRange &range : withStoneColors(m_text.formats, colorSchemeOf(palette()))) {
-        // Ranges from elsewhere may not fit the text: skip those.
-        if (range.start < 0 || range.length <= 0 || range.start > length - range.length)
-            continue;
-        merge(range.start, range.length, range.format);
-    }
-    // The tint colours every link, over any colour the text gave it.
-    for (const QTextLayout::FormatRange &range : m_text.formats)
-        if (range.format.isAnchor() && range.start >= 0 && range.length > 0 && range.start <= length - range.length)
-            merge(range.start, range.length, linkTint);
-    // A streamed answer paints every text in sight again each time it grows
-    // a line: lines that keep their shaped glyphs are only drawn, not shaped
-    // anew on every paint.
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-        block.layout()->setCacheEnabled(true);
-    cursor.endEditBlock();
+    setStyledDocument(*document(), m_text, *this);
     m_measure.reset();
     m_sizeByWidth.clear();
     updateGeometry();
@@ -226,10 +192,8 @@ void StyledTextView::resizeEvent(QResizeEvent *event)
 
 QMimeData *StyledTextView::createMimeDataFromSelection() const
 {
-    // Copies hold the characters as drawn: the invisible break points that
-    // let long paths wrap in a table cell are no part of the path.
     auto *data = new QMimeData;
-    data->setText(textCursor().selection().toPlainText().remove(QChar(0x200B)));
+    data->setText(copiedSelection(textCursor()));
     return data;
 }
 

@@ -21,6 +21,9 @@ QTextCharFormat fontFormat(const QFont &font);
 
 // Only https and mailto links leave the app, whatever the text's formats say.
 bool isOpenableLink(const QUrl &url);
+// Opens url with the system opener when it is openable: the formats it came
+// from came from outside, so the scheme is checked again on every click.
+void openLink(const QUrl &url);
 
 // Read-only, frameless, selectable styled text that takes its whole height
 // for the width it gets. The document is built from the characters and

@@ -19,6 +19,9 @@ namespace {
 
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
+const QString tableInterface = QStringLiteral("org.a11y.atspi.Table");
+const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
 constexpr int callTimeout = 20000;
 // ATSPI_COORD_TYPE_SCREEN.
 constexpr uint screenCoordinates = 0;
@@ -111,6 +114,73 @@ QList<Node> childrenOf(QDBusPendingCall &call, const Node &parent)
     return children;
 }
 
+QVariant answerOf(QDBusPendingCall call)
+{
+    call.waitForFinished();
+    const QVariant answer = call.reply().arguments().value(0);
+    return answer.canConvert<QDBusVariant>() ? answer.value<QDBusVariant>().variant() : answer;
+}
+
+// Where the object is on the screen.
+QJsonArray extentsOf(QDBusConnection &bus, const Node &node)
+{
+    QDBusPendingCall call = ask(bus, node, componentInterface, QStringLiteral("GetExtents"),
+        {QVariant::fromValue(screenCoordinates)});
+    return extentsOf(call);
+}
+
+// An object's children by role and name, with the names of their actions.
+QJsonArray childrenRead(QDBusConnection &bus, const Node &node)
+{
+    QDBusPendingCall asked = ask(bus, node, accessibleInterface, QStringLiteral("GetChildren"));
+    QJsonArray read;
+    for (const Node &child : childrenOf(asked, node)) {
+        QJsonArray actions;
+        const int count = answerOf(ask(bus, child, actionInterface, QStringLiteral("GetNActions"))).toInt();
+        for (int action = 0; action < count; ++action)
+            actions.append(answerOf(ask(bus, child, actionInterface, QStringLiteral("GetName"), {action})).toString());
+        QDBusPendingCall role = ask(bus, child, accessibleInterface, QStringLiteral("GetRoleName"));
+        QDBusPendingCall name = askProperty(bus, child, QStringLiteral("Name"));
+        read.append(QJsonObject{{QStringLiteral("role"), textOf(role)}, {QStringLiteral("name"), textOf(name)},
+            {QStringLiteral("actions"), actions}});
+    }
+    return read;
+}
+
+// A table's cells as its Table interface gives them, row by row: the column
+// headers first (row -1), then GetAccessibleAt over every row and column.
+QJsonArray cellsOf(QDBusConnection &bus, const Node &table)
+{
+    const auto tableProperty = [&](const QString &property) {
+        return answerOf(ask(bus, table, propertiesInterface, QStringLiteral("Get"), {tableInterface, property})).toInt();
+    };
+    const int rows = tableProperty(QStringLiteral("NRows"));
+    const int columns = tableProperty(QStringLiteral("NColumns"));
+    QJsonArray cells;
+    for (int row = -1; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QVariant answer = answerOf(row < 0
+                    ? ask(bus, table, tableInterface, QStringLiteral("GetColumnHeader"), {column})
+                    : ask(bus, table, tableInterface, QStringLiteral("GetAccessibleAt"), {row, column}));
+            if (!answer.canConvert<QDBusArgument>())
+                continue;
+            QString service;
+            QDBusObjectPath path;
+            const QDBusArgument reference = answer.value<QDBusArgument>();
+            reference.beginStructure();
+            reference >> service >> path;
+            reference.endStructure();
+            const Node cell{.service = service, .path = path.path(), .place = {}};
+            QDBusPendingCall role = ask(bus, cell, accessibleInterface, QStringLiteral("GetRoleName"));
+            QDBusPendingCall name = askProperty(bus, cell, QStringLiteral("Name"));
+            cells.append(QJsonObject{{QStringLiteral("row"), row}, {QStringLiteral("column"), column},
+                {QStringLiteral("role"), textOf(role)}, {QStringLiteral("name"), textOf(name)},
+                {QStringLiteral("extents"), extentsOf(bus, cell)}, {QStringLiteral("children"), childrenRead(bus, cell)}});
+        }
+    }
+    return cells;
+}
+
 // The roles of a question asking for any of several, in the tree's order
 // ({"roles":["heading","list item"]}); none when it asks for no such list.
 QStringList rolesAsked(const QJsonObject &question)
@@ -148,6 +218,7 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
     const QString state = question.value(QStringLiteral("state")).toString();
     const bool byState = question.contains(QStringLiteral("state"));
     const bool shownUnderHidden = question.value(QStringLiteral("shownUnderHidden")).toBool();
+    const bool withCells = question.value(QStringLiteral("cells")).toBool();
     const QStringList anyOfRoles = rolesAsked(question);
 
     struct Found
@@ -186,12 +257,14 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
                     && (byName || byRole || byState || !anyOfRoles.isEmpty());
             if (depth >= 2 && asked) {
                 QDBusPendingCall description = askProperty(m_bus, level[i], QStringLiteral("Description"));
-                QDBusPendingCall extents = ask(m_bus, level[i], QStringLiteral("org.a11y.atspi.Component"),
-                    QStringLiteral("GetExtents"), {QVariant::fromValue(screenCoordinates)});
-                found.append({.place = level[i].place,
-                    .object = {{QStringLiteral("role"), nodeRole}, {QStringLiteral("name"), nodeName},
-                        {QStringLiteral("description"), textOf(description)}, {QStringLiteral("states"), nodeStates},
-                        {QStringLiteral("extents"), extentsOf(extents)}}});
+                QDBusPendingCall extents = ask(m_bus, level[i], componentInterface, QStringLiteral("GetExtents"),
+                    {QVariant::fromValue(screenCoordinates)});
+                QJsonObject object{{QStringLiteral("role"), nodeRole}, {QStringLiteral("name"), nodeName},
+                    {QStringLiteral("description"), textOf(description)}, {QStringLiteral("states"), nodeStates},
+                    {QStringLiteral("extents"), extentsOf(extents)}};
+                if (withCells)
+                    object.insert(QStringLiteral("cells"), cellsOf(m_bus, level[i]));
+                found.append({.place = level[i].place, .object = object});
             }
             children.append(ask(m_bus, level[i], accessibleInterface, QStringLiteral("GetChildren")));
             walked.append(level[i]);

@@ -17,12 +17,21 @@ namespace quorell::e2e {
 //                                         reader that trusts each object's
 //                                         own state reads of a closed part
 //   {"read":{"roles":[…]}}                 objects of any of the roles
+//   {"read":{"role":"table","cells":true}} tables, each with its cells as the
+//                                         Table interface gives them by row
+//                                         and column, and every object's
+//                                         extents on the screen
 //
 // with the objects found, in the tree's order:
 //
 //   {"event":"read","objects":[{"role":…,"name":…,"description":…,
 //                               "states":["enabled","showing",…],
 //                               "extents":[x,y,width,height]}]}
+//
+// and, asked for cells, "extents":[x,y,width,height] and "cells":[{"row":…,
+// "column":…,"role":…,"name":…,"extents":[…],"children":[{"role":…,
+// "name":…,"actions":[…]}]}] (row -1 the column headers, as the table's
+// ColumnHeader interface has them).
 //
 // The role is the bridge's role name ("push button", "list item"), the
 // states the names of the bits GetState sets, the extents the object's box

@@ -6,7 +6,7 @@
 #include "tests/ui/markdown/MarkdownStreamTexts.h"
 #include "ui/markdown/CodeBlockView.h"
 #include "ui/markdown/MarkdownBlockStack.h"
-#include "ui/markdown/MarkdownInlineText.h"
+#include "ui/markdown/MarkdownTableGrid.h"
 #include "ui/markdown/MarkdownTableView.h"
 #include "ui/markdown/StyledTextView.h"
 
@@ -14,6 +14,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -203,15 +204,17 @@ TEST(MarkdownViewStream, GrowingCodeAndTableKeepTheirViews)
     host.show(start, true);
     const QPointer<MarkdownTableView> table = host.view->findChild<MarkdownTableView *>();
     ASSERT_FALSE(table.isNull());
-    const QPointer<MarkdownInlineText> firstCell = table->findChildren<MarkdownInlineText *>().at(2);
-    ASSERT_EQ(firstCell->source(), u"a"_s);
+    const MarkdownTableCells &cells = table->findChild<MarkdownTableGrid *>()->cells();
+    const QTextDocument *firstCell = &cells.document({1, 0});
+    ASSERT_EQ(firstCell->toPlainText(), u"a"_s);
 
     const QString grown = start + u"| b | 2 |\n| c | 3 |\n\n```sh\nls\n"_s;
     host.show(grown, true);
     EXPECT_EQ(host.view->findChild<MarkdownTableView *>(), table.data()) << "the table takes its new rows";
     EXPECT_EQ(table->rows().size(), 3);
-    EXPECT_EQ(table->findChildren<MarkdownInlineText *>().size(), 8);
-    EXPECT_EQ(table->findChildren<MarkdownInlineText *>().at(2), firstCell.data()) << "a settled cell stays";
+    EXPECT_EQ(cells.lineCount(), 4);
+    EXPECT_EQ(cells.document({3, 1}).toPlainText(), u"3"_s);
+    EXPECT_EQ(&cells.document({1, 0}), firstCell) << "a settled cell keeps its laid-out text";
     const QPointer<CodeBlockView> code = host.view->findChild<CodeBlockView *>();
     ASSERT_FALSE(code.isNull());
 
@@ -224,14 +227,17 @@ TEST(MarkdownViewStream, GrowingCodeAndTableKeepTheirViews)
     const QString second = grown + u"pwd\n```\n\nDone.\n\n| x | y |\n|---|---|\n| 1 | 2 |\n"_s;
     host.show(second, true);
     const QPointer<MarkdownTableView> narrow = host.view->findChildren<MarkdownTableView *>().at(1);
-    const QPointer<MarkdownInlineText> settledCell = narrow->findChildren<MarkdownInlineText *>().at(2);
+    const MarkdownTableCells &narrowCells = narrow->findChild<MarkdownTableGrid *>()->cells();
+    const QTextDocument *settledCell = &narrowCells.document({1, 0});
     host.show(second + u"| 3 | 4 | 5 |"_s, true);
     const QList<MarkdownTableView *> tables = host.view->findChildren<MarkdownTableView *>();
     ASSERT_EQ(tables.size(), 2);
     EXPECT_EQ(tables.at(1), narrow.data());
     EXPECT_EQ(narrow->layout().columnCount, 3);
-    EXPECT_EQ(narrow->findChildren<MarkdownInlineText *>().size(), 9) << "every line has a cell per column";
-    EXPECT_EQ(narrow->findChildren<MarkdownInlineText *>().at(2), settledCell.data());
+    EXPECT_EQ(narrowCells.lineCount(), 3);
+    EXPECT_EQ(narrowCells.document({1, 2}).toPlainText(), QString()) << "every line has a cell per column";
+    EXPECT_EQ(narrowCells.document({2, 2}).toPlainText(), u"5"_s);
+    EXPECT_EQ(&narrowCells.document({1, 0}), settledCell);
 
     // The fence line names its language piece by piece: one view takes each.
     const QString third = second + u"| 3 | 4 | 5 |\n\n```"_s;
