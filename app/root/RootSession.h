@@ -205,6 +205,11 @@ struct RootSession final
     // The signed-in person's arrivals in wyrles and threads, written into the
     // place store's state.
     OptionalRef<LastVisits> accountVisits;
+    // The signed-in account's wyrle list and its wyrles' agents and people,
+    // each kept for a short while.
+    OptionalRef<WyrleService> accountWyrleService;
+    OptionalRef<RoleService> accountRoles;
+    OptionalRef<WyrleCollaborationService> accountCollaboration;
     // The signed-in account's key, exported to a key file and imported from one.
     OptionalRef<KeyTransfer> accountKeyTransfer;
     // The signed-in person's activity summary, which the Activity badge and
@@ -264,13 +269,9 @@ struct RootSession final
     // The workspace snapshots of this computer, read from launch on, before
     // anyone is known to be signed in; each account's store writes through it.
     std::shared_ptr<WorkspaceSnapshotWriter> workspaceSnapshots;
-    WyrleService wyrles;
-    // A wyrle's agents, kept per user for a short while.
-    RoleService roles;
     // Moves the personal assistant to another AI connection.
     OmbryAccountSwitch ombrySwitch;
-    // A wyrle's members and invitations, and the wyrle an accepted one joined.
-    WyrleCollaborationService collaboration;
+    // The wyrle an accepted invitation joined.
     WyrleInviteAcceptFlow inviteAcceptFlow;
     // What the apps bound to a wyrle offer to choose.
     WyrleResourcePickers resourcePickers{api};

@@ -190,6 +190,26 @@ TEST_F(DemoRootSession, TheBackendUserFollowsTheUserRecordAndGoesWithTheSession)
     EXPECT_FALSE(root->backendUser()) << "the person's record went with the session";
 }
 
+// The wyrle list read for an account goes with its session: signed in
+// again, the account's list is asked of the backend anew, never the one read
+// before the sign-out served again.
+TEST_F(DemoRootSession, TheAccountsWyrleListGoesWithItsSession)
+{
+    const auto signInAndReadWyrles = [&] {
+        test::signInDemoUser(*root);
+        ASSERT_TRUE(test::pumpUntil([&] { return root->workspace() && root->workspace()->isWorkspaceReady(); }));
+        backend.clearRequests();
+        test::runTask(root->workspace()->refreshWyrles(false));
+    };
+    signInAndReadWyrles();
+    ASSERT_EQ(backend.requests("GET", "/api/v1/wyrles").size(), 1);
+
+    test::runTask(root->auth().signOut());
+    signInAndReadWyrles();
+    EXPECT_EQ(backend.requests("GET", "/api/v1/wyrles").size(), 1)
+        << "the list read before the sign-out was served again";
+}
+
 // Another account signed in over this one starts a session of nobody, never
 // with the last account's record, and then holds its own person.
 TEST_F(DemoRootSession, TheNextAccountsSessionHoldsOnlyItsOwnPerson)
