@@ -86,7 +86,7 @@ OptionalRef<SlackDraftStore> AppRoot::slackDrafts() { return m_objects->session.
 OptionalRef<KeyQuestionStore> AppRoot::keyQuestions() { return m_objects->session.accountKeyQuestions; }
 OptionalRef<SharedProposalStore> AppRoot::sharedProposals() { return m_objects->session.accountSharedProposals; }
 OptionalRef<DraftSync> AppRoot::drafts() { return m_objects->session.accountDrafts; }
-MemoryService &AppRoot::memory() { return m_objects->session.memory; }
+OptionalRef<MemoryService> AppRoot::memory() { return m_objects->session.accountMemory; }
 OptionalRef<BackendUser> AppRoot::backendUser() { return m_objects->session.accountBackendUser; }
 OptionalRef<WyrleSendApps> AppRoot::wyrleSendApps() { return m_objects->session.accountSendApps; }
 AssetThumbnailStore &AppRoot::assetThumbnails() { return m_objects->screens.assetThumbnails; }

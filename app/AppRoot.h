@@ -157,7 +157,8 @@ public:
     OptionalRef<SharedProposalStore> sharedProposals();
     // The signed-in account's unsent composer texts, none while signed out.
     OptionalRef<DraftSync> drafts();
-    MemoryService &memory();
+    // The signed-in account's memory entries, none while signed out.
+    OptionalRef<MemoryService> memory();
     // The signed-in person's backend user id, none while signed out.
     OptionalRef<BackendUser> backendUser();
     // The signed-in account's connected apps per wyrle, for where an asset

@@ -236,7 +236,6 @@ RootSession::RootSession(RootObjects &objects)
         .visibleRoles = visibleRolesForCurrentUser([this] { return accountWyrles(); },
             [this] { return signedIn.backendUserId(); }),
     }}
-    , memory{{.api = api, .signedIn = signedIn, .analytics = platform.analytics}}
     , activityBadges{{
         .loadActivity =
             [this](bool force, CancellationToken token) {
@@ -601,6 +600,9 @@ void RootSession::makeAccountObjects(AccountSession &session)
     });
     session.expose(accountUploads, uploads);
     SavedDocuments &savedDocuments = session.make<SavedDocuments>(accountApi);
+    MemoryService &memory = session.make<MemoryService>(
+        MemoryService::Dependencies{.api = accountApi, .session = session, .analytics = platform.analytics});
+    session.expose(accountMemory, memory);
     MemoryPagesModel &memoryPages = session.make<MemoryPagesModel>(memory, SavedDocumentsClient::live(savedDocuments));
     session.expose(accountMemoryPages, memoryPages);
     ProviderAccountService &providerAccounts = session.make<ProviderAccountService>(

@@ -173,7 +173,9 @@ struct RootSession final
     // The signed-in account's unsent composer texts, and the threads that
     // have a server draft.
     OptionalRef<DraftSync> accountDrafts;
-    // The signed-in account's memory pages, which every memory screen shows.
+    // The signed-in account's memory entries, and its memory pages, which
+    // every memory screen shows.
+    OptionalRef<MemoryService> accountMemory;
     OptionalRef<MemoryPagesModel> accountMemoryPages;
     // The signed-in person's AI connections, read through its caches and
     // changed through it alone.
@@ -290,8 +292,6 @@ struct RootSession final
     WorkspaceMCPManager workspaceMCP;
     // The automations whose change is in flight, from any screen.
     AutomationChanges automationChanges;
-    // The memory pages' road to memory entries.
-    MemoryService memory;
     // The Activity badge over the signed-in person's summary, which keeps the
     // feature stores in step with the summary's fingerprints.
     ActivityBadgeStore activityBadges;

@@ -67,7 +67,7 @@ protected:
 
 // The demo user's Slack answering is renewed when the app comes back to the
 // front with a verified key, and forgotten at sign-out; the memory pages'
-// service reaches the demo's entries through the root's client.
+// service reaches the demo's entries through the account's client.
 TEST_F(DemoRootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
 {
     // Behind from the start, whatever window an earlier test left active: a
@@ -91,10 +91,12 @@ TEST_F(DemoRootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
     EXPECT_EQ(backend.requests("POST", renewPath).size(), 1);
     Q_EMIT qGuiApp->applicationStateChanged(QGuiApplication::applicationState());
 
-    EXPECT_FALSE(test::runTask(root->memory().search(std::nullopt, 20, 0)).isEmpty());
+    ASSERT_TRUE(root->memory());
+    EXPECT_FALSE(test::runTask(root->memory()->search(std::nullopt, 20, 0)).isEmpty());
 
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->slackAnswers()) << "the account's answers went with its session";
+    EXPECT_FALSE(root->memory()) << "the account's memory entries went with its session";
 }
 
 // What waits for the signed-in account's answer (its memory proposals and
