@@ -51,7 +51,7 @@ EncryptionService &AppRoot::encryption() { return m_objects->session.encryption;
 AuthService &AppRoot::auth() { return m_objects->session.auth; }
 OptionalRef<PlaceStore> AppRoot::placeStore() { return m_objects->session.accountPlace; }
 OptionalRef<WorkspaceStore> AppRoot::workspace() { return m_objects->session.accountWorkspace; }
-WaitingWork &AppRoot::waitingWork() { return m_objects->session.waitingWork; }
+OptionalRef<WaitingWork> AppRoot::waitingWork() { return m_objects->session.accountWaitingWork; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->platform.webAuthentication; }
 SystemBrowserAuthenticationSession &AppRoot::googlePickerWebAuthentication()
 {

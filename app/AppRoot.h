@@ -121,7 +121,8 @@ public:
     // The signed-in account's place and workspace; none while signed out.
     OptionalRef<PlaceStore> placeStore();
     OptionalRef<WorkspaceStore> workspace();
-    WaitingWork &waitingWork();
+    // The signed-in account's waiting turns, none while signed out.
+    OptionalRef<WaitingWork> waitingWork();
     SystemBrowserAuthenticationSession &webAuthentication();
     SystemBrowserAuthenticationSession &googlePickerWebAuthentication();
     // Activated when the main window is first shown.

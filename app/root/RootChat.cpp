@@ -61,7 +61,7 @@ RootChat::RootChat(RootObjects &objects)
         .clock = platform.clock,
         .signedIn = session.signedIn,
     }}
-    , streamingCollaborators{session.accountWorkspace, appState, session.waitingWork, platform.announcer, session.push, session.accountReadiness,
+    , streamingCollaborators{session.accountWorkspace, appState, session.accountWaitingWork, platform.announcer, session.push, session.accountReadiness,
         [this] { return session.accountThreads; }}
     , automationAssets{
         AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, session.signedIn)}

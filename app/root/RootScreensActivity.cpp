@@ -22,7 +22,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
 {
     ActivityPageServices page{
         .makeModel = [this](QObject *parent) {
-            ActivityModel::LiveServices live{.streaming = *session.accountStreaming, .waiting = session.waitingWork,
+            ActivityModel::LiveServices live{.streaming = *session.accountStreaming, .waiting = *session.accountWaitingWork,
                 .memoryProposals = *session.accountMemoryProposals, .slackDrafts = *session.accountSlackDrafts,
                 .sharedProposals = *session.accountSharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,

@@ -221,7 +221,6 @@ RootSession::RootSession(RootObjects &objects)
             },
         .notifications = platform.notifications,
     }}
-    , waitingWork{WaitingWork::liveDependencies(api, currentAccount, streamingSessionsRecord(accountStreaming))}
     , workspaceMCP{{
         .api = api,
         .wyrles =
@@ -258,7 +257,7 @@ RootSession::RootSession(RootObjects &objects)
             },
     }}
     , sessionCollaborators{
-        accountWorkspace, root.chats.appState, accountPlace, waitingWork, activityBadges, root.chats.inAppNotifications, push, localAgent,
+        accountWorkspace, root.chats.appState, accountPlace, activityBadges, root.chats.inAppNotifications, push, localAgent,
         [this] {
             workspaceSnapshots->removeAll();
             WyrleAvatarFiles::removeAll(platform.folders.appData);
@@ -281,7 +280,7 @@ RootSession::RootSession(RootObjects &objects)
         ChangeFeedClient::live({
             .api = api,
             .workspace = accountWorkspace,
-            .waitingWork = waitingWork,
+            .waitingWork = accountWaitingWork,
             .place = accountPlace,
             .notifications = platform.notifications,
             .defaults = *platform.userDefaults,
@@ -483,6 +482,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
 {
     APIClient &accountApi = session.make<APIClient>(
         apiDependencies([this, accountId = session.userId()] { return signedIn.signedInAs(accountId); }));
+    // Reads the session's streaming sessions through their slot, made later.
+    WaitingWork &waitingWork = session.make<WaitingWork>(
+        WaitingWork::liveDependencies(accountApi, session.handle(), streamingSessionsRecord(accountStreaming)));
+    session.expose(accountWaitingWork, waitingWork);
     // The workspace made next loses a deleted wyrle and gains a created one.
     WyrleService &wyrleService = session.make<WyrleService>(WyrleService::Dependencies{
         .api = accountApi, .store = accountWorkspace, .clock = platform.clock, .session = session});
@@ -529,7 +532,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .resumeChangeFeedIfReenabled =
             [this](const std::optional<WorkspaceChangeFeed> &feed) { changeFeed.workspaceFeedUpdated(feed); },
         .refreshWaitingWork =
-            [this](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
+            [&waitingWork](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
         .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
     });
     session.expose(accountWorkspace, workspace);

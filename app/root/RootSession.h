@@ -212,6 +212,9 @@ struct RootSession final
     OptionalRef<WyrleService> accountWyrleService;
     OptionalRef<RoleService> accountRoles;
     OptionalRef<WyrleCollaborationService> accountCollaboration;
+    // The turns that wait for the signed-in person; each applied bootstrap
+    // refreshes it.
+    OptionalRef<WaitingWork> accountWaitingWork;
     // The signed-in account's key, exported to a key file and imported from one.
     OptionalRef<KeyTransfer> accountKeyTransfer;
     // The signed-in person's activity summary, which the Activity badge and
@@ -285,9 +288,6 @@ struct RootSession final
     SavedDocuments savedDocuments{api};
     // The task lists and their changes, for every tasks page.
     TaskService taskService{api};
-    // The turns that wait for the user; each applied bootstrap refreshes it.
-    // Reads the signed-in account's streaming sessions, none while signed out.
-    WaitingWork waitingWork;
     // The workspace MCP keys and their tool calls, for every keys page.
     WorkspaceMCPManager workspaceMCP;
     // The automations whose change is in flight, from any screen.
