@@ -51,7 +51,7 @@ EncryptionService &AppRoot::encryption() { return m_objects->session.encryption;
 AuthService &AppRoot::auth() { return m_objects->session.auth; }
 OptionalRef<PlaceStore> AppRoot::placeStore() { return m_objects->session.accountPlace; }
 OptionalRef<WorkspaceStore> AppRoot::workspace() { return m_objects->session.accountWorkspace; }
-WaitingWork &AppRoot::waitingWork() { return m_objects->session.waitingWork; }
+OptionalRef<WaitingWork> AppRoot::waitingWork() { return m_objects->session.accountWaitingWork; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->platform.webAuthentication; }
 SystemBrowserAuthenticationSession &AppRoot::googlePickerWebAuthentication()
 {
@@ -86,7 +86,7 @@ OptionalRef<SlackDraftStore> AppRoot::slackDrafts() { return m_objects->session.
 OptionalRef<KeyQuestionStore> AppRoot::keyQuestions() { return m_objects->session.accountKeyQuestions; }
 OptionalRef<SharedProposalStore> AppRoot::sharedProposals() { return m_objects->session.accountSharedProposals; }
 OptionalRef<DraftSync> AppRoot::drafts() { return m_objects->session.accountDrafts; }
-MemoryService &AppRoot::memory() { return m_objects->session.memory; }
+OptionalRef<MemoryService> AppRoot::memory() { return m_objects->session.accountMemory; }
 OptionalRef<BackendUser> AppRoot::backendUser() { return m_objects->session.accountBackendUser; }
 OptionalRef<WyrleSendApps> AppRoot::wyrleSendApps() { return m_objects->session.accountSendApps; }
 AssetThumbnailStore &AppRoot::assetThumbnails() { return m_objects->screens.assetThumbnails; }

@@ -121,7 +121,8 @@ public:
     // The signed-in account's place and workspace; none while signed out.
     OptionalRef<PlaceStore> placeStore();
     OptionalRef<WorkspaceStore> workspace();
-    WaitingWork &waitingWork();
+    // The signed-in account's waiting turns, none while signed out.
+    OptionalRef<WaitingWork> waitingWork();
     SystemBrowserAuthenticationSession &webAuthentication();
     SystemBrowserAuthenticationSession &googlePickerWebAuthentication();
     // Activated when the main window is first shown.
@@ -157,7 +158,8 @@ public:
     OptionalRef<SharedProposalStore> sharedProposals();
     // The signed-in account's unsent composer texts, none while signed out.
     OptionalRef<DraftSync> drafts();
-    MemoryService &memory();
+    // The signed-in account's memory entries, none while signed out.
+    OptionalRef<MemoryService> memory();
     // The signed-in person's backend user id, none while signed out.
     OptionalRef<BackendUser> backendUser();
     // The signed-in account's connected apps per wyrle, for where an asset

@@ -30,8 +30,9 @@ class WorkspaceStore;
 struct AssetSheetServices
 {
     APIClient &api;
-    // The agents the hand-off sheets offer.
-    RoleService &roles;
+    // The agents the hand-off sheets offer: the signed-in account's, none
+    // while signed out.
+    const OptionalRef<RoleService> &roles;
     const SignedInAccount &signedIn;
     // Whose session the hand-off sheets' requests and results belong to.
     const CurrentAccount &currentAccount;

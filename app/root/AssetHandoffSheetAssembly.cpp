@@ -51,14 +51,15 @@ QDialog *makeAssetAgentSendSheet(const AssetHandoffSheetRequest &request, const 
     // is the sheet's, and so is its readiness.
     const AccountHandle account = services.currentAccount.handle();
     ProviderReadinessStore &readiness = signedInObject(services.readiness);
+    RoleService &roles = signedInObject(services.roles);
     AssetFanoutCoordinator::Dependencies fanout = AssetFanoutCoordinator::Dependencies::live(services.api,
-        services.roles, account, services.settings, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services));
+        roles, account, services.settings, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services));
     const AssetAgentSendChoice choice =
         initialAssetAgentSendChoice(fanout.operations, request.firebaseUserID, request.asset.id);
     auto *model = new AssetAgentSendSheetModel(request,
         {
             .oneAgent = std::make_shared<AssetHandoffCoordinator>(AssetHandoffCoordinator::live(services.api,
-                services.roles, account, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services))),
+                roles, account, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services))),
             .severalAgents = std::make_shared<AssetFanoutCoordinator>(std::move(fanout)),
         },
         choice);
@@ -96,7 +97,7 @@ QDialog *makeAssetAnotherWyrleSheet(const AssetHandoffSheetRequest &request, con
         makeAssetCardViews(services));
     const AssetCrossWyrleLiveServices live{
         .client = services.api,
-        .roles = services.roles,
+        .roles = signedInObject(services.roles),
         .account = services.currentAccount.handle(),
         .encryption = services.encryption,
         .defaults = services.settings,

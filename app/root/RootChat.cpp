@@ -10,7 +10,9 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/auth/AuthService.h"
 #include "services/place/LastVisits.h"
+#include "services/roles/RoleService.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/wyrles/WyrleCollaborationService.h"
 
 #include <functional>
 #include <memory>
@@ -59,7 +61,7 @@ RootChat::RootChat(RootObjects &objects)
         .clock = platform.clock,
         .signedIn = session.signedIn,
     }}
-    , streamingCollaborators{session.accountWorkspace, appState, session.waitingWork, platform.announcer, session.push, session.accountReadiness,
+    , streamingCollaborators{session.accountWorkspace, appState, session.accountWaitingWork, platform.announcer, session.push, session.accountReadiness,
         [this] { return session.accountThreads; }}
     , automationAssets{
         AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, session.signedIn)}
@@ -105,9 +107,17 @@ RootChat::RootChat(RootObjects &objects)
                     },
                 .restoreWorkspace =
                     [this] { return callSignedIn(session.accountWorkspace, &WorkspaceStore::restoreAndRefresh, CancellationToken()); },
-                .loadRoles = [this](QString wyrleId) { return session.roles.loadRoles(std::move(wyrleId), false); },
+                .loadRoles =
+                    [this](QString wyrleId) {
+                        return callSignedIn(session.accountRoles, &RoleService::loadRoles, std::move(wyrleId), false,
+                            CancellationToken());
+                    },
                 .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-                .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },
+                .acceptInvite =
+                    [this](QString token) {
+                        return callSignedIn(session.accountCollaboration, &WyrleCollaborationService::acceptInvite,
+                            std::move(token), CancellationToken());
+                    },
                 .openAcceptedInvite =
                     [this](WyrleInvite invite, AppState &state) {
                         return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), state);

@@ -69,7 +69,7 @@ RootScreens::RootScreens(RootObjects &objects)
     , taskSort{*platform.userDefaults}
     , assetCardViews{makeAssetCardViews(AssetSheetServices{
         .api = session.api,
-        .roles = session.roles,
+        .roles = session.accountRoles,
         .signedIn = session.signedIn,
         .currentAccount = session.currentAccount,
         .appState = chats.appState,

@@ -10,6 +10,7 @@
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "services/wyrles/WyrleCollaborationService.h"
 #include "viewmodels/activity/ActivityModel.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
 {
     ActivityPageServices page{
         .makeModel = [this](QObject *parent) {
-            ActivityModel::LiveServices live{.streaming = *session.accountStreaming, .waiting = session.waitingWork,
+            ActivityModel::LiveServices live{.streaming = *session.accountStreaming, .waiting = *session.accountWaitingWork,
                 .memoryProposals = *session.accountMemoryProposals, .slackDrafts = *session.accountSlackDrafts,
                 .sharedProposals = *session.accountSharedProposals, .keyQuestions = *session.accountKeyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
@@ -72,7 +73,11 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .keyQuestions = *session.accountKeyQuestions,
         .memoryProposals = *session.accountMemoryProposals,
         .slackDrafts = *session.accountSlackDrafts,
-        .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },
+        .acceptInvite =
+            [this](QString token) {
+                return callSignedIn(session.accountCollaboration, &WyrleCollaborationService::acceptInvite, std::move(token),
+                    CancellationToken());
+            },
         .openJoinedWyrle = [this](WyrleInvite invite, std::function<void(const QString &)> onOpened) {
             return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), chats.appState, std::move(onOpened));
         },

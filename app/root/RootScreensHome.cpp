@@ -18,6 +18,9 @@
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "services/wyrles/WyrleCollaborationService.h"
+#include "services/wyrles/WyrleService.h"
+#include "services/roles/RoleService.h"
 #include "ui/cards/AlongsideApprovalsSlot.h"
 #include "ui/focus/EnvironmentValues.h"
 #include "ui/settings/SettingsWorkspaceView.h"
@@ -52,7 +55,8 @@ QCoro::Task<void> loadAccountMemoryPages(OptionalRef<MemoryPagesModel> pages, st
 
 HomeController::Dependencies RootScreens::homeDependencies()
 {
-    RoleService &roles = session.roles;
+    RoleService &roles = *session.accountRoles;
+    WyrleCollaborationService &people = *session.accountCollaboration;
     return {
         .appState = chats.appState,
         .workspace = *session.accountWorkspace,
@@ -72,8 +76,8 @@ HomeController::Dependencies RootScreens::homeDependencies()
             .loadRoles = [&roles](QString wyrleId,
                              CancellationToken token) { return roles.loadRoles(std::move(wyrleId), false, std::move(token)); },
             .loadMembers =
-                [this](QString wyrleId, CancellationToken token) {
-                    return session.collaboration.members(std::move(wyrleId), false, std::move(token));
+                [&people](QString wyrleId, CancellationToken token) {
+                    return people.members(std::move(wyrleId), false, std::move(token));
                 },
         }),
         .accountId = contentAccountId(),
@@ -85,8 +89,8 @@ HomeController::Dependencies RootScreens::homeDependencies()
             [this](CancellationToken token) { return session.providerAccounts.listAccounts(std::move(token)); },
         .loadRoles = [&roles](QString wyrleId,
                          CancellationToken token) { return roles.loadRoles(std::move(wyrleId), false, std::move(token)); },
-        .fetchRole = [this](QString roleId, CancellationToken token) {
-            return session.roles.fetchRole(std::move(roleId), session.signedIn.currentFirebaseUserID(), std::move(token));
+        .fetchRole = [this, &roles](QString roleId, CancellationToken token) {
+            return roles.fetchRole(std::move(roleId), session.signedIn.currentFirebaseUserID(), std::move(token));
         },
         .fetchAsset = [this](QString assetId, CancellationToken token) {
             return assetWyrleId(session.api, std::move(assetId), std::move(token));
@@ -103,8 +107,9 @@ HomeController::Dependencies RootScreens::homeDependencies()
             return loadAccountMemoryPages(session.accountMemoryPages, std::move(wyrleId));
         },
         .openSettingsWindow = [this] { showSettingsWindow(); },
-        .createWyrle = [this](WyrleService::Creation creation, WorkspaceAccountMutationContext context) {
-            return session.wyrles.createWyrle(std::move(creation), std::move(context));
+        .createWyrle = [&wyrles = *session.accountWyrleService](WyrleService::Creation creation,
+                           WorkspaceAccountMutationContext context) {
+            return wyrles.createWyrle(std::move(creation), std::move(context));
         },
     };
 }
@@ -196,7 +201,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .makeProviderKeysPage = providerKeysPageMaker(),
         .makeUsageSettingsPage = usageSettingsPageMaker(),
         .settingsPanes = settingsPaneBuilders(),
-        .activity = activityPaneServices(), .wyrles = session.wyrles,
+        .activity = activityPaneServices(), .wyrles = *session.accountWyrleService,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
         .makeAddProviderKeySheet = addProviderKeySheetMaker(root),

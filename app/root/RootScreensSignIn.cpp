@@ -39,7 +39,8 @@ OnboardingServices RootScreens::onboardingServices()
         .appState = chats.appState,
         .analytics = platform.analytics,
         .announcer = platform.announcer,
-        .roles = session.roles,
+        // Made only inside a signed-in account's content, which goes before its session.
+        .roles = *session.accountRoles,
         .providerAccounts = session.providerAccounts,
         .makeLegalPage = legalPagesMaker(platform.analytics),
         .makeAddProviderKeySheet = addProviderKeySheetMaker(root)};

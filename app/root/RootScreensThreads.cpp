@@ -6,6 +6,7 @@
 #include "app/ChatViewModelFactory.h"
 #include "app/root/RootObjects.h"
 #include "services/account/BackendUser.h"
+#include "services/account/SignedInObject.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/assets/WyrleSendApps.h"
 #include "services/changefeed/ChangeFeedLive.h"
@@ -14,6 +15,7 @@
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "services/wyrles/WyrleCollaborationService.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/message/NotificationAskLine.h"
 
@@ -71,7 +73,8 @@ ThreadScreenServices RootScreens::threadScreenServices()
         },
         .unregisterOpenThread = [this](const QUuid &token) { session.changeFeed.unregisterOpenThread(token); },
         .loadMembers = [this](QString wyrleId, bool force, CancellationToken token) {
-            return session.collaboration.members(std::move(wyrleId), force, std::move(token));
+            return callSignedIn(session.accountCollaboration, &WyrleCollaborationService::members, std::move(wyrleId), force,
+                std::move(token));
         },
         .listParticipants = [this](QString threadId, bool force, CancellationToken token) {
             return accountThreadParticipants(session.accountThreads, std::move(threadId), force, std::move(token));
@@ -111,7 +114,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
 DraftThreadPaneServices RootScreens::draftThreadPaneServices()
 {
     return {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-        .collaboration = session.collaboration, .chat = chats.chat, .streaming = *session.accountStreaming, .drafts = *session.accountDrafts,
+        .collaboration = *session.accountCollaboration, .chat = chats.chat, .streaming = *session.accountStreaming, .drafts = *session.accountDrafts,
         .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
         .accountThreads = [this] { return session.accountThreads; },
         .agentSendsBlocked = [&readiness = *session.accountReadiness] { return readiness.agentSendsBlocked(); },
@@ -129,7 +132,7 @@ std::function<QWidget *(const QString &proposalId, QWidget *parent)> RootScreens
 
 ProposalComposerServices RootScreens::proposalComposerServices()
 {
-    return {.proposals = *session.accountSharedProposals, .collaboration = session.collaboration,
+    return {.proposals = *session.accountSharedProposals, .collaboration = *session.accountCollaboration,
         .analytics = platform.analytics, .appState = chats.appState, .backendUser = *session.accountBackendUser,
         .accountId = contentAccountId(), .announcer = platform.announcer};
 }
@@ -139,7 +142,7 @@ SharedProposalCardView::Services RootScreens::sharedProposalCardServices()
     return quorell::sharedProposalCardServices({.proposals = *session.accountSharedProposals, .analytics = platform.analytics,
         .announcer = platform.announcer, .notifications = platform.notifications, .clock = platform.clock,
         .accountId = contentAccountId(), .backendUser = *session.accountBackendUser, .workspace = *session.accountWorkspace,
-        .appState = chats.appState, .roles = session.roles});
+        .appState = chats.appState, .roles = *session.accountRoles});
 }
 
 ComposerUploads::UploadFile RootScreens::accountUploadFile()

@@ -37,13 +37,13 @@ OverviewPaneServices RootScreens::overviewPaneServices()
 MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()
 {
     return {.accountMemoryPages = [this] { return session.accountMemoryPages; }, .api = session.api,
-        .wyrles = session.wyrles, .workspace = *session.accountWorkspace, .account = session.currentAccount.handle(),
+        .wyrles = *session.accountWyrleService, .workspace = *session.accountWorkspace, .account = session.currentAccount.handle(),
         .analytics = platform.analytics, .announcer = platform.announcer, .notifications = platform.notifications};
 }
 
 WyrleSettingsPageServices RootScreens::wyrleSettingsPageServices()
 {
-    return {.api = session.api, .wyrles = session.wyrles, .workspace = *session.accountWorkspace,
+    return {.api = session.api, .wyrles = *session.accountWyrleService, .workspace = *session.accountWorkspace,
         .account = session.currentAccount.handle(), .clock = platform.clock, .announcer = platform.announcer,
         .notifications = platform.notifications};
 }
@@ -97,7 +97,7 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::a
 TasksPageMaker RootScreens::tasksPageMaker()
 {
     return quorell::tasksPageMaker({
-        .tasks = {.tasks = session.taskService, .accountId = contentAccountId(), .roles = session.roles,
+        .tasks = {.tasks = session.taskService, .accountId = contentAccountId(), .roles = *session.accountRoles,
             .accountThreads = [this] { return session.accountThreads; }, .streaming = *session.accountStreaming,
             .agentSendsBlocked = [&readiness = *session.accountReadiness] { return readiness.agentSendsBlocked(); },
             .defaults = *platform.userDefaults, .clock = platform.clock},
@@ -117,7 +117,7 @@ TasksPageMaker RootScreens::tasksPageMaker()
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::peoplePageMaker()
 {
     return [this](const Wyrle &wyrle, QWidget *parent) -> QWidget * {
-        WyrleCollaborationService &people = session.collaboration;
+        WyrleCollaborationService &people = *session.accountCollaboration;
         return new WyrlePeopleView({
             .members = [&people](QString wyrleId, bool force, CancellationToken token) {
                 return people.members(std::move(wyrleId), force, std::move(token));
@@ -140,7 +140,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::peopl
 
 WyrleAgentsPageServices RootScreens::agentsPageServices()
 {
-    return {.roles = session.roles, .collaboration = session.collaboration, .analytics = platform.analytics,
+    return {.roles = *session.accountRoles, .collaboration = *session.accountCollaboration, .analytics = platform.analytics,
         .notifications = platform.notifications, .backendUser = *session.accountBackendUser,
         .makeChoices = agentModelChoicesMaker(), .makeForm = agentFormMaker()};
 }
@@ -159,7 +159,7 @@ MakeAgentForm RootScreens::agentFormMaker()
     WorkspaceStore &workspace = *session.accountWorkspace;
     return quorell::agentFormMaker({
         .model = {
-            .roles = session.roles,
+            .roles = *session.accountRoles,
             .analytics = platform.analytics,
             .announcer = platform.announcer,
             .clock = platform.clock,

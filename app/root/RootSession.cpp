@@ -203,26 +203,15 @@ RootSession::RootSession(RootObjects &objects)
     , usage{api}
     , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
     , workspaceSnapshots{prefetchedWorkspaceSnapshots(platform.folders.appData)}
-    , wyrles{{.api = api, .store = accountWorkspace, .clock = platform.clock,
-        .signedIn = signedIn, .account = currentAccount}}
-    , roles{{.api = api, .clock = platform.clock, .signedIn = signedIn, .notifications = platform.notifications}}
     , ombrySwitch{{
         .api = api,
-        .roles = roles,
+        .roles = accountRoles,
         .signedIn = signedIn,
         .providerAccounts = accountProviderAccounts,
         .readiness = accountReadiness,
         .notifications = platform.notifications,
         .announcer = platform.announcer,
         .clock = platform.clock,
-    }}
-    , collaboration{{
-        .api = api,
-        .wyrles = wyrles,
-        .analytics = platform.analytics,
-        .notifications = platform.notifications,
-        .clock = platform.clock,
-        .signedIn = signedIn,
     }}
     , inviteAcceptFlow{{
         .wyrleAfterRefresh =
@@ -232,7 +221,6 @@ RootSession::RootSession(RootObjects &objects)
             },
         .notifications = platform.notifications,
     }}
-    , waitingWork{WaitingWork::liveDependencies(api, currentAccount, streamingSessionsRecord(accountStreaming))}
     , workspaceMCP{{
         .api = api,
         .wyrles =
@@ -242,12 +230,11 @@ RootSession::RootSession(RootObjects &objects)
             },
         .roles =
             [this](QString wyrleId, CancellationToken token) {
-                return roles.loadRoles(std::move(wyrleId), false, std::move(token));
+                return callSignedIn(accountRoles, &RoleService::loadRoles, std::move(wyrleId), false, std::move(token));
             },
         .visibleRoles = visibleRolesForCurrentUser([this] { return accountWyrles(); },
             [this] { return signedIn.backendUserId(); }),
     }}
-    , memory{{.api = api, .signedIn = signedIn, .analytics = platform.analytics}}
     , activityBadges{{
         .loadActivity =
             [this](bool force, CancellationToken token) {
@@ -270,7 +257,7 @@ RootSession::RootSession(RootObjects &objects)
             },
     }}
     , sessionCollaborators{
-        accountWorkspace, root.chats.appState, accountPlace, waitingWork, activityBadges, root.chats.inAppNotifications, push, localAgent,
+        accountWorkspace, root.chats.appState, accountPlace, activityBadges, root.chats.inAppNotifications, push, localAgent,
         [this] {
             workspaceSnapshots->removeAll();
             WyrleAvatarFiles::removeAll(platform.folders.appData);
@@ -293,7 +280,7 @@ RootSession::RootSession(RootObjects &objects)
         ChangeFeedClient::live({
             .api = api,
             .workspace = accountWorkspace,
-            .waitingWork = waitingWork,
+            .waitingWork = accountWaitingWork,
             .place = accountPlace,
             .notifications = platform.notifications,
             .defaults = *platform.userDefaults,
@@ -301,10 +288,16 @@ RootSession::RootSession(RootObjects &objects)
             .clock = platform.clock,
             .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
             .streaming = streamingSessionsRecord(accountStreaming),
-            .invalidateRoles = [this](const QString &wyrleId) { roles.invalidateRoles(wyrleId); },
-            .loadRoles = [this](QString wyrleId, CancellationToken token) -> QCoro::Task<void> {
-                co_await roles.loadRoles(std::move(wyrleId), false, std::move(token));
-            },
+            .invalidateRoles =
+                [this](const QString &wyrleId) {
+                    if (accountRoles)
+                        accountRoles->invalidateRoles(wyrleId);
+                },
+            .loadRoles =
+                [this](QString wyrleId, CancellationToken token) {
+                    return awaitIfSignedIn(accountRoles, &RoleService::loadRoles, std::move(wyrleId), false,
+                        std::move(token));
+                },
             .invalidateProviderAccounts = [this] { providerAccounts.invalidateAccounts(); },
             .listProviderAccounts =
                 [this](CancellationToken token) { return providerAccounts.listAccounts(std::move(token)); },
@@ -489,6 +482,27 @@ void RootSession::makeAccountObjects(AccountSession &session)
 {
     APIClient &accountApi = session.make<APIClient>(
         apiDependencies([this, accountId = session.userId()] { return signedIn.signedInAs(accountId); }));
+    // Reads the session's streaming sessions through their slot, made later.
+    WaitingWork &waitingWork = session.make<WaitingWork>(
+        WaitingWork::liveDependencies(accountApi, session.handle(), streamingSessionsRecord(accountStreaming)));
+    session.expose(accountWaitingWork, waitingWork);
+    // The workspace made next loses a deleted wyrle and gains a created one.
+    WyrleService &wyrleService = session.make<WyrleService>(WyrleService::Dependencies{
+        .api = accountApi, .store = accountWorkspace, .clock = platform.clock, .session = session});
+    session.expose(accountWyrleService, wyrleService);
+    RoleService &roles = session.make<RoleService>(RoleService::Dependencies{
+        .api = accountApi, .clock = platform.clock, .session = session, .notifications = platform.notifications});
+    session.expose(accountRoles, roles);
+    WyrleCollaborationService &collaboration = session.make<WyrleCollaborationService>(
+        WyrleCollaborationService::Dependencies{
+            .api = accountApi,
+            .wyrles = wyrleService,
+            .analytics = platform.analytics,
+            .notifications = platform.notifications,
+            .clock = platform.clock,
+            .session = session,
+        });
+    session.expose(accountCollaboration, collaboration);
     // Its files outlive it: the next launch shows the account's workspace
     // from them before the bootstrap answers.
     WorkspaceStore &workspace = session.make<WorkspaceStore>(WorkspaceStore::Dependencies{
@@ -500,7 +514,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .api = accountApi,
         .info = *platform.info,
         .appState = root.chats.appState,
-        .fetchWyrles = [this](bool force, CancellationToken token) { return wyrles.fetchWyrles(force, std::move(token)); },
+        .fetchWyrles =
+            [&wyrleService](bool force, CancellationToken token) { return wyrleService.fetchWyrles(force, std::move(token)); },
         // Made later in the session, or signed out: a ticket that no cache takes.
         .providerAccountsFillTicket =
             [this](const QString &uid) {
@@ -517,7 +532,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .resumeChangeFeedIfReenabled =
             [this](const std::optional<WorkspaceChangeFeed> &feed) { changeFeed.workspaceFeedUpdated(feed); },
         .refreshWaitingWork =
-            [this](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
+            [&waitingWork](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
         .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
     });
     session.expose(accountWorkspace, workspace);
@@ -588,6 +603,9 @@ void RootSession::makeAccountObjects(AccountSession &session)
     });
     session.expose(accountUploads, uploads);
     SavedDocuments &savedDocuments = session.make<SavedDocuments>(accountApi);
+    MemoryService &memory = session.make<MemoryService>(
+        MemoryService::Dependencies{.api = accountApi, .session = session, .analytics = platform.analytics});
+    session.expose(accountMemory, memory);
     MemoryPagesModel &memoryPages = session.make<MemoryPagesModel>(memory, SavedDocumentsClient::live(savedDocuments));
     session.expose(accountMemoryPages, memoryPages);
     ProviderAccountService &providerAccounts = session.make<ProviderAccountService>(
@@ -743,7 +761,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
                 [this, accountId = session.userId()](const QString &threadId) {
                     push.clearDeliveredNotifications(threadId, accountId);
                 },
-            .loadRoles = [this](QString wyrleId) { return roles.loadRoles(std::move(wyrleId), false); },
+            .loadRoles = [&roles](QString wyrleId) { return roles.loadRoles(std::move(wyrleId), false); },
         },
         ChatViewModel::Services{
             .streamingManager = streaming.manager,

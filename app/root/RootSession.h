@@ -173,7 +173,9 @@ struct RootSession final
     // The signed-in account's unsent composer texts, and the threads that
     // have a server draft.
     OptionalRef<DraftSync> accountDrafts;
-    // The signed-in account's memory pages, which every memory screen shows.
+    // The signed-in account's memory entries, and its memory pages, which
+    // every memory screen shows.
+    OptionalRef<MemoryService> accountMemory;
     OptionalRef<MemoryPagesModel> accountMemoryPages;
     // The signed-in person's AI connections, read through its caches and
     // changed through it alone.
@@ -205,6 +207,14 @@ struct RootSession final
     // The signed-in person's arrivals in wyrles and threads, written into the
     // place store's state.
     OptionalRef<LastVisits> accountVisits;
+    // The signed-in account's wyrle list and its wyrles' agents and people,
+    // each kept for a short while.
+    OptionalRef<WyrleService> accountWyrleService;
+    OptionalRef<RoleService> accountRoles;
+    OptionalRef<WyrleCollaborationService> accountCollaboration;
+    // The turns that wait for the signed-in person; each applied bootstrap
+    // refreshes it.
+    OptionalRef<WaitingWork> accountWaitingWork;
     // The signed-in account's key, exported to a key file and imported from one.
     OptionalRef<KeyTransfer> accountKeyTransfer;
     // The signed-in person's activity summary, which the Activity badge and
@@ -264,13 +274,9 @@ struct RootSession final
     // The workspace snapshots of this computer, read from launch on, before
     // anyone is known to be signed in; each account's store writes through it.
     std::shared_ptr<WorkspaceSnapshotWriter> workspaceSnapshots;
-    WyrleService wyrles;
-    // A wyrle's agents, kept per user for a short while.
-    RoleService roles;
     // Moves the personal assistant to another AI connection.
     OmbryAccountSwitch ombrySwitch;
-    // A wyrle's members and invitations, and the wyrle an accepted one joined.
-    WyrleCollaborationService collaboration;
+    // The wyrle an accepted invitation joined.
     WyrleInviteAcceptFlow inviteAcceptFlow;
     // What the apps bound to a wyrle offer to choose.
     WyrleResourcePickers resourcePickers{api};
@@ -282,15 +288,10 @@ struct RootSession final
     SavedDocuments savedDocuments{api};
     // The task lists and their changes, for every tasks page.
     TaskService taskService{api};
-    // The turns that wait for the user; each applied bootstrap refreshes it.
-    // Reads the signed-in account's streaming sessions, none while signed out.
-    WaitingWork waitingWork;
     // The workspace MCP keys and their tool calls, for every keys page.
     WorkspaceMCPManager workspaceMCP;
     // The automations whose change is in flight, from any screen.
     AutomationChanges automationChanges;
-    // The memory pages' road to memory entries.
-    MemoryService memory;
     // The Activity badge over the signed-in person's summary, which keeps the
     // feature stores in step with the summary's fingerprints.
     ActivityBadgeStore activityBadges;

@@ -9,7 +9,6 @@
 #include "services/attention/InAppNotificationStore.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/PlaceStore.h"
-#include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
 
 namespace quorell {
@@ -21,7 +20,7 @@ QUORELL_LOGGING_CATEGORY(lcSession, "session")
 } // namespace
 
 RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
-                                                         const OptionalRef<PlaceStore> &place, WaitingWork &waitingWork,
+                                                         const OptionalRef<PlaceStore> &place,
                                                          ActivityBadgeStore &activityBadges,
                                                          InAppNotificationStore &inAppNotifications,
                                                          PushNotificationService &push,
@@ -31,7 +30,6 @@ RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceSt
     : m_workspace(workspace)
     , m_appState(appState)
     , m_place(place)
-    , m_waitingWork(waitingWork)
     , m_activityBadges(activityBadges)
     , m_inAppNotifications(inAppNotifications)
     , m_push(push)
@@ -96,8 +94,6 @@ void RootSessionCollaborators::workspaceStoreResetForAccountChange()
     else
         m_forgetSignedOutWorkspace();
 }
-
-void RootSessionCollaborators::waitingWorkReset() { m_waitingWork.reset(); }
 
 void RootSessionCollaborators::loadDiskSnapshotIfNeeded()
 {

@@ -38,7 +38,7 @@ public:
     // stored wyrle avatars. helperEndpoint finds the Claude helper app.
     RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
                                 const OptionalRef<PlaceStore> &place,
-                                WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
+                                ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications,
                                 PushNotificationService &push, LocalAgentService &localAgent,
                                 std::function<void()> forgetSignedOutWorkspace,
@@ -58,7 +58,6 @@ public:
     void pushEndDeregistering() override;
 
     void workspaceStoreResetForAccountChange() override;
-    void waitingWorkReset() override;
     void loadDiskSnapshotIfNeeded() override;
     QCoro::Task<bool> refreshBootstrap() override;
     QCoro::Task<void> placeStoreFlush(CancellationToken token) override;
@@ -75,7 +74,6 @@ private:
     const OptionalRef<WorkspaceStore> &m_workspace;
     AppState &m_appState;
     const OptionalRef<PlaceStore> &m_place;
-    WaitingWork &m_waitingWork;
     ActivityBadgeStore &m_activityBadges;
     InAppNotificationStore &m_inAppNotifications;
     PushNotificationService &m_push;

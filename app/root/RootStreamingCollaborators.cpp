@@ -26,7 +26,7 @@ void streamingStepWithoutAccount(const char *step)
 } // namespace
 
 RootStreamingCollaborators::RootStreamingCollaborators(const OptionalRef<WorkspaceStore> &workspace,
-    const AppState &appState, WaitingWork &waitingWork, AccessibilityAnnouncer &announcer,
+    const AppState &appState, const OptionalRef<WaitingWork> &waitingWork, AccessibilityAnnouncer &announcer,
     PushNotificationService &push, const OptionalRef<ProviderReadinessStore> &readiness,
     std::function<OptionalRef<ThreadService>()> accountThreads)
     : m_workspace(workspace)
@@ -185,7 +185,10 @@ std::optional<Thread> RootStreamingCollaborators::storedThread(const QString &th
 
 QCoro::Task<bool> RootStreamingCollaborators::refreshWaitingWork()
 {
-    return m_waitingWork.refresh();
+    // Nothing waits for anyone while signed out.
+    if (!m_waitingWork)
+        co_return false;
+    co_return co_await m_waitingWork->refresh();
 }
 
 } // namespace quorell

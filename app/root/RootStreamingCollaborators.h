@@ -35,9 +35,11 @@ class RootStreamingCollaborators final : public TurnQueueHandoff,
                                          public TurnWorkspaceLookup
 {
 public:
-    // accountThreads: the signed-in account's thread service, none while signed out.
+    // waitingWork, accountThreads: the signed-in account's waiting work and
+    // thread service, none while signed out.
     // appState is read only after construction.
-    RootStreamingCollaborators(const OptionalRef<WorkspaceStore> &workspace, const AppState &appState, WaitingWork &waitingWork,
+    RootStreamingCollaborators(const OptionalRef<WorkspaceStore> &workspace, const AppState &appState,
+        const OptionalRef<WaitingWork> &waitingWork,
         AccessibilityAnnouncer &announcer, PushNotificationService &push, const OptionalRef<ProviderReadinessStore> &readiness,
         std::function<OptionalRef<ThreadService>()> accountThreads);
 
@@ -73,7 +75,7 @@ private:
     // The signed-in account's store; none while signed out.
     const OptionalRef<WorkspaceStore> &m_workspace;
     const AppState &m_appState;
-    WaitingWork &m_waitingWork;
+    const OptionalRef<WaitingWork> &m_waitingWork;
     AccessibilityAnnouncer &m_announcer;
     PushNotificationService &m_push;
     // The signed-in account's readiness; none while signed out.

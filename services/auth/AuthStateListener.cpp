@@ -54,7 +54,6 @@ QCoro::Task<void> AuthService::resetForSignOut()
     setAuthenticated(false);
     m_currentAccount.signOut();
     m_collaborators.workspaceStoreResetForAccountChange();
-    m_collaborators.waitingWorkReset();
     m_analytics.resetAttemptsForAccountChange();
     m_collaborators.localAgentAdvanceSyncDebounceGeneration();
 
@@ -74,7 +73,6 @@ void AuthService::resetForAccountSwitch()
     m_liveActivities.setEndLeftovers(true);
     m_collaborators.workspaceStoreResetForAccountChange();
     m_collaborators.activityBadgeReset();
-    m_collaborators.waitingWorkReset();
     m_analytics.resetAttemptsForAccountChange();
     m_tasks.startLater([this](CancellationToken) { return m_collaborators.localAgentCloseGatewayClients(); });
     setCurrentUser(std::nullopt);

@@ -39,7 +39,6 @@ public:
 
     // Workspace.
     virtual void workspaceStoreResetForAccountChange() = 0;
-    virtual void waitingWorkReset() = 0;
     // Loads the disk snapshot of the signed-in user once per launch.
     virtual void loadDiskSnapshotIfNeeded() = 0;
     // Whether the bootstrap delivered the workspace (and handed the user over).

@@ -267,17 +267,20 @@ ChangeFeedClient::Dependencies ChangeFeedClient::live(const LiveCollaborators &c
     };
     d.hasSession = [c](const QString &threadId) { return liveSession(c->streaming.sessions(), threadId) != nullptr; };
     // While a listing is in flight every turn may be waiting.
+    // Signed out nothing waits.
     d.isWaiting = [c](const QString &turnId) {
-        const QList<TurnsAPI::WaitingTurn> &items = c->waitingWork.items();
-        return c->waitingWork.isRefreshing()
-            || std::any_of(items.cbegin(), items.cend(),
-                [&turnId](const TurnsAPI::WaitingTurn &item) { return item.turnId == turnId; });
+        const OptionalRef<WaitingWork> waiting = c->waitingWork;
+        return waiting
+            && (waiting->isRefreshing()
+                || std::any_of(waiting->items().cbegin(), waiting->items().cend(),
+                    [&turnId](const TurnsAPI::WaitingTurn &item) { return item.turnId == turnId; }));
     };
     d.hasWaitingTurn = [c](const QString &threadId) {
-        const QList<TurnsAPI::WaitingTurn> &items = c->waitingWork.items();
-        return c->waitingWork.isRefreshing()
-            || std::any_of(items.cbegin(), items.cend(),
-                [&threadId](const TurnsAPI::WaitingTurn &item) { return item.threadId == threadId; });
+        const OptionalRef<WaitingWork> waiting = c->waitingWork;
+        return waiting
+            && (waiting->isRefreshing()
+                || std::any_of(waiting->items().cbegin(), waiting->items().cend(),
+                    [&threadId](const TurnsAPI::WaitingTurn &item) { return item.threadId == threadId; }));
     };
     d.defaultWyrleId = [c]() -> std::optional<QString> {
         if (!c->workspace)
@@ -329,7 +332,10 @@ QCoro::Task<RefreshOutcome> ChangeFeedClient::liveRefresh(SyncScope scope, const
     case SyncScope::Kind::bootstrap:
         co_return co_await refreshLiveBootstrap(c, token);
     case SyncScope::Kind::waitingWork: {
-        QCoro::Task<bool> refreshing = c.waitingWork.refresh(token);
+        // Signed out there is no list to read.
+        if (!c.waitingWork)
+            co_return RefreshOutcome::failed;
+        QCoro::Task<bool> refreshing = c.waitingWork->refresh(token);
         co_return co_await std::move(refreshing) ? RefreshOutcome::applied : RefreshOutcome::failed;
     }
     }

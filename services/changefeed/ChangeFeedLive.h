@@ -35,7 +35,8 @@ struct ChangeFeedClient::LiveCollaborators
     APIClient &api;
     // The signed-in account's workspace; none while signed out.
     const OptionalRef<WorkspaceStore> &workspace;
-    WaitingWork &waitingWork;
+    // The signed-in account's waiting work; none while signed out.
+    const OptionalRef<WaitingWork> &waitingWork;
     // The signed-in account's place; none while signed out.
     const OptionalRef<PlaceStore> &place;
     NotificationBus &notifications;

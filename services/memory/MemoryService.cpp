@@ -3,8 +3,8 @@
 #include "api/client/APIClient.h"
 #include "api/memory/MemoryAPI.h"
 #include "base/text/Graphemes.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QMetaObject>
 
@@ -18,7 +18,7 @@ MemoryService::MemoryService(Dependencies dependencies)
 QCoro::Task<QList<Memory>> MemoryService::search(std::optional<QString> wyrleId, qint64 limit, qint64 offset,
     CancellationToken token)
 {
-    std::optional<QString> uid = m_deps.signedIn.requireFirebaseUserID();
+    std::optional<QString> uid = m_deps.session.userId();
     const MemoryAPI::MemorySearchResponse page = co_await MemoryAPI::searchMemory(std::move(wyrleId), limit, offset,
         std::move(uid), m_deps.api, std::move(token));
     co_return page.chunks;
@@ -27,7 +27,7 @@ QCoro::Task<QList<Memory>> MemoryService::search(std::optional<QString> wyrleId,
 QCoro::Task<Memory> MemoryService::createMemory(std::optional<QString> wyrleId, QString content,
     std::optional<QStringList> tags, CancellationToken token)
 {
-    std::optional<QString> uid = m_deps.signedIn.requireFirebaseUserID();
+    std::optional<QString> uid = m_deps.session.userId();
     MemoryAPI::CreateMemoryRequest request;
     request.scope = wyrleId ? MemoryScope::wyrle : MemoryScope::user;
     request.wyrleId = std::move(wyrleId);
@@ -49,7 +49,7 @@ QCoro::Task<Memory> MemoryService::createMemory(std::optional<QString> wyrleId, 
 QCoro::Task<Memory> MemoryService::updateMemory(QString id, std::optional<QString> title, QString content,
     CancellationToken token)
 {
-    std::optional<QString> uid = m_deps.signedIn.requireFirebaseUserID();
+    std::optional<QString> uid = m_deps.session.userId();
     MemoryAPI::UpdateMemoryRequest request;
     request.title = std::move(title);
     request.content = std::move(content);
@@ -59,7 +59,7 @@ QCoro::Task<Memory> MemoryService::updateMemory(QString id, std::optional<QStrin
 
 QCoro::Task<void> MemoryService::deleteMemory(QString id, CancellationToken token)
 {
-    std::optional<QString> uid = m_deps.signedIn.requireFirebaseUserID();
+    std::optional<QString> uid = m_deps.session.userId();
     co_await MemoryAPI::sendDeleteMemory(std::move(id), std::move(uid), m_deps.api, std::move(token));
 }
 

@@ -4,23 +4,22 @@
 
 namespace quorell {
 
+class AccountSession;
 class AnalyticsService;
 class APIClient;
-class SignedInAccount;
 
-// The memory pages' road to memory entries: each operation is one backend
-// call, bound to the user signed in when it starts, so a page that outlives
-// its account never reads or changes the next one's entries. A creation is
-// counted as "memory_create" once the backend confirmed it. Keeps no state.
-// Main thread only.
+// The memory pages' road to one account's memory entries: each operation is
+// one backend call bound to the account's user, so it never reads or changes
+// another account's entries. A creation is counted as "memory_create" once
+// the backend confirmed it. Keeps no state. Main thread only.
 class MemoryService final : public MemoryPagesManaging
 {
 public:
     struct Dependencies
     {
         APIClient &api;
-        // Who is signed in, asked at the start of each operation.
-        const SignedInAccount &signedIn;
+        // Whose entries these are.
+        const AccountSession &session;
         AnalyticsService &analytics;
     };
 

@@ -103,7 +103,7 @@ QCoro::Task<void> OmbryAccountSwitch::switchAccount(QString accountId, Cancellat
 QCoro::Task<QString> OmbryAccountSwitch::move(QString accountId, Started started, CancellationToken token)
 {
     APIClient &api = m_deps.api;
-    const Role ombry = co_await m_deps.roles.fetchPersonalOmbry(started.userId, token);
+    const Role ombry = co_await signedInObject(m_deps.roles).fetchPersonalOmbry(started.userId, token);
     requireCurrent(started);
 
     const OptionalRef<ProviderAccountService> &providerAccounts = m_deps.providerAccounts;
@@ -139,7 +139,7 @@ QCoro::Task<QString> OmbryAccountSwitch::move(QString accountId, Started started
     update.model = *model;
     update.provider = account.provider;
     update.providerAccountId = accountId;
-    co_await m_deps.roles.updatePersonalOmbry(std::move(update), started.userId, std::move(token));
+    co_await signedInObject(m_deps.roles).updatePersonalOmbry(std::move(update), started.userId, std::move(token));
 
     const std::optional<ProviderCatalog::Entry> entry = ProviderCatalog::entry(account.provider);
     co_return entry ? entry->displayName : account.provider;

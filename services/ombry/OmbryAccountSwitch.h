@@ -32,8 +32,9 @@ public:
     struct Dependencies
     {
         APIClient &api;
-        // Reads and moves Ombry, so that its cached lists follow.
-        RoleService &roles;
+        // The signed-in account's agents, through which Ombry is read and
+        // moved so that their cached lists follow; none while signed out.
+        const OptionalRef<RoleService> &roles;
         const SignedInAccount &signedIn;
         // The signed-in account's connections, for the list read fresh;
         // none while signed out.

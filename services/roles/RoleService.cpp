@@ -4,7 +4,7 @@
 #include "api/roles/RolesAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/roles/RoleNotifications.h"
 
 #include <chrono>
@@ -27,34 +27,30 @@ RoleService::~RoleService() = default;
 
 QCoro::Task<QList<Role>> RoleService::loadRoles(QString wyrleId, bool forceRefresh, CancellationToken token)
 {
-    co_return co_await cachedRoles(m_deps.signedIn.requireFirebaseUserID(), std::move(wyrleId), forceRefresh,
-        std::move(token));
+    co_return co_await cachedRoles(std::move(wyrleId), forceRefresh, std::move(token));
 }
 
 QCoro::Task<QList<Role>> RoleService::loadRolesOf(QString accountUserID, QString wyrleId, CancellationToken token)
 {
-    if (m_deps.signedIn.currentFirebaseUserID() != accountUserID)
+    if (accountUserID != m_deps.session.userId())
         throw APIError(apierror::NoAuthToken{});
-    co_return co_await cachedRoles(std::move(accountUserID), std::move(wyrleId), false, std::move(token));
+    co_return co_await cachedRoles(std::move(wyrleId), false, std::move(token));
 }
 
-QCoro::Task<QList<Role>> RoleService::cachedRoles(QString uid, QString wyrleId, bool forceRefresh,
-    CancellationToken token)
+QCoro::Task<QList<Role>> RoleService::cachedRoles(QString wyrleId, bool forceRefresh, CancellationToken token)
 {
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
-    auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
+    auto load = [&api = m_deps.api, uid = m_deps.session.userId(), wyrleId](CancellationToken requestToken) {
         return RolesAPI::listRoles(wyrleId, uid, api, std::move(requestToken));
     };
-    ListKey key{.userId = uid, .wyrleId = std::move(wyrleId)};
-    const auto fetched = co_await m_roleCache.value(std::move(key),
+    const auto fetched = co_await m_roleCache.value(std::move(wyrleId),
         {.maxAge = kRoleListMaxAge, .forceRefresh = forceRefresh}, std::move(load), std::move(token));
     co_return fetched.value;
 }
 
 void RoleService::invalidateRoles(const QString &wyrleId)
 {
-    if (const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID())
-        m_roleCache.invalidate(ListKey{.userId = *uid, .wyrleId = wyrleId});
+    m_roleCache.invalidate(wyrleId);
 }
 
 QCoro::Task<Role> RoleService::createRole(QString wyrleId, RolesAPI::CreateRoleRequest request,

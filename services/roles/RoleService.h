@@ -5,7 +5,6 @@
 #include "models/workspace/Role.h"
 #include "services/cache/KeyedFreshRequestCache.h"
 
-#include <QtCore/QHashFunctions>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
@@ -15,14 +14,13 @@
 namespace quorell {
 
 class APIClient;
+class AccountSession;
 class Clock;
 class NotificationBus;
-class SignedInAccount;
 
-// The agents (roles) of a wyrle. A wyrle's list is kept per signed-in user for
+// The agents (roles) of a wyrle, for one account. A wyrle's list is kept for
 // 30 seconds, so the many views that show a wyrle's agents share one request;
-// a second user never sees the first one's lists. Not per account: the root
-// makes one. Main thread only.
+// the lists go with the account's session. Main thread only.
 class RoleService final
 {
 public:
@@ -31,8 +29,8 @@ public:
         APIClient &api;
         // The cache's clock.
         Clock &clock;
-        // Who is signed in, asked at each call.
-        const SignedInAccount &signedIn;
+        // Whose lists these are.
+        const AccountSession &session;
         // Where a deletion is announced (WyrleAgentsDidChange).
         NotificationBus &notifications;
     };
@@ -45,15 +43,13 @@ public:
 
     // The wyrle's agents in reply order: a list younger than 30 seconds is
     // served again unless forced, and a running load is joined (a forced load
-    // replaces an unforced one). Bound to the user signed in at the call.
-    // APIError noAuthToken while nobody is signed in; the endpoint's failures
-    // and Cancelled (replaced or invalidated meanwhile) otherwise.
+    // replaces an unforced one). The endpoint's failures and Cancelled
+    // (replaced or invalidated meanwhile).
     QCoro::Task<QList<Role>> loadRoles(QString wyrleId, bool forceRefresh, CancellationToken token = {});
     // As an unforced loadRoles for accountUserID only: APIError noAuthToken
-    // while anyone else (or nobody) is signed in.
+    // when it is not the session's user.
     QCoro::Task<QList<Role>> loadRolesOf(QString accountUserID, QString wyrleId, CancellationToken token = {});
-    // Drops the signed-in user's list of the wyrle and cancels its load in
-    // flight; nothing while nobody is signed in.
+    // Drops the wyrle's list and cancels its load in flight.
     void invalidateRoles(const QString &wyrleId);
     // Create, change or delete an agent; after success every cached list is
     // dropped and WyrleAgentsDidChange posted. A failure drops and posts nothing.
@@ -71,21 +67,13 @@ public:
         CancellationToken token = {});
 
 private:
-    QCoro::Task<QList<Role>> cachedRoles(QString uid, QString wyrleId, bool forceRefresh, CancellationToken token);
+    QCoro::Task<QList<Role>> cachedRoles(QString wyrleId, bool forceRefresh, CancellationToken token);
     // Emptied before the post, so an observer that reloads gets the new list.
     void rolesChanged();
 
-    struct ListKey
-    {
-        QString userId;
-        QString wyrleId;
-
-        friend bool operator==(const ListKey &, const ListKey &) = default;
-        friend size_t qHash(const ListKey &key, size_t seed = 0) { return qHashMulti(seed, key.userId, key.wyrleId); }
-    };
-
     Dependencies m_deps;
-    KeyedFreshRequestCache<ListKey, QList<Role>> m_roleCache;
+    // Keyed by the wyrle's id.
+    KeyedFreshRequestCache<QString, QList<Role>> m_roleCache;
     std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 

@@ -20,13 +20,12 @@
 namespace quorell {
 
 class APIClient;
-class CurrentAccount;
 
 // The one list, across all wyrles, of agent turns that wait for the user (an
 // approval or a question). Each listing also brings the live streaming
 // sessions into line with the server: a listed turn no session holds yet is
 // rehydrated, a session still waiting for a turn the server no longer lists
-// is reconciled. Made by the composition root. Main thread only.
+// is reconciled. Made in each account's session. Main thread only.
 class WaitingWork : public QObject
 {
     Q_OBJECT
@@ -101,10 +100,10 @@ public:
         std::function<void(const QString &threadId)> removeSession = [](const QString &) {};
     };
 
-    // The signed-in account's session from account, the waiting-turns
-    // listing and turn-state reads through client bound to the account, and
-    // the live sessions of sessions (none: {}).
-    static Dependencies liveDependencies(APIClient &client, const CurrentAccount &account,
+    // The account's session from account, the waiting-turns listing and
+    // turn-state reads through client bound to the account, and the live
+    // sessions of sessions (none: {}).
+    static Dependencies liveDependencies(APIClient &client, AccountHandle account,
         StreamingSessions sessions);
 
     // Destroying it ends a running refresh; its callers get Cancelled.

@@ -3,7 +3,6 @@
 #include "api/client/APIError.h"
 #include "api/turns/TurnsAPI.h"
 #include "models/chat/TurnStateSnapshot.h"
-#include "services/account/CurrentAccount.h"
 
 #include <utility>
 
@@ -98,12 +97,12 @@ bool WaitingWork::Session::isWaitingOnUser() const
     return isSending && (hasApprovalRequest || clarificationQuestion);
 }
 
-WaitingWork::Dependencies WaitingWork::liveDependencies(APIClient &client, const CurrentAccount &account,
+WaitingWork::Dependencies WaitingWork::liveDependencies(APIClient &client, AccountHandle account,
     StreamingSessions sessions)
 {
     const auto live = std::make_shared<const StreamingSessions>(std::move(sessions));
     Dependencies dependencies;
-    dependencies.account = [&account] { return account.handle(); };
+    dependencies.account = [account = std::move(account)] { return account; };
     dependencies.load = [&client](QString accountId, CancellationToken token) {
         return TurnsAPI::waitingTurns(std::move(accountId), client, std::move(token));
     };

@@ -5,8 +5,8 @@
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/text/Whitespace.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/wyrles/WyrleCollaborationError.h"
 #include "services/wyrles/WyrleService.h"
@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kMemberListMaxAge = std::chrono::seconds(30);
 constexpr std::chrono::milliseconds kInviteListMaxAge = std::chrono::seconds(5);
-
-QString peopleCacheKey(const QString &userId, const QString &wyrleId)
-{
-    return userId + QLatin1Char('|') + wyrleId;
-}
 
 } // namespace
 
@@ -39,12 +34,11 @@ WyrleCollaborationService::~WyrleCollaborationService() = default;
 QCoro::Task<QList<WyrleMember>> WyrleCollaborationService::members(QString wyrleId, bool forceRefresh,
     CancellationToken token)
 {
-    const QString uid = m_deps.signedIn.requireFirebaseUserID();
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
-    auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
+    auto load = [&api = m_deps.api, uid = m_deps.session.userId(), wyrleId](CancellationToken requestToken) {
         return WyrleCollaborationAPI::members(wyrleId, uid, api, std::move(requestToken));
     };
-    const auto fetched = co_await m_memberCache.value(peopleCacheKey(uid, wyrleId),
+    const auto fetched = co_await m_memberCache.value(std::move(wyrleId),
         {.maxAge = kMemberListMaxAge, .forceRefresh = forceRefresh}, std::move(load), std::move(token));
     co_return fetched.value;
 }
@@ -52,11 +46,10 @@ QCoro::Task<QList<WyrleMember>> WyrleCollaborationService::members(QString wyrle
 QCoro::Task<QList<WyrleInvite>> WyrleCollaborationService::invites(QString wyrleId, bool forceRefresh,
     CancellationToken token)
 {
-    const QString uid = m_deps.signedIn.requireFirebaseUserID();
-    auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
+    auto load = [&api = m_deps.api, uid = m_deps.session.userId(), wyrleId](CancellationToken requestToken) {
         return WyrleCollaborationAPI::invites(wyrleId, uid, api, std::move(requestToken));
     };
-    const auto fetched = co_await m_inviteCache.value(peopleCacheKey(uid, wyrleId),
+    const auto fetched = co_await m_inviteCache.value(std::move(wyrleId),
         {.maxAge = kInviteListMaxAge, .forceRefresh = forceRefresh}, std::move(load), std::move(token));
     co_return fetched.value;
 }

@@ -14,18 +14,17 @@
 
 namespace quorell {
 
+class AccountSession;
 class AnalyticsService;
 class APIClient;
 class Clock;
 class NotificationBus;
-class SignedInAccount;
 class WyrleService;
 
-// The people of a wyrle: its members and pending invitations, read through
-// short-lived caches per user and wyrle (a second account never reads the
-// first one's), and the invitations sent, revoked and accepted. Not per
-// account: the root makes one, and the reads are bound to whoever is signed
-// in when they start. Main thread only.
+// The people of a wyrle as one account sees them: its members and pending
+// invitations, read through short-lived caches per wyrle that go with the
+// account's session, and the invitations sent, revoked and accepted. Main
+// thread only.
 class WyrleCollaborationService
 {
 public:
@@ -40,8 +39,8 @@ public:
         NotificationBus &notifications;
         // The caches' clock.
         Clock &clock;
-        // Who is signed in, asked at each call.
-        const SignedInAccount &signedIn;
+        // Whose reads these are.
+        const AccountSession &session;
     };
 
     explicit WyrleCollaborationService(Dependencies dependencies);
@@ -50,9 +49,8 @@ public:
     // Cancels the reads in flight; their callers get Cancelled.
     ~WyrleCollaborationService();
 
-    // The wyrle's members, served again for 30 seconds unless forced.
-    // APIError noAuthToken when nobody is signed in; the endpoint's failures
-    // otherwise.
+    // The wyrle's members, served again for 30 seconds unless forced; the
+    // endpoint's failures.
     QCoro::Task<QList<WyrleMember>> members(QString wyrleId, bool forceRefresh, CancellationToken token = {});
     // The wyrle's invitations, the same way, fresh for 5 seconds.
     QCoro::Task<QList<WyrleInvite>> invites(QString wyrleId, bool forceRefresh, CancellationToken token = {});
@@ -69,6 +67,7 @@ public:
 
 private:
     Dependencies m_deps;
+    // Both keyed by the wyrle's id.
     KeyedFreshRequestCache<QString, QList<WyrleMember>> m_memberCache;
     KeyedFreshRequestCache<QString, QList<WyrleInvite>> m_inviteCache;
     std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);

@@ -6,8 +6,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/json/RawValue.h"
 #include "platform/logging/LoggingCategory.h"
-#include "services/account/CurrentAccount.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -47,14 +46,12 @@ WyrleService::~WyrleService() = default;
 
 QCoro::Task<QList<Wyrle>> WyrleService::fetchWyrles(bool forceRefresh, CancellationToken token)
 {
-    const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID();
-    if (!uid)
-        throw APIError(apierror::NoAuthToken{});
+    const QString uid = m_deps.session.userId();
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
-    auto load = [&api = m_deps.api, uid = *uid](CancellationToken requestToken) {
+    auto load = [&api = m_deps.api, uid](CancellationToken requestToken) {
         return loadWyrleList(api, uid, std::move(requestToken));
     };
-    const auto fetched = co_await m_wyrleCache.value(*uid, {.maxAge = kWyrleListMaxAge, .forceRefresh = forceRefresh},
+    const auto fetched = co_await m_wyrleCache.value(uid, {.maxAge = kWyrleListMaxAge, .forceRefresh = forceRefresh},
         std::move(load), std::move(token));
     co_return fetched.value;
 }
@@ -70,7 +67,7 @@ QCoro::Task<Wyrle> WyrleService::createWyrle(Creation creation, WorkspaceAccount
     body.iconSymbol = creation.iconSymbol;
     body.iconTint = creation.iconTint;
     const std::weak_ptr<const bool> alive = m_lifetime;
-    const AccountHandle session = m_deps.account.handle();
+    const AccountHandle session = m_deps.session.handle();
     // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
     std::function<QCoro::Task<bool>()> shouldProceed = [this, alive, session, context]() -> QCoro::Task<bool> {
         co_return !alive.expired() && session.isCurrent()
@@ -90,7 +87,7 @@ QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMut
     CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    const AccountHandle session = m_deps.account.handle();
+    const AccountHandle session = m_deps.session.handle();
     auto shouldProceed = [this, alive, session, context]() -> QCoro::Task<bool> {
         co_return !alive.expired() && session.isCurrent()
             && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);

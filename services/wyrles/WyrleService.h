@@ -16,16 +16,14 @@
 namespace quorell {
 
 class APIClient;
+class AccountSession;
 class Clock;
-class CurrentAccount;
-class SignedInAccount;
 class WorkspaceStore;
 struct WorkspaceAccountMutationContext;
 
-// The signed-in user's wyrle list and the deletion of a wyrle. Lists are kept
-// per user for five minutes, so the screens that ask for the list share one
-// request and a second account never sees the first one's. Not per account:
-// the root makes one. Main thread only.
+// One account's wyrle list, its creations and deletions. The list is kept for
+// five minutes, so the screens that ask for it share one request; it goes
+// with the account's session. Main thread only.
 class WyrleService
 {
 public:
@@ -37,11 +35,9 @@ public:
         const OptionalRef<WorkspaceStore> &store;
         // The cache's clock.
         Clock &clock;
-        // Who is signed in, asked at each call.
-        const SignedInAccount &signedIn;
-        // The signed-in account's session: a creation or deletion answered
-        // after the session it started in ended changes no store.
-        const CurrentAccount &account;
+        // The account's session: a creation or deletion answered after it
+        // ended changes no store.
+        const AccountSession &session;
     };
 
     // What a new wyrle is made with.
@@ -60,9 +56,8 @@ public:
     // Cancels the loads in flight; their callers get Cancelled.
     ~WyrleService();
 
-    // The signed-in user's wyrles: a list younger than five minutes is served
-    // again unless forced, and a running load is joined. APIError noAuthToken
-    // when nobody is signed in; the endpoint's failures otherwise.
+    // The account's wyrles: a list younger than five minutes is served again
+    // unless forced, and a running load is joined; the endpoint's failures.
     QCoro::Task<QList<Wyrle>> fetchWyrles(bool forceRefresh, CancellationToken token = {});
     // Deletes the wyrle on the backend for the context's account, then drops
     // every cached list and removes the wyrle from the store. APIError
@@ -86,6 +81,7 @@ public:
 
 private:
     Dependencies m_deps;
+    // Keyed by the session's user alone.
     KeyedFreshRequestCache<QString, QList<Wyrle>> m_wyrleCache;
     std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };

@@ -381,13 +381,12 @@ TEST_F(AppRootSignedInTest, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     EXPECT_EQ(test::runTask(PlaceAPI::fetchPlace(uid, root->api())).activitySeen->value, QStringLiteral("seen at quit"));
 
     place.recordActivitySeen(QStringLiteral("seen at sign-out"), root->clock().now().addSecs(1));
-    const WaitingWork &waiting = root->waitingWork();
-    ASSERT_TRUE(test::pumpUntil([&] { return waiting.hasListed(); }));
+    ASSERT_TRUE(root->waitingWork());
+    ASSERT_TRUE(test::pumpUntil([&] { return root->waitingWork()->hasListed(); }));
     const quint64 epochBeforeSignOut = root->appState().signInEpoch();
     test::runTask(auth.signOut());
-    // The session follows the sign-out and forgets what waited for the user.
-    EXPECT_TRUE(test::pumpUntil([&] { return !waiting.hasListed(); }));
-    EXPECT_TRUE(waiting.items().isEmpty());
+    // What waited for the user goes with the account's session.
+    EXPECT_FALSE(root->waitingWork());
     EXPECT_FALSE(root->placeStore()) << "the place went with the session";
     const QList<fake::Request> saves = backend.requests("PUT", "/api/v1/me/place");
     ASSERT_EQ(saves.size(), savesBefore + 2);
@@ -443,7 +442,8 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
         EXPECT_EQ(root->auth().currentUser()->id, workspace.contents().cachedUserId());
 
         // The applied bootstrap lists the turns that wait for the user.
-        const WaitingWork &waiting = root->waitingWork();
+        ASSERT_TRUE(root->waitingWork());
+        const WaitingWork &waiting = *root->waitingWork();
         ASSERT_TRUE(test::pumpUntil([&] { return waiting.hasListed() && !waiting.isRefreshing(); }));
         QStringList waitingTurns;
         for (const TurnsAPI::WaitingTurn &turn : waiting.items())

@@ -10,6 +10,8 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace quorell::e2e {
@@ -37,6 +39,15 @@ QSet<QByteArray> tokensOf(const QList<fake::Request> &requests)
             tokens.insert(authorization);
     }
     return tokens;
+}
+
+// Whether a request of method went to a path ending in suffix since the
+// requests were last cleared.
+bool asked(AppUnderTest &app, const QByteArray &method, const QByteArray &suffix)
+{
+    const QList<fake::Request> requests = app.backend().requests();
+    return std::any_of(requests.cbegin(), requests.cend(),
+        [&](const fake::Request &request) { return request.method == method && request.path().endsWith(suffix); });
 }
 
 // Something of the account seen, or shown and scrolled away, in the window.
@@ -95,6 +106,14 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     ASSERT_TRUE(person.waitUntil([&] { return bool(overviewThreadRow(person, QStringLiteral("Reading list"))); },
         QStringLiteral("the overview's threads")));
     person.look(QStringLiteral("second-account-overview"));
+    // The lists the overview shows are asked for the second account, never
+    // served from what the first one read (the road's end checks whose
+    // token each request carried).
+    for (const QByteArray &list : {QByteArrayLiteral("/roles"), QByteArrayLiteral("/memory/search"),
+             QByteArrayLiteral("/saved-documents")}) {
+        EXPECT_TRUE(person.waitUntil([&] { return asked(app, "GET", list); },
+            QStringLiteral("the wyrle's %1 asked for").arg(QString::fromLatin1(list))));
+    }
     // The visit the first account just made is not the second's.
     EXPECT_TRUE(person.seesText(QStringLiteral("You were last here on 2 March 2025.")));
     EXPECT_FALSE(marksUnsent(app, planningThreadId)) << "the first account's draft marks the planning thread";

@@ -76,7 +76,6 @@ public:
 
 
     void workspaceStoreResetForAccountChange() override { steps.append(QStringLiteral("workspaceStoreResetForAccountChange")); }
-    void waitingWorkReset() override { steps.append(QStringLiteral("waitingWorkReset")); }
     void loadDiskSnapshotIfNeeded() override { steps.append(QStringLiteral("loadDiskSnapshotIfNeeded")); }
     QCoro::Task<bool> refreshBootstrap() override
     {

@@ -67,7 +67,7 @@ protected:
 
 // The demo user's Slack answering is renewed when the app comes back to the
 // front with a verified key, and forgotten at sign-out; the memory pages'
-// service reaches the demo's entries through the root's client.
+// service reaches the demo's entries through the account's client.
 TEST_F(DemoRootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
 {
     // Behind from the start, whatever window an earlier test left active: a
@@ -91,10 +91,12 @@ TEST_F(DemoRootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
     EXPECT_EQ(backend.requests("POST", renewPath).size(), 1);
     Q_EMIT qGuiApp->applicationStateChanged(QGuiApplication::applicationState());
 
-    EXPECT_FALSE(test::runTask(root->memory().search(std::nullopt, 20, 0)).isEmpty());
+    ASSERT_TRUE(root->memory());
+    EXPECT_FALSE(test::runTask(root->memory()->search(std::nullopt, 20, 0)).isEmpty());
 
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->slackAnswers()) << "the account's answers went with its session";
+    EXPECT_FALSE(root->memory()) << "the account's memory entries went with its session";
 }
 
 // What waits for the signed-in account's answer (its memory proposals and
@@ -188,6 +190,26 @@ TEST_F(DemoRootSession, TheBackendUserFollowsTheUserRecordAndGoesWithTheSession)
 
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->backendUser()) << "the person's record went with the session";
+}
+
+// The wyrle list read for an account goes with its session: signed in
+// again, the account's list is asked of the backend anew, never the one read
+// before the sign-out served again.
+TEST_F(DemoRootSession, TheAccountsWyrleListGoesWithItsSession)
+{
+    const auto signInAndReadWyrles = [&] {
+        test::signInDemoUser(*root);
+        ASSERT_TRUE(test::pumpUntil([&] { return root->workspace() && root->workspace()->isWorkspaceReady(); }));
+        backend.clearRequests();
+        test::runTask(root->workspace()->refreshWyrles(false));
+    };
+    signInAndReadWyrles();
+    ASSERT_EQ(backend.requests("GET", "/api/v1/wyrles").size(), 1);
+
+    test::runTask(root->auth().signOut());
+    signInAndReadWyrles();
+    EXPECT_EQ(backend.requests("GET", "/api/v1/wyrles").size(), 1)
+        << "the list read before the sign-out was served again";
 }
 
 // Another account signed in over this one starts a session of nobody, never

@@ -18,7 +18,6 @@ const QStringList kSignOutReset{
     QStringLiteral("appStateResetForSignOut"),
     QStringLiteral("pushResetForAccountChange"),
     QStringLiteral("workspaceStoreResetForAccountChange"),
-    QStringLiteral("waitingWorkReset"),
     QStringLiteral("localAgentAdvanceSyncDebounceGeneration"),
     QStringLiteral("localAgentForgetAccount"),
 };
@@ -104,7 +103,6 @@ TEST_F(AuthServiceTest, SwitchingAccountsEndsTheOldHelperSessionResetsAndAdoptsT
         QStringLiteral("pushResetForAccountChange"),
         QStringLiteral("workspaceStoreResetForAccountChange"),
         QStringLiteral("activityBadgeReset"),
-        QStringLiteral("waitingWorkReset"),
         QStringLiteral("loadDiskSnapshotIfNeeded"),
         // Then the tasks, in the order they were started.
         QStringLiteral("endHelperAccountSession %1").arg(stampA),

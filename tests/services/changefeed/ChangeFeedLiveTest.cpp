@@ -41,6 +41,8 @@ protected:
         info.set(InfoKey::quorellApiUrl, backend.baseUrl().toString());
         signedIn = u8("uid-a");
         current.signIn(u8("uid-a"));
+        waitingWork.emplace(WaitingWork::liveDependencies(api, current.handle(), {}));
+        waitingWorkSlot = *waitingWork;
         WorkspaceStore::Dependencies d = dependencies();
         d.fetchWyrles = [this](bool, CancellationToken token) -> QCoro::Task<QList<Wyrle>> {
             if (holdWyrles)
@@ -73,7 +75,7 @@ protected:
     {
         return {.api = api,
             .workspace = workspaceSlot,
-            .waitingWork = waitingWork,
+            .waitingWork = waitingWorkSlot,
             .place = place,
             .notifications = bus,
             .defaults = defaults,
@@ -95,7 +97,9 @@ protected:
     NotificationBus bus;
     QStringList posted;
     CurrentAccount current{[](AccountSession &) {}};
-    WaitingWork waitingWork{WaitingWork::liveDependencies(api, current, {})};
+    // The session's waiting work, as the root's slot shows it.
+    std::optional<WaitingWork> waitingWork;
+    OptionalRef<WaitingWork> waitingWorkSlot;
     // The signed-in session's place; none until a test makes one.
     OptionalRef<PlaceStore> place;
 };
@@ -178,7 +182,7 @@ TEST_F(ChangeFeedClientLive, EveryTurnMayBeWaitingWhileAListingIsInFlight)
     const ChangeFeedClient::Dependencies d = ChangeFeedClient::live(collaborators());
     const std::shared_ptr<fake::Gate> gate = backend.on("GET", "/api/v1/turns/waiting").hold();
     TaskOutcome<bool> listing;
-    collect(waitingWork.refresh(), listing);
+    collect(waitingWork->refresh(), listing);
     EXPECT_TRUE(d.isWaiting(u8("any-turn")));
     EXPECT_TRUE(d.hasWaitingTurn(u8("any-thread")));
 

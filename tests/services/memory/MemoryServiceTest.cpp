@@ -1,9 +1,9 @@
 #include "services/memory/MemoryService.h"
 
 #include "api/client/APIError.h"
+#include "services/account/AccountSession.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/RecordedAnalytics.h"
-#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Fixtures.h"
@@ -31,13 +31,13 @@ protected:
     {
         APIClientFixture::SetUp();
         service = std::make_unique<MemoryService>(MemoryService::Dependencies{
-            .api = *client, .signedIn = signedInAs.account(), .analytics = analytics.service});
+            .api = *client, .session = session, .analytics = analytics.service});
     }
 
     fake::Route &creations() { return backend.on("POST", "/api/v1/memory"); }
     QJsonObject lastBody() const { return object(backend.requests().last().body); }
 
-    test::SignedInAs signedInAs{signedIn};
+    AccountSession session{u8("uid-1")};
     test::RecordedAnalytics analytics{clock};
     test::RecordingAnalyticsClient &analyticsClient = analytics.client;
     std::unique_ptr<MemoryService> service;

@@ -64,11 +64,9 @@ protected:
     {
         ProviderAccountsFixture::SetUp();
         makeAccountObjects();
-        roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
         ombrySwitch = std::make_unique<OmbryAccountSwitch>(OmbryAccountSwitch::Dependencies{
             .api = *client,
-            .roles = *roles,
+            .roles = roles,
             .signedIn = signedInAccount,
             .providerAccounts = accounts,
             .readiness = readiness,
@@ -77,6 +75,13 @@ protected:
             .clock = clock,
         });
         bus.observe<WyrleAgentsDidChange>(&context, [this](const WyrleAgentsDidChange &) { ++agentChanges; });
+    }
+
+    // The session goes while the slots it fills are still here.
+    void TearDown() override
+    {
+        ombrySwitch.reset();
+        session.reset();
     }
 
     // As a sign-in or a sign-out does: the session of the user before ends,
@@ -90,11 +95,14 @@ protected:
             makeAccountObjects();
     }
 
-    // The account's connections and readiness, made in its session as the
-    // root makes them.
+    // The account's connections, agents and readiness, made in its session as
+    // the root makes them.
     void makeAccountObjects()
     {
         makeProviderAccounts();
+        RoleService &madeRoles = session->make<RoleService>(RoleService::Dependencies{
+            .api = *client, .clock = clock, .session = *session, .notifications = bus});
+        session->expose(roles, madeRoles);
         ProviderReadinessStore &made = session->make<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
             .loadAccounts = [](bool) -> QCoro::Task<ProviderReadinessStore::AccountRead> { co_return {}; },
             .notifications = bus,
@@ -110,7 +118,7 @@ protected:
     int agentChanges = 0;
     // Empty once the session ended.
     OptionalRef<ProviderReadinessStore> readiness;
-    std::unique_ptr<RoleService> roles;
+    OptionalRef<RoleService> roles;
     std::unique_ptr<OmbryAccountSwitch> ombrySwitch;
 };
 

@@ -3,9 +3,9 @@
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
 #include "base/notify/NotificationBus.h"
+#include "services/account/AccountSession.h"
 #include "services/roles/RoleNotifications.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Fixtures.h"
@@ -51,7 +51,7 @@ protected:
     {
         APIClientFixture::SetUp();
         service = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
+            .api = *client, .clock = clock, .session = session, .notifications = bus});
         bus.observe<WyrleAgentsDidChange>(&context, [this](const WyrleAgentsDidChange &) { ++agentChanges; });
         lists().always(fake::Reply::json(roleListJson({u8("r1")})));
     }
@@ -62,7 +62,7 @@ protected:
         return test::runTask(service->loadRoles(wyrleId, force));
     }
 
-    test::SignedInAs signedInAs{signedIn};
+    AccountSession session{u8("uid-1")};
     NotificationBus bus;
     QObject context;
     int agentChanges = 0;
@@ -104,7 +104,7 @@ TEST_F(RoleServiceTest, LoadsOfOneKeyShareARequestAndAForcedLoadReplacesIt)
     EXPECT_EQ(roleIdsOf(load(u8("w1"))), QStringList{u8("r1")}) << "the replaced reply is never stored";
 }
 
-TEST_F(RoleServiceTest, ListsAreKeptPerUserAndWyrleAndInvalidatedOneWyrleAtATime)
+TEST_F(RoleServiceTest, ListsAreKeptPerWyrleInvalidatedOneAtATimeAndAskedOnlyForTheSessionsUser)
 {
     load(u8("w1"));
     load(u8("w2"));
@@ -113,21 +113,15 @@ TEST_F(RoleServiceTest, ListsAreKeptPerUserAndWyrleAndInvalidatedOneWyrleAtATime
     load(u8("w2"));
     EXPECT_EQ(lists().calls(), 3) << "only w1 was asked again";
 
+    const std::optional<APIError> notTheSessions = test::apiErrorOf(service->loadRolesOf(u8("uid-2"), u8("w2")));
+    ASSERT_TRUE(notTheSessions);
+    EXPECT_NE(notTheSessions->caseAs<apierror::NoAuthToken>(), nullptr);
+    // Another account signed in before the session ended.
     signedIn = u8("uid-2");
-    load(u8("w1"));
-    EXPECT_EQ(lists().calls(), 4) << "another user never shares a list";
-    EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-2");
-
-    signedIn.reset();
-    service->invalidateRoles(u8("w1"));
-    const std::optional<APIError> signedOut = test::apiErrorOf(service->loadRoles(u8("w1"), false));
-    ASSERT_TRUE(signedOut);
-    EXPECT_NE(signedOut->caseAs<apierror::NoAuthToken>(), nullptr);
-    EXPECT_EQ(lists().calls(), 4);
-
-    signedIn = u8("uid-2");
-    load(u8("w1"));
-    EXPECT_EQ(lists().calls(), 4) << "an invalidation while signed out touched nothing";
+    const std::optional<APIError> refused = test::apiErrorOf(service->loadRoles(u8("w1"), true));
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->caseAs<apierror::NoAuthToken>(), nullptr);
+    EXPECT_EQ(lists().calls(), 3) << "nothing sent as the other account";
 }
 
 TEST_F(RoleServiceTest, AListStartedForOneUserIsNeverDeliveredToTheNext)
@@ -189,11 +183,12 @@ protected:
         APIClientFixture::SetUp();
         fake::serveDemo(backend);
         signInSeededDemoUser();
+        session = std::make_unique<AccountSession>(*signedIn);
         service = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
+            .api = *client, .clock = clock, .session = *session, .notifications = bus});
     }
 
-    test::SignedInAs signedInAs{signedIn};
+    std::unique_ptr<AccountSession> session;
     NotificationBus bus;
     std::unique_ptr<RoleService> service;
 };

@@ -373,7 +373,7 @@ TEST_F(WaitingWorkLive, ListsTheSignedInAccountsWaitingTurns)
 {
     listWaiting(R"([{"turn_id":"t1","thread_id":"th1","wyrle_id":"w1","pending":"approval",
         "updated_at":"2024-01-02T03:04:05Z"}])");
-    WaitingWork work(WaitingWork::liveDependencies(*client, current, {}));
+    WaitingWork work(WaitingWork::liveDependencies(*client, current.handle(), {}));
 
     EXPECT_TRUE(runTask(work.refresh()));
     ASSERT_EQ(work.items().size(), 1);
@@ -416,7 +416,7 @@ TEST_F(WaitingWorkLive, TurnsASessionHoldsOrAnotherRunningTurnBusiesAreNotRehydr
     quiet.hasApprovalRequest = false;
     sessions = {approvalSession(QStringLiteral("th1"), QStringLiteral("t1")), earlier, busy, ended, quiet};
 
-    WaitingWork work(WaitingWork::liveDependencies(*client, current, streaming()));
+    WaitingWork work(WaitingWork::liveDependencies(*client, current.handle(), streaming()));
     EXPECT_TRUE(runTask(work.refresh()));
     EXPECT_EQ(rehydrated, (QList<QString>{QStringLiteral("t4/th4@uid-1"), QStringLiteral("t5/th5@uid-1")}));
     EXPECT_EQ(work.items().size(), 5);
@@ -432,7 +432,7 @@ TEST_F(WaitingWorkLive, ASessionWaitingForATurnTheServerForgotIsDropped)
             "status":"awaiting_user","state":{}})")))
         .always(fake::Reply::json(object(R"({"detail":"busy"})"), 503));
     sessions = {approvalSession(QStringLiteral("th1"), QStringLiteral("t1"))};
-    WaitingWork work(WaitingWork::liveDependencies(*client, current, streaming()));
+    WaitingWork work(WaitingWork::liveDependencies(*client, current.handle(), streaming()));
 
     EXPECT_TRUE(runTask(work.refresh()));
     EXPECT_EQ(reconciledThreads, QList<QString>{QStringLiteral("th1")});

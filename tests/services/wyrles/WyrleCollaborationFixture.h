@@ -29,15 +29,14 @@ protected:
             .clock = clock,
         });
         wyrles = std::make_unique<WyrleService>(WyrleService::Dependencies{
-            .api = *client, .store = signedInStore, .clock = clock, .signedIn = signedInAs.account(),
-            .account = account});
+            .api = *client, .store = signedInStore, .clock = clock, .session = *account.session()});
         collaboration = std::make_unique<WyrleCollaborationService>(WyrleCollaborationService::Dependencies{
             .api = *client,
             .wyrles = *wyrles,
             .analytics = *analytics,
             .notifications = notifications,
             .clock = clock,
-            .signedIn = signedInAs.account(),
+            .session = *account.session(),
         });
     }
 

@@ -101,25 +101,20 @@ TEST_F(WyrleCollaborationTest, InvitationsStayFreshForFiveSecondsAndMembersForTh
     EXPECT_EQ(memberReads().calls(), 3) << "31 seconds old: stale";
 }
 
-TEST_F(WyrleCollaborationTest, ReadsBelongToTheSignedInUserAndNeedOne)
+TEST_F(WyrleCollaborationTest, ReadsAreAskedOnlyForTheSessionsUser)
 {
-    memberReads().always([](const fake::Request &request) {
-        const bool second = request.header("Authorization") == "Bearer id-token-2";
-        return fake::Reply::json(QJsonArray{QJsonObject{{u8("user_id"), second ? u8("theirs") : u8("mine")},
-            {u8("role"), u8("member")}, {u8("joined_at"), u8("j")}}});
-    });
-    EXPECT_EQ(test::runTask(collaboration->members(u8("w1"), false)).constFirst().userId, u8("mine"));
-    signedIn = u8("uid-2");
-    EXPECT_EQ(test::runTask(collaboration->members(u8("w1"), false)).constFirst().userId, u8("theirs"));
-    EXPECT_EQ(memberReads().calls(), 2) << "the first user's fresh list is not the second's";
+    serveLists();
+    test::runTask(collaboration->members(u8("w1"), false));
+    EXPECT_EQ(lastRequest().header("Authorization"), "Bearer id-token-1");
 
-    signedIn.reset();
-    for (auto error : {test::apiErrorOf(collaboration->members(u8("w1"), false)),
-             test::apiErrorOf(collaboration->invites(u8("w1"), false))}) {
+    // Another account signed in before the session ended.
+    signedIn = u8("uid-2");
+    for (auto error : {test::apiErrorOf(collaboration->members(u8("w1"), true)),
+             test::apiErrorOf(collaboration->invites(u8("w1"), true))}) {
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
     }
-    EXPECT_EQ(backend.requests().size(), 2) << "nothing sent signed out";
+    EXPECT_EQ(backend.requests().size(), 1) << "nothing sent as the other account";
 }
 
 TEST_F(WyrleCollaborationTest, BlankAddressSendsNothingAndAnAddressIsSentTrimmedInLowerCase)

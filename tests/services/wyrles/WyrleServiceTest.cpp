@@ -1,6 +1,8 @@
 #include "services/wyrles/WyrleService.h"
 
 #include "api/client/APIError.h"
+#include "base/async/CancellationError.h"
+#include "services/account/AccountSession.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/services/workspace/SignedInStoreFixture.h"
@@ -39,12 +41,17 @@ protected:
     void SetUp() override
     {
         SignedInStoreFixture::SetUp();
+        makeService();
+    }
+
+    // The service of the account's session now.
+    void makeService()
+    {
         service = std::make_unique<WyrleService>(WyrleService::Dependencies{
             .api = *client,
             .store = signedInStore,
             .clock = clock,
-            .signedIn = signedInAs.account(),
-            .account = account,
+            .session = *account.session(),
         });
     }
 
@@ -94,23 +101,17 @@ TEST_F(WyrleServiceTest, ListIsSharedWhileLoadingServedForFiveMinutesAndForcedAn
     EXPECT_EQ(lists().calls(), 3) << "five minutes old: stale";
 }
 
-TEST_F(WyrleServiceTest, EachUserHasItsOwnListAndNobodyGetsNone)
+TEST_F(WyrleServiceTest, TheListIsAskedOnlyForTheSessionsUser)
 {
-    lists().always([](const fake::Request &request) {
-        const bool second = request.header("Authorization") == "Bearer id-token-2";
-        return fake::Reply::json(test::wyrleListJson({second ? u8("theirs") : u8("mine")}));
-    });
+    lists().always(fake::Reply::json(test::wyrleListJson({u8("mine")})));
     EXPECT_EQ(serviceWyrleIds(test::runTask(service->fetchWyrles(false))), QStringList{u8("mine")});
 
+    // Another account signed in before the session ended.
     signedIn = u8("uid-2");
-    EXPECT_EQ(serviceWyrleIds(test::runTask(service->fetchWyrles(false))), QStringList{u8("theirs")});
-    EXPECT_EQ(lists().calls(), 2) << "the first user's fresh list is not the second's";
-
-    signedIn.reset();
-    const auto none = test::apiErrorOf(service->fetchWyrles(false));
-    ASSERT_TRUE(none);
-    EXPECT_TRUE(none->caseAs<apierror::NoAuthToken>());
-    EXPECT_EQ(lists().calls(), 2);
+    const auto refused = test::apiErrorOf(service->fetchWyrles(true));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->caseAs<apierror::NoAuthToken>());
+    EXPECT_EQ(lists().calls(), 1) << "nothing sent as the other account";
 }
 
 TEST_F(WyrleServiceTest, FailedLoadIsPassedOnAndNotKept)
@@ -261,8 +262,8 @@ TEST_F(WyrleServiceTest, CreateForAnAccountNoLongerCurrentIsNotSentAndOneThatCha
     EXPECT_TRUE(store->wyrles().isEmpty()) << "created on the server, not recorded for the new session";
 }
 
-// The service outlives each session; the next session's store starts its
-// generations afresh, so only the session tells a reply it came too late.
+// The service goes with its session: a reply that lands after it went
+// changes nothing in the next session's store.
 TEST_F(WyrleServiceTest, RepliesAfterTheSessionEndedChangeNothingInTheNextSessionsStore)
 {
     lists().always(fake::Reply::json(test::wyrleListJson({u8("w1")})));
@@ -273,21 +274,18 @@ TEST_F(WyrleServiceTest, RepliesAfterTheSessionEndedChangeNothingInTheNextSessio
     auto deleting = service->deleteWyrle(u8("w1"), currentContext());
     ASSERT_TRUE(test::pumpUntil([&] { return heldCreate->hasArrived() && heldDelete->hasArrived(); }));
 
+    service.reset();
     signInAgain();
+    makeService();
     loadStoreWyrles();
+    EXPECT_EQ(lists().calls(), 2) << "the next session's service asks anew";
     ASSERT_EQ(serviceWyrleIds(store->wyrles()), QStringList{u8("w1")});
     heldCreate->release(fake::Reply::json(test::wyrleListJson({u8("w9")}).first().toObject(), 201));
     heldDelete->release(fake::Reply::empty());
 
-    const auto created = test::apiErrorOf(std::move(creating));
-    ASSERT_TRUE(created);
-    EXPECT_TRUE(created->caseAs<apierror::NoAuthToken>());
-    const auto deleted = test::apiErrorOf(std::move(deleting));
-    ASSERT_TRUE(deleted);
-    EXPECT_TRUE(deleted->caseAs<apierror::NoAuthToken>());
+    EXPECT_THROW(test::runTask(std::move(creating)), Cancelled);
+    EXPECT_THROW(test::runTask(std::move(deleting)), Cancelled);
     EXPECT_EQ(serviceWyrleIds(store->wyrles()), QStringList{u8("w1")}) << "neither recorded in the new session";
-    test::runTask(service->fetchWyrles(false));
-    EXPECT_EQ(lists().calls(), 2) << "the server changed: the cached list went";
 }
 
 TEST_F(WyrleServiceTest, InvalidatedCacheLoadsAgain)

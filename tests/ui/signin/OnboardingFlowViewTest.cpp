@@ -120,10 +120,10 @@ protected:
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
     NotificationBus bus;
-    RoleService roles{{.api = api, .clock = clock, .signedIn = signedIn, .notifications = bus}};
     std::unique_ptr<AppState> appState;
     OptionalRef<ProviderAccountService> providerAccountsSlot;
     AccountSession accountSession{userA().uid};
+    RoleService roles{{.api = api, .clock = clock, .session = accountSession, .notifications = bus}};
     SignedInProviderAccounts providerAccounts{providerAccountsSlot};
     test::AppTheme appTheme;
     std::unique_ptr<OnboardingFlowView> view;

@@ -8,7 +8,7 @@
 #include "models/workspace/WyrleProviderAccounts.h"
 #include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/services/auth/SignedInAs.h"
+#include "services/account/AccountSession.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
@@ -33,7 +33,7 @@ protected:
     {
         APIClientFixture::SetUp();
         roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
+            .api = *client, .clock = clock, .session = session, .notifications = bus});
         backend.on("GET", "/api/v1/provider-accounts").always([this](const fake::Request &) {
             return fake::Reply::json(accountsJson);
         });
@@ -193,7 +193,7 @@ protected:
         return lines;
     }
 
-    SignedInAs signedInAs{signedIn};
+    AccountSession session{QStringLiteral("uid-1")};
     qint64 generation = 1;
     NotificationBus bus;
     RecordedSurfaceViews analytics;

@@ -3,11 +3,11 @@
 #include "api/documents/SavedDocumentsDidChange.h"
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/notify/NotificationBus.h"
+#include "services/account/AccountSession.h"
 #include "services/memory/MemoryService.h"
 #include "services/threads/ThreadNotifications.h"
 #include "tests/services/ClientServicesFixture.h"
 #include "tests/services/RecordedAnalytics.h"
-#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
@@ -65,7 +65,7 @@ protected:
             serveScriptedWyrle();
         }
         memory = std::make_unique<MemoryService>(MemoryService::Dependencies{
-            .api = *client, .signedIn = signedInAs.account(), .analytics = analytics.service});
+            .api = *client, .session = session, .analytics = analytics.service});
         pages = std::make_unique<MemoryPagesModel>(*memory, SavedDocumentsClient::live(savedDocuments()));
         bus.observe<DidUpdateWyrle>(&observer, [this](const DidUpdateWyrle &) { ++wyrleUpdates; });
         bus.observe<SavedDocumentsDidChange>(&observer,
@@ -234,7 +234,7 @@ protected:
         return found;
     }
 
-    SignedInAs signedInAs{signedIn};
+    AccountSession session{QStringLiteral("uid-1")};
     // Cancelled when the account's session ends.
     CancellationSource accountLife;
     RecordedAnalytics analytics{clock};

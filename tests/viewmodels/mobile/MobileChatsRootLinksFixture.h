@@ -62,7 +62,7 @@ protected:
     {
         MobileChatsFixture::SetUp();
         roleService = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = notifications});
+            .api = *client, .clock = clock, .session = *account.session(), .notifications = notifications});
         badges = quietActivityBadgeStore(store, account, clock, defaults);
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {

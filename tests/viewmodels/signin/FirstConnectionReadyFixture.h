@@ -5,7 +5,6 @@
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "viewmodels/signin/FirstConnectionReadyModel.h"
 
@@ -26,13 +25,14 @@ protected:
                 .api = *client, .session = *accountSession, .notifications = bus, .clock = clock}));
         if (!roles)
             roles = std::make_unique<RoleService>(RoleService::Dependencies{
-                .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
+                .api = *client, .clock = clock, .session = rolesSession, .notifications = bus});
         return {.roles = *roles, .announcer = announcer,
             .initializeAccount = FirstConnectionReadyModel::initializingThrough(accounts)};
     }
 
     NotificationBus bus;
-    SignedInAs signedInAs{signedIn};
+    // The agents' session, which outlives every model a test makes.
+    AccountSession rolesSession{QStringLiteral("uid-1")};
     std::unique_ptr<RoleService> roles;
     OptionalRef<ProviderAccountService> accounts;
     std::unique_ptr<AccountSession> accountSession;

@@ -50,9 +50,9 @@ protected:
         });
         store->switchAccount(*signedIn);
         tasks = std::make_unique<TaskService>(*client);
-        roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
         session = std::make_unique<AccountSession>(*signedIn);
+        roles = std::make_unique<RoleService>(RoleService::Dependencies{
+            .api = *client, .clock = clock, .session = *session, .notifications = bus});
         threads = std::make_unique<ThreadService>(ThreadService::Dependencies{
             .api = *client, .store = *store, .notifications = bus, .clock = clock, .session = *session});
         const ChatStreamingManager::LiveServices streaming = streamingServices(collaborators.parts(), journeys);

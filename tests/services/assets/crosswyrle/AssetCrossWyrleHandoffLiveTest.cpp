@@ -12,13 +12,11 @@
 #include "base/notify/NotificationBus.h"
 #include "base/text/UUID.h"
 #include "services/account/AccountSession.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/assets/crosswyrle/AssetCrossWyrleTestSupport.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempSettings.h"
@@ -92,7 +90,6 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = u8("uid-1")};
         encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
             .secrets = secrets,
             .clock = clock,
@@ -102,7 +99,7 @@ protected:
             .fingerprints = EncryptionService::fingerprintCalls(*client),
         });
         roleService = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
+            .api = *client, .clock = clock, .session = *account, .notifications = bus});
         secrets.setSecret(EncryptionService::synchronizableService, encryption->keychainAccount(u8("uid-1")),
             keys.accountKey.rawBytes());
         serveWorkspace();
@@ -184,8 +181,6 @@ protected:
         return backend.requests(method, path);
     }
 
-    FakeIdentityClient identity;
-    SignedInAccount signedInAccount{identity};
     std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(u8("uid-1"));
     FakeSecretStore secrets;
     CrossWyrleKeyPlan keys;

@@ -7,11 +7,9 @@
 
 #include "base/notify/NotificationBus.h"
 #include "services/account/AccountSession.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/assets/fanout/AssetFanoutCoordinatorFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -32,13 +30,12 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
         backend.on("GET", "/api/v1/wyrles/{wyrle_id}/roles")
             .always(fake::Reply::json(QJsonArray{fanoutAgent(fanoutRole1).toJson(), fanoutAgent(fanoutRole2).toJson()}));
         backend.on("GET", "/api/v1/wyrles/{wyrle_id}/threads")
             .always(fake::Reply::json(QJsonArray{fanoutDiscussion(fanoutThread1).toJson()}));
         roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
+            .api = *client, .clock = clock, .session = *account, .notifications = bus});
         coordinator = std::make_unique<AssetFanoutCoordinator>(AssetFanoutCoordinator::Dependencies::live(*client,
             *roles, account->handle(), pendingDefaults, [this] { return sendsBlocked; },
             [](const QList<Role> &roles, const QString &) { return roles; }));
@@ -58,8 +55,6 @@ protected:
         return AssetFanoutOperationStore::live(pendingDefaults).load(QStringLiteral("uid-1"), fanoutAsset);
     }
 
-    FakeIdentityClient identity;
-    SignedInAccount signedInAccount{identity};
     std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
     NotificationBus bus;
     std::unique_ptr<RoleService> roles;

@@ -8,10 +8,9 @@
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 
 #include <QtCore/QJsonArray>
 
@@ -135,13 +134,11 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
         roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
+            .api = *client, .clock = clock, .session = session, .notifications = bus});
     }
 
-    test::FakeIdentityClient identity;
-    SignedInAccount signedInAccount{identity};
+    AccountSession session{QStringLiteral("uid-1")};
     NotificationBus bus;
     std::unique_ptr<RoleService> roles;
 };

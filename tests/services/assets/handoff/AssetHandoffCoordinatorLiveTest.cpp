@@ -8,10 +8,8 @@
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/Wyrle.h"
 #include "services/account/AccountSession.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -68,9 +66,8 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
         roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
+            .api = *client, .clock = clock, .session = *account, .notifications = bus});
     }
 
     AssetHandoffCoordinator::Dependencies live()
@@ -79,8 +76,6 @@ protected:
             visibleRolesForCurrentUser([] { return QList<Wyrle>(); }, [] { return std::optional<QString>(); }));
     }
 
-    FakeIdentityClient identity;
-    SignedInAccount signedInAccount{identity};
     std::unique_ptr<AccountSession> account = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
     NotificationBus bus;
     std::unique_ptr<RoleService> roles;
