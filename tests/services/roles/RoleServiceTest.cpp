@@ -2,9 +2,11 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/notify/NotificationBus.h"
 #include "services/roles/RoleNotifications.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/services/auth/SignedInAs.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
