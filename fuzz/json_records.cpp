@@ -3,7 +3,6 @@
 #include "base/error/Error.h"
 #include "base/json/Document.h"
 #include "fuzz/FuzzInput.h"
-#include "models/common/AnyJSONCodec.h"
 #include "models/common/AnyJSONValue.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"

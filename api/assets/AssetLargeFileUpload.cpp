@@ -7,6 +7,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/EmptyResponse.h"
 #include "base/async/BackgroundWork.h"
+#include "base/async/Cancelled.h"
 #include "models/assets/AssetFile.h"
 #include "platform/crypto/CryptoThreadState.h"
 #include "platform/crypto/SHA256Stream.h"

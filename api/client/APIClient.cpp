@@ -1,5 +1,6 @@
 #include "api/client/APIClient.h"
 
+#include "api/client/APIError.h"
 #include "api/client/AppEnvironment.h"
 #include "api/client/BackendReachability.h"
 #include "api/client/InstallationId.h"

@@ -1,5 +1,9 @@
 #include "api/client/APIError.h"
 
+#include "base/error/AreaError.h"
+#include "base/error/Error.h"
+#include "base/error/ErrorCategory.h"
+
 namespace quorell {
 
 QString APIError::message() const

@@ -1,6 +1,16 @@
 #include "api/client/ReplyDecoding.h"
 
+#include "api/client/APIError.h"
+#include "base/json/JSONError.h"
+
 namespace quorell::detail {
+
+namespace {
+[[noreturn]] void throwDecodingError(const json::JSONError &error)
+{
+    throw APIError(apierror::DecodingError{std::make_shared<const json::JSONError>(error)});
+}
+} // namespace
 
 void throwEmptyBody(APIDecodeMode mode, bool replyIsEmptyResponse)
 {
@@ -10,9 +20,13 @@ void throwEmptyBody(APIDecodeMode mode, bool replyIsEmptyResponse)
     throwDecodingError(json::JSONError::invalidValue(QString(), description));
 }
 
-void throwDecodingError(const json::JSONError &error)
+void rethrowAsDecodingError()
 {
-    throw APIError(apierror::DecodingError{std::make_shared<const json::JSONError>(error)});
+    try {
+        throw;
+    } catch (const json::JSONError &error) {
+        throwDecodingError(error);
+    }
 }
 
 std::optional<QJsonArray> parsedArray(const QByteArray &body)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "api/client/APIDecodeMode.h"
-#include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "base/json/Codec.h"
 #include "base/json/Document.h"
@@ -25,7 +24,9 @@ enum class ReplyParser { qt, fast };
 namespace detail {
 // The decodingError of an empty body that the mode does not allow.
 [[noreturn]] void throwEmptyBody(APIDecodeMode mode, bool replyIsEmptyResponse);
-[[noreturn]] void throwDecodingError(const json::JSONError &error);
+// Inside a catch handler: the JSONError in flight as APIError's
+// decodingError; any other exception as it is.
+[[noreturn]] void rethrowAsDecodingError();
 // The body as a JSON array; nothing when it is not JSON or not an array.
 std::optional<QJsonArray> parsedArray(const QByteArray &body);
 // The objects and arrays of array: the elements that stand as documents of
@@ -50,8 +51,8 @@ T decodeResponse(const QByteArray &body, APIDecodeMode mode, ReplyParser parser 
     }
     try {
         return parser == ReplyParser::fast ? json::decodeFast<T>(body) : json::decode<T>(body);
-    } catch (const json::JSONError &error) {
-        detail::throwDecodingError(error);
+    } catch (...) {
+        detail::rethrowAsDecodingError();
     }
 }
 
@@ -65,10 +66,11 @@ QList<T> decodeResilientArray(const QByteArray &body, ReplyParser parser = Reply
 {
     try {
         return parser == ReplyParser::fast ? json::decodeFast<QList<T>>(body) : json::decode<QList<T>>(body);
-    } catch (const json::JSONError &wholeArrayError) {
+    } catch (...) {
+        json::rethrowUnlessJSONError();
         const std::optional<QJsonArray> array = detail::parsedArray(body);
         if (!array)
-            detail::throwDecodingError(wholeArrayError);
+            detail::rethrowAsDecodingError(); // the whole-array error, still in flight
         return json::lossyElements<T>(detail::documentElements(*array), json::Location::root());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 
 #include <QtCore/QJsonObject>
 

@@ -2,7 +2,6 @@
 
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
-#include "models/common/AnyJSONCodec.h"
 #include "models/tasks/SharedProposal.h"
 
 #include <QtCore/QJsonObject>

@@ -3,6 +3,8 @@
 #include "api/client/APIError.h"
 #include "api/provideraccounts/ProviderSignInAPI.h"
 #include "api/provideraccounts/ProviderSignInRecords.h"
+#include "base/async/Cancelled.h"
+#include "base/error/Error.h"
 #include "base/time/Clock.h"
 
 #include <algorithm>

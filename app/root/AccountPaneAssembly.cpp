@@ -1,6 +1,7 @@
 #include "app/root/SettingsPanesAssembly.h"
 
 #include "api/authprofile/AuthProfileAPI.h"
+#include "api/client/APIError.h"
 #include "app/root/RootChat.h"
 #include "app/root/RootLocalAgent.h"
 #include "app/root/RootObjects.h"

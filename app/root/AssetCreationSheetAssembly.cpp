@@ -2,6 +2,7 @@
 
 #include "app/root/AssetLibraryPaneAssembly.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "services/appstate/AppState.h"
 #include "services/threads/ThreadService.h"
 #include "ui/assets/AssetCreationSheet.h"

@@ -4,6 +4,7 @@
 #include "api/assets/AssetsAPI.h"
 #include "app/root/AssetCreationSheetAssembly.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "models/assets/AssetSendDestinations.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/assets/AssetProposalChange.h"

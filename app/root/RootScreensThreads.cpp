@@ -2,6 +2,7 @@
 // proposal cards and composer, and the composers' upload.
 #include "app/root/RootScreens.h"
 
+#include "api/client/APIError.h"
 #include "api/tasks/TaskMentionsAPI.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/root/RootObjects.h"

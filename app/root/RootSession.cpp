@@ -1,5 +1,6 @@
 #include "app/root/RootSession.h"
 
+#include "api/client/APIError.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "app/root/APISettingsAccountSaver.h"

@@ -1,5 +1,7 @@
 #include "base/async/Cancellation.h"
 
+#include "base/async/Cancelled.h"
+
 #include <QtCore/QList>
 
 #include <utility>
@@ -62,6 +64,11 @@ CancellationToken::CancellationToken(std::shared_ptr<detail::CancellationState> 
 bool CancellationToken::isCancelled() const
 {
     return m_state && m_state->cancelled;
+}
+
+void throwCancelled()
+{
+    throw Cancelled();
 }
 
 void CancellationToken::throwIfCancelled() const

@@ -1,22 +1,15 @@
 #pragma once
 
-#include "base/error/AreaError.h"
+#include <QtCore/QtGlobal>
 
 #include <functional>
 #include <memory>
 
 namespace quorell {
 
-// The error of an operation that was cancelled on purpose. A network reply
-// that we aborted maps to it too; a transfer timeout does not. It is no
-// failure: callers catch it first and report a cancellation, so it claims no
-// category (unknown).
-class Cancelled final : public AreaError<>
-{
-public:
-    QString typeName() const override { return QStringLiteral("CancellationError"); }
-    QString message() const override { return QStringLiteral("The operation was cancelled."); }
-};
+// Throws Cancelled (Cancelled.h), for a header that would otherwise need the
+// error class itself.
+[[noreturn]] void throwCancelled();
 
 namespace detail { struct CancellationState; }
 
@@ -50,7 +43,7 @@ public:
 
     bool isCancelled() const;
     bool canBeCancelled() const { return m_state != nullptr; }
-    // Throws Cancelled when cancelled: the checkpoint of a cancellable operation.
+    // Throws Cancelled (Cancelled.h) when cancelled: the checkpoint of a cancellable operation.
     void throwIfCancelled() const;
     // Runs fn once at cancellation, or at once if already cancelled.
     [[nodiscard]] CancellationRegistration onCancel(std::function<void()> fn) const;

@@ -1,6 +1,8 @@
 #include "base/async/CancellationError.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
+#include "base/error/Error.h"
 
 namespace quorell {
 

@@ -32,7 +32,7 @@ QCoro::Task<T> awaitWhileAlive(Alive alive, QCoro::Task<T> work)
         error = std::current_exception();
     }
     if (!alive())
-        throw Cancelled{};
+        throwCancelled();
     if (error)
         std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>)

@@ -1,5 +1,6 @@
 #include "base/async/SharedCompletion.h"
 
+#include "base/async/Cancelled.h"
 #include "base/async/EventLoop.h"
 
 #include <algorithm>

@@ -120,7 +120,7 @@ public:
             }
             // Destroying the table ends the earlier flight too.
             if (table.expired())
-                throw Cancelled();
+                throwCancelled();
         }
         if constexpr (std::is_void_v<T>)
             co_await run(std::move(key), std::move(start), std::move(token));

@@ -1,6 +1,13 @@
 #include "base/error/Error.h"
 
+#include "base/error/ErrorCategory.h"
+
 namespace quorell {
+
+ErrorCategory Error::category() const
+{
+    return ErrorCategory::unknown;
+}
 
 const char *Error::what() const noexcept
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/error/ErrorCategory.h"
-
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
@@ -9,6 +7,10 @@
 #include <optional>
 
 namespace quorell {
+
+// Declared only, so that an error's users see the categories only where they
+// name one (ErrorCategory.h).
+enum class ErrorCategory;
 
 // The root of every area's error; areas derive it through AreaError. The
 // error describes itself: whoever reports or shows it (analytics,
@@ -26,7 +28,7 @@ public:
     virtual std::optional<int> httpStatus() const { return std::nullopt; }
     // What kind of failure it is; an error that wraps another (a request
     // that failed in transport) gives the wrapped error's.
-    virtual ErrorCategory category() const { return ErrorCategory::unknown; }
+    virtual ErrorCategory category() const;
 
     const char *what() const noexcept override;
 

@@ -1,6 +1,7 @@
 #include "base/json/BackendDifference.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QUuid>

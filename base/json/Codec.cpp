@@ -1,5 +1,6 @@
 #include "base/json/Codec.h"
 
+#include "base/json/JSONError.h"
 #include "base/text/UUID.h"
 #include "base/time/Iso8601.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/json/JSONError.h"
+#include "base/json/JSONFailure.h"
 #include "base/json/Location.h"
 #include "base/json/RawValue.h"
 #include "base/json/Value.h"
@@ -135,6 +135,24 @@ struct Codec<QJsonValue>
     static QJsonValue write(const QJsonValue &value) { return value; }
 };
 
+// A type that reads itself from any JSON value, null included: the any-JSON
+// values (AnyJSONValue, AnyCodableValue, AnyCodable), whose lists, maps and
+// required keys so take null as a value. Declared here rather than beside
+// them, so that their headers stay free of the codecs.
+template<typename T>
+concept AnyJSONType = requires(const QJsonValue &json, const T &value) {
+    { T::fromJson(json) } -> std::same_as<T>;
+    { value.toJson() } -> std::same_as<QJsonValue>;
+};
+
+template<AnyJSONType T>
+struct Codec<T>
+{
+    static constexpr bool readsNull = true;
+    static T read(const Value &value, const Location &) { return T::fromJson(value.toQJsonValue()); }
+    static QJsonValue write(const T &value) { return value.toJson(); }
+};
+
 // A codec that declares `static constexpr bool readsNull = true` takes JSON
 // null as a value of its own (a JSON value of any shape does), so its lists,
 // maps and required keys accept null.
@@ -150,10 +168,10 @@ T read(const Value &value, const Location &where)
 {
     const QJsonValue::Type type = value.type();
     if (type == QJsonValue::Undefined)
-        throw JSONError::missingKey(where.toString());
+        throwMissingKey(where);
     if constexpr (!ReadsNull<T>) {
         if (type == QJsonValue::Null)
-            throw JSONError::nullValue(where.toString());
+            throwNullValue(where);
     }
     return C::read(value, where);
 }
@@ -171,7 +189,7 @@ struct Codec<QList<T>>
     static QList<T> read(const Value &value, const Location &where)
     {
         if (!value.isArray())
-            throw JSONError::wrongType(where.toString(), QStringLiteral("an array"), value);
+            throwWrongType(where, QStringLiteral("an array"), value);
         QList<T> result;
         result.reserve(value.arraySize());
         value.forEachElement([&](const Value &element, qsizetype i) {
@@ -195,7 +213,7 @@ struct Codec<QMap<QString, T>>
     static QMap<QString, T> read(const Value &value, const Location &where)
     {
         if (!value.isObject())
-            throw JSONError::wrongType(where.toString(), QStringLiteral("an object"), value);
+            throwWrongType(where, QStringLiteral("an object"), value);
         QMap<QString, T> result;
         value.forEachMember([&](const QString &key, const Value &member) {
             result.insert(key, json::read<T>(member, Location(where, key)));
@@ -217,12 +235,11 @@ struct Codec<E>
     static E read(const Value &value, const Location &where)
     {
         if (!value.isString())
-            throw JSONError::wrongType(where.toString(), QStringLiteral("a string"), value);
+            throwWrongType(where, QStringLiteral("a string"), value);
         const QString raw = value.toString();
         if (const auto known = fromRawValue<E>(raw))
             return *known;
-        throw JSONError::invalidValue(where.toString(),
-                                      QStringLiteral("\"%1\" is not one of the known values.").arg(raw));
+        throwInvalidValue(where, QStringLiteral("\"%1\" is not one of the known values.").arg(raw));
     }
     static QJsonValue write(E value) { return QJsonValue(rawValue(value)); }
 };
@@ -258,7 +275,8 @@ void forEachLossyElement(const Value &array, const Location &where, Take &&take)
     array.forEachElement([&](const Value &element, qsizetype i) {
         try {
             take(json::read<T>(element, Location(where, i)), element);
-        } catch (const JSONError &) {
+        } catch (...) {
+            rethrowUnlessJSONError();
         }
     });
 }

@@ -1,5 +1,7 @@
 #include "base/json/Document.h"
 
+#include "base/json/JSONError.h"
+
 #include <QtCore/QJsonDocument>
 
 #include <cstddef>

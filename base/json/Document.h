@@ -41,7 +41,8 @@ QList<T> decodeLossyArray(const QByteArray &json)
 {
     try {
         return decode<QList<T>>(json);
-    } catch (const JSONError &) {
+    } catch (...) {
+        rethrowUnlessJSONError();
         const QJsonValue value = parse(json);
         if (!value.isArray())
             throw;

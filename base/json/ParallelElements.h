@@ -32,7 +32,8 @@ bool readLossily(const Value &element, const Location &where, T &into)
     try {
         into = json::read<T>(element, where);
         return true;
-    } catch (const JSONError &) {
+    } catch (...) {
+        rethrowUnlessJSONError();
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "base/json/Reader.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 
 namespace quorell::json {
 

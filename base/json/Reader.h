@@ -89,7 +89,8 @@ public:
     {
         try {
             return optional<T>(key);
-        } catch (const JSONError &) {
+        } catch (...) {
+            rethrowUnlessJSONError();
             return std::nullopt;
         }
     }
@@ -105,7 +106,8 @@ public:
             return std::nullopt;
         try {
             return json::read<T>(*candidate, Location(*m_where, key));
-        } catch (const JSONError &) {
+        } catch (...) {
+            rethrowUnlessJSONError();
             return std::nullopt;
         }
     }
@@ -132,7 +134,7 @@ template<typename T>
 T detail::readRecord(const Value &value, const Location &where)
 {
     if (!value.isObject())
-        throw JSONError::wrongType(where.toString(), QStringLiteral("an object"), value);
+        throwWrongType(where, QStringLiteral("an object"), value);
     return T::fromJson(Reader(value, where));
 }
 

@@ -1,5 +1,6 @@
 #include "localagent/claude/ClaudeHelperError.h"
 
+#include "base/error/AreaError.h"
 #include "base/error/ErrorCategory.h"
 
 namespace quorell {

@@ -1,5 +1,6 @@
 #include "localagent/hermes/HermesLocalRun.h"
 
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/text/UTF8.h"
 #include "base/text/Whitespace.h"

@@ -1,6 +1,7 @@
 #include "localagent/hermes/HermesLocalRunRecords.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "base/json/Document.h"

@@ -2,6 +2,7 @@
 
 #include "base/async/EventLoop.h"
 #include "base/async/SharedCompletion.h"
+#include "base/error/Error.h"
 
 #include <QCoro/QCoroTask>
 

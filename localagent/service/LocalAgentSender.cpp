@@ -1,5 +1,6 @@
 #include "localagent/service/LocalAgentSender.h"
 
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"

@@ -1,6 +1,8 @@
 #include "localagent/service/LocalAgentWebSocket.h"
 
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
+#include "base/error/ErrorCategory.h"
 #include "localagent/service/LocalAgentWebSocketHandshake.h"
 #include "platform/net/TransportError.h"
 

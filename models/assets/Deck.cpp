@@ -1,6 +1,7 @@
 #include "models/assets/Deck.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "models/assets/Asset.h"
 #include "models/assets/DeckFormatError.h"
 

@@ -1,5 +1,7 @@
 #include "models/assets/DeckFormatError.h"
 
+#include "base/error/AreaError.h"
+
 namespace quorell {
 
 QString DeckFormatError::message() const

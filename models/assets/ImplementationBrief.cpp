@@ -2,6 +2,7 @@
 
 #include "base/json/DescribedRecord.h"
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "base/json/Writer.h"
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"

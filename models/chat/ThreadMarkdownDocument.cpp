@@ -3,6 +3,7 @@
 #include "base/text/Whitespace.h"
 #include "models/chat/AgentReply.h"
 #include "models/chat/ChatMessage.h"
+#include "models/chat/ThreadMarkdownExportError.h"
 #include "models/text/AgentMarkupSanitizer.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Role.h"
@@ -68,18 +69,6 @@ QString agentAuthor(const ThreadMarkdownAttribution &attribution, const ChatMess
 }
 
 } // namespace
-
-QString ThreadMarkdownExportError::message() const
-{
-    switch (code()) {
-    case Code::empty:
-        return QStringLiteral(
-            "There aren’t any sent messages or completed replies to copy. Your clipboard was left unchanged.");
-    case Code::clipboardWriteFailed:
-        return QStringLiteral("The thread was prepared, but the clipboard couldn’t be updated. Try again.");
-    }
-    return {};
-}
 
 ThreadMarkdownAttribution ThreadMarkdownAttribution::make(ThreadMarkdownExportIdentity identity,
     const QList<Role> &roles, const QList<WyrleMember> &members, bool isShared,

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/error/AreaError.h"
-
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -26,20 +24,6 @@ struct ThreadMarkdownExportIdentity
     QString userLabel{};
 
     friend bool operator==(const ThreadMarkdownExportIdentity &, const ThreadMarkdownExportIdentity &) = default;
-};
-
-enum class ThreadMarkdownExportErrorCode { empty, clipboardWriteFailed };
-
-// Why a thread could not be copied; the message is the notice the person reads.
-class ThreadMarkdownExportError final : public AreaError<ThreadMarkdownExportErrorCode>
-{
-public:
-    using Code = ThreadMarkdownExportErrorCode;
-    using AreaError::AreaError;
-
-    Code code() const { return errorCase(); }
-    QString typeName() const override { return QStringLiteral("ThreadMarkdownExportError"); }
-    QString message() const override;
 };
 
 // Who each message of one export is attributed to.
@@ -73,7 +57,7 @@ QString markdownHeadingText(const QString &text);
 
 // The thread as one Markdown document: its title, then each readable message
 // with text under its author's heading, in the order given. Throws
-// ThreadMarkdownExportError empty when no message qualifies.
+// ThreadMarkdownExportError (ThreadMarkdownExportError.h) empty when no message qualifies.
 QString threadMarkdownDocument(const Thread &thread, const ThreadMarkdownAttribution &attribution,
     const QList<ChatMessage> &messages);
 

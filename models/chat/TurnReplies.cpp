@@ -1,5 +1,6 @@
 #include "models/chat/TurnReplies.h"
 
+#include "base/json/JSONError.h"
 #include "base/json/Reader.h"
 
 #include <QtCore/QHashFunctions>

@@ -1,5 +1,6 @@
 #include "models/common/AnyJSONValue.h"
 
+#include "base/error/AreaError.h"
 #include "base/error/AreaError.h" // Overloaded
 #include "models/common/AnyJSONAlgorithms.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/common/AnyJSONCodec.h"
 #include "models/common/JSONNull.h"
 
 #include <QtCore/QHashFunctions>
+#include <QtCore/QJsonValue>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QString>

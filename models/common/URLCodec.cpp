@@ -1,5 +1,7 @@
 #include "models/common/URLCodec.h"
 
+#include "base/json/JSONError.h"
+
 namespace quorell::json {
 
 QUrl Codec<QUrl>::read(const Value &value, const Location &where)

@@ -1,5 +1,7 @@
 #include "models/tasks/TaskDueDate.h"
 
+#include "base/json/JSONError.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QStringList>
 #include <QtCore/QTimeZone>

@@ -1,5 +1,7 @@
 #include "models/turn/SSEEventByteFramer.h"
 
+#include "base/error/AreaError.h"
+
 #include <algorithm>
 #include <cstring>
 

@@ -1,5 +1,6 @@
 #include "platform/identity/HostedIdentityClient.h"
 
+#include "base/async/Cancelled.h"
 #include "base/async/Guarded.h"
 #include "platform/identity/IdentityError.h"
 #include "platform/info/InfoDictionary.h"

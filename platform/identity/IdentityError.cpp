@@ -1,5 +1,7 @@
 #include "platform/identity/IdentityError.h"
 
+#include "base/error/ErrorCategory.h"
+
 namespace quorell {
 
 bool IdentityError::isDefined() const

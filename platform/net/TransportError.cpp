@@ -1,5 +1,7 @@
 #include "platform/net/TransportError.h"
 
+#include "base/error/ErrorCategory.h"
+
 namespace quorell::net {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/secrets/KeychainFailure.h"
 
+#include "platform/secrets/SecretStoreError.h"
+
 #include <QtCore/QMap>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>

@@ -1,6 +1,7 @@
 #include "platform/secrets/KeychainSecretStore.h"
 
 #include "platform/secrets/KeychainFailure.h"
+#include "platform/secrets/SecretStoreError.h"
 
 #include <QCoro/QCoroSignal>
 #include <qt6keychain/keychain.h>

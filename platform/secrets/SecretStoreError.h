@@ -1,15 +1,9 @@
 #pragma once
 
 #include "base/error/AreaError.h"
+#include "platform/secrets/SecretStoreErrorKind.h"
 
 namespace quorell {
-
-enum class SecretStoreErrorKind {
-    noBackend,    // no desktop keyring (Secret Service) is running, reachable or set up
-    locked,       // the keyring is locked, and was not unlocked when asked
-    accessDenied, // the keyring refused us
-    other,
-};
 
 // A failure of the system's secret storage. A missing secret is not a
 // failure: reads give nothing for it. Never carries the secret itself.

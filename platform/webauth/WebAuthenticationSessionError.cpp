@@ -1,5 +1,8 @@
 #include "platform/webauth/WebAuthenticationSessionError.h"
 
+#include "base/error/Error.h"
+#include "base/error/ErrorCategory.h"
+
 namespace quorell {
 
 QString WebAuthenticationSessionError::message() const

@@ -1,5 +1,7 @@
 #include "services/account/AccountHandle.h"
 
+#include "base/async/Cancelled.h"
+
 #include <utility>
 
 namespace quorell {

@@ -1,6 +1,7 @@
 #include "services/activity/ActivityBadgeStore.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/defaults/UserDefaults.h"
 #include "services/account/CurrentAccount.h"

@@ -1,6 +1,7 @@
 #include "services/activity/AlongsideApprovals.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
 #include "base/time/Clock.h"

@@ -1,6 +1,7 @@
 #include "services/assets/AssetProposalChange.h"
 
 #include "api/client/APIError.h"
+#include "base/error/Error.h"
 #include "base/notify/NotificationBus.h"
 #include "models/assets/AssetProposal.h"
 #include "services/assets/AssetLibraryNotifications.h"

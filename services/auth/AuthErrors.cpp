@@ -1,3 +1,4 @@
+#include "base/error/Error.h"
 #include "services/auth/AppAuthError.h"
 #include "services/auth/AuthService.h"
 

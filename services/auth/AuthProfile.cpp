@@ -3,6 +3,7 @@
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "base/time/Clock.h"

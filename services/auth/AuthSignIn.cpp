@@ -3,6 +3,7 @@
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/EventLoop.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/identity/IdentityClient.h"

@@ -311,7 +311,7 @@ QCoro::Task<typename KeyedFreshRequestCache<Key, Value>::Result> KeyedFreshReque
     const auto alive = state.lock();
     const bool stillCurrent = alive && alive->generation(key) == request->generation;
     if (!stillCurrent)
-        throw Cancelled();
+        throwCancelled();
     if (!value)
         std::rethrow_exception(error);
     co_return Result{std::move(*value), request->startedAt};

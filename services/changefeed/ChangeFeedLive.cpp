@@ -6,6 +6,7 @@
 #include "api/threads/ThreadsAPI.h"
 #include "api/wyrles/AIConnectionUseChanged.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/json/Document.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"

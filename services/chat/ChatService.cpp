@@ -6,6 +6,7 @@
 #include "api/messages/MessagesAPI.h"
 #include "api/threads/ThreadsAPI.h"
 #include "api/turns/TurnsAPI.h"
+#include "base/async/Cancelled.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/TurnRequests.h"
 #include "models/chat/TurnStateSnapshot.h"

@@ -1,5 +1,8 @@
 #include "services/encryption/EncryptionError.h"
 
+#include "base/error/AreaError.h"
+#include "platform/secrets/SecretStoreError.h"
+
 namespace quorell {
 
 QString EncryptionError::message() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/error/AreaError.h"
-#include "platform/secrets/SecretStoreError.h"
+#include "platform/secrets/SecretStoreErrorKind.h"
 
 #include <QtCore/QString>
 

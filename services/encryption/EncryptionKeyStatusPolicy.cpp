@@ -1,6 +1,7 @@
 #include "services/encryption/EncryptionKeyStatusPolicy.h"
 
 #include "base/error/AreaError.h"
+#include "platform/secrets/SecretStoreError.h"
 #include "services/encryption/KeyVerificationStatus.h"
 
 #include <optional>

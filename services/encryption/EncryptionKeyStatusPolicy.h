@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/secrets/SecretStoreError.h"
+#include "platform/secrets/SecretStoreErrorKind.h"
 
 #include <QtCore/QString>
 

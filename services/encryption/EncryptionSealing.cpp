@@ -1,5 +1,6 @@
 #include "services/encryption/EncryptionService.h"
 
+#include "base/error/AreaError.h"
 #include "base/text/UTF8.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/crypto/AESGCM.h"

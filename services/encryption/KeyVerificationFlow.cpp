@@ -1,5 +1,6 @@
 #include "services/encryption/KeyVerificationFlow.h"
 
+#include "base/async/Cancelled.h"
 #include "base/error/Error.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/KeyVerificationServicing.h"

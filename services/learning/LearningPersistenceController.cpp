@@ -2,6 +2,7 @@
 
 #include "base/async/BackgroundWork.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/error/Error.h"
 #include "base/json/Document.h"
 #include "platform/defaults/UserDefaults.h"

@@ -1,5 +1,7 @@
 #include "services/ombry/OmbryAccountSwitchError.h"
 
+#include "base/error/ErrorCategory.h"
+
 namespace quorell {
 
 QString OmbryAccountSwitchError::message() const

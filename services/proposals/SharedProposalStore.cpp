@@ -1,6 +1,7 @@
 #include "services/proposals/SharedProposalStore.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "models/tasks/SharedProposalCapabilities.h"

@@ -6,6 +6,7 @@
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"

@@ -3,6 +3,7 @@
 // that messages in the queue are waiting for.
 #include "services/streaming/TurnStopper.h"
 
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/turn/TurnFailure.h"

@@ -1,5 +1,6 @@
 #include "services/symbols/SymbolCatalog.h"
 
+#include "base/error/Error.h"
 #include "base/json/Document.h"
 #include "base/text/Whitespace.h"
 #include "services/symbols/SymbolCatalogResource.h"

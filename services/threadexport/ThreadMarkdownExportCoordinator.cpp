@@ -1,9 +1,11 @@
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "models/chat/ChatMessage.h"
+#include "models/chat/ThreadMarkdownExportError.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"

@@ -3,12 +3,14 @@
 #include "api/client/APIClient.h"
 #include "api/threads/ThreadRequests.h"
 #include "api/threads/ThreadsAPI.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/account/AccountSession.h"
 #include "services/threads/ThreadNotifications.h"
+#include "services/threads/ThreadUpdateError.h"
 #include "services/workspace/WorkspaceStore.h"
 
 #include <QtCore/QLoggingCategory>

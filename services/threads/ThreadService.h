@@ -8,7 +8,6 @@
 #include "platform/analytics/AnalyticsValue.h"
 #include "services/cache/KeyedFreshRequestCache.h"
 #include "services/threads/RefreshNotificationGate.h"
-#include "services/threads/ThreadUpdateError.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -28,6 +27,7 @@ class AccountSession;
 class APIClient;
 class Clock;
 class NotificationBus;
+class ThreadUpdateError; // ThreadUpdateError.h
 class WorkspaceStore;
 
 // The outcome of a queued save of a thread's Claude settings: saved, with

@@ -1,6 +1,7 @@
 #include "services/timeline/ConcealedCopier.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/time/Clock.h"
 #include "platform/clipboard/Clipboard.h"
 

@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "api/client/AppEnvironment.h"
 #include "api/turns/TurnsAPI.h"
+#include "base/async/Cancelled.h"
 #include "base/time/Clock.h"
 #include "services/chat/ChatService.h"
 #include "services/encryption/EncryptionService.h"

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/workspace/WorkspaceCollections.h"

@@ -1,5 +1,6 @@
 #include "app/AppRoot.h"
 #include "app/MainWindow.h"
+#include "platform/secrets/SecretStoreError.h"
 
 #include "platform/identity/HostedIdentityClient.h"
 #include "services/encryption/EncryptionService.h"

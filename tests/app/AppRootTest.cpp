@@ -1,3 +1,4 @@
+#include "api/client/APIError.h"
 #include "app/AppRoot.h"
 #include "app/delegate/QuitCoordinator.h"
 

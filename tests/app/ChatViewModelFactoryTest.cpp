@@ -9,6 +9,7 @@
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/app/DemoRoot.h"
 #include "tests/support/Async.h"
 #include "tests/support/RunLoopPasses.h"

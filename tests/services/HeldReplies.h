@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "tests/support/Async.h"
 

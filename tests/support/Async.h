@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "base/async/CancellationError.h"
 #include "tests/support/Deadlines.h"
 
 #include <QtCore/QCoreApplication>
@@ -74,9 +75,8 @@ bool endsCancelled(QCoro::Task<T> task)
 {
     try {
         runTask(std::move(task));
-    } catch (const Cancelled &) {
-        return true;
     } catch (...) {
+        return isCancelled(std::current_exception());
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "tests/support/FakeClock.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,6 +1,8 @@
 #include "tests/support/FakeSecretStore.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
+#include "platform/secrets/SecretStoreError.h"
 
 #include <QCoro/QCoroTimer>
 

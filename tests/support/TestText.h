@@ -29,7 +29,8 @@ bool reads(const QByteArray &json)
     try {
         json::decode<T>(json);
         return true;
-    } catch (const json::JSONError &) {
+    } catch (...) {
+        json::rethrowUnlessJSONError();
         return false;
     }
 }

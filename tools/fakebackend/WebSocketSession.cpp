@@ -1,6 +1,7 @@
 #include "tools/fakebackend/WebSocketSession.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "tools/fakebackend/WebSocketHandshake.h"
 
 #include <QtCore/QJsonDocument>

@@ -4,6 +4,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/TaskHandle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/account/BackendUser.h"

@@ -1,6 +1,7 @@
 #include "viewmodels/agents/AgentModelChoices.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 

@@ -1,6 +1,7 @@
 #include "viewmodels/chat/ChatAddressing.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "models/workspace/MentionResolution.h"
 #include "services/streaming/StreamingSession.h"

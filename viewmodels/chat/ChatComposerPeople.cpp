@@ -2,8 +2,10 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
+#include "base/error/Error.h"
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
 #include "base/time/Clock.h"

@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"

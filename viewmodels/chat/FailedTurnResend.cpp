@@ -1,6 +1,7 @@
 #include "viewmodels/chat/FailedTurnResend.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "platform/net/TransportError.h"
 #include "services/streaming/ThreadEventHelpers.h"
 

@@ -1,5 +1,6 @@
 #include "viewmodels/common/ActionPhase.h"
 
+#include "base/async/Cancelled.h"
 #include "base/time/Clock.h"
 
 #include <chrono>

@@ -1,6 +1,7 @@
 #include "viewmodels/connectedapps/GooglePickerSession.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "platform/webauth/WebAuthenticationSessionError.h"
 

@@ -1,5 +1,6 @@
 #include "viewmodels/connections/NotionLookups.h"
 
+#include "base/async/Cancelled.h"
 #include "base/time/Clock.h"
 #include "services/wyrles/WyrleResourcePickers.h"
 

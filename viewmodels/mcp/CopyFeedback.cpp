@@ -1,5 +1,6 @@
 #include "viewmodels/mcp/CopyFeedback.h"
 
+#include "base/async/Cancelled.h"
 #include "base/async/TaskHandle.h"
 #include "base/time/Clock.h"
 

@@ -1,6 +1,7 @@
 #include "viewmodels/mobile/MobileOnMeModel.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "services/analytics/AnalyticsService.h"
 

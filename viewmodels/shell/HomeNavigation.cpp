@@ -2,6 +2,7 @@
 
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
+#include "base/error/Error.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Wyrle.h"

@@ -1,6 +1,7 @@
 #include "viewmodels/signin/SessionKeepingModel.h"
 
 #include "base/async/TaskHandle.h"
+#include "platform/secrets/SecretStoreError.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/notify/FieldNotifier.h"
-#include "platform/secrets/SecretStoreError.h"
+#include "platform/secrets/SecretStoreErrorKind.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>

@@ -1,6 +1,7 @@
 #include "viewmodels/tasks/TasksDependenciesLive.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/time/Clock.h"
 #include "models/tasks/TaskRequests.h"
 #include "models/workspace/ThreadRules.h"

@@ -1,6 +1,7 @@
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/timeline/ChatTimelineEntry.h"

@@ -2,6 +2,7 @@
 
 #include "api/client/downloads/DownloadHeaders.h"
 #include "api/client/downloads/PartialFile.h"
+#include "base/async/Cancelled.h"
 #include "platform/net/HTTPStream.h"
 #include "platform/net/HTTPTransport.h"
 

@@ -1,5 +1,6 @@
 #include "platform/net/detail/Exchange.h"
 
+#include "base/async/Cancelled.h"
 #include "platform/net/detail/ConnectionPool.h"
 #include "platform/net/detail/RequestBytes.h"
 

@@ -1,5 +1,6 @@
 #include "services/assets/search/AssetSearchIndex.h"
 
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "models/assets/AssetFile.h"
 

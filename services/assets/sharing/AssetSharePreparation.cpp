@@ -1,6 +1,7 @@
 #include "services/assets/sharing/AssetShareCoordinator.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "services/assets/sharing/ExternalShareSealing.h"
 #include "services/assets/sharing/ShareError.h"
 #include "services/encryption/crypto/SecretWipe.h"

@@ -2,6 +2,7 @@
 
 #include "api/client/downloads/AssetDownloadError.h"
 #include "base/async/BackgroundWork.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/text/UUID.h"
 #include "models/assets/Asset.h"

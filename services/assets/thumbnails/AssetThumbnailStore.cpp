@@ -1,5 +1,6 @@
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
 
+#include "base/async/Cancelled.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetFile.h"
 #include "platform/files/AppFolders.h"

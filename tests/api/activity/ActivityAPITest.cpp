@@ -1,6 +1,7 @@
 #include "api/activity/ActivityAPI.h"
 #include "models/activity/ActivityResponse.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 using namespace quorell;

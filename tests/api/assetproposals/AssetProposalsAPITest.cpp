@@ -7,6 +7,7 @@
 #include "api/client/APIError.h"
 #include "models/assets/AssetProposal.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -20,6 +20,7 @@
 #include "models/assets/AssetFile.h"
 #include "models/assets/AssetProposal.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,11 @@
 #include "api/assets/AssetUploadError.h"
 #include "api/assets/AssetUploadSessionEndpoints.h"
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "models/assets/AssetFile.h"
 #include "platform/files/ProtectedFileError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/UploadSessionRoutes.h"
 

@@ -13,6 +13,7 @@
 #include "models/assets/Asset.h"
 #include "models/assets/AssetExternalShare.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 #include "api/authprofile/AuthProfileAPI.h"
+#include "api/client/APIError.h"
 #include "base/json/Document.h"
 #include "base/json/JSONError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonDocument>

@@ -9,6 +9,7 @@
 #include "base/json/JSONError.h"
 #include "platform/net/HTTPTransport.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/DemoBackend.h"

@@ -1,6 +1,8 @@
 #include "tests/api/client/APIClientFixture.h"
 
+#include "api/client/APIError.h"
 #include "base/json/Reader.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

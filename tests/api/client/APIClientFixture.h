@@ -143,17 +143,4 @@ protected:
     std::unique_ptr<APIClient> client;
 };
 
-// The APIError a task ends with; nothing when it succeeds. Other errors
-// go through.
-template<typename T>
-std::optional<APIError> apiErrorOf(QCoro::Task<T> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const APIError &error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
 } // namespace quorell::test

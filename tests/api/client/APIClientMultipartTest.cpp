@@ -1,7 +1,9 @@
 #include "tests/api/client/APIClientFixture.h"
 
+#include "api/client/APIError.h"
 #include "base/json/Reader.h"
 #include "base/text/UUID.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include <QtCore/QJsonObject>
 

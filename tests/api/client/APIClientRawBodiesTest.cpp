@@ -1,7 +1,9 @@
 #include "tests/api/client/APIClientFixture.h"
 
+#include "api/client/APIError.h"
 #include "base/json/JSONError.h"
 #include "base/json/Reader.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>

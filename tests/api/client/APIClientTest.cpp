@@ -1,8 +1,11 @@
 #include "tests/api/client/APIClientFixture.h"
 
+#include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/json/Reader.h"
 #include "base/text/UUID.h"
 #include "platform/net/TransportError.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>

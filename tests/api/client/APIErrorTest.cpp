@@ -1,4 +1,6 @@
 #include "api/client/APIError.h"
+#include "base/error/Error.h"
+#include "base/error/ErrorCategory.h"
 #include "base/json/JSONError.h"
 #include "platform/net/TransportError.h"
 

@@ -2,6 +2,7 @@
 #include "api/client/EmptyResponse.h"
 #include "api/client/HTTPMethod.h"
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 
 #include <QtCore/QSet>
 

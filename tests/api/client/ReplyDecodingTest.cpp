@@ -1,4 +1,6 @@
+#include "api/client/APIError.h"
 #include "api/client/ReplyDecoding.h"
+#include "base/json/JSONError.h"
 #include "base/json/Reader.h"
 
 #include <QtCore/QDateTime>

@@ -1,11 +1,13 @@
 #include "api/connectedapps/ConnectedAppsAPI.h"
 
+#include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "api/connectedapps/ConnectedAppsNotifications.h"
 #include "base/notify/NotificationBus.h"
 #include "models/connectedapps/ConnectedApp.h"
 #include "models/connectedapps/GooglePickerFile.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

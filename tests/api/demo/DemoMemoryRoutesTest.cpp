@@ -4,6 +4,7 @@
 #include "models/memory/Memory.h"
 #include "models/memory/SavedDocument.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
 

@@ -1,6 +1,7 @@
 #include "api/client/APIError.h"
 #include "api/notifications/NotificationsAPI.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tools/fakebackend/DemoBackend.h"
 
 #include <QtCore/QJsonDocument>

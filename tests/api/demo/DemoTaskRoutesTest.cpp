@@ -5,6 +5,7 @@
 
 #include "api/tasks/TaskEndpoints.h"
 #include "api/tasks/TaskMentionsAPI.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include "api/client/APIError.h"
 #include "models/tasks/TaskItem.h"

@@ -3,6 +3,7 @@
 #include "base/json/Document.h"
 #include "base/json/JSONError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>

@@ -4,6 +4,7 @@
 #include "api/localagents/LocalAgentRecords.h"
 #include "base/json/Document.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>

@@ -4,6 +4,7 @@
 #include "base/json/Document.h"
 #include "models/memory/MemoryProposal.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -1,7 +1,9 @@
+#include "api/client/APIError.h"
 #include "api/messages/CreateMessageRequest.h"
 #include "api/messages/MessagesAPI.h"
 #include "models/chat/ChatMessage.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -2,6 +2,7 @@
 #include "api/notifications/NotificationsAPI.h"
 #include "base/json/Document.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -5,6 +5,7 @@
 
 #include "api/client/APIError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/models/tasks/SharedProposalSamples.h"
 #include "tests/support/TestText.h"

@@ -1,8 +1,10 @@
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 
+#include "api/client/APIError.h"
 #include "api/provideraccounts/ProviderAccountRecords.h"
 #include "models/workspace/ProviderInitializationStatus.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -1,7 +1,9 @@
 #include "api/provideraccounts/ProviderSignInAPI.h"
 
+#include "api/client/APIError.h"
 #include "api/provideraccounts/ProviderSignInRecords.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

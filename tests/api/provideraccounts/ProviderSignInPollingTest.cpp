@@ -1,6 +1,8 @@
 #include "api/provideraccounts/ProviderSignInPolling.h"
 
+#include "api/client/APIError.h"
 #include "api/provideraccounts/ProviderSignInRecords.h"
+#include "base/error/Error.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/TestText.h"
 

@@ -6,6 +6,7 @@
 #include "models/tasks/ScheduledTaskDetail.h"
 #include "models/tasks/UpdateScheduledTaskRequest.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/api/scheduledtasks/ScheduledTaskReplies.h"
 #include "tests/support/TestText.h"

@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "models/slack/SlackDraft.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>

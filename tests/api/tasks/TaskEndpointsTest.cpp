@@ -8,6 +8,7 @@
 #include "models/tasks/TaskItem.h"
 #include "models/tasks/TaskRequests.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -8,6 +8,7 @@
 #include "models/tasks/CreateTasksFromSource.h"
 #include "models/tasks/TaskMention.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -1,3 +1,4 @@
+#include "api/client/APIError.h"
 #include "api/client/APIPath.h"
 #include "api/threads/PullRequestChecksAPI.h"
 #include "api/threads/ThreadsAPI.h"
@@ -5,6 +6,7 @@
 #include "models/chat/PullRequestChecksSummary.h"
 #include "models/workspace/Thread.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -1,11 +1,13 @@
 #include "api/turns/TurnsAPI.h"
 
+#include "api/client/APIError.h"
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/TurnReplies.h"
 #include "models/chat/TurnRequests.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "models/workspace/Usage.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -1,6 +1,8 @@
+#include "api/client/APIError.h"
 #include "api/workspaceevents/WorkspaceEventsAPI.h"
 #include "base/json/Document.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>

@@ -6,6 +6,7 @@
 #include "models/workspace/KeyQuestion.h"
 #include "models/workspace/WorkspaceMCPTokenMetadata.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

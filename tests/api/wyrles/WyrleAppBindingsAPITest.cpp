@@ -1,9 +1,11 @@
 #include "api/wyrles/WyrleAppBindingsAPI.h"
 
+#include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "models/workspace/WyrleAppBinding.h"
 #include "models/workspace/WyrleMCPServer.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -1,7 +1,9 @@
 #include "api/wyrles/WyrleAutomationRunsAPI.h"
 
+#include "api/client/APIError.h"
 #include "models/tasks/AutomationRun.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -1,7 +1,9 @@
 #include "api/wyrles/WyrlesAPI.h"
 
+#include "api/client/APIError.h"
 #include "api/client/AppEnvironment.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QRegularExpression>

@@ -1,8 +1,10 @@
 #include "api/wyrles/WyrleCollaborationAPI.h"
 
+#include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "models/workspace/Members.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -1,11 +1,13 @@
 #include "api/wyrles/WyrleConnectedAppsAPI.h"
 
+#include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "api/wyrles/AIConnectionUseChanged.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/ClaudeTools.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

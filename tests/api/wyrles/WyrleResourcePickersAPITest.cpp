@@ -1,9 +1,11 @@
 #include "api/wyrles/WyrleResourcePickersAPI.h"
 
+#include "api/client/APIError.h"
 #include "models/workspace/NotionDatabaseChoice.h"
 #include "models/workspace/NotionPageList.h"
 #include "models/workspace/SlackChannelList.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 

@@ -1,7 +1,9 @@
 #include "api/wyrles/WyrlesAPI.h"
 
+#include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "base/json/JSONError.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include "models/workspace/Wyrle.h"
 #include "platform/net/HTTPTransport.h"

@@ -3,6 +3,7 @@
 #include "app/delegate/AppDelegate.h"
 #include "app/delegate/HelperAppLauncher.h"
 #include "app/delegate/QuitCoordinator.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "platform/push/InProcessRemotePush.h"
 #include "services/account/AccountSession.h"

@@ -6,6 +6,7 @@
 
 #include "api/client/APIError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonDocument>

@@ -2,6 +2,7 @@
 
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "localagent/claude/ClaudeHelperFile.h"

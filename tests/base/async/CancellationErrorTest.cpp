@@ -1,6 +1,7 @@
 #include "base/async/CancellationError.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/error/AreaError.h"
 
 #include <gtest/gtest.h>

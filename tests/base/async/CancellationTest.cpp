@@ -1,5 +1,7 @@
 #include "base/async/Cancellation.h"
 
+#include "base/async/Cancelled.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "base/async/Cancelled.h"
 #include "base/async/Guarded.h"
 #include "base/async/TaskHandle.h"
 

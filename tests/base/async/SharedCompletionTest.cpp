@@ -1,5 +1,6 @@
 #include "base/async/SharedCompletion.h"
 
+#include "base/error/Error.h"
 #include "tests/support/Async.h"
 #include "tests/support/TaskOutcome.h"
 

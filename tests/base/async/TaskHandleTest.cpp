@@ -1,5 +1,6 @@
 #include "base/async/TaskHandle.h"
 
+#include "base/async/Cancelled.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 

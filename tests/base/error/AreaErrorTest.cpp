@@ -1,5 +1,8 @@
 #include "base/error/AreaError.h"
 
+#include "base/error/Error.h"
+#include "base/error/ErrorCategory.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>

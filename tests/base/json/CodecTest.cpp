@@ -2,6 +2,7 @@
 // a good value, values of the wrong JSON type, and values the type refuses.
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "base/json/Writer.h"
 #include "base/time/Iso8601.h"
 

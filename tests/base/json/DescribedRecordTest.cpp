@@ -3,6 +3,7 @@
 
 #include "base/json/DescribedRecord.h"
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 
 #include <gtest/gtest.h>
 

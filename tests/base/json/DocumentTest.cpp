@@ -1,6 +1,7 @@
 // Whole documents: parsing, decoding at the top level, lossy arrays, encoding.
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "base/json/Writer.h"
 #include "base/time/Iso8601.h"
 

@@ -3,6 +3,7 @@
 
 #include "base/json/BackendDifference.h"
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "base/json/KeptParser.h"
 
 #include <QtCore/QDir>

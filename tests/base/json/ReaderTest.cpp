@@ -2,6 +2,7 @@
 // paths in errors, defaults, tolerant and lossy fields, never a null written.
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "base/json/Writer.h"
 #include "base/time/Iso8601.h"
 

@@ -10,6 +10,7 @@
 #include "base/async/SharedCompletion.h"
 #include "localagent/claude/ClaudeHelperClient.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/localagent/LocalToolsFolderTree.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"

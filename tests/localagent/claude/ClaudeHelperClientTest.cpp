@@ -6,6 +6,7 @@
 #include "localagent/claude/ClaudeHelperClient.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/json/JSONError.h"
 #include "localagent/claude/ClaudeHelperError.h"
 #include "platform/net/HTTPTransport.h"

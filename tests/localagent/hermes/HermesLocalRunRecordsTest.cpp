@@ -4,6 +4,7 @@
 #include "localagent/hermes/HermesLocalRunRecords.h"
 
 #include "base/json/Document.h"
+#include "platform/secrets/SecretStoreError.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
 

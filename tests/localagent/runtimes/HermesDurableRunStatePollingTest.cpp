@@ -4,6 +4,7 @@
 
 #include "localagent/runtimes/HermesDurableRunStatePolling.h"
 
+#include "base/error/Error.h"
 #include "localagent/runtimes/HermesDurableRunResults.h"
 #include "localagent/runtimes/HermesDurableRunStateError.h"
 #include "localagent/runtimes/HermesSessionRecoveryError.h"

@@ -10,6 +10,7 @@
 #include "localagent/hermes/HermesLocalRunRecords.h"
 #include "models/chat/TurnReplies.h"
 #include "platform/net/HTTPTransport.h"
+#include "platform/secrets/SecretStoreError.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/localagent/ToolResultRecorder.h"
 #include "tests/support/Async.h"

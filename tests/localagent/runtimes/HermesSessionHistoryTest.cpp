@@ -6,6 +6,7 @@
 #include "localagent/runtimes/HermesSessionHistory.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "platform/net/HTTPTransport.h"
 #include "tests/localagent/ToolResultRecorder.h"
 #include "tests/support/Async.h"

@@ -1,5 +1,6 @@
 #include "localagent/service/LocalAgentInbound.h"
 
+#include "base/async/Cancelled.h"
 #include "localagent/service/LocalAgentToolCalls.h"
 #include "tests/localagent/service/RecordingRuntimes.h"
 #include "tests/support/Async.h"

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "platform/net/TransportError.h"
 
 #include <gtest/gtest.h>

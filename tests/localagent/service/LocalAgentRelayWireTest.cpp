@@ -1,5 +1,6 @@
 // The local agent service against the fake backend's registration and relay
 // on loopback. Time for back-off is the fake clock's.
+#include "base/async/Cancelled.h"
 #include "base/websocket/WebSocketFrame.h"
 #include "localagent/service/LocalAgentDefaults.h"
 #include "tests/localagent/service/LocalAgentRelayWireFixture.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "localagent/service/LocalAgentDefaults.h"
 #include "localagent/service/LocalAgentService.h"
 #include "platform/runloop/RunLoopObservers.h"

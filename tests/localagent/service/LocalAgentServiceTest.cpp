@@ -1,5 +1,6 @@
 #include "localagent/service/LocalAgentService.h"
 
+#include "api/client/APIError.h"
 #include "tests/localagent/service/LocalAgentServiceFixture.h"
 #include "tools/fakebackend/LocalAgentRelayRoutes.h"
 

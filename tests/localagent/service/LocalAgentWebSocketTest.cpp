@@ -1,5 +1,6 @@
 #include "localagent/service/LocalAgentWebSocket.h"
 
+#include "base/async/Cancelled.h"
 #include "platform/net/TransportError.h"
 #include "tests/localagent/service/RelayReceiveFailure.h"
 #include "tests/support/Async.h"

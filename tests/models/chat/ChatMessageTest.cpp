@@ -2,6 +2,8 @@
 // start reply: what fails a record whole, what reads as absent, what is
 // always written, and the values derived from metadata.
 
+#include "base/async/Cancelled.h"
+#include "base/json/JSONError.h"
 #include "models/chat/AgentTask.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/StartTurnResponse.h"

@@ -5,6 +5,7 @@
 #include "models/chat/MessageDetails.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "tests/support/FieldCheck.h"
 #include "tests/support/TestText.h"
 

@@ -3,6 +3,7 @@
 #include "models/chat/RunRecords.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "tests/models/TurnTestSupport.h"
 
 #include <gtest/gtest.h>

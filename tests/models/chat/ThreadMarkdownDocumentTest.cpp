@@ -5,6 +5,7 @@
 
 #include "base/json/Document.h"
 #include "models/chat/ChatMessage.h"
+#include "models/chat/ThreadMarkdownExportError.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"

@@ -4,6 +4,7 @@
 #include "models/chat/TurnStateSnapshot.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 
 #include <gtest/gtest.h>
 

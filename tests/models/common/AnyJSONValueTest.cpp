@@ -2,6 +2,7 @@
 // order, writing and canonical text; they differ only in what null becomes.
 // The shared rules run over every name, the null rules over each.
 
+#include "base/json/JSONError.h"
 #include "models/common/AnyCodable.h"
 #include "models/common/AnyCodableValue.h"
 #include "models/common/AnyJSONValue.h"

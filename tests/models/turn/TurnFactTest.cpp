@@ -3,6 +3,7 @@
 #include "models/turn/TurnFact.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "tests/models/TurnTestSupport.h"
 
 #include <gtest/gtest.h>

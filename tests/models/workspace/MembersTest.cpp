@@ -4,6 +4,7 @@
 #include "models/workspace/Members.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "models/workspace/ProviderAccount.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

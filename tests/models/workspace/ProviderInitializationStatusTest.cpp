@@ -4,6 +4,7 @@
 #include "models/workspace/ProviderInitializationStatus.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 
 #include <gtest/gtest.h>
 

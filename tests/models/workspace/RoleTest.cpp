@@ -3,6 +3,7 @@
 #include "models/workspace/Role.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "tests/support/FieldCheck.h"
 #include "tests/support/TestText.h"
 

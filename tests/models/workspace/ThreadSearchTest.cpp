@@ -4,6 +4,7 @@
 #include "models/workspace/ThreadSearch.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "base/time/Iso8601.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"

@@ -4,6 +4,7 @@
 #include "models/workspace/User.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "models/common/EnumCases.h"
 #include "tests/support/TestText.h"
 

@@ -4,6 +4,7 @@
 #include "models/workspace/Wyrle.h"
 
 #include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "base/time/Iso8601.h"
 #include "tests/support/FieldCheck.h"
 #include "tests/support/TestText.h"

@@ -1,3 +1,4 @@
+#include "base/error/ErrorCategory.h"
 #include "platform/identity/IdentityClient.h"
 #include "platform/identity/IdentityError.h"
 

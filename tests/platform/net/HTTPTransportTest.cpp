@@ -1,4 +1,5 @@
 // The HTTP transport against the fake backend on loopback.
+#include "base/async/Cancelled.h"
 #include "platform/net/HTTPStream.h"
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/TransportError.h"

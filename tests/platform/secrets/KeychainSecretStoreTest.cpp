@@ -1,5 +1,6 @@
 #include "platform/secrets/KeychainFailure.h"
 #include "platform/secrets/KeychainSecretStore.h"
+#include "platform/secrets/SecretStoreError.h"
 #include "tests/platform/PrivateBus.h"
 #include "tests/platform/ScopedEnvironment.h"
 #include "tests/support/Async.h"

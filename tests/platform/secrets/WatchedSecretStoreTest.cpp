@@ -1,5 +1,6 @@
 #include "platform/secrets/WatchedSecretStore.h"
 
+#include "platform/secrets/SecretStoreError.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
 

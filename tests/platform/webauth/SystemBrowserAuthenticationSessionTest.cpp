@@ -1,3 +1,4 @@
+#include "base/error/ErrorCategory.h"
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "platform/webauth/WebAuthenticationSessionError.h"
 #include "tests/support/Async.h"

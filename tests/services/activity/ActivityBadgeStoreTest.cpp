@@ -1,6 +1,7 @@
 #include "services/activity/ActivityBadgeStore.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "services/account/CurrentAccount.h"
 #include "tests/services/HeldReplies.h"
 #include "tests/services/place/PlaceStoreFixture.h"

@@ -1,7 +1,9 @@
 #include "services/activity/ActivityService.h"
 
+#include "api/client/APIError.h"
 #include "services/account/AccountSession.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/Gate.h"

@@ -1,5 +1,6 @@
 #include "services/activity/AlongsideApprovalAnswers.h"
 
+#include "base/async/Cancelled.h"
 #include "models/memory/MemoryProposal.h"
 #include "models/slack/SlackDraft.h"
 #include "models/workspace/KeyQuestion.h"

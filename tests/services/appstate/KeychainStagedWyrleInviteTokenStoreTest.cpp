@@ -4,6 +4,7 @@
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 
 #include "base/async/TaskHandle.h"
+#include "platform/secrets/SecretStoreError.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/FakeUserDefaults.h"

@@ -3,8 +3,10 @@
 
 #include "services/assets/AssetFileLoading.h"
 
+#include "api/client/APIError.h"
 #include "models/assets/AssetFile.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include <QtCore/QJsonArray>
 

@@ -5,6 +5,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/json/JSONError.h"
 #include "platform/net/TransportError.h"
 

@@ -7,6 +7,7 @@
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/assets/ExternalShareRecords.h"
+#include "api/client/APIError.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
@@ -16,6 +17,7 @@
 #include "models/assets/AssetRelation.h"
 #include "models/assets/AssetUploadCapabilities.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include <gtest/gtest.h>
 

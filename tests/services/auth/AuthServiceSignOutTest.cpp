@@ -1,6 +1,7 @@
 #include "services/auth/AuthService.h"
 
 #include "api/client/APIError.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/services/AuthTestFixture.h"
 
 namespace quorell::test {

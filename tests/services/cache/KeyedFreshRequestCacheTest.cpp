@@ -1,5 +1,6 @@
 #include "services/cache/KeyedFreshRequestCache.h"
 
+#include "base/error/Error.h"
 #include "tests/support/Async.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/support/FakeClock.h"

@@ -2,6 +2,7 @@
 
 #include "api/changefeed/ChangesAPI.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "services/changefeed/ChangeFeedClient.h"
 #include "tests/support/Async.h"

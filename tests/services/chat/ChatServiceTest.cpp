@@ -11,6 +11,7 @@
 #include "services/encryption/crypto/AESGCM.h"
 #include "services/encryption/crypto/SymmetricKey.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/services/auth/SignedInAs.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LogCapture.h"

@@ -1,5 +1,6 @@
 #include "services/encryption/EncryptionService.h"
 
+#include "platform/secrets/SecretStoreError.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/crypto/CryptoError.h"
 #include "services/encryption/crypto/SHA256.h"

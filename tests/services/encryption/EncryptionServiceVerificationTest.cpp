@@ -1,6 +1,8 @@
 #include "services/encryption/EncryptionService.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
+#include "base/error/Error.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/secrets/SecretStoreError.h"
 #include "services/encryption/EncryptionError.h"

@@ -1,5 +1,7 @@
 #include "services/encryption/KeyTransfer.h"
 
+#include "base/async/Cancelled.h"
+#include "platform/secrets/SecretStoreError.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyTransferError.h"

@@ -1,7 +1,9 @@
 #include "services/encryption/KeyVerificationFlow.h"
 
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "base/error/Error.h"
+#include "platform/secrets/SecretStoreError.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/KeyVerificationServicing.h"
 #include "tests/support/Async.h"

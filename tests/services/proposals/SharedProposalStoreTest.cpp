@@ -4,6 +4,7 @@
 #include "services/proposals/SharedProposalStore.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "services/account/AccountSession.h"
 #include "tests/models/tasks/SharedProposalSamples.h"
 #include "tests/services/AnalyticsTestFixture.h"

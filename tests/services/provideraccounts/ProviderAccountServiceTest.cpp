@@ -11,6 +11,7 @@
 #include "services/account/AccountSession.h"
 #include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TaskOutcome.h"
 #include "tools/fakebackend/Gate.h"

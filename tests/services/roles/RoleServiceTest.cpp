@@ -2,10 +2,12 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/notify/NotificationBus.h"
 #include "services/account/AccountSession.h"
 #include "services/roles/RoleNotifications.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Fixtures.h"

@@ -8,6 +8,7 @@
 #include "models/tasks/ScheduledTask.h"
 #include "models/tasks/ScheduledTaskDetail.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/api/scheduledtasks/ScheduledTaskReplies.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"

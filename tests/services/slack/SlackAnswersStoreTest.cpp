@@ -1,6 +1,7 @@
 #include "services/slack/SlackAnswersStore.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "services/account/AccountSession.h"
 #include "tests/services/HeldReplies.h"
 #include "tests/support/Async.h"

@@ -1,6 +1,7 @@
 #include "services/slack/SlackMentionsStore.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "tests/services/HeldReplies.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"

@@ -13,6 +13,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/streaming/TurnSend.h"
 #include "services/streaming/TurnStateNotFoundRetry.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/services/LiveChatFixture.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/ClockedTask.h"

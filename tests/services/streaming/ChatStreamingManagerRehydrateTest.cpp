@@ -1,3 +1,4 @@
+#include "base/async/Cancelled.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamRehydrator.h"
 #include "services/streaming/TurnStopper.h"

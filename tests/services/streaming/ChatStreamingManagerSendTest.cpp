@@ -1,6 +1,7 @@
 // Sending a message: the new session, the start with its one retry, and the
 // ways the start ends early.
 
+#include "base/async/Cancelled.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/ThreadTurnSender.h"
 #include "services/streaming/TurnStopper.h"

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "tests/services/HeldReplies.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"

@@ -4,6 +4,7 @@
 
 #include "services/turnstream/TurnRunner.h"
 
+#include "base/async/Cancelled.h"
 #include "base/json/JSONError.h"
 #include "tests/services/TurnRunnerFixture.h"
 #include "tests/support/Async.h"

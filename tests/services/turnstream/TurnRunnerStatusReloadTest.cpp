@@ -4,6 +4,7 @@
 #include "services/turnstream/TurnRunner.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "models/chat/RunRecords.h"
 #include "models/turn/TurnStreamEvent.h"
 #include "tests/services/TurnRunnerFixture.h"

@@ -4,6 +4,7 @@
 #include "services/upload/UploadService.h"
 
 #include "api/client/APIError.h"
+#include "base/error/ErrorCategory.h"
 #include "base/json/JSONError.h"
 #include "platform/info/InfoDictionary.h"
 #include "platform/net/HTTPTransport.h"

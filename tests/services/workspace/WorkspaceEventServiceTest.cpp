@@ -1,6 +1,8 @@
 #include "services/workspace/WorkspaceEventService.h"
 
+#include "api/client/APIError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <memory>

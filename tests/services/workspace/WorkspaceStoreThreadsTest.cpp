@@ -3,6 +3,8 @@
 
 #include "services/workspace/WorkspaceStore.h"
 
+#include "api/client/APIError.h"
+#include "base/error/Error.h"
 #include "tests/services/workspace/WorkspaceStoreListSamples.h"
 #include "tests/services/workspace/WorkspaceStoreTestFixture.h"
 #include "tools/fakebackend/FakeBackend.h"

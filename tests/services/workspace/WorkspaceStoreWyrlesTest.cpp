@@ -2,6 +2,8 @@
 
 #include "services/workspace/WorkspaceStore.h"
 
+#include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "tests/services/workspace/WorkspaceStoreListSamples.h"
 #include "tests/services/workspace/WorkspaceStoreTestFixture.h"
 

@@ -6,6 +6,7 @@
 #include "services/threads/ThreadNotifications.h"
 #include "services/wyrles/WyrleCollaborationError.h"
 #include "services/wyrles/WyrleService.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/services/wyrles/WyrleCollaborationFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnalyticsClient.h"

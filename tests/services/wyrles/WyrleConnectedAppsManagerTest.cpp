@@ -2,10 +2,12 @@
 
 #include "api/client/APIError.h"
 #include "api/wyrles/AIConnectionUseChanged.h"
+#include "base/async/Cancelled.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/WyrleAppBinding.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonDocument>

@@ -5,6 +5,7 @@
 #include "services/account/AccountSession.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/services/workspace/SignedInStoreFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"

@@ -1,5 +1,6 @@
 #include "ui/agents/WyrleAgentsView.h"
 
+#include "base/async/Cancelled.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 #include "services/account/BackendUser.h"

@@ -1,6 +1,7 @@
 #include "ui/automations/ScheduledTasksView.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"

@@ -1,5 +1,6 @@
 #include "ui/proposals/ProposalComposerSheet.h"
 
+#include "base/async/Cancelled.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingAnnouncer.h"

@@ -4,6 +4,7 @@
 #include "ui/settings/AccountSettingsPane.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "tests/support/Async.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"

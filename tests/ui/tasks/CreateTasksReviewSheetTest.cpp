@@ -1,6 +1,7 @@
 #include "ui/tasks/CreateTasksReviewSheet.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/ui/SavedGrab.h"

@@ -1,5 +1,7 @@
 #include "tests/viewmodels/activity/ActivityModelFixture.h"
 
+#include "base/async/Cancelled.h"
+
 using namespace quorell;
 using namespace quorell::test;
 

@@ -1,6 +1,7 @@
 #include "viewmodels/agents/WyrleAgentsPageModel.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 #include "services/account/BackendUser.h"

@@ -3,6 +3,7 @@
 
 #include "tests/viewmodels/assets/AssetCreationFixture.h"
 
+#include "api/client/APIError.h"
 #include "viewmodels/assets/AssetCreationTexts.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "viewmodels/assets/AssetDetailViewModel.h"
 
+#include "base/error/Error.h"
 #include "base/notify/NotificationBus.h"
 #include "services/assets/sharing/AssetExternalSharesDidChange.h"
 #include "tests/support/Async.h"

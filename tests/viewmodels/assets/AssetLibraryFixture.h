@@ -6,6 +6,7 @@
 // search index over file listings and bodies the test scripts.
 
 #include "api/assets/AssetRequests.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "models/assets/AssetFile.h"
 #include "services/account/BackendUser.h"

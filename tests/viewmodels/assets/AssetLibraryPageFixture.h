@@ -6,6 +6,7 @@
 
 #include "api/assetproposals/AssetProposalsAPI.h"
 #include "api/assets/AssetsAPI.h"
+#include "base/async/Cancelled.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/account/BackendUser.h"

@@ -6,6 +6,7 @@
 #include "tests/viewmodels/assets/AssetLibraryFixture.h"
 
 #include "api/client/APIError.h"
+#include "base/error/Error.h"
 
 using namespace quorell;
 using namespace quorell::test;

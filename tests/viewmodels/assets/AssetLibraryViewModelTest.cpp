@@ -5,6 +5,7 @@
 #include "tests/viewmodels/assets/AssetLibraryFixture.h"
 
 #include "api/client/APIError.h"
+#include "base/error/Error.h"
 
 #include <QtCore/QTimeZone>
 

@@ -2,6 +2,7 @@
 
 #include "api/assets/AssetRequests.h"
 #include "api/assets/ExternalShareRecords.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"

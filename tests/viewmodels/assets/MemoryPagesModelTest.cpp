@@ -7,6 +7,7 @@
 #include "viewmodels/assets/MemoryPagesModel.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "services/memory/MemoryPagesManaging.h"
 #include "tests/services/ClientServicesFixture.h"

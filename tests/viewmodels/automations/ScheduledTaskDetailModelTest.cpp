@@ -8,6 +8,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "models/tasks/ExecutionSpec.h"
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "tests/support/Async.h"

@@ -1,6 +1,7 @@
 #include "viewmodels/automations/ScheduledTasksModel.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "tests/support/Async.h"

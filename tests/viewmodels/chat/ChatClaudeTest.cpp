@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "viewmodels/chat/ChatClaude.h"
 #include "viewmodels/chat/ChatComposer.h"
 

@@ -3,6 +3,7 @@
 // messages to people and the participants their mentions add.
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/support/Async.h"

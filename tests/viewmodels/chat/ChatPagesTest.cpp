@@ -1,5 +1,6 @@
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/error/AreaError.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"

@@ -4,6 +4,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/support/Async.h"

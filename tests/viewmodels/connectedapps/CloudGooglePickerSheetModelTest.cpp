@@ -1,5 +1,7 @@
 #include "viewmodels/connectedapps/CloudGooglePickerSheetModel.h"
 
+#include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "models/connectedapps/GooglePickerFile.h"
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "tests/support/TestText.h"

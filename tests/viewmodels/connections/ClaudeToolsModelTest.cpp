@@ -1,5 +1,7 @@
 #include "tests/viewmodels/connections/ClaudeToolsFixture.h"
 
+#include "base/async/Cancelled.h"
+
 #include <QtCore/QJsonValue>
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "services/wyrles/WyrleConnectedAppsManaging.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"

@@ -1,6 +1,7 @@
 #include "viewmodels/connections/WyrleTaskDatabaseChooserModel.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingAnnouncer.h"

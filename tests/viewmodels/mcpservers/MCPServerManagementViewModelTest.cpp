@@ -4,6 +4,7 @@
 
 #include "viewmodels/mcpservers/MCPServerManagementViewModel.h"
 
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "services/mcpservers/MCPServerManaging.h"
 #include "tests/support/Async.h"

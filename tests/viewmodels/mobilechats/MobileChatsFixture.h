@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/TaskOpenRequests.h"

@@ -5,6 +5,7 @@
 #include "viewmodels/proposals/AgentChoices.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/TaskHandle.h"
 #include "models/tasks/SharedProposal.h"
 #include "tests/models/tasks/SharedProposalSamples.h"

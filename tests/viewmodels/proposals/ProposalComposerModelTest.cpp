@@ -5,6 +5,7 @@
 #include "viewmodels/proposals/ProposalComposerModel.h"
 
 #include "api/wyrles/WyrleCollaborationAPI.h"
+#include "base/async/Cancelled.h"
 #include "base/text/UUID.h"
 #include "services/analytics/AnalyticsService.h"
 #include "tests/services/proposals/SharedProposalDemoFixture.h"

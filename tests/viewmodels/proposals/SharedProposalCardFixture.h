@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/async/Cancelled.h"
 #include "base/notify/NotificationBus.h"
 #include "services/account/BackendUser.h"
 #include "tests/services/proposals/SharedProposalDemoFixture.h"

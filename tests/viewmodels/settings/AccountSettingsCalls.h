@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "services/account/BackendUser.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "viewmodels/settings/AccountSettingsModel.h"

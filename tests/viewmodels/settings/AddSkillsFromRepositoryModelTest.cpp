@@ -1,6 +1,7 @@
 #include "viewmodels/settings/AddSkillsFromRepositoryModel.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "platform/net/TransportError.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"

@@ -5,6 +5,8 @@
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
+#include "base/error/Error.h"
 #include "platform/webauth/WebAuthenticationSessionError.h"
 #include "services/provideraccounts/OpenRouterPKCE.h"
 #include "tests/support/LogCapture.h"

@@ -5,6 +5,7 @@
 #include "viewmodels/settings/ProviderKeysViewModel.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "models/workspace/Wyrle.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"

@@ -2,6 +2,7 @@
 
 #include "api/slack/SlackMentionsAPI.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/viewmodels/DeferredCalls.h"
 

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "models/tasks/TaskItem.h"
 #include "tests/support/TestText.h"
 

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/tasks/TasksHandoffFixture.h"

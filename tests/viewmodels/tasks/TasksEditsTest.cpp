@@ -4,6 +4,7 @@
 
 #include "tests/viewmodels/tasks/TaskEditsFixture.h"
 
+#include "api/client/APIError.h"
 #include "tests/support/TestText.h"
 
 using namespace quorell;

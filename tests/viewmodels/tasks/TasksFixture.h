@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/notify/NotificationBus.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"

@@ -1,6 +1,7 @@
 #include "viewmodels/tasks/TasksViewModel.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/tasks/TasksHandoffFixture.h"

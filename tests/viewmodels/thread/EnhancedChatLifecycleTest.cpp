@@ -1,3 +1,4 @@
+#include "base/async/Cancelled.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/voice/VoiceCaptureService.h"
 #include "tests/support/FakeAudioCapture.h"

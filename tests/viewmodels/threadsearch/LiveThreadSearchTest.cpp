@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

@@ -3,6 +3,7 @@
 #include "base/async/BackgroundWork.h"
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
+#include "base/error/AreaError.h"
 #include "models/assets/AssetFile.h"
 #include "models/assets/DeckFormatError.h"
 #include "services/assets/AssetLibraryService.h"

@@ -1,6 +1,7 @@
 #include "viewmodels/assets/handoff/AssetFanoutStatusSheetModel.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "base/time/Clock.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsVocabulary.h"

@@ -2,12 +2,14 @@
 
 #include "api/client/APIError.h"
 #include "api/client/downloads/AssetDownloadError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "platform/files/ProtectedFileError.h"
 #include "platform/files/TemporaryAssetFiles.h"
 #include "platform/net/HTTPRequest.h"
 #include "platform/net/TransportError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tools/fakebackend/Reply.h"
 
 #include <QtCore/QDir>

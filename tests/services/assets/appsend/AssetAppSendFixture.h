@@ -7,6 +7,7 @@
 // attempt began.
 
 #include "api/assets/AssetAppSendRecords.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "base/notify/NotificationBus.h"
 #include "models/assets/Asset.h"

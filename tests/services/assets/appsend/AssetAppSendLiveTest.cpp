@@ -4,12 +4,14 @@
 
 #include "services/assets/appsend/AssetAppSendCoordinator.h"
 
+#include "api/client/APIError.h"
 #include "base/notify/NotificationBus.h"
 #include "models/slack/SlackDraft.h"
 #include "models/workspace/NotionPageList.h"
 #include "platform/crypto/SHA256Stream.h"
 #include "services/assets/appsend/AssetAppExportsDidChange.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>

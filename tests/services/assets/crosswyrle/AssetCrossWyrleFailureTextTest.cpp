@@ -5,6 +5,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/Cancelled.h"
 #include "platform/net/TransportError.h"
 #include "services/encryption/AssetTransferCrypto.h"
 #include "services/encryption/EncryptionError.h"

@@ -7,7 +7,9 @@
 
 #include "services/assets/crosswyrle/AssetCrossWyrleHandoffCoordinator.h"
 
+#include "api/client/APIError.h"
 #include "services/assets/crosswyrle/AssetCrossWyrleCoordinatorFactory.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include "base/notify/NotificationBus.h"
 #include "base/text/UUID.h"

@@ -4,6 +4,7 @@
 
 #include "services/assets/handoff/AssetAgentDestinations.h"
 
+#include "api/client/APIError.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
@@ -11,6 +12,7 @@
 #include "services/account/AccountSession.h"
 #include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include <QtCore/QJsonArray>
 

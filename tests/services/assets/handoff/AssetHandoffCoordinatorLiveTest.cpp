@@ -5,11 +5,13 @@
 #include "services/assets/handoff/AssetHandoffCoordinator.h"
 
 #include "api/assets/AssetHandoffRecords.h"
+#include "api/client/APIError.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/Wyrle.h"
 #include "services/account/AccountSession.h"
 #include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/APIErrorOf.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>

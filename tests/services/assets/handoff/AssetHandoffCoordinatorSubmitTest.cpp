@@ -5,6 +5,7 @@
 #include "tests/services/assets/handoff/AssetHandoffCoordinatorFixture.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "platform/net/TransportError.h"
 #include "services/assets/handoff/AssetHandoffRules.h"
 

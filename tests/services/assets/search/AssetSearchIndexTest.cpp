@@ -7,6 +7,7 @@
 #include "services/assets/search/AssetSearchIndex.h"
 
 #include "api/client/APIError.h"
+#include "base/async/Cancelled.h"
 #include "base/async/SharedCompletion.h"
 #include "models/assets/AssetFile.h"
 #include "tests/api/client/APIClientFixture.h"
