@@ -755,8 +755,10 @@ TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
     lookWithTheReader(app, QStringLiteral("fine-print-links"));
 
     // Each link is where the reader places it: a click there opens its page.
-    for (const auto &[words, sheet] : {std::pair{QStringLiteral("Terms"), QStringLiteral("TermsSheet")},
+    for (const auto &[words, sheetName] : {std::pair{QStringLiteral("Terms"), QStringLiteral("TermsSheet")},
              std::pair{QStringLiteral("Privacy Policy"), QStringLiteral("PrivacySheet")}}) {
+        // A copy: clang 14 captures no structured binding.
+        const QString sheet = sheetName;
         ASSERT_TRUE(clickWhereRead(person, readLink(screenReader, words))) << words.toStdString();
         EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(sheet).isEmpty(); },
             QStringLiteral("the page of the link clicked where the reader reads ") + words));
