@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/Cancelled.h"
 #include "services/account/AccountSession.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
