@@ -3,10 +3,41 @@
 #include "base/json/Codec.h"
 #include "base/json/Reader.h"
 
+#include <array>
+#include <utility>
+#include <variant>
+
 namespace quorell::ThreadsAPI {
 
-// A thread's log repeats its id, a few types and its people's ids in every
-// event: each is held once.
+namespace {
+
+// The payload of one text member ({"role": "user"}), the same as one read
+// shortly before on this thread: that one, whose storage it then shares. A
+// log repeats a few such payloads in every message event; each thread keeps
+// its own, so that no thread counts references to another's.
+QMap<QString, AnyCodable> repeatedPayload(QMap<QString, AnyCodable> payload)
+{
+    if (payload.size() != 1 || !std::holds_alternative<QString>(std::as_const(payload).first().value))
+        return payload;
+    thread_local std::array<QMap<QString, AnyCodable>, 4> seen;
+    thread_local std::size_t nextReplaced = 0;
+    const QString &key = payload.firstKey();
+    const QString &text = std::get<QString>(std::as_const(payload).first().value);
+    for (const QMap<QString, AnyCodable> &kept : seen) {
+        if (kept.size() != 1 || kept.firstKey() != key)
+            continue;
+        if (const QString *keptText = std::get_if<QString>(&kept.first().value); keptText && *keptText == text)
+            return kept;
+    }
+    seen[nextReplaced] = payload;
+    nextReplaced = (nextReplaced + 1) % seen.size();
+    return payload;
+}
+
+} // namespace
+
+// A thread's log repeats its id, a few types, its people's ids and a few
+// payloads in every event: each is held once.
 ThreadEvent ThreadEvent::fromJson(const json::Reader &r)
 {
     return ThreadEvent{
@@ -27,7 +58,7 @@ ThreadEvent ThreadEvent::fromJson(const json::Reader &r)
         .clientMessageId = r.optional<QString>("client_message_id"),
         .clientEventId = r.optional<QString>("client_event_id"),
         .visibilityScope = r.optional<QString>("visibility_scope"),
-        .payload = r.required<QMap<QString, AnyCodable>>("payload"),
+        .payload = repeatedPayload(r.required<QMap<QString, AnyCodable>>("payload")),
         .debugRef = r.optional<QMap<QString, AnyCodable>>("debug_ref"),
         .createdAt = r.optional<QDateTime>("created_at"),
     };

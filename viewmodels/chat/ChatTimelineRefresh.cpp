@@ -6,6 +6,7 @@
 
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
+#include "models/timeline/KeptThreadEvents.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/TurnAnswerer.h"
@@ -66,7 +67,8 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
         co_return false;
 
     // The canonical events come in pages; the reply that ends the paging
-    // brings nothing that is kept.
+    // brings nothing that is kept. Of a long log the thread keeps only what
+    // its readers read.
     QList<ThreadsAPI::ThreadEvent> events;
     std::exception_ptr eventsError;
     try {
@@ -83,6 +85,7 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
                 events.append(std::move(page.events));
             cursor = page.nextAfterSequence;
         }
+        events = keptThreadEvents(std::move(events));
     } catch (...) {
         eventsError = std::current_exception();
     }

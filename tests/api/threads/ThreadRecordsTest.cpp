@@ -83,7 +83,8 @@ TEST(ThreadEventRecord, PageReadsOrFailsAsAWhole)
 }
 
 // A long thread's log, read by the fast parser, holds the texts every event
-// repeats once, though the person's and the agent's events take turns.
+// repeats once, though the person's and the agent's events take turns; the
+// payload of a role, read by either parser, is held once too.
 TEST(ThreadEventRecord, ALogHoldsTheTextsItsEventsRepeatOnce)
 {
     QByteArray events;
@@ -91,18 +92,23 @@ TEST(ThreadEventRecord, ALogHoldsTheTextsItsEventsRepeatOnce)
         const bool fromPerson = i % 2 == 1;
         events += (i > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"event_id":"e-)"
             + QByteArray::number(i) + R"(","thread_id":"thread-1","server_sequence":)" + QByteArray::number(i)
-            + R"(,"event_type":"message.created","payload":{})"
-            + (fromPerson ? R"(,"actor_user_id":"user-1","author_id":"user-1","author_type":"user"})"
-                          : R"(,"author_type":"agent"})");
+            + R"(,"event_type":"message.created")"
+            + (fromPerson ? R"(,"payload":{"role":"user"},"actor_user_id":"user-1","author_id":"user-1","author_type":"user"})"
+                          : R"(,"payload":{"role":"assistant"},"author_type":"agent"})");
     }
     const auto page = json::decodeFast<ThreadsAPI::ThreadEventListResponse>(
         R"({"next_after_sequence":6,"events":[)" + events + "]}");
+    const auto slowPage = json::decode<ThreadsAPI::ThreadEventListResponse>(
+        R"({"next_after_sequence":6,"events":[)" + events + "]}");
     ASSERT_EQ(page.events.size(), 6);
-    EXPECT_EQ(page.events, json::decode<ThreadsAPI::ThreadEventListResponse>(
-        R"({"next_after_sequence":6,"events":[)" + events + "]}").events);
+    EXPECT_EQ(page.events, slowPage.events);
+    EXPECT_EQ(page.events[0].payload.value(QStringLiteral("role")).canonicalText(), QStringLiteral("user"));
+    EXPECT_FALSE(page.events[0].payload.isSharedWith(page.events[1].payload));
     for (qsizetype i = 2; i < page.events.size(); ++i) {
         const ThreadsAPI::ThreadEvent &event = page.events[i];
         const ThreadsAPI::ThreadEvent &sameAuthor = page.events[i - 2];
+        EXPECT_TRUE(event.payload.isSharedWith(sameAuthor.payload)) << i;
+        EXPECT_TRUE(slowPage.events[i].payload.isSharedWith(slowPage.events[i - 2].payload)) << i;
         EXPECT_EQ(event.threadId.constData(), page.events[0].threadId.constData()) << i;
         EXPECT_EQ(event.eventType.constData(), page.events[0].eventType.constData()) << i;
         EXPECT_EQ(event.authorType->constData(), sameAuthor.authorType->constData()) << i;

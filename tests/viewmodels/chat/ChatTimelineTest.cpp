@@ -2,9 +2,12 @@
 // account gates, the lost worker's failure recovered from an empty
 // authoritative snapshot, and turns that ended on this device kept out.
 
+#include "models/turn/FailedTurnRetryIdentity.h"
+#include "services/streaming/ThreadEventHelpers.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatStopLines.h"
 #include "viewmodels/chat/ChatTimeline.h"
 #include "viewmodels/chat/ChatVoiceCommands.h"
 
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -59,6 +63,8 @@ ThreadsAPI::ThreadEvent timelineEvent(const QString &eventId, const char *type, 
     event.eventType = u8(type);
     event.turnId = std::move(turnId);
     event.agentRunId = std::move(runId);
+    if (event.eventType == QLatin1String("message.created"))
+        event.messageId = eventId;
     return event;
 }
 
@@ -135,9 +141,13 @@ QStringList idsOf(const QList<Record> &records, Id id)
     return ids;
 }
 
+// Each by its id; a message event, which the thread keeps without one, by
+// its message's.
 QStringList eventIds(const QList<ThreadsAPI::ThreadEvent> &events)
 {
-    return idsOf(events, [](const ThreadsAPI::ThreadEvent &e) { return e.eventId; });
+    return idsOf(events, [](const ThreadsAPI::ThreadEvent &e) {
+        return e.eventId.isEmpty() ? e.messageId.value_or(QString()) : e.eventId;
+    });
 }
 
 QStringList activityIds(const QList<TurnsAPI::ThreadActivityEvent> &events)
@@ -259,6 +269,39 @@ TEST_F(ChatTimelineTest, LoadedEventsHandTheUsersResolvedApprovalsToTheManager)
     const QList<ApprovalRecord> records = manager->records().approvalRecordsForThread(sessionThread);
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records.first().eventId, QStringLiteral("e-1"));
+}
+
+// The log the thread keeps answers its readers as the log read did: an old
+// turn's stop, who wrote its question, and an agent asking in the user's
+// place, though its message events keep no more than their role.
+TEST_F(ChatTimelineTest, TheKeptLogAnswersItsReadersAsTheLogRead)
+{
+    ChatContext &model = makeContext();
+    ThreadsAPI::ThreadEvent asked = askedEvent();
+    asked.payload = {{QStringLiteral("role"), AnyCodable{QStringLiteral("user")}},
+        {QStringLiteral("source"), AnyCodable{QStringLiteral("web")}}};
+    asked.clientMessageId = QStringLiteral("client-1");
+    ThreadsAPI::ThreadEvent repost = timelineEvent(QStringLiteral("e-repost"), "message.created", timelineRun);
+    repost.authorType = QStringLiteral("agent");
+    repost.messageId = QStringLiteral("m-2");
+    repost.payload = {{QStringLiteral("role"), AnyCodable{QStringLiteral("user")}}};
+    ThreadsAPI::ThreadEvent stop = timelineEvent(QStringLiteral("e-stop"), "turn.stop_requested", timelineRun);
+    stop.actorUserId = timelineUser;
+    serveEvents({asked, repost, stop});
+
+    EXPECT_TRUE(refresh());
+    const QList<ThreadsAPI::ThreadEvent> &kept = model.timeline().threadTimelineEvents();
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept[0].payload.size(), 1);
+    EXPECT_TRUE(kept[0].payload.isSharedWith(kept[1].payload));
+    EXPECT_EQ(kept[2].eventId, QStringLiteral("e-stop"));
+    const ChatViewModel::StopRequests stops = model.stopLines().stopRequestedTurnIds();
+    EXPECT_EQ(stops.byMe, QSet<QString>{timelineRun});
+    const FailedTurnRetryIdentity identity{
+        .threadId = sessionThread, .failedTurnId = QStringLiteral("turn-9"), .sourceTurnId = timelineRun};
+    EXPECT_EQ(createdUserMessageId(kept, identity, timelineUser), QStringLiteral("m-1"));
+    EXPECT_TRUE(std::any_of(kept.cbegin(), kept.cend(),
+        [&identity](const ThreadsAPI::ThreadEvent &event) { return isAgentRepostOfRequest(event, identity); }));
 }
 
 TEST_F(ChatTimelineTest, ActiveTurnsComeFromTheCallerOrAreLoaded)
@@ -400,7 +443,7 @@ TEST_F(ChatTimelineTest, ARecoveryThatFailsLeavesTheEventsAndGoesOn)
 
     EXPECT_TRUE(refresh(QList<TurnsAPI::ActiveTurnSummary>{}, true));
     EXPECT_EQ(log.lines(), QStringList{u8("⚠️ Failed to load canonical timeline recovery state")});
-    EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()), QStringList{QStringLiteral("e-asked")});
+    EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()), QStringList{QStringLiteral("m-1")});
     EXPECT_EQ(messageIds(model.messageList().messages()), QStringList{QStringLiteral("failed-old")});
     EXPECT_EQ(activityIds(model.timeline().threadTimelineActivityEvents()), QStringList{QStringLiteral("1")});
 }
