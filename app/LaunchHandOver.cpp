@@ -70,7 +70,7 @@ bool isPeerOfThisUser(const QLocalSocket &socket)
 
 bool isSocketOfThisUser(const QString &path)
 {
-    struct stat info{};
+    struct stat info = {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode)
         && info.st_uid == ::geteuid();
 }

@@ -80,7 +80,7 @@ public:
     bool isRunning(const Key &key) const { return m_flights->contains(key); }
 
     template <typename Start>
-        requires std::invocable<Start &, CancellationToken>
+        requires(std::invocable<Start &, CancellationToken>)
     QCoro::Task<T> run(Key key, Start start, CancellationToken token = {})
     {
         token.throwIfCancelled();
@@ -107,7 +107,7 @@ public:
     // (a retry after the person fixed something). Waits for that one to end,
     // its outcome unused, then joins the next or starts it.
     template <typename Start>
-        requires std::invocable<Start &, CancellationToken>
+        requires(std::invocable<Start &, CancellationToken>)
     QCoro::Task<T> runAfresh(Key key, Start start, CancellationToken token = {})
     {
         token.throwIfCancelled();
@@ -141,7 +141,7 @@ public:
     bool isRunning() const { return m_flight.isRunning(0); }
 
     template <typename Start>
-        requires std::invocable<Start &, CancellationToken>
+        requires(std::invocable<Start &, CancellationToken>)
     QCoro::Task<T> run(Start start, CancellationToken token = {})
     {
         return m_flight.run(0, std::move(start), std::move(token));

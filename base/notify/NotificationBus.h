@@ -42,7 +42,7 @@ public:
 
     // Observes N until context is destroyed or the connection is cut.
     template <Notification N, typename Handler>
-        requires std::invocable<Handler &, const N &>
+        requires(std::invocable<Handler &, const N &>)
     QMetaObject::Connection observe(const QObject *context, Handler handler)
     {
         static_assert(!detail::isCoroutineTask<std::invoke_result_t<Handler &, const N &>>,

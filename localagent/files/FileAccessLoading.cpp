@@ -66,7 +66,7 @@ void writeIdMap(UserDefaults &defaults, const QHash<QString, QString> &map)
 // its own (a link put in its place is not the folder the user chose).
 std::optional<QString> keptFolderProblem(const QString &path)
 {
-    struct stat status{};
+    struct stat status = {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return path + QStringLiteral(": ") + systemErrorText(errno);
     if (!S_ISDIR(status.st_mode))
@@ -76,7 +76,7 @@ std::optional<QString> keptFolderProblem(const QString &path)
 
 bool exists(const QString &path)
 {
-    struct stat status{};
+    struct stat status = {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0;
 }
 

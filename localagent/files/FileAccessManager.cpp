@@ -41,7 +41,7 @@ int folderError(const fileaccess::RealPathResolution &real)
 {
     if (real.linkLeft)
         return ELOOP;
-    struct stat status{};
+    struct stat status = {};
     if (::stat(QFile::encodeName(real.path).constData(), &status) != 0)
         return errno;
     return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
@@ -111,7 +111,7 @@ std::optional<QString> FileAccessManager::addFolder(const QString &path)
 std::optional<QString> FileAccessManager::addCredentialFolder(const QString &path)
 {
     const fileaccess::RealPathResolution real = fileaccess::resolveRealPath(path);
-    struct stat status{};
+    struct stat status = {};
     if (real.linkLeft || ::stat(QFile::encodeName(real.path).constData(), &status) != 0) {
         warn(QStringLiteral("⚠️ [FileAccessManager] Failed to create credential bookmark"));
         return std::nullopt;

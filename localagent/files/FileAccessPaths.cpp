@@ -100,7 +100,7 @@ RealPathResolution resolveRealPath(const QString &path, int hops)
             continue;
         }
         const QString candidate = appendingPathComponent(real, component);
-        struct stat status{};
+        struct stat status = {};
         if (::lstat(QFile::encodeName(candidate).constData(), &status) != 0) {
             missing.append(component);
             continue;

@@ -62,7 +62,7 @@ bool folderHolds(const QString &folder, const QString &realPath)
 {
     if (isAtOrUnder(realPath, folder))
         return true;
-    struct stat status{};
+    struct stat status = {};
     if (::lstat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return false;
     return isAtOrUnder(realPath, resolvedRealPath(folder));

@@ -33,7 +33,7 @@ std::optional<QByteArray> readGrantedBytes(const std::function<bool(const QStrin
     if (real.linkLeft || !isUsablePath(real.path) || !isGranted(real.path))
         return std::nullopt;
     const UniqueFileDescriptor file(openRealPath(real.path, O_RDONLY | O_NONBLOCK));
-    struct stat status{};
+    struct stat status = {};
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || status.st_size > maximumBytes)
         return std::nullopt;

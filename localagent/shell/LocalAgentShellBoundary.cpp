@@ -147,7 +147,7 @@ public:
     // 0, or the errno of the kernel's refusal.
     int allow(int place, quint64 access) const
     {
-        struct stat status{};
+        struct stat status = {};
         if (::fstat(place, &status) != 0 || S_ISLNK(status.st_mode))
             return 0;
         if (!S_ISDIR(status.st_mode))
@@ -193,7 +193,7 @@ public:
             const quint64 rights = readOnly.contains(child) ? access & readAndRun : access;
             const QStringList withheldBelow = placesInside(withheld, child);
             const QStringList readOnlyBelow = rights == access ? placesInside(readOnly, child) : QStringList();
-            struct stat status{};
+            struct stat status = {};
             const bool descends = !(withheldBelow.isEmpty() && readOnlyBelow.isEmpty())
                 && ::fstat(place.get(), &status) == 0 && S_ISDIR(status.st_mode);
             if (const int error = descends ? allowAround(place.get(), child, withheldBelow, readOnlyBelow, rights)

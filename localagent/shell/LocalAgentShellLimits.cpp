@@ -62,7 +62,7 @@ int lower(Resource resource, rlim_t value) noexcept
 
 ShellResourceLimits shellResourceLimits(std::chrono::milliseconds timeLimit, ShellTreeContainment containment)
 {
-    struct sysinfo memory{};
+    struct sysinfo memory = {};
     const rlim_t physical = ::sysinfo(&memory) == 0 ? rlim_t(memory.totalram) * memory.mem_unit : 0;
     const auto processors = rlim_t(std::max(::sysconf(_SC_NPROCESSORS_ONLN), 1L));
     const auto seconds = rlim_t(std::chrono::ceil<std::chrono::seconds>(timeLimit).count());

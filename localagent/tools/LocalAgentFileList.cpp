@@ -35,10 +35,10 @@ QJsonObject entryOf(int folder, const char *rawName, const QString &target, cons
 {
     const QString name = QFile::decodeName(rawName);
     const QString full = fileaccess::appendingPathComponent(target, name);
-    struct stat followed{};
+    struct stat followed = {};
     const bool isDirectory = ::fstatat(folder, rawName, &followed, 0) == 0 && S_ISDIR(followed.st_mode);
     QJsonValue size(QJsonValue::Null);
-    struct stat own{};
+    struct stat own = {};
     if (!isDirectory && ::fstatat(folder, rawName, &own, AT_SYMLINK_NOFOLLOW) == 0)
         size = qint64(own.st_size);
     return QJsonObject{
@@ -62,7 +62,7 @@ QJsonObject runListFiles(const QJsonObject &arguments, const AllowedFolderAccess
     const QString &target = resolved->target;
     const QString notADirectory = QStringLiteral("Not a directory: ") + target;
     // The kind of what is there is told before the escape.
-    struct stat status{};
+    struct stat status = {};
     if (::stat(QFile::encodeName(target).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return errorResult(notADirectory, target);
     if (!isPathWithin(target, resolved->root))

@@ -78,7 +78,7 @@ QJsonObject runReadFile(const QJsonObject &arguments, const AllowedFolderAccess 
     if (const auto *failure = std::get_if<detail::FolderFailure>(&folder))
         return detail::folderFailureResult(*failure, target, notFound);
     const detail::TargetFolder &parent = std::get<detail::TargetFolder>(folder);
-    struct stat status{};
+    struct stat status = {};
     if (::fstatat(parent.folder.get(), parent.name.constData(), &status, 0) != 0)
         return errorResult(notFound, target);
     if (S_ISDIR(status.st_mode))

@@ -97,7 +97,7 @@ std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const TargetFold
     UniqueFileDescriptor file(openInFolder(folder, flags, mode));
     if (!file.isOpen())
         return errorResult(systemErrorDescription("open", target, errno), target);
-    struct stat status{};
+    struct stat status = {};
     if (::fstat(file.get(), &status) != 0)
         return errorResult(systemErrorDescription("fstat", target, errno), target);
     if (!S_ISREG(status.st_mode))

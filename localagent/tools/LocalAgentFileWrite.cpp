@@ -64,7 +64,7 @@ QJsonObject runWriteFile(const QJsonObject &arguments, const AllowedFolderAccess
         return errorResult(detail::systemErrorDescription("mkdir", failure->folder, failure->error), target);
     }
     const detail::TargetFolder &parent = std::get<detail::TargetFolder>(folder);
-    struct stat status{};
+    struct stat status = {};
     const bool exists = ::fstatat(parent.folder.get(), parent.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !S_ISREG(status.st_mode))
         return errorResult(detail::notRegularFileText(target), target);

@@ -50,8 +50,7 @@ public:
     ChatTimelineEntry() noexcept = default;
     // An entry of one case: ChatTimelineEntry{bubble}.
     template <typename Case>
-        requires std::is_constructible_v<Value, Case &&>
-                 && (!std::is_same_v<std::remove_cvref_t<Case>, ChatTimelineEntry>)
+        requires(std::is_constructible_v<Value, Case &&> && !std::is_same_v<std::remove_cvref_t<Case>, ChatTimelineEntry>)
     ChatTimelineEntry(Case &&viewModel) : m_shared(new Shared{Value(std::forward<Case>(viewModel))})
     {
     }

@@ -6,7 +6,7 @@ namespace quorell::launching {
 
 void restoreDefaultSignals() noexcept
 {
-    struct sigaction defaults{};
+    struct sigaction defaults = {};
     defaults.sa_handler = SIG_DFL;
     ::sigemptyset(&defaults.sa_mask);
     for (int signal = 1; signal < NSIG; ++signal) {

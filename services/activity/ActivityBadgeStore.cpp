@@ -313,7 +313,7 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, Cance
     if (!isCancellationError(error))
         co_return RefreshOutcome::failed;
     // A newer load's summary already stands in for this cancelled one.
-    co_return m_shownFeedFetch && *m_shownFeedFetch > loadNumber ? RefreshOutcome::applied : RefreshOutcome::deferred;
+    co_return (m_shownFeedFetch && *m_shownFeedFetch > loadNumber) ? RefreshOutcome::applied : RefreshOutcome::deferred;
 }
 
 void ActivityBadgeStore::applyFeed(const ActivityResponse &feed)

@@ -51,7 +51,7 @@ public:
     // Cancelled when the caller's token fired or the key was invalidated or
     // forced meanwhile.
     template <typename Loader>
-        requires std::same_as<std::invoke_result_t<Loader &, CancellationToken>, QCoro::Task<Value>>
+        requires(std::same_as<std::invoke_result_t<Loader &, CancellationToken>, QCoro::Task<Value>>)
     QCoro::Task<Result> value(Key key, Freshness freshness, Loader loader, CancellationToken token = {});
 
     void invalidate(const Key &key);
@@ -181,7 +181,7 @@ KeyedFreshRequestCache<Key, Value>::~KeyedFreshRequestCache()
 
 template <typename Key, typename Value>
 template <typename Loader>
-    requires std::same_as<std::invoke_result_t<Loader &, CancellationToken>, QCoro::Task<Value>>
+    requires(std::same_as<std::invoke_result_t<Loader &, CancellationToken>, QCoro::Task<Value>>)
 QCoro::Task<typename KeyedFreshRequestCache<Key, Value>::Result> KeyedFreshRequestCache<Key, Value>::value(
     Key key, Freshness freshness, Loader loader, CancellationToken token)
 {

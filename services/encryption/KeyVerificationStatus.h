@@ -51,7 +51,7 @@ public:
 
     // From any case: KeyVerificationStatus status = keyverification::Verified{};
     template <typename C>
-        requires std::constructible_from<Case, C>
+        requires(std::constructible_from<Case, C>)
     KeyVerificationStatus(C value) : m_case(std::move(value))
     {
     }

@@ -69,7 +69,7 @@ QCoro::Task<bool> PlaceStore::refreshBody(CancellationToken token)
     if (m_pending != PlaceState{}) {
         // The save's reply carries the server's place and completes the read.
         co_await guarded(account, flush(token));
-        co_return m_hasRead && m_pending == PlaceState{};
+        co_return (m_hasRead && m_pending == PlaceState{});
     }
     const auto [loaded, failure] = co_await guarded(account, settled(load(token)));
     if (failure)

@@ -88,8 +88,8 @@ bool SlackDraftStore::isDeliveryUncertain(const std::exception_ptr &error)
                 if constexpr (std::is_same_v<Kind, apierror::HTTPError>)
                     return kind.statusCode >= 500;
                 else
-                    return std::is_same_v<Kind, apierror::NetworkError> || std::is_same_v<Kind, apierror::DecodingError>
-                        || std::is_same_v<Kind, apierror::InvalidResponse>;
+                    return std::disjunction_v<std::is_same<Kind, apierror::NetworkError>,
+                        std::is_same<Kind, apierror::DecodingError>, std::is_same<Kind, apierror::InvalidResponse>>;
             },
             apiError.errorCase());
     } catch (...) {

@@ -48,7 +48,7 @@ public:
     // Tells handler each change of threadId's session until context is
     // destroyed or the connection is cut.
     template <typename Handler>
-        requires std::invocable<Handler &, Fields>
+        requires(std::invocable<Handler &, Fields>)
     QMetaObject::Connection observe(const QString &threadId, const QObject *context, Handler handler)
     {
         return connect(&channel(threadId), &ThreadSessionChannel::changed, context, std::move(handler),

@@ -133,7 +133,7 @@ QCoro::Task<bool> WaitingWork::listingPass(std::shared_ptr<const Dependencies> d
         co_return false;
 
     self->accept(listed);
-    co_return hydrated && reconciled;
+    co_return (hydrated && reconciled);
 }
 
 bool WaitingWork::isCurrent(const PassStamp &stamp) const

@@ -146,7 +146,7 @@ QByteArray WorkspaceSnapshotFiles::stamp() const
     names.prepend(legacySnapshotFileName);
     for (const QString &name : std::as_const(names)) {
         const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(name));
-        struct stat status{};
+        struct stat status = {};
         if (::lstat(path.constData(), &status) != 0)
             continue;
         stamp += name.toUtf8() + ' ' + QByteArray::number(qint64(status.st_size)) + ' '

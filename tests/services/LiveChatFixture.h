@@ -103,7 +103,7 @@ protected:
                     .journeys = journeys,
                     .userId = signedIn.value_or(QString()),
                     .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
-                        co_return uid == signedIn && tokens.contains(uid) ? std::optional<QString>(tokens.value(uid))
+                        co_return (uid == signedIn && tokens.contains(uid)) ? std::optional<QString>(tokens.value(uid))
                                                                           : std::nullopt;
                     },
                 },

@@ -48,7 +48,7 @@ protected:
                 tokenAsked.append(uid);
                 if (onTokenAsked)
                     onTokenAsked();
-                co_return uid == signedIn && tokens.contains(uid) ? std::optional<QString>(tokens.value(uid))
+                co_return (uid == signedIn && tokens.contains(uid)) ? std::optional<QString>(tokens.value(uid))
                                                                   : std::nullopt;
             },
             .renewedIdToken = [this](QString uid, QString refused) -> QCoro::Task<std::optional<QString>> {

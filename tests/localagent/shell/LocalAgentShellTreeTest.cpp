@@ -154,7 +154,7 @@ TEST_F(LocalAgentShellTreeTest, AForkBombIsContained)
 
 TEST_F(LocalAgentShellTreeTest, ARunawayAllocationOrFileIsRefused)
 {
-    struct sysinfo memory{};
+    struct sysinfo memory = {};
     ASSERT_EQ(::sysinfo(&memory), 0);
     const quint64 physical = quint64(memory.totalram) * memory.mem_unit;
     // Mapped and never touched: harmless where nothing limits it.

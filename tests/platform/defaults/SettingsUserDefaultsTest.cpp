@@ -81,7 +81,7 @@ void expectEveryKind(const UserDefaults &defaults)
 // Which file the path names: a write of the settings puts a new file there.
 ino_t fileAt(const QString &path)
 {
-    struct stat status{};
+    struct stat status = {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 

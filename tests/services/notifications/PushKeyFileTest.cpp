@@ -126,7 +126,7 @@ TEST_F(PushKeyFileTest, AKeyOthersCouldReadIsMadePrivateAndAnotherUsersIsRefused
     const std::optional<PushPublicKey> key = PushKeyFile::loadOrCreate(location());
     ASSERT_TRUE(key);
     EXPECT_EQ(key->raw(), rfcAlicePublic);
-    struct stat info{};
+    struct stat info = {};
     ASSERT_EQ(::stat(QFile::encodeName(keyPath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 

@@ -360,7 +360,8 @@ TEST_F(MessageComposerTest, TheThreadMenusStopIsPublishedWhileAnAgentRuns)
     view.setInputs(inputs);
     const std::any *published = focus::find(&view.editor(), StopTurnKey::name);
     ASSERT_NE(published, nullptr);
-    std::any_cast<StopTurnKey::Value>(*published)();
+    const auto stop = std::any_cast<StopTurnKey::Value>(*published);
+    stop();
     EXPECT_EQ(stops, 1);
     inputs.isAgentRunning = false;
     view.setInputs(inputs);

@@ -102,7 +102,8 @@ TEST_F(TaskViewCallbacksTest, AOneTaskReviewLeavesTheOthersAndTheWholePromptTake
     reviews.calls[0].reply.finish(TaskPinReviewResponse{});
     ASSERT_TRUE(pumpUntil([&] { return page->viewModel().savingTaskIds().isEmpty(); }));
 
-    taskviews::reviewPromptAction(*page)({waiting, other, finished}, TaskPinReviewAction::keep);
+    const TaskReviewPrompt::OnReview review = taskviews::reviewPromptAction(*page);
+    review({waiting, other, finished}, TaskPinReviewAction::keep);
     ASSERT_TRUE(pumpUntil([&] { return reviews.calls.size() == 2; }));
     EXPECT_TRUE(reviews.calls[1].args.contains(QStringLiteral("\"task_ids\":[\"t1\",\"t3\"]")))
         << reviews.calls[1].args.toStdString();

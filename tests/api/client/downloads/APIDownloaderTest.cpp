@@ -47,7 +47,7 @@ QByteArray downloadBlob()
 
 mode_t downloadFileMode(const QString &path)
 {
-    struct stat status{};
+    struct stat status = {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     return status.st_mode & 07777;
