@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    g++ clang-14 libclang-rt-14-dev cmake ninja-build ccache lld pkg-config git
+    g++ clang-14 libclang-rt-14-dev clang-format cmake ninja-build ccache lld pkg-config git
     qt6-base-dev qt6-websockets-dev qt6-httpserver-dev qt6-multimedia-dev
     qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev libsimdjson-dev libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libmd4c-dev

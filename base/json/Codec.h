@@ -21,14 +21,16 @@ class Reader;
 
 // A record reads itself from a Reader over its object and writes itself to an
 // object; see Reader.h and Writer.h for the style.
-template<typename T>
+// clang-format off
+template <typename T>
 concept ReadableRecord = requires(const Reader &reader) {
     { T::fromJson(reader) } -> std::same_as<T>;
 };
-template<typename T>
+template <typename T>
 concept WritableRecord = requires(const T &value) {
     { value.toJson() } -> std::same_as<QJsonObject>;
 };
+// clang-format on
 
 // How one C++ type is read from and written to a JSON value. read() is given a
 // value that is neither absent nor null (see json::read), over Qt's value or
@@ -139,11 +141,13 @@ struct Codec<QJsonValue>
 // values (AnyJSONValue, AnyCodableValue, AnyCodable), whose lists, maps and
 // required keys so take null as a value. Declared here rather than beside
 // them, so that their headers stay free of the codecs.
-template<typename T>
+// clang-format off
+template <typename T>
 concept AnyJSONType = requires(const QJsonValue &json, const T &value) {
     { T::fromJson(json) } -> std::same_as<T>;
     { value.toJson() } -> std::same_as<QJsonValue>;
 };
+// clang-format on
 
 template<AnyJSONType T>
 struct Codec<T>

@@ -103,7 +103,9 @@ auto fields(First first, Rest... rest)
 }
 
 // A record that describes its fields.
-template<typename T>
+// clang-format off
+template <typename T>
 concept DescribedRecord = requires { T::jsonFields(); };
+// clang-format on
 
 } // namespace quorell::json

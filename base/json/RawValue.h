@@ -28,10 +28,12 @@ struct RawValue
 //
 // Such an enumeration reads and writes itself as its raw string; any other
 // string is an invalid value. Every case must be in the table.
-template<typename E>
+// clang-format off
+template <typename E>
 concept RawValueEnum = std::is_enum_v<E> && requires(E e) {
     { rawValues(e).begin()->raw } -> std::convertible_to<const char *>;
 };
+// clang-format on
 
 template<RawValueEnum E>
 QLatin1String rawValue(E value)

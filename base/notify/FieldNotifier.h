@@ -100,9 +100,11 @@ public:
     bool assign(T &member, V &&value, Field field)
     {
         // Any value the field compares with, std::nullopt among them.
+        // clang-format off
         if constexpr (requires(const T &held, const std::remove_cvref_t<V> &given) {
                           { held == given } -> std::convertible_to<bool>;
                       }) {
+            // clang-format on
             if (member == value)
                 return false;
         }

@@ -16,10 +16,12 @@ namespace quorell {
 // A cross-screen notification is a type whose fields are its payload, with
 // its name for logs:
 //   struct TasksDidChange { static constexpr QLatin1StringView name{"tasksDidChange"}; QString wyrleId; };
+// clang-format off
 template <typename N>
 concept Notification = std::is_class_v<N> && std::copy_constructible<N> && requires {
     { N::name } -> std::convertible_to<QLatin1StringView>;
 };
+// clang-format on
 
 // Delivers notifications between screens and services that do not know each
 // other. Posting and observing go by type, so a misspelt notification does

@@ -20,10 +20,12 @@
 
 namespace quorell::test {
 
-template<typename T>
+// clang-format off
+template <typename T>
 concept Hashable = requires(const T &value) {
     { qHash(value, size_t(0)) } -> std::convertible_to<size_t>;
 };
+// clang-format on
 
 // Where a check was written. Not std::source_location: libstdc++ offers it
 // only to compilers with __builtin_source_location, which clang 14 lacks.

@@ -22,11 +22,13 @@ class FocusedValueStore;
 //         using Value = std::function<void()>;
 //         static constexpr QLatin1StringView name{"StopTurnKey"};
 //     };
-template<typename K>
+// clang-format off
+template <typename K>
 concept FocusedValueKey = requires {
     typename K::Value;
     { K::name } -> std::convertible_to<QLatin1StringView>;
 };
+// clang-format on
 
 namespace focus {
 void publish(QWidget &widget, QLatin1StringView key, std::any value);

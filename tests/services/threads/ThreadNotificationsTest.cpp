@@ -8,10 +8,12 @@ using namespace quorell;
 
 namespace {
 
+// clang-format off
 template <typename N>
 concept AsksForWyrle = requires(const N &notification, const QString &wyrleId) {
     matchesWyrle(notification, wyrleId);
 };
+// clang-format on
 
 } // namespace
 
